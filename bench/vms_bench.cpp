@@ -1,0 +1,102 @@
+// Paged-image throughput: row sweeps far beyond the page cache, an in-place
+// invert, the memory-copy bound, and one save with its undo.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_util.h"
+#include "core/plat/plat.h"
+#include "core/vms/vms.h"
+
+namespace {
+constexpr int kHuge = 30000;
+constexpr int kInvert = 10000;
+const double kMB = 1048576.0;
+
+void FillRow(std::vector<uint32_t>& row, int y) {
+  for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y);
+}
+
+void Sweeps() {
+  c_Vms* image = g_Vms.VmsCreate(kHuge, kHuge, 32, 0, 1);
+  if (!image) {
+    std::fprintf(stderr, "cannot create the %d x %d image\n", kHuge, kHuge);
+    return;
+  }
+  std::vector<uint32_t> row(kHuge);
+  const double bytes = double(kHuge) * kHuge * 4;
+
+  Stopwatch write;
+  for (int y = 0; y < kHuge; ++y) {
+    FillRow(row, y);
+    g_Vms.VmsWriteRow(image, y, 0, kHuge - 1, row.data());
+  }
+  Report("sweep_write_mbps", bytes / kMB / write.Seconds());
+
+  uint64_t sum = 0;
+  Stopwatch read;
+  for (int y = 0; y < kHuge; ++y) {
+    g_Vms.VmsReadRow(image, y, 0, kHuge - 1, row.data());
+    sum += row[y % kHuge];
+  }
+  Report("sweep_read_mbps", bytes / kMB / read.Seconds());
+
+  // The same row traffic as plain memory copies out of a region larger than
+  // the processor's caches.
+  const size_t rowBytes = kHuge * 4;
+  const size_t regionRows = (256u << 20) / rowBytes;
+  uint8_t* region = static_cast<uint8_t*>(PlatGlobalAlloc(regionRows * rowBytes));
+  if (region) {
+    std::memset(region, 1, regionRows * rowBytes);
+    Stopwatch copy;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int y = 0; y < kHuge; ++y) {
+        uint8_t* line = region + (y % regionRows) * rowBytes;
+        if (pass == 0)
+          std::memcpy(line, row.data(), rowBytes);
+        else
+          std::memcpy(row.data(), line, rowBytes);
+      }
+    Report("memcpy_mbps", 2 * bytes / kMB / copy.Seconds());
+    PlatGlobalFree(region);
+  }
+
+  // One tile written, then one save and its undo over all 14,400 tiles.
+  image->store->EnableSave();
+  image->store->Save();
+  const uint32_t pixel = 0x123456;
+  g_Vms.VmsWriteRow(image, 12345, 12345, 12345, &pixel);
+  Stopwatch level;
+  image->store->Save();
+  image->store->Undo();
+  Report("save_undo_ms", level.Seconds() * 1000);
+  if (sum == 42) std::printf("#\n");
+  g_Vms.VmsFree(&image);
+}
+
+void Invert() {
+  c_Vms* image = g_Vms.VmsCreate(kInvert, kInvert, 32, 0, 1);
+  if (!image) return;
+  std::vector<uint32_t> row(kInvert);
+  for (int y = 0; y < kInvert; ++y) {
+    FillRow(row, y);
+    g_Vms.VmsWriteRow(image, y, 0, kInvert - 1, row.data());
+  }
+  Stopwatch invert;
+  for (int y = 0; y < kInvert; ++y) {
+    g_Vms.VmsReadRow(image, y, 0, kInvert - 1, row.data());
+    for (uint32_t& p : row) p = ~p & 0x00FFFFFF;
+    g_Vms.VmsWriteRow(image, y, 0, kInvert - 1, row.data());
+  }
+  Report("invert_10k_s", invert.Seconds());
+  g_Vms.VmsFree(&image);
+}
+}  // namespace
+
+int main() {
+  Sweeps();
+  Invert();
+  Report("peak_working_set_mb", PeakWorkingSetMb());
+  return 0;
+}

@@ -1,0 +1,72 @@
+// The page cache: one fixed array of equal slots that holds the content of
+// the resident tiles of every paged image. Slot 0 is never given to a tile for
+// its content; tiles borrow it as a transfer buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/plat/plat.h"
+
+class c_VmsTile;
+class c_VmsStore;
+
+class c_VmsCache {
+ public:
+  c_VmsCache();
+  virtual ~c_VmsCache();
+  c_VmsCache(const c_VmsCache&) = delete;
+  c_VmsCache& operator=(const c_VmsCache&) = delete;
+
+  // Reserves count slots of slotSize bytes (rounded up to 4,096). When the
+  // address space refuses, the count is halved until it fits; 0 when not even
+  // kMinSlots slots can be reserved.
+  int VmsCacheInit(uint32_t slotSize, uint32_t slotCount);
+  // A slot for the tile's content: a free slot, or one taken from the tile
+  // chosen by VmsCacheVictim, which is paged out first. Null when no slot can
+  // be freed (every candidate is in use on another thread or cannot be
+  // written to the swap file). The caller holds the tile's store lock.
+  uint8_t* VmsCacheAcquire(c_VmsTile* tile);
+  // Frees the slot the tile holds, if any.
+  void VmsCacheRelease(c_VmsTile* tile);
+  // The slot to give a tile of the owner store, 1 .. count - 1; -1 when none
+  // can be taken. Runs under the cache lock.
+  int VmsCacheVictim(c_VmsStore* owner);
+  // Lends slot 0 to the tile until VmsCacheReturnScratch; a second borrower
+  // waits until it is given back.
+  uint8_t* VmsCacheBorrowScratch(c_VmsTile* tile);
+  void VmsCacheReturnScratch(c_VmsTile* tile);
+  // Pages out and frees the tile's slot.
+  int VmsCacheEvictTile(c_VmsTile* tile);
+  // Releases the slot memory and the slot table.
+  void VmsCacheFree();
+
+  uint32_t SlotSize() const { return m_slotSize; }
+  uint32_t SlotCount() const { return m_slotCount; }
+  // Tile holding slot i (tests and diagnostics).
+  c_VmsTile* SlotTile(uint32_t i);
+  int SlotOf(const c_VmsTile* tile);
+
+  static constexpr uint32_t kMinSlots = 3;  // the scratch slot and two tiles
+
+ private:
+  struct Slot {
+    uint8_t* address;
+    c_VmsTile* tile;
+    uint64_t loaded;  // load stamp; kFree while free
+    bool unusable;    // excluded for the current victim search
+  };
+  static constexpr uint64_t kFree = UINT64_MAX;
+  bool CanTake(int slot, c_VmsStore* owner);
+  void FreeSlot(int slot);
+
+  uint32_t m_slotSize = 0;
+  uint32_t m_slotCount = 0;
+  uint64_t m_total = 0;
+  uint8_t* m_memory = nullptr;
+  std::vector<Slot> m_slots;
+  int m_previousVictim = -1;
+  uint64_t m_loadCounter = 0;  // monotonic: the earliest-loaded order, no ties
+  PlatLock m_lock;
+  PlatLock m_scratchLock;
+};

@@ -1,0 +1,323 @@
+#include "core/vms/vms_store.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/vms/vms_swap.h"
+
+namespace {
+constexpr int kTileCells = c_VmsTile::kCells;
+
+// Tiles needed for a grid, in 64 bits so that no product can wrap.
+uint64_t GridTiles(int widthCells, int height) {
+  const uint64_t across = (static_cast<uint64_t>(widthCells) + kTileCells - 1) / kTileCells;
+  const uint64_t down = (static_cast<uint64_t>(height) + kTileCells - 1) / kTileCells;
+  return across * down;
+}
+}  // namespace
+
+c_VmsStore::c_VmsStore(c_VmsCache* cache, c_VmsSwap* swap) : m_cache(cache), m_swap(swap), m_self(this) {}
+
+c_VmsStore::~c_VmsStore() { Clear(); }
+
+void c_VmsStore::MakeTile(c_VmsTile*& slot, int tx, int ty) {
+  const int w = std::min(kTileCells, m_widthCells - tx * kTileCells);
+  const int h = std::min(kTileCells, m_height - ty * kTileCells);
+  slot->Init(tx * kTileCells, ty * kTileCells, w, h, m_fill, m_cache, m_swap, m_self,
+             m_cellBits == 32 ? 4 : 1);
+}
+
+int c_VmsStore::Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill) {
+  PlatLockHold hold(m_lock);
+  if (widthCells < 1 || height < 1) return 0;
+  if (GridTiles(widthCells, height) > static_cast<uint64_t>(kMaxTiles)) return 0;
+  if (m_swap->GetDiskStatus() != 0) return 0;
+  Clear();
+  const int across = (widthCells + kTileCells - 1) / kTileCells;
+  const int down = (height + kTileCells - 1) / kTileCells;
+  std::vector<c_VmsTile*> tiles(static_cast<size_t>(across) * down, nullptr);
+  for (c_VmsTile*& t : tiles) {
+    t = new (std::nothrow) c_VmsTile(m_self);
+    if (!t) {
+      for (c_VmsTile* made : tiles) delete made;
+      return 0;
+    }
+  }
+  m_fill = fill;
+  m_cellBits = cellBits;
+  m_widthPixels = widthPixels;
+  m_widthCells = widthCells;
+  m_height = height;
+  m_tilesX = across;
+  m_tilesY = down;
+  m_tiles.swap(tiles);
+  for (int ty = 0; ty < down; ++ty)
+    for (int tx = 0; tx < across; ++tx) MakeTile(m_tiles[static_cast<size_t>(ty) * across + tx], tx, ty);
+  DisableSave();
+  return 1;
+}
+
+int c_VmsStore::Create32(int width, int height, uint32_t fillCell) {
+  return Build(32, width, width, height, fillCell);
+}
+
+int c_VmsStore::Create8(int width, int height, int fill) {
+  const uint32_t cell = 0x01010101u * static_cast<uint8_t>(fill);
+  return Build(8, static_cast<int>((static_cast<int64_t>(width) + 3) / 4), width, height, cell);
+}
+
+void c_VmsStore::Clear() {
+  PlatLockHold hold(m_lock);
+  for (c_VmsTile* t : m_tiles) delete t;
+  m_tiles.clear();
+  m_widthCells = m_height = m_cellBits = m_tilesX = m_tilesY = 0;
+}
+
+int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
+  if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32)) return 0;
+  // 32 bits: a unit is a 4-byte cell and a tile is 250 units wide;
+  // 8 bits: a unit is one pixel byte and a tile is 1,000 units wide.
+  const int unitBytes = m_cellBits == 32 ? 4 : 1;
+  const int tileUnits = c_VmsTile::kRowBytes / unitBytes;
+  const int64_t rowUnits = m_cellBits == 32 ? m_widthCells : static_cast<int64_t>(m_widthCells) * 4;
+  if (y < 0 || y >= m_height || x < 0 || count < 0 || x + static_cast<int64_t>(count) > rowUnits) return 0;
+
+  const int ty = y / kTileCells;
+  const int r = y % kTileCells;
+  int tx = x / tileUnits;
+  int offset = x % tileUnits;
+  int remaining = count;
+  uint8_t* p = static_cast<uint8_t*>(buffer);
+  int ok = 1;
+  while (remaining > 0) {
+    // The first piece runs to the tile's edge, the last is what remains.
+    const int n = std::min(tileUnits - offset, remaining);
+    c_VmsTile* tile = Tile(tx, ty);
+    const int moved = write ? tile->WriteBytes(p, r, offset * unitBytes, n * unitBytes)
+                            : tile->ReadBytes(p, r, offset * unitBytes, n * unitBytes);
+    if (!moved) ok = 0;
+    p += static_cast<ptrdiff_t>(n) * unitBytes;
+    remaining -= n;
+    offset = 0;
+    ++tx;
+  }
+  return ok;
+}
+
+int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
+  PlatLockHold hold(m_lock);
+  return MoveRow(buffer, y, x, count, false);
+}
+
+int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
+  PlatLockHold hold(m_lock);
+  ClearRedo();
+  return MoveRow(const_cast<void*>(buffer), y, x, count, true);
+}
+
+int c_VmsStore::CopyTo(c_VmsStore* d) {
+  if (d == this) return 1;
+  PlatLockHold hold(m_lock);
+  // The destination is locked too, so that the page cache cannot page its
+  // tiles out on another thread while they are rewritten.
+  PlatLockHold holdDestination(d->m_lock);
+  if (m_tiles.empty()) {
+    d->Clear();
+    return 1;
+  }
+  const bool sameShape = d->m_cellBits == m_cellBits && !d->m_tiles.empty() && d->m_height == m_height &&
+                         (m_cellBits == 8 ? d->m_widthPixels == m_widthPixels : d->m_widthCells == m_widthCells);
+  if (!sameShape) {
+    const int rebuilt = m_cellBits == 8 ? d->Create8(m_widthPixels, m_height, static_cast<int>(m_fill & 0xFF))
+                                        : d->Create32(m_widthCells, m_height, m_fill);
+    if (!rebuilt) return 0;
+  }
+  int ok = 1;
+  for (size_t k = 0; k < m_tiles.size(); ++k)
+    if (!m_tiles[k]->CopyTo(d->m_tiles[k])) ok = 0;
+  return ok;
+}
+
+int c_VmsStore::FlushAll() {
+  for (c_VmsTile* t : m_tiles)
+    if (!t->Flush()) return 0;
+  return 1;
+}
+
+int c_VmsStore::Save() {
+  PlatLockHold hold(m_lock);
+  if (!m_saveEnabled.load()) {
+    PlatDebugWrite("SaveDisable\n");
+    return 1;
+  }
+  if (m_tiles.empty()) return 1;
+  // Every dirty buffer goes to a block first, so that recording cannot fail
+  // half-way and leave the tiles with different numbers of levels.
+  if (!FlushAll()) return 1;
+  const int depth = std::max(1, m_undoDepth);
+  while (m_tiles[0]->UndoCount() >= depth)
+    for (c_VmsTile* t : m_tiles) t->DropOldest();
+  PlatDebugWrite("Save-\n");
+  for (c_VmsTile* t : m_tiles) t->Save();
+  return 0;
+}
+
+int c_VmsStore::StepAll(bool undo) {
+  PlatLockHold hold(m_lock);
+  PlatDebugWrite(undo ? "Undo-\n" : "Redo-\n");
+  if (m_tiles.empty() || m_tiles[0]->HasNoLevels(undo ? 0 : 1)) return -1;
+  if (!FlushAll()) return -1;
+  for (c_VmsTile* t : m_tiles) undo ? t->Undo() : t->Redo();
+  return 0;
+}
+
+int c_VmsStore::Undo() { return StepAll(true); }
+
+int c_VmsStore::Redo() { return StepAll(false); }
+
+int c_VmsStore::CanStep(int kind) {
+  PlatLockHold hold(m_lock);
+  return !m_tiles.empty() && !m_tiles[0]->HasNoLevels(kind == 0 ? 0 : 1) ? 1 : 0;
+}
+
+int c_VmsStore::UndoCount() {
+  PlatLockHold hold(m_lock);
+  return m_tiles.empty() ? 0 : m_tiles[0]->UndoCount();
+}
+
+int c_VmsStore::RedoCount() {
+  PlatLockHold hold(m_lock);
+  return m_tiles.empty() ? 0 : m_tiles[0]->RedoCount();
+}
+
+int c_VmsStore::SetUndoDepth(int depth) {
+  {
+    PlatLockHold hold(m_lock);
+    for (c_VmsTile* t : m_tiles) {
+      t->ClearRedo();
+      t->ClearUndo();
+    }
+  }
+  const int old = m_undoDepth;
+  m_undoDepth = depth;
+  return old;
+}
+
+void c_VmsStore::ClearRedo() {
+  PlatLockHold hold(m_lock);
+  // Tile 0 answers for all: most writes find no redo level and cost nothing.
+  if (m_tiles.empty() || m_tiles[0]->HasNoLevels(1)) return;
+  for (c_VmsTile* t : m_tiles) t->ClearRedo();
+}
+
+int c_VmsStore::GetQuad(void* out, int x, int y) {
+  PlatLockHold hold(m_lock);
+  const int width = m_cellBits == 8 ? m_widthPixels : m_widthCells;
+  if (m_tiles.empty() || x < 0 || y < 0 || x >= width || y >= m_height) return 0;
+  const int x2 = x + 1 < width ? x + 1 : x;
+  const int y2 = y + 1 < m_height ? y + 1 : y;
+  const int xs[4] = {x, x2, x, x2};
+  const int ys[4] = {y, y, y2, y2};
+  uint8_t* o = static_cast<uint8_t*>(out);
+  for (int k = 0; k < 4; ++k) {
+    if (m_cellBits == 32) {
+      Tile(xs[k] / kTileCells, ys[k] / kTileCells)->ReadCells(o + 4 * k, ys[k] % kTileCells, xs[k] % kTileCells, 1);
+    } else {
+      Tile(xs[k] / 1000, ys[k] / kTileCells)->ReadBytes(o + k, ys[k] % kTileCells, xs[k] % 1000, 1);
+    }
+  }
+  return 1;
+}
+
+int c_VmsStore::GetSize(int* width, int* height) {
+  if (width) *width = m_cellBits == 8 ? m_widthPixels : m_widthCells;
+  if (height) *height = m_height;
+  return m_cellBits;
+}
+
+int c_VmsStore::GetCell(uint32_t* value, int x, int y) {
+  PlatLockHold hold(m_lock);
+  const int width = m_cellBits == 8 ? m_widthPixels : m_widthCells;
+  if (m_tiles.empty() || x < 0 || y < 0 || x >= width || y >= m_height) return 0;
+  if (m_cellBits == 32)
+    return Tile(x / kTileCells, y / kTileCells)->ReadCells(value, y % kTileCells, x % kTileCells, 1);
+  uint8_t b = 0;
+  const int ok = Tile(x / 1000, y / kTileCells)->ReadBytes(&b, y % kTileCells, x % 1000, 1);
+  *value = b;
+  return ok;
+}
+
+void c_VmsStore::DropOldest() {
+  PlatLockHold hold(m_lock);
+  if (m_tiles.empty() || m_tiles[0]->HasNoLevels(0)) return;
+  for (c_VmsTile* t : m_tiles) t->DropOldest();
+}
+
+void c_VmsStore::ClearLevels() {
+  PlatLockHold hold(m_lock);
+  for (c_VmsTile* t : m_tiles) {
+    t->ClearRedo();
+    t->ClearUndo();
+  }
+}
+
+int c_VmsStore::AtDepth() {
+  PlatLockHold hold(m_lock);
+  return !m_tiles.empty() && m_tiles[0]->UndoCount() == m_undoDepth ? -1 : 0;
+}
+
+int c_VmsStore::Resize(int width, int height) {
+  if (width <= 0 || height <= 0 || m_cellBits == 0) return -1;
+  PlatLockHold hold(m_lock);
+  const int widthCells = m_cellBits == 8 ? static_cast<int>((static_cast<int64_t>(width) + 3) / 4) : width;
+  if (GridTiles(widthCells, height) > static_cast<uint64_t>(kMaxTiles)) return -1;
+  const int across = (widthCells + kTileCells - 1) / kTileCells;
+  const int down = (height + kTileCells - 1) / kTileCells;
+  const int undoLevels = m_tiles.empty() ? 0 : m_tiles[0]->UndoCount();
+  const int redoLevels = m_tiles.empty() ? 0 : m_tiles[0]->RedoCount();
+
+  // New tiles are made first, so that a refusal leaves the store as it was.
+  std::vector<c_VmsTile*> grid(static_cast<size_t>(across) * down, nullptr);
+  for (int ty = 0; ty < down; ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      if (tx < m_tilesX && ty < m_tilesY) continue;
+      c_VmsTile*& t = grid[static_cast<size_t>(ty) * across + tx];
+      t = new (std::nothrow) c_VmsTile(m_self);
+      if (!t) {
+        for (c_VmsTile* made : grid) delete made;
+        return -1;
+      }
+    }
+  }
+  for (int ty = 0; ty < m_tilesY; ++ty) {
+    for (int tx = 0; tx < m_tilesX; ++tx) {
+      if (tx < across && ty < down)
+        grid[static_cast<size_t>(ty) * across + tx] = Tile(tx, ty);
+      else
+        delete Tile(tx, ty);
+    }
+  }
+  const int oldAcross = m_tilesX, oldDown = m_tilesY;
+  m_tiles.swap(grid);
+  m_widthCells = widthCells;
+  m_widthPixels = width;
+  m_height = height;
+  m_tilesX = across;
+  m_tilesY = down;
+  for (int ty = 0; ty < down; ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      c_VmsTile* t = Tile(tx, ty);
+      if (tx < oldAcross && ty < oldDown) {
+        t->m_width = std::min(kTileCells, m_widthCells - tx * kTileCells);
+        t->m_height = std::min(kTileCells, m_height - ty * kTileCells);
+      } else {
+        // A new tile holds the fill at every level, so that all tiles keep
+        // the same number of levels.
+        MakeTile(t, tx, ty);
+        t->m_undo.assign(undoLevels, c_VmsTile::Level{m_fill, 0});
+        t->m_redo.assign(redoLevels, c_VmsTile::Level{m_fill, 0});
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,99 @@
+// The tiled store of one paged image of 8 or 32 bits per pixel: a grid of
+// tiles that splits every row span at tile borders, serialises all access to
+// the image with its own lock and drives the image's undo and redo levels,
+// which live in the tiles. A store-level step (save, undo, redo, drop) applies
+// to every tile, so all tiles always hold the same number of levels and tile 0
+// answers for all of them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "core/plat/plat.h"
+#include "core/vms/vms_tile.h"
+
+class c_VmsCache;
+class c_VmsSwap;
+
+class c_VmsStore {
+ public:
+  static constexpr int kMaxTiles = 14400;  // 120 by 120 tiles: 30,000 pixels square at 32 bits
+
+  c_VmsStore(c_VmsCache* cache, c_VmsSwap* swap);
+  virtual ~c_VmsStore();
+  c_VmsStore(const c_VmsStore&) = delete;
+  c_VmsStore& operator=(const c_VmsStore&) = delete;
+
+  // Build the grid; 0 (store unchanged) while the swap file's disk status is
+  // not 0 or when the grid would need more than kMaxTiles tiles.
+  int Create32(int width, int height, uint32_t fillCell);
+  int Create8(int width, int height, int fill);
+  void Clear();
+
+  // Move count pixels of row y from pixel x; 1, or 0 for a store without
+  // tiles or when a tile could not be loaded or written.
+  int ReadRow(void* buffer, int y, int x, int count);
+  int WriteRow(const void* buffer, int y, int x, int count);
+  // Copies this store's content into the destination, rebuilding it when its
+  // shape differs; 0 when the rebuild or a tile copy fails.
+  int CopyTo(c_VmsStore* destination);
+
+  // Records one undo level whenever saving is on, also when nothing changed
+  // (the unchanged tiles share their blocks, so this costs no I/O): 0 when a
+  // level was recorded, 1 when saving is off or the content could not be
+  // written to the swap file.
+  int Save();
+  int Undo();  // -1 when there is no level to step to (or it failed), else 0
+  int Redo();
+  int CanStep(int kind);  // kind 0 undo, 1 redo
+  int SetUndoDepth(int depth);
+  void ClearRedo();
+  void EnableSave() { m_saveEnabled.store(true); }
+  void DisableSave() { m_saveEnabled.store(false); }
+  bool SaveEnabled() const { return m_saveEnabled.load(); }
+  int GetQuad(void* out, int x, int y);
+
+  // Operations that the program itself does not use.
+  int GetSize(int* width, int* height);
+  int Resize(int width, int height);
+  int GetCell(uint32_t* value, int x, int y);
+  void DropOldest();
+  void ClearLevels();
+  int AtDepth();
+
+  PlatLock& Lock() { return m_lock; }
+  int CellBits() const { return m_cellBits; }
+  int TilesAcross() const { return m_tilesX; }
+  int TilesDown() const { return m_tilesY; }
+  int WidthInCells() const { return m_widthCells; }
+  int Height() const { return m_height; }
+  int WidthInPixels() const { return m_widthPixels; }
+  int UndoDepth() const { return m_undoDepth; }
+  int UndoCount();
+  int RedoCount();
+  c_VmsTile* Tile(int tx, int ty) { return m_tiles[static_cast<size_t>(ty) * m_tilesX + tx]; }
+  size_t TileCount() const { return m_tiles.size(); }
+  c_VmsTile* TileAt(size_t k) { return m_tiles[k]; }
+
+ private:
+  int Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill);
+  int MoveRow(void* buffer, int y, int x, int count, bool write);
+  int FlushAll();
+  int StepAll(bool undo);
+  void MakeTile(c_VmsTile*& slot, int tx, int ty);
+
+  std::atomic<bool> m_saveEnabled{false};
+  int m_undoDepth = 50;
+  PlatLock m_lock;
+  uint32_t m_fill = 0;
+  int m_cellBits = 0;
+  int m_tilesX = 0, m_tilesY = 0;
+  std::vector<c_VmsTile*> m_tiles;  // row-major
+  c_VmsCache* m_cache;
+  c_VmsSwap* m_swap;
+  c_VmsStore* m_self;
+  int m_widthCells = 0;
+  int m_height = 0;
+  int m_widthPixels = 0;
+};

@@ -1,0 +1,173 @@
+#include "core/vms/vms_swap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/vms/debug_print.h"
+
+namespace {
+constexpr uint32_t kFallbackAllocUnit = 16384;
+constexpr uint32_t kGrowthGranule = 65536;
+// An old (non-NT) system cannot let the file grow beyond this.
+constexpr uint64_t kOldSystemFileLimit = 0x7FB00000u;
+constexpr uint64_t kStatusUnit = 262144;  // disk status counts 256 KB units
+}  // namespace
+
+c_VmsSwap::c_VmsSwap() : c_VmsSwap(VmsSwapConfig()) {}
+
+c_VmsSwap::c_VmsSwap(const VmsSwapConfig& config) {
+  m_isNt = PlatIsNt();
+  if (config.folder) {
+    std::strncpy(m_folder, config.folder, sizeof(m_folder) - 1);
+  } else {
+    PlatTempFolder(m_folder, sizeof(m_folder));
+  }
+  PlatVolumeRoot(m_folder, m_rootPath, sizeof(m_rootPath));
+  m_allocUnit = config.allocUnit;
+  if (m_allocUnit == 0) m_allocUnit = PlatSectorSize(m_rootPath);
+  if (m_allocUnit == 0) m_allocUnit = kFallbackAllocUnit;
+  m_freeSpaceProbe = config.freeSpaceProbe;
+}
+
+c_VmsSwap::~c_VmsSwap() {
+  // The file was opened to be deleted on close; nothing else may remove a
+  // file of that name afterwards, as it could belong to someone else by then.
+  PlatFileClose(m_file);
+  m_file = kPlatNoFile;
+}
+
+bool c_VmsSwap::Open(uint32_t growthStep) {
+  PlatLockHold hold(m_lock);
+  m_growthStep = static_cast<uint32_t>(
+      (static_cast<uint64_t>(growthStep) + kGrowthGranule - 1) / kGrowthGranule * kGrowthGranule);
+  if (m_growthStep == 0) m_growthStep = kGrowthGranule;
+  if (m_file != kPlatNoFile) return true;
+  m_file = PlatFileCreateTemp(m_folder, "mmf64", m_fileName);
+  if (m_file == kPlatNoFile) return false;
+  PlatFileSetLength(m_file, m_growthStep);
+  m_fileSize = PlatFileGetLength(m_file);
+  m_endOfData = 0;
+  return true;
+}
+
+uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
+  PlatLockHold hold(m_lock);
+  if (m_file == kPlatNoFile) return 0;
+  const uint64_t rounded = (static_cast<uint64_t>(size) + m_allocUnit - 1) / m_allocUnit * m_allocUnit;
+  PlatDebugWrite("Alloc -- ");
+
+  // First fit among the blocks given back, in the order they were given back.
+  for (auto it = m_freeList.begin(); it != m_freeList.end(); ++it) {
+    const uint32_t g = *it;
+    if (m_capacity[g] >= rounded) {
+      m_requested[g] = size;
+      if (offset) *offset = m_offsets[g];
+      m_onFreeList[g] = 0;
+      m_freeList.erase(it);
+      return g + 1;
+    }
+  }
+
+  const uint64_t newEnd = m_endOfData + rounded;
+  if (newEnd >= m_fileSize) {
+    const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
+    if (!Grow(steps * m_growthStep) || m_fileSize < newEnd) {
+      m_transferFailed = true;
+      return 0;
+    }
+  }
+  if (offset) *offset = m_endOfData;
+  m_offsets.push_back(m_endOfData);
+  m_requested.push_back(size);
+  m_capacity.push_back(static_cast<uint32_t>(rounded));
+  m_onFreeList.push_back(0);
+  m_endOfData = newEnd;
+  const uint32_t count = static_cast<uint32_t>(m_offsets.size());
+  DebugPrint("%d\n", static_cast<int>(count));
+  return count;
+}
+
+bool c_VmsSwap::Fails(bool write, uint32_t block) { return m_faultHook && m_faultHook(write, block); }
+
+uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) {
+  PlatLockHold hold(m_lock);
+  if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
+  const uint32_t want = m_requested[block - 1];
+  uint32_t got = 0;
+  if (!Fails(false, block)) got = PlatFileReadAt(m_file, m_offsets[block - 1], buffer, want);
+  if (got != want) m_transferFailed = true;
+  return got;
+}
+
+uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) {
+  PlatLockHold hold(m_lock);
+  if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
+  const uint32_t want = m_requested[block - 1];
+  uint32_t put = 0;
+  if (!Fails(true, block)) put = PlatFileWriteAt(m_file, m_offsets[block - 1], buffer, want);
+  // A write that succeeds again means the disk takes data again; the free
+  // space decides the status from then on.
+  m_transferFailed = put != want;
+  return put;
+}
+
+void c_VmsSwap::FreeBlock(uint32_t block) {
+  PlatLockHold hold(m_lock);
+  if (block == 0 || block > m_offsets.size()) return;
+  const uint32_t g = block - 1;
+  if (m_onFreeList[g]) return;
+  m_onFreeList[g] = 1;
+  m_freeList.push_back(g);
+}
+
+int c_VmsSwap::Grow(uint64_t length) {
+  PlatLockHold hold(m_lock);
+  const bool ok = PlatFileSetLength(m_file, length);
+  m_fileSize = PlatFileGetLength(m_file);
+  return ok && m_fileSize >= length ? 1 : 0;
+}
+
+uint64_t c_VmsSwap::GetFreeSpace() {
+  if (m_freeSpaceProbe) return m_freeSpaceProbe();
+  uint64_t bytes = 0;
+  // A volume that cannot be asked is not treated as full: failed transfers
+  // still raise the status.
+  if (!PlatFreeDiskSpace(m_rootPath, &bytes)) return UINT64_MAX;
+  return bytes;
+}
+
+int c_VmsSwap::GetDiskStatus() {
+  PlatLockHold hold(m_lock);
+  if (m_file == kPlatNoFile) return 2;  // no swap file: no tiled image can live
+  if (!m_isNt && (PlatFileGetLength(m_file) & 0xFFFFFFFFu) > kOldSystemFileLimit) return 3;
+  uint64_t free = GetFreeSpace();
+  for (uint32_t g : m_freeList) {
+    if (free > UINT64_MAX - m_capacity[g]) {
+      free = UINT64_MAX;
+      break;
+    }
+    free += m_capacity[g];
+  }
+  const uint64_t units = free / kStatusUnit;
+  int status = units <= 10 ? 2 : units <= 100 ? 1 : 0;
+  if (m_transferFailed) status = std::max(status, 2);
+  return status;
+}
+
+std::vector<uint32_t> c_VmsSwap::LiveBlocks() {
+  PlatLockHold hold(m_lock);
+  std::vector<uint32_t> live;
+  for (uint32_t g = 0; g < m_offsets.size(); ++g)
+    if (!m_onFreeList[g]) live.push_back(g + 1);
+  return live;
+}
+
+uint32_t c_VmsSwap::BlockCount() {
+  PlatLockHold hold(m_lock);
+  return static_cast<uint32_t>(m_offsets.size());
+}
+
+void c_VmsSwap::SetFaultHook(std::function<bool(bool, uint32_t)> hook) {
+  PlatLockHold hold(m_lock);
+  m_faultHook = std::move(hook);
+}

@@ -1,0 +1,84 @@
+// The swap file: one private temporary file that holds the content of every
+// tile that is not in the page cache, and of every undo and redo level.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "core/plat/plat.h"
+
+// <windows.h> defines GetFreeSpace as an old 16-bit macro.
+#ifdef GetFreeSpace
+#undef GetFreeSpace
+#endif
+
+// Settings of a swap file; the defaults are those of the program.
+struct VmsSwapConfig {
+  const char* folder = nullptr;  // null: the system temporary folder
+  uint32_t allocUnit = 0;        // 0: the sector size of the folder's volume
+  // Free bytes on the swap volume; null asks the system.
+  std::function<uint64_t()> freeSpaceProbe;
+};
+
+class c_VmsSwap {
+ public:
+  c_VmsSwap();
+  explicit c_VmsSwap(const VmsSwapConfig& config);
+  virtual ~c_VmsSwap();
+  c_VmsSwap(const c_VmsSwap&) = delete;
+  c_VmsSwap& operator=(const c_VmsSwap&) = delete;
+
+  // Creates the file with a unique name and gives it one growth step.
+  bool Open(uint32_t growthStep);
+  // A block of at least size bytes, numbered from 1; 0 when the file cannot
+  // hold one more.
+  uint32_t Alloc(uint32_t size, uint64_t* offset = nullptr);
+  // Move the block's requested size; the number of bytes moved. A transfer
+  // that falls short raises the disk status to at least 2.
+  uint32_t Read(uint32_t block, void* buffer);
+  uint32_t Write(uint32_t block, const void* buffer);
+  void FreeBlock(uint32_t block);
+  int Grow(uint64_t length);
+  uint64_t GetFreeSpace();
+  // 0 plenty of space, 1 short, 2 very short (or a transfer failed), 3 the
+  // file reached the size limit of an old system.
+  int GetDiskStatus();
+
+  const char* RootPath() const { return m_rootPath; }
+  const char* FileName() const { return m_fileName; }
+  bool IsOpen() const { return m_file != kPlatNoFile; }
+  uint32_t AllocUnit() const { return m_allocUnit; }
+  uint32_t GrowthStep() const { return m_growthStep; }
+  uint64_t FileSize() const { return m_fileSize; }
+
+  // Blocks handed out and not given back, in ascending order.
+  std::vector<uint32_t> LiveBlocks();
+  uint32_t BlockCount();
+  // Lets a test make chosen transfers fail: the hook sees (write?, block) and
+  // returns true to fail that transfer.
+  void SetFaultHook(std::function<bool(bool, uint32_t)> hook);
+
+ private:
+  bool Fails(bool write, uint32_t block);
+
+  char m_rootPath[kPlatMaxPath] = {};
+  uint32_t m_growthStep = 0;
+  uint64_t m_fileSize = 0;
+  char m_fileName[kPlatMaxPath] = {};
+  char m_folder[kPlatMaxPath] = {};
+  PlatFile m_file = kPlatNoFile;
+  uint64_t m_endOfData = 0;
+  uint32_t m_allocUnit = 16384;
+  std::vector<uint64_t> m_offsets;      // entry n - 1: offset of block n
+  std::vector<uint32_t> m_requested;    // bytes moved by reads and writes
+  std::vector<uint32_t> m_capacity;     // room in the file
+  std::vector<uint8_t> m_onFreeList;    // per block: 1 while given back
+  std::deque<uint32_t> m_freeList;      // block indexes in the order given back
+  bool m_transferFailed = false;        // a read or write fell short
+  bool m_isNt = true;
+  std::function<uint64_t()> m_freeSpaceProbe;
+  std::function<bool(bool, uint32_t)> m_faultHook;
+  PlatLock m_lock;
+};

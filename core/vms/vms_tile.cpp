@@ -1,0 +1,352 @@
+#include "core/vms/vms_tile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/plat/plat.h"
+#include "core/vms/vms_cache.h"
+#include "core/vms/vms_swap.h"
+
+namespace {
+constexpr int kCellCount = c_VmsTile::kCells * c_VmsTile::kCells;
+
+void FillCells(uint8_t* out, uint32_t fill, int count) {
+  uint32_t* cells = reinterpret_cast<uint32_t*>(out);
+  std::fill(cells, cells + count, fill);
+}
+
+// Bytes of the fill cell as they lie in memory, starting at byte position
+// `position` of a tile row.
+void FillBytes(uint8_t* out, uint32_t fill, int position, int length) {
+  uint8_t pattern[4];
+  std::memcpy(pattern, &fill, 4);
+  for (int i = 0; i < length; ++i) out[i] = pattern[(position + i) & 3];
+}
+}  // namespace
+
+c_VmsTile::c_VmsTile() = default;
+
+c_VmsTile::c_VmsTile(c_VmsStore* owner) : m_owner(owner) {}
+
+c_VmsTile::~c_VmsTile() {
+  DropBuffer();
+  std::vector<uint32_t> blocks;
+  CollectBlocks(blocks);
+  m_undo.clear();
+  m_redo.clear();
+  m_block = 0;
+  std::sort(blocks.begin(), blocks.end());
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  for (uint32_t b : blocks) m_swap->FreeBlock(b);
+}
+
+void c_VmsTile::Init(int originX, int originY, int width, int height, uint32_t fill,
+                     c_VmsCache* cache, c_VmsSwap* swap, c_VmsStore* owner, int bytesPerCell) {
+  if (m_cache) {  // a tile made again gives back what it held
+    DropBuffer();
+    ClearRedo();
+    ClearUndo();
+    ReleaseIfUnnamed(m_block);
+  }
+  m_originX = originX;
+  m_originY = originY;
+  m_width = width;
+  m_height = height;
+  m_fill = fill;
+  m_cache = cache;
+  m_swap = swap;
+  m_owner = owner;
+  m_bytesPerCell = bytesPerCell;
+  m_block = 0;
+  m_buffer = nullptr;
+  m_hasData = m_resident = m_dirty = false;
+  m_modified = true;
+  m_slot = -1;
+  m_undo.clear();
+  m_redo.clear();
+}
+
+bool c_VmsTile::LevelsName(uint32_t block) const {
+  for (const Level& l : m_undo)
+    if (l.block == block) return true;
+  for (const Level& l : m_redo)
+    if (l.block == block) return true;
+  return false;
+}
+
+void c_VmsTile::ReleaseIfUnnamed(uint32_t block) {
+  if (block != 0 && block != m_block && !LevelsName(block)) m_swap->FreeBlock(block);
+}
+
+int c_VmsTile::EnsureWritableBlock() {
+  if (m_block != 0 && !LevelsName(m_block)) return 1;
+  // Copy-on-write: the levels keep the old block.
+  const uint32_t fresh = m_swap->Alloc(kBytes);
+  if (fresh == 0) return 0;
+  m_block = fresh;
+  return 1;
+}
+
+void c_VmsTile::DropBuffer() {
+  if (!m_resident) return;
+  m_cache->VmsCacheRelease(this);
+  m_buffer = nullptr;
+  m_resident = false;
+  m_dirty = false;
+}
+
+void c_VmsTile::BecomeFillOnly() {
+  DropBuffer();
+  const uint32_t old = m_block;
+  m_block = 0;
+  m_hasData = false;
+  ReleaseIfUnnamed(old);
+}
+
+int c_VmsTile::LoadForWrite() {
+  if (m_resident) return m_buffer ? 1 : 0;
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this);
+  if (!buffer) return 0;
+  m_buffer = buffer;
+  m_resident = true;
+  if (m_hasData) {
+    if (m_swap->Read(m_block, m_buffer) != kBytes) {
+      DropBuffer();
+      return 0;
+    }
+  } else {
+    FillCells(m_buffer, m_fill, kCellCount);
+    m_hasData = true;
+    m_dirty = true;  // the content is in no block yet
+  }
+  return 1;
+}
+
+int c_VmsTile::LoadForRead() {
+  if (m_resident) return m_buffer ? 1 : 0;
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this);
+  if (!buffer) return 0;
+  m_buffer = buffer;
+  m_resident = true;
+  if (m_swap->Read(m_block, m_buffer) != kBytes) {
+    DropBuffer();
+    return 0;
+  }
+  return 1;
+}
+
+int c_VmsTile::WriteCells(const void* source, int row, int cell, int count) {
+  return WriteBytes(source, row, cell * 4, count * 4);
+}
+
+int c_VmsTile::WriteBytes(const void* source, int row, int byte, int length) {
+  if (row < 0 || row >= kCells || byte < 0 || length < 0 || byte + length > kRowBytes) return 0;
+  if (!LoadForWrite()) return 0;
+  m_dirty = m_modified = true;
+  std::memcpy(m_buffer + row * kRowBytes + byte, source, static_cast<size_t>(length));
+  return 1;
+}
+
+int c_VmsTile::ReadCells(void* destination, int row, int cell, int count) {
+  if (!m_hasData) {
+    if (row < 0 || row >= kCells || cell < 0 || count < 0 || cell + count > kCells) return 0;
+    FillCells(static_cast<uint8_t*>(destination), m_fill, count);
+    return 1;
+  }
+  return ReadBytes(destination, row, cell * 4, count * 4);
+}
+
+int c_VmsTile::ReadBytes(void* destination, int row, int byte, int length) {
+  if (row < 0 || row >= kCells || byte < 0 || length < 0 || byte + length > kRowBytes) return 0;
+  if (!m_hasData) {
+    FillBytes(static_cast<uint8_t*>(destination), m_fill, byte, length);
+    return 1;
+  }
+  if (!LoadForRead()) return 0;
+  std::memcpy(destination, m_buffer + row * kRowBytes + byte, static_cast<size_t>(length));
+  return 1;
+}
+
+int c_VmsTile::WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows) {
+  if (rows < 0 || row < 0 || row + rows > kCells) return 0;
+  const uint8_t* in = static_cast<const uint8_t*>(source);
+  for (int r = 0; r < rows; ++r)
+    if (!WriteBytes(in + static_cast<ptrdiff_t>(r) * pitch, row + r, byte, rowBytes)) return 0;
+  return 1;
+}
+
+int c_VmsTile::ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows) {
+  if (rows < 0 || row < 0 || row + rows > kCells) return 0;
+  uint8_t* out = static_cast<uint8_t*>(destination);
+  for (int r = 0; r < rows; ++r)
+    if (!ReadBytes(out + static_cast<ptrdiff_t>(r) * pitch, row + r, byte, rowBytes)) return 0;
+  return 1;
+}
+
+int c_VmsTile::Flush() {
+  if (!m_resident || !m_dirty) return 1;
+  if (!EnsureWritableBlock()) return 0;
+  if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
+  m_dirty = false;
+  return 1;
+}
+
+int c_VmsTile::PageOut() {
+  if (!m_resident) return 1;
+  if (!Flush()) return 0;
+  m_buffer = nullptr;
+  m_resident = false;
+  return 1;
+}
+
+int c_VmsTile::Save() {
+  if (!Flush()) return -1;
+  const int wasModified = m_modified ? 1 : 0;
+  m_undo.push_back(Level{m_fill, m_hasData ? m_block : 0});
+  m_modified = false;
+  return wasModified;
+}
+
+int c_VmsTile::Step(std::vector<Level>& from, std::vector<Level>& to) {
+  if (from.empty()) return -1;
+  if (!Flush()) return -2;
+  const uint32_t current = m_hasData ? m_block : 0;
+  to.push_back(Level{m_fill, current});
+  const Level target = from.back();
+  from.pop_back();
+  m_fill = target.fill;
+  m_modified = true;
+  if (target.block == 0) {
+    BecomeFillOnly();
+  } else if (target.block != current) {
+    // The restored content lies in its block; a resident buffer is given
+    // back and reloaded on the next access.
+    DropBuffer();
+    m_block = target.block;
+    m_hasData = true;
+  }
+  // target.block == current: the buffer (or block) already holds it.
+  return 0;
+}
+
+int c_VmsTile::Undo() { return Step(m_undo, m_redo); }
+
+int c_VmsTile::Redo() { return Step(m_redo, m_undo); }
+
+int c_VmsTile::HasNoLevels(int kind) const { return (kind == 0 ? m_undo : m_redo).empty() ? 1 : 0; }
+
+void c_VmsTile::ClearRedo() {
+  if (m_redo.empty()) return;
+  std::vector<uint32_t> blocks;
+  for (const Level& l : m_redo) blocks.push_back(l.block);
+  m_redo.clear();
+  std::sort(blocks.begin(), blocks.end());
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  for (uint32_t b : blocks) ReleaseIfUnnamed(b);
+}
+
+void c_VmsTile::ClearUndo() {
+  if (m_undo.empty()) return;
+  std::vector<uint32_t> blocks;
+  for (const Level& l : m_undo) blocks.push_back(l.block);
+  m_undo.clear();
+  std::sort(blocks.begin(), blocks.end());
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  for (uint32_t b : blocks) ReleaseIfUnnamed(b);
+}
+
+void c_VmsTile::DropOldest() {
+  if (m_undo.empty()) return;
+  const uint32_t block = m_undo.front().block;
+  m_undo.erase(m_undo.begin());
+  ReleaseIfUnnamed(block);
+}
+
+int c_VmsTile::PopNewest() {
+  if (m_undo.empty()) return 1;
+  const uint32_t block = m_undo.back().block;
+  m_undo.pop_back();
+  ReleaseIfUnnamed(block);
+  PlatDebugWrite("UndoPopback\n");
+  return 0;
+}
+
+int c_VmsTile::CopyTo(c_VmsTile* d) {
+  d->m_originX = m_originX;
+  d->m_originY = m_originY;
+  d->m_width = m_width;
+  d->m_height = m_height;
+  d->m_fill = m_fill;
+  d->m_cache = m_cache;
+  d->m_swap = m_swap;
+  d->m_modified = true;
+
+  if (!m_hasData) {
+    d->BecomeFillOnly();
+    return 1;
+  }
+  if (m_resident) {
+    if (d->m_resident) {
+      std::memcpy(d->m_buffer, m_buffer, kBytes);
+      d->m_hasData = d->m_dirty = true;
+      return 1;
+    }
+    if (!d->EnsureWritableBlock() || m_swap->Write(d->m_block, m_buffer) != kBytes) return 0;
+    d->m_hasData = true;
+    d->m_dirty = false;
+    return 1;
+  }
+  if (d->m_resident) {
+    if (m_swap->Read(m_block, d->m_buffer) != kBytes) return 0;
+    d->m_hasData = d->m_dirty = true;
+    return 1;
+  }
+  int ok = 0;
+  uint8_t* scratch = m_cache->VmsCacheBorrowScratch(this);
+  if (scratch && m_swap->Read(m_block, scratch) == kBytes && d->EnsureWritableBlock() &&
+      m_swap->Write(d->m_block, scratch) == kBytes) {
+    d->m_hasData = true;
+    d->m_dirty = false;
+    ok = 1;
+  }
+  m_cache->VmsCacheReturnScratch(this);
+  return ok;
+}
+
+int c_VmsTile::IsUniform() {
+  if (!m_resident || !m_buffer) return 0;
+  uint32_t first;
+  std::memcpy(&first, m_buffer, 4);
+  if (m_bytesPerCell == 1) {
+    const uint8_t b = m_buffer[0];
+    for (int r = 0; r < m_height; ++r) {
+      const uint8_t* row = m_buffer + r * kRowBytes;
+      for (int i = 0; i < m_width * 4; ++i)
+        if (row[i] != b) return 0;
+    }
+    first = 0x01010101u * b;
+  } else {
+    for (int r = 0; r < m_height; ++r) {
+      const uint8_t* row = m_buffer + r * kRowBytes;
+      for (int c = 0; c < m_width; ++c)
+        if (std::memcmp(row + c * 4, &first, 4) != 0) return 0;
+    }
+  }
+  m_fill = first;
+  return 1;
+}
+
+void c_VmsTile::GetRect(int* originX, int* originY, int* width, int* height) const {
+  if (originX) *originX = m_originX;
+  if (originY) *originY = m_originY;
+  if (width) *width = m_width;
+  if (height) *height = m_height;
+}
+
+void c_VmsTile::CollectBlocks(std::vector<uint32_t>& out) const {
+  if (m_block) out.push_back(m_block);
+  for (const Level& l : m_undo)
+    if (l.block) out.push_back(l.block);
+  for (const Level& l : m_redo)
+    if (l.block) out.push_back(l.block);
+}

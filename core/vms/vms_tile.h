@@ -1,0 +1,115 @@
+// One tile of a tiled store: 250 by 250 four-byte cells whose content is a
+// uniform fill value, a page-cache slot (resident) or a swap-file block (paged
+// out). The tile keeps the undo and redo levels of its area as pairs of fill
+// value and swap block; levels share blocks copy-on-write, so an unchanged
+// tile costs neither disk space nor disk traffic for a new level.
+//
+// Block ownership: the current content and any number of levels may name the
+// same block. A block named by a level is never overwritten, and a block is
+// given back to the swap file as soon as neither the current content nor any
+// level names it.
+//
+// Every operation runs under the owner store's lock, which is also what keeps
+// the page cache from paging the tile out while it is in use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class c_VmsCache;
+class c_VmsSwap;
+class c_VmsStore;
+
+class c_VmsTile {
+ public:
+  static constexpr int kCells = 250;                  // cells a side
+  static constexpr int kRowBytes = kCells * 4;        // bytes of one tile row
+  static constexpr uint32_t kBytes = kCells * kRowBytes;  // 250,000
+
+  c_VmsTile();
+  c_VmsTile(c_VmsStore* owner);
+  virtual ~c_VmsTile();
+  c_VmsTile(const c_VmsTile&) = delete;
+  c_VmsTile& operator=(const c_VmsTile&) = delete;
+
+  void Init(int originX, int originY, int width, int height, uint32_t fill, c_VmsCache* cache,
+            c_VmsSwap* swap, c_VmsStore* owner, int bytesPerCell);
+
+  int LoadForWrite();
+  int LoadForRead();
+  int WriteCells(const void* source, int row, int cell, int count);
+  int WriteBytes(const void* source, int row, int byte, int length);
+  int ReadCells(void* destination, int row, int cell, int count);
+  int ReadBytes(void* destination, int row, int byte, int length);
+  // A rectangle of cells (or bytes) with the caller's row pitch.
+  int WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows);
+  int ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows);
+
+  // Writes a dirty buffer to a block that no level names; 1 on success (also
+  // when nothing had to be written), 0 when the swap file refused.
+  int Flush();
+  // Called by the page cache, under the owner store's lock, when it takes the
+  // slot: 1 when the tile is no longer resident, 0 when its dirty content
+  // could not be written (it stays resident and dirty).
+  int PageOut();
+
+  // Level operations. The store flushes every tile before it records or
+  // steps levels, so these never need the swap file to write.
+  int Save();
+  int Undo();
+  int Redo();
+  int HasNoLevels(int kind) const;  // kind 0 undo, 1 redo
+  void ClearRedo();
+  void ClearUndo();
+  void DropOldest();
+  int PopNewest();
+  int UndoCount() const { return static_cast<int>(m_undo.size()); }
+  int RedoCount() const { return static_cast<int>(m_redo.size()); }
+
+  int CopyTo(c_VmsTile* destination);
+  int IsUniform();
+
+  void GetRect(int* originX, int* originY, int* width, int* height) const;
+  c_VmsStore* Owner() const { return m_owner; }
+  bool HasData() const { return m_hasData; }
+  bool IsResident() const { return m_resident; }
+  bool IsDirty() const { return m_dirty; }
+  uint32_t Block() const { return m_block; }
+  uint32_t Fill() const { return m_fill; }
+  // Every block the tile names: its current one and those of its levels.
+  void CollectBlocks(std::vector<uint32_t>& out) const;
+
+ private:
+  friend class c_VmsCache;
+  friend class c_VmsStore;  // grows and shrinks the grid in Resize
+  struct Level {
+    uint32_t fill;
+    uint32_t block;  // 0: the tile held only its fill value
+  };
+
+  bool LevelsName(uint32_t block) const;
+  // Makes the current block one that may be overwritten; 0 when no block
+  // could be allocated.
+  int EnsureWritableBlock();
+  void ReleaseIfUnnamed(uint32_t block);
+  void DropBuffer();      // gives the slot back without writing
+  void BecomeFillOnly();  // current content is the fill value
+  int Step(std::vector<Level>& from, std::vector<Level>& to);
+
+  c_VmsStore* m_owner = nullptr;
+  uint32_t m_block = 0;
+  uint8_t* m_buffer = nullptr;
+  c_VmsCache* m_cache = nullptr;
+  c_VmsSwap* m_swap = nullptr;
+  int m_originX = 0, m_originY = 0;
+  int m_width = 0, m_height = 0;
+  bool m_hasData = false;
+  bool m_resident = false;
+  bool m_dirty = false;
+  uint32_t m_fill = 0;
+  int m_bytesPerCell = 4;
+  bool m_modified = true;
+  int m_slot = -1;  // page-cache slot while resident
+  std::vector<Level> m_undo;  // oldest first
+  std::vector<Level> m_redo;  // oldest first
+};

@@ -1,0 +1,98 @@
+// Two threads work on two images at once over a page cache of four slots,
+// so that each keeps paging out the other's tiles.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/core/vms_fixture.h"
+
+namespace {
+uint32_t PixelValue(int thread, int round, int x, int y) {
+  return (static_cast<uint32_t>(thread) << 28) ^ (static_cast<uint32_t>(round) * 2654435761u) ^
+         (static_cast<uint32_t>(y) * 4099u) ^ static_cast<uint32_t>(x);
+}
+
+uint64_t Checksum(const std::vector<uint32_t>& row) {
+  uint64_t sum = 0;
+  for (uint32_t v : row) sum = sum * 1000003u + v;
+  return sum;
+}
+}  // namespace
+
+TEST(VmsThreads, TwoImagesOverFourSlotsKeepTheirPixels) {
+  SmallVms vms(4);
+  constexpr int kSize = 750;  // 3 by 3 tiles each
+  constexpr int kRounds = 6;
+  c_Vms* images[2];
+  for (c_Vms*& image : images) {
+    image = vms.mgr.VmsCreate(kSize, kSize, 32, 0, 1);
+    ASSERT_NE(image, nullptr);
+    image->store->EnableSave();
+  }
+  std::atomic<int> failures{0};
+  auto work = [&](int t) {
+    c_Vms* image = images[t];
+    std::vector<uint32_t> row(kSize), back(kSize);
+    for (int round = 0; round < kRounds; ++round) {
+      // Each round is one edit: a level first, then every row.
+      if (image->store->Save() != 0) ++failures;
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) row[x] = PixelValue(t, round, x, y);
+        if (!vms.mgr.VmsWriteRow(image, y, 0, kSize - 1, row.data())) ++failures;
+      }
+      for (int y = kSize - 1; y >= 0; y -= 7) {
+        for (int x = 0; x < kSize; ++x) row[x] = PixelValue(t, round, x, y);
+        if (!vms.mgr.VmsReadRow(image, y, 0, kSize - 1, back.data()) || Checksum(back) != Checksum(row))
+          ++failures;
+      }
+    }
+    // Undo every edit but the first and check every row.
+    for (int i = 0; i < kRounds - 1; ++i)
+      if (image->store->Undo() != 0) ++failures;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) row[x] = PixelValue(t, 0, x, y);
+      if (!vms.mgr.VmsReadRow(image, y, 0, kSize - 1, back.data()) || Checksum(back) != Checksum(row))
+        ++failures;
+    }
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(SwapBlocksMatch(vms.swap(), {images[0]->store, images[1]->store}));
+  for (c_Vms*& image : images) vms.mgr.VmsFree(&image);
+  EXPECT_TRUE(vms.swap().LiveBlocks().empty());
+}
+
+TEST(VmsThreads, CopiesThroughTheScratchSlotDoNotMix) {
+  // Both threads copy paged-out images, which moves their blocks through the
+  // one scratch slot.
+  SmallVms vms(3);
+  std::atomic<int> failures{0};
+  auto work = [&](int t) {
+    c_Vms* src = vms.mgr.VmsCreate(500, 500, 32, 0, 1);
+    c_Vms* dst = vms.mgr.VmsCreate(500, 500, 32, 0, 1);
+    std::vector<uint32_t> row(500), back(500);
+    for (int round = 0; round < 8; ++round) {
+      for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 500; ++x) row[x] = PixelValue(t, round, x, y);
+        vms.mgr.VmsWriteRow(src, y, 0, 499, row.data());
+      }
+      if (!vms.mgr.VmsCopy(dst, src)) ++failures;
+      for (int y = 0; y < 500; y += 3) {
+        for (int x = 0; x < 500; ++x) row[x] = PixelValue(t, round, x, y);
+        vms.mgr.VmsReadRow(dst, y, 0, 499, back.data());
+        if (back != row) ++failures;
+      }
+    }
+    vms.mgr.VmsFree(&src);
+    vms.mgr.VmsFree(&dst);
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(vms.swap().LiveBlocks().empty());
+}
