@@ -163,6 +163,9 @@ uint64_t PlatPhysicalMemory() {
 
 bool PlatIsNt() { return true; }
 
+PlatWaitCursor::PlatWaitCursor() {}
+PlatWaitCursor::~PlatWaitCursor() {}
+
 void PlatDebugWriteSystem(const char* text) {
   // Silent unless asked for, as OutputDebugString is without a debugger.
   static const bool enabled = std::getenv("LUMIVO_DEBUG_TRACE") != nullptr;

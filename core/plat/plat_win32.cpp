@@ -187,4 +187,14 @@ bool PlatIsNt() {
   return info.dwPlatformId > 1;
 }
 
+PlatWaitCursor::PlatWaitCursor() {
+  m_previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ShowCursor(TRUE);
+}
+
+PlatWaitCursor::~PlatWaitCursor() {
+  ShowCursor(FALSE);
+  SetCursor(static_cast<HCURSOR>(m_previous));
+}
+
 void PlatDebugWriteSystem(const char* text) { OutputDebugStringA(text); }
