@@ -92,15 +92,18 @@ int c_Dib::LoadBmpInto(c_Vms* image, const char* path) {
   BmpLayout layout;
   PlatFile file = BmpOpen(path, kBmpNeedMagic | kBmpShortRows, &layout);
   if (file == kPlatNoFile) return 0;
+  // Only the columns the image has are converted; a stored row is no longer
+  // than the file once the file holds one.
+  const int width = std::min(layout.width, image->width);
   DibBuffer palette(2048);
-  uint8_t* row = m_row0.Get(layout.stride);
-  uint8_t* out = m_row1.Get(static_cast<uint64_t>(layout.width) * 4);
+  uint8_t* row = layout.rows ? m_row0.Get(layout.stride) : nullptr;
+  uint8_t* out = layout.rows ? m_row1.Get(static_cast<uint64_t>(width) * 4) : nullptr;
   bool ok = palette && row && out && BmpReadPalette(file, layout, palette.get());
   if (ok) {
     PlatWaitCursor wait;
     ok = ForEachStoredRow(file, layout, row, [&](const uint8_t* stored, int y) {
-      DibRowToBgr0(stored, layout.bits, layout.width, palette.get(), 4, out);
-      m_vms.VmsWriteRow(image, y, 0, layout.width - 1, out);  // rows beyond the image are clipped away
+      DibRowToBgr0(stored, layout.bits, width, palette.get(), 4, out);
+      m_vms.VmsWriteRow(image, y, 0, width - 1, out);  // rows beyond the image are clipped away
       return true;
     });
   }
@@ -140,21 +143,22 @@ int c_Dib::LoadBmpGrey(c_Vms* image, const char* path, int invert) {
   BmpLayout layout;
   PlatFile file = BmpOpen(path, kBmpNeedMagic | kBmpShortRows, &layout);
   if (file == kPlatNoFile) return 0;
+  const int width = std::min(layout.width, image->width);
   uint8_t palette[1024] = {};
-  uint8_t* row = m_row0.Get(layout.stride);
-  uint8_t* colour = m_row1.Get(static_cast<uint64_t>(layout.width) * 4);
+  uint8_t* row = layout.rows ? m_row0.Get(layout.stride) : nullptr;
+  uint8_t* colour = layout.rows ? m_row1.Get(static_cast<uint64_t>(width) * 4) : nullptr;
   bool ok = row && colour && BmpReadPalette(file, layout, palette);
   if (ok) {
     PlatWaitCursor wait;
     ok = ForEachStoredRow(file, layout, row, [&](const uint8_t* stored, int y) {
-      DibRowToBgr0(stored, layout.bits, layout.width, palette, 4, colour);
+      DibRowToBgr0(stored, layout.bits, width, palette, 4, colour);
       // The grey values overwrite the colour row from its start.
-      for (int x = 0; x < layout.width; ++x) {
+      for (int x = 0; x < width; ++x) {
         const uint8_t* p = colour + 4 * static_cast<size_t>(x);
         const int grey = (p[0] + p[1] + p[2]) / 3;
         colour[x] = static_cast<uint8_t>(invert ? 255 - grey : grey);
       }
-      m_vms.VmsWriteRow(image, y, 0, layout.width - 1, colour);
+      m_vms.VmsWriteRow(image, y, 0, width - 1, colour);
       return true;
     });
   }

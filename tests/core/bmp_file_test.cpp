@@ -260,6 +260,7 @@ TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
       {"height-most-negative", with([](BmpSpec& s) { s.height = INT32_MIN; s.truncateTo = 2000; })},
       {"huge-width", with([](BmpSpec& s) { s.width = 2000000000; s.bits = 32; s.truncateTo = 4000; })},
       {"huge-height", with([](BmpSpec& s) { s.height = 2000000000; s.truncateTo = 4000; })},
+      {"wide-without-a-row", with([](BmpSpec& s) { s.width = 436207674; s.bits = 1; s.truncateTo = 2000; })},
       {"header-size-20", with([](BmpSpec& s) { s.headerSize = 20; })},
       {"header-size-huge", with([](BmpSpec& s) { s.headerSize = 0x7FFFFFF0; s.truncateTo = 2000; })},
       {"core-truncated", with([](BmpSpec& s) { s.headerSize = 12; s.truncateTo = 20; })},
