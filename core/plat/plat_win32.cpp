@@ -187,4 +187,8 @@ bool PlatIsNt() {
   return info.dwPlatformId > 1;
 }
 
-void PlatDebugWriteSystem(const char* text) { OutputDebugStringA(text); }
+// OutputDebugString raises an exception inside the system each time, which
+// costs tens of microseconds under Wine; without a debugger nobody listens.
+void PlatDebugWriteSystem(const char* text) {
+  if (IsDebuggerPresent()) OutputDebugStringA(text);
+}

@@ -18,6 +18,10 @@ void FillCells(uint8_t* out, uint32_t fill, int count) {
 // Bytes of the fill cell as they lie in memory, starting at byte position
 // `position` of a tile row.
 void FillBytes(uint8_t* out, uint32_t fill, int position, int length) {
+  if (fill == 0x01010101u * (fill & 0xFF)) {  // every fill of an 8-bit store
+    std::memset(out, static_cast<int>(fill & 0xFF), static_cast<size_t>(length));
+    return;
+  }
   uint8_t pattern[4];
   std::memcpy(pattern, &fill, 4);
   for (int i = 0; i < length; ++i) out[i] = pattern[(position + i) & 3];
