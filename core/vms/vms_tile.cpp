@@ -239,25 +239,20 @@ int c_VmsTile::Redo() { return Step(m_redo, m_undo); }
 
 int c_VmsTile::HasNoLevels(int kind) const { return (kind == 0 ? m_undo : m_redo).empty() ? 1 : 0; }
 
-void c_VmsTile::ClearRedo() {
-  if (m_redo.empty()) return;
+void c_VmsTile::DropLevels(std::vector<Level>& levels) {
+  if (levels.empty()) return;
   std::vector<uint32_t> blocks;
-  for (const Level& l : m_redo) blocks.push_back(l.block);
-  m_redo.clear();
+  for (const Level& l : levels) blocks.push_back(l.block);
+  levels.clear();
+  // Each block once: a block given back may be handed to another tile at once.
   std::sort(blocks.begin(), blocks.end());
   blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
   for (uint32_t b : blocks) ReleaseIfUnnamed(b);
 }
 
-void c_VmsTile::ClearUndo() {
-  if (m_undo.empty()) return;
-  std::vector<uint32_t> blocks;
-  for (const Level& l : m_undo) blocks.push_back(l.block);
-  m_undo.clear();
-  std::sort(blocks.begin(), blocks.end());
-  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-  for (uint32_t b : blocks) ReleaseIfUnnamed(b);
-}
+void c_VmsTile::ClearRedo() { DropLevels(m_redo); }
+
+void c_VmsTile::ClearUndo() { DropLevels(m_undo); }
 
 void c_VmsTile::DropOldest() {
   if (m_undo.empty()) return;
