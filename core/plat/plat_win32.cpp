@@ -187,4 +187,6 @@ bool PlatIsNt() {
   return info.dwPlatformId > 1;
 }
 
+bool PlatIsLeadByte932(unsigned char byte) { return IsDBCSLeadByteEx(932, byte) != 0; }
+
 void PlatDebugWriteSystem(const char* text) { OutputDebugStringA(text); }
