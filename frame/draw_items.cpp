@@ -104,6 +104,17 @@ void DrawButtonFace(const DRAWITEMSTRUCT* item, const char* label, int down, int
   DrawTextFit(item->hDC, box, label, RGB(0, 0, 0), nullptr, 0, 0, 1);
 }
 
+void DrawPressedFrame(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  GdiXorRect(dc, 0, 0, r.right - 1, r.bottom - 1);
+  while ((GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON)) & 0x8000) Sleep(10);
+  GdiXorRect(dc, 0, 0, r.right - 1, r.bottom - 1);
+  ReleaseDC(window, dc);
+}
+
 void ResendSize(HWND window, int repaint) {
   RECT r;
   GetClientRect(window, &r);

@@ -25,6 +25,10 @@ void DrawCheckItemTiled(const DRAWITEMSTRUCT* item, const char* label, int check
 // the right.
 void DrawButtonFace(const DRAWITEMSTRUCT* item, const char* label, int down, int pressOffset);
 
+// The pressed look of a control: an inverted outline around the window's
+// client area, held until the mouse buttons are released.
+void DrawPressedFrame(HWND window);
+
 // Sends the window a size message with its current client size (flagged
 // maximized or restored); repaints it at once when asked.
 void ResendSize(HWND window, int repaint);

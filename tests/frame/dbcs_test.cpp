@@ -56,7 +56,8 @@ TEST(Dbcs, CopyCutsAtABoundaryAndTrimsDanglingLeadBytes) {
 }
 
 TEST(Dbcs, NextStopsAtTheTerminator) {
-  const char cut[] = "\x88";  // a lead byte without its trail byte
+  std::string text("\x88");  // a lead byte without its trail byte
+  const char* cut = text.c_str();
   EXPECT_EQ(DbcsNext(cut), cut + 1);
   EXPECT_EQ(DbcsNext(cut + 1), cut + 1);
 }

@@ -44,7 +44,9 @@ TEST(SetScrollBar, ACountOfZeroGivesAnEmptyDisabledRange) {
   HWND bar = CreateWindowA("SCROLLBAR", "", WS_POPUP | WS_VISIBLE | SBS_HORZ, 0, 0, 200, 20, nullptr, nullptr,
                            nullptr, nullptr);
   SetScrollBar(bar, SB_CTL, 0, 0, 10, 0);
-  SCROLLINFO info = {sizeof(info), SIF_ALL};
+  SCROLLINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
   GetScrollInfo(bar, SB_CTL, &info);
   EXPECT_EQ(info.nMin, 0);
   EXPECT_EQ(info.nMax, 0);
@@ -87,6 +89,36 @@ TEST(SetWindowNumbers, Formats) {
   EXPECT_EQ(w.Text(1), " 3.14");
   SetWindowSigned(e, 4);
   EXPECT_EQ(w.Text(1), "+4");
+}
+
+}  // namespace
+
+#include "frame/relayout.h"
+
+namespace {
+
+TEST(Relayout, ScalesOrAnchorsTheChildren) {
+  FieldWindow w;  // client 300 by 200
+  HWND edit = w.AddEdit(1, "");
+  MoveWindow(edit, 30, 20, 60, 20, FALSE);
+  LayoutRec rec;
+  LayoutRecord(w.window(), &rec, 0, 0);
+  ASSERT_EQ(rec.count, 1);
+  EXPECT_EQ(rec.refWidth, 300);
+  MoveWindow(w.window(), 10, 10, 600, 400, FALSE);
+  LayoutScale(w.window(), &rec);
+  RECT r;
+  GetWindowRect(edit, &r);
+  MapWindowPoints(nullptr, w.window(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 120);
+  LayoutAnchor(w.window(), &rec);
+  GetWindowRect(edit, &r);
+  MapWindowPoints(nullptr, w.window(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 330);
+  EXPECT_EQ(r.top, 220);
+  EXPECT_EQ(r.right - r.left, 60);
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST(MsgBox, ManyLinesScrollInAListOfFixedSize) {
   RECT before = {}, after = {};
   RunBox(text.c_str(), kMsgOk, &seen, [&](HWND box) {
     GetWindowRect(box, &before);
-    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
     GetScrollInfo(GetDlgItem(box, kMsgListId), SB_VERT, &info);
     EXPECT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage));
     GetWindowRect(box, &after);

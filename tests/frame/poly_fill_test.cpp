@@ -58,8 +58,11 @@ TEST(FillPolygon, EvenOddLeavesTheNotchOut) {
   for (size_t i = 0; i + 1 < spans.size(); ++i)
     if (std::get<2>(spans[i]) == std::get<2>(spans[i + 1])) ++twoSpanRows;
   EXPECT_GT(twoSpanRows, 0);
-  for (const Span& s : spans)
-    if (std::get<2>(s) == 15) EXPECT_TRUE(std::get<1>(s) <= 10 || std::get<0>(s) >= 20);
+  for (const Span& s : spans) {
+    if (std::get<2>(s) == 15) {
+      EXPECT_TRUE(std::get<1>(s) <= 10 || std::get<0>(s) >= 20);
+    }
+  }
 }
 
 TEST(FillPolygon, OpenOutlineJoinsNoLastEdge) {

@@ -79,7 +79,9 @@ TEST_F(TextDraw, FitOfAnImpossibleLabelStaysNarrow) {
   RECT box = {0, 0, 20, 16};
   DrawTextFit(canvas.dc(), box, label.c_str(), RGB(0, 0, 0), nullptr, 0, 0, 1);
   RECT ink;
-  if (canvas.InkBox(RGB(255, 255, 255), &ink)) EXPECT_GE(ink.left, 0);
+  if (canvas.InkBox(RGB(255, 255, 255), &ink)) {
+    EXPECT_LT(ink.right - ink.left, 200);  // one unit a character, not the natural width
+  }
 }
 
 TEST_F(TextDraw, EllipsisEndsAfterAWholeCharacter) {

@@ -29,7 +29,9 @@ TEST(TextShorten, LongestFittingPrefixEndsOnACharacterBoundary) {
     EXPECT_LE(shown.size(), limit);
     // The next longer candidate would not have fitted.
     size_t next = static_cast<size_t>(DbcsNext(name.c_str() + prefix.size()) - name.c_str());
-    if (next < name.size()) EXPECT_GT(next + 3, limit);
+    if (next < name.size()) {
+      EXPECT_GT(next + 3, limit);
+    }
   }
 }
 
