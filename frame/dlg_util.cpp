@@ -11,29 +11,20 @@ void RefreshWindow(HWND window) {
   UpdateWindow(window);
 }
 
-void SetWindowInt(HWND window, int value) {
+namespace {
+template <typename T>
+void SetNumberText(HWND window, T value, void (*format)(char*, T)) {
   char text[32];
-  NumFormatInt(text, value);
+  format(text, value);
   SetWindowTextA(window, text);
 }
+void FormatSingle(char* out, float value) { NumFormatFloat(out, value); }
+}  // namespace
 
-void SetWindowFloat(HWND window, float value) {
-  char text[32];
-  NumFormatFloat(text, value);
-  SetWindowTextA(window, text);
-}
-
-void SetWindowDouble(HWND window, double value) {
-  char text[32];
-  NumFormatFloat(text, value);
-  SetWindowTextA(window, text);
-}
-
-void SetWindowSigned(HWND window, int value) {
-  char text[32];
-  NumFormatSigned(text, value);
-  SetWindowTextA(window, text);
-}
+void SetWindowInt(HWND window, int value) { SetNumberText(window, value, NumFormatInt); }
+void SetWindowFloat(HWND window, float value) { SetNumberText(window, value, FormatSingle); }
+void SetWindowDouble(HWND window, double value) { SetNumberText(window, value, NumFormatFloat); }
+void SetWindowSigned(HWND window, int value) { SetNumberText(window, value, NumFormatSigned); }
 
 void DrawDialogFrame(HWND window) {
   RECT r;

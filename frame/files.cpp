@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/plat/plat.h"
 #include "frame/str_util.h"
 
 namespace {
@@ -69,16 +70,7 @@ int CreateSharedDir(const char* path) {
   return 1;
 }
 
-int IsWinNT() {
-  OSVERSIONINFOA info;
-  std::memset(&info, 0, sizeof(info));
-  info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExA(&info)) return 0;
-#pragma GCC diagnostic pop
-  return info.dwPlatformId == VER_PLATFORM_WIN32_NT ? 1 : 0;
-}
+int IsWinNT() { return PlatIsNt() ? 1 : 0; }
 
 int CopyFileBlocks(const char* source, const char* target) {
   HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,

@@ -26,60 +26,59 @@ void RefreshText(HWND dialog, int id, const char* canonical) {
   if (control && CompareNoCase(text, canonical) != 0) SetWindowTextA(control, canonical);
 }
 
+// Reads a field, stores what the reader decides and, for a text that begins
+// with a double-byte character, writes the current value back at once.
+template <typename T, typename Read, typename Write>
+void GetField(HWND dialog, int id, T* value, T max, T min, Read read, Write write) {
+  char text[kFieldText];
+  HWND control = ReadField(dialog, id, text);
+  if (read(text, value, max, min) == kNumRewrite && control) write(control, *value);
+}
+
+// Reads a field, steps it for the spin's code, writes it back and stores it.
+template <typename T, typename Read, typename Step, typename Write>
+void SpinField(HWND dialog, int id, T* value, T max, T min, WPARAM code, Read read, Step step, Write write) {
+  char text[kFieldText];
+  HWND control = ReadField(dialog, id, text);
+  T v = *value;
+  read(text, &v, max, min);
+  v = step(v, static_cast<unsigned>(code), max, min);
+  if (control) write(control, v);
+  *value = v;
+}
+
+// The integer spin reads the field without clamping first, so that the step
+// starts from what the field holds.
+int ReadIntUnclamped(const char* text, int* value, int, int) { return NumReadInt(text, value, INT_MAX, INT_MIN); }
+
 }  // namespace
 
 void EditGetInt(HWND dialog, int id, int* value, int max, int min) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  if (NumReadInt(text, value, max, min) == kNumRewrite && control) SetWindowInt(control, *value);
+  GetField(dialog, id, value, max, min, NumReadInt, SetWindowInt);
 }
 
 void EditGetFloat(HWND dialog, int id, float* value, float max, float min) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  if (NumReadFloat(text, value, max, min) == kNumRewrite && control) SetWindowFloat(control, *value);
+  GetField(dialog, id, value, max, min, NumReadFloat, SetWindowFloat);
 }
 
 void EditGetDouble(HWND dialog, int id, double* value, double max, double min) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  if (NumReadDouble(text, value, max, min) == kNumRewrite && control) SetWindowDouble(control, *value);
+  GetField(dialog, id, value, max, min, NumReadDouble, SetWindowDouble);
 }
 
 void EditGetPercent(HWND dialog, int id, int* value, int max, int min) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  if (NumReadPercent(text, value, max, min) == kNumRewrite && control) SetWindowInt(control, *value);
+  GetField(dialog, id, value, max, min, NumReadPercent, SetWindowInt);
 }
 
 void EditSpinInt(HWND dialog, int id, int* value, int max, int min, WPARAM code) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  int v = *value;
-  NumReadInt(text, &v, INT_MAX, INT_MIN);
-  v = NumStepInt(v, static_cast<unsigned>(code), max, min);
-  if (control) SetWindowInt(control, v);
-  *value = v;
+  SpinField(dialog, id, value, max, min, code, ReadIntUnclamped, NumStepInt, SetWindowInt);
 }
 
 void EditSpinFloat(HWND dialog, int id, float* value, float max, float min, WPARAM code) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  float v = *value;
-  NumReadFloat(text, &v, max, min);
-  v = NumStepFloat(v, static_cast<unsigned>(code), max, min);
-  if (control) SetWindowFloat(control, v);
-  *value = v;
+  SpinField(dialog, id, value, max, min, code, NumReadFloat, NumStepFloat, SetWindowFloat);
 }
 
 void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, WPARAM code) {
-  char text[kFieldText];
-  HWND control = ReadField(dialog, id, text);
-  double v = *value;
-  NumReadDouble(text, &v, max, min);
-  v = NumStepDouble(v, static_cast<unsigned>(code), max, min);
-  if (control) SetWindowDouble(control, v);
-  *value = v;
+  SpinField(dialog, id, value, max, min, code, NumReadDouble, NumStepDouble, SetWindowDouble);
 }
 
 void NumFieldArm(HWND dialog, int* timerId) {

@@ -39,7 +39,6 @@ int RunBox(const char* text, int kind, Seen* seen, Action action, HWND owner = n
     });
     result = ShowMsgBox(owner, text, caption.c_str(), kind);
   }
-  seen->caption = seen->caption.empty() ? "" : seen->caption;
   return result;
 }
 
@@ -67,21 +66,15 @@ TEST(MsgBox, ShowsTheLinesAndReturnsThePressedButton) {
   }
 }
 
-TEST(MsgBox, ListsTheLinesOfTheText) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"one\r\ntwo", {"one", "two"}},
-      {"one\r\n", {"one"}},
-      {"one\r\n\r\ntwo", {"one", "", "two"}},
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    Seen seen;
-    RunBox(c.text, kMsgOk, &seen, [](HWND box) { dlgdrv::PressButton(box, IDOK); });
-    EXPECT_EQ(seen.lines, c.lines) << c.text;
-  }
+TEST(MsgBox, ListsTheLinesInTextOrder) {
+  // The splitting rules themselves are tested on their own; here the list
+  // shows them, empty and CR-holding lines included, unsorted.
+  Seen seen;
+  RunBox("zeta\r\n\r\nalpha\rbeta\r\n", kMsgOk, &seen, [](HWND box) { dlgdrv::PressButton(box, IDOK); });
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"zeta", "", "alpha\rbeta"}));
+  RunBox("", kMsgOk, &seen, [](HWND box) { dlgdrv::PressButton(box, IDOK); });
+  EXPECT_TRUE(seen.lines.empty());
+  EXPECT_EQ(seen.caption.substr(0, 8), "test box");
 }
 
 TEST(MsgBox, ManyLinesScrollInAListOfFixedSize) {
