@@ -163,6 +163,11 @@ uint64_t PlatPhysicalMemory() {
 
 bool PlatIsNt() { return true; }
 
+// The lead-byte ranges of code page 932 as Windows defines them.
+bool PlatIsLeadByte932(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 void PlatDebugWriteSystem(const char* text) {
   // Silent unless asked for, as OutputDebugString is without a debugger.
   static const bool enabled = std::getenv("LUMIVO_DEBUG_TRACE") != nullptr;

@@ -187,6 +187,8 @@ bool PlatIsNt() {
   return info.dwPlatformId > 1;
 }
 
+bool PlatIsLeadByte932(unsigned char byte) { return IsDBCSLeadByteEx(932, byte) != 0; }
+
 // OutputDebugString raises an exception inside the system each time, which
 // costs tens of microseconds under Wine; without a debugger nobody listens.
 void PlatDebugWriteSystem(const char* text) {
