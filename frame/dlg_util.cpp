@@ -108,28 +108,41 @@ void WaitMs(DWORD time) {
   }
 }
 
-int ScrollBarStep(HWND control, unsigned code, int value, int max, int min, int track) {
+namespace {
+int StepScrollBar(HWND control, unsigned code, int value, int max, int min, int track, int page) {
   int v = value;
   switch (LOWORD(code)) {
-    case SB_LINEUP:
-    case SB_PAGEUP:
-      if (v > min) --v;
-      break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-      if (v < max) ++v;
-      break;
+    case SB_LINEUP: v -= 1; break;
+    case SB_PAGEUP: v -= page; break;
+    case SB_LINEDOWN: v += 1; break;
+    case SB_PAGEDOWN: v += page; break;
     case SB_THUMBTRACK:
       if (!track) return value;
       [[fallthrough]];
-    case SB_THUMBPOSITION:
-      v = static_cast<short>(HIWORD(code));
-      if (v > max) v = max;
-      if (v < min) v = min;
-      break;
-    default:
-      return value;
+    case SB_THUMBPOSITION: v = static_cast<short>(HIWORD(code)); break;
+    default: return value;
   }
+  if (v > max) v = max;
+  if (v < min) v = min;
   SetScrollPos(control, SB_CTL, v, TRUE);
   return v;
+}
+}  // namespace
+
+int ScrollBarStep(HWND control, unsigned code, int value, int max, int min, int track) {
+  return StepScrollBar(control, code, value, max, min, track, 1);
+}
+
+int ScrollBarStepPage5(HWND control, unsigned code, int value, int max, int min, int track) {
+  return StepScrollBar(control, code, value, max, min, track, 5);
+}
+
+void SetScrollBarRange(HWND window, int bar, int min, int max, int position) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;  // no page: every position of the range
+  info.nMin = min;
+  info.nMax = max < min ? min : max;
+  info.nPos = position < min ? min : position > info.nMax ? info.nMax : position;
+  SetScrollInfo(window, bar, &info, TRUE);
 }

@@ -44,3 +44,9 @@ void WaitMs(DWORD time);
 // (and the thumb track when track is set) from the signed high word of code,
 // clamped. Other codes change nothing. Returns the new value.
 int ScrollBarStep(HWND control, unsigned code, int value, int max, int min, int track);
+// The same with page steps of 5.
+int ScrollBarStepPage5(HWND control, unsigned code, int value, int max, int min, int track);
+
+// Range min..max and position (clamped into it) of a scroll bar, without a
+// page size.
+void SetScrollBarRange(HWND window, int bar, int min, int max, int position);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/plat/plat.h"
+#include "frame/dbcs.h"
 #include "frame/str_util.h"
 
 namespace {
@@ -71,6 +72,52 @@ int CreateSharedDir(const char* path) {
 }
 
 int IsWinNT() { return PlatIsNt() ? 1 : 0; }
+
+int IsWinVersionAtLeast(int major, int minor) {
+  OSVERSIONINFOA info = {};
+  info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExA(&info)) return 0;
+#pragma GCC diagnostic pop
+  const int have = static_cast<int>(info.dwMajorVersion) * 256 + static_cast<int>(info.dwMinorVersion);
+  return have >= major * 256 + minor ? 1 : 0;
+}
+
+void* DupGlobalBlock(const void* block) {
+  if (!block) return nullptr;
+  HGLOBAL handle = GlobalHandle(block);
+  if (!handle) return nullptr;
+  const SIZE_T size = GlobalSize(handle);
+  void* copy = PlatGlobalAlloc(size);
+  if (copy) std::memcpy(copy, block, size);
+  return copy;
+}
+
+namespace {
+// Maps the text with the Japanese locale's width conversion, then copies the
+// result cut at a character boundary.
+int MapWidth(const char* text, char* out, int capacity, DWORD flag) {
+  if (capacity <= 0) return 0;
+  out[0] = 0;
+  const int length = static_cast<int>(std::strlen(text));
+  if (length == 0) return 0;
+  const LCID japanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SORT_DEFAULT);
+  const int need = LCMapStringA(japanese, flag, text, length, nullptr, 0);
+  if (need <= 0) return 0;
+  char* mapped = static_cast<char*>(PlatGlobalAlloc(static_cast<uint64_t>(need) + 1));
+  if (!mapped) return 0;
+  const int got = LCMapStringA(japanese, flag, text, length, mapped, need);
+  mapped[got > 0 ? got : 0] = 0;
+  const int written = static_cast<int>(DbcsCopy(out, static_cast<size_t>(capacity), mapped));
+  PlatGlobalFree(mapped);
+  return written;
+}
+}  // namespace
+
+int ToFullWidth(const char* text, char* out, int capacity) { return MapWidth(text, out, capacity, LCMAP_FULLWIDTH); }
+
+int ToHalfWidth(const char* text, char* out, int capacity) { return MapWidth(text, out, capacity, LCMAP_HALFWIDTH); }
 
 int CopyFileBlocks(const char* source, const char* target) {
   HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,

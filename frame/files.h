@@ -29,6 +29,18 @@ int CreateSharedDir(const char* path);
 
 // 1 on the NT line of the platform.
 int IsWinNT();
+// 1 when the system's version is major.minor or later.
+int IsWinVersionAtLeast(int major, int minor);
+
+// A new global block (moveable, zero-filled, locked) holding a copy of the
+// block; null when memory is short or the pointer is not a global block.
+void* DupGlobalBlock(const void* block);
+
+// Single-byte characters to their full-width double-byte forms of code page
+// 932 and back; out receives at most capacity bytes with the zero and never
+// ends inside a character. The number of bytes written, without the zero.
+int ToFullWidth(const char* text, char* out, int capacity);
+int ToHalfWidth(const char* text, char* out, int capacity);
 
 // Copies a file through a 32,000-byte block in steps of 30,000 bytes,
 // deleting the target first; 1 when every byte was copied.

@@ -60,6 +60,12 @@ TEST(SetScrollBar, ACountOfZeroGivesAnEmptyDisabledRange) {
   EXPECT_EQ(ScrollBarStep(bar, MAKEWPARAM(SB_THUMBTRACK, 70), 41, 99, 0, 1), 70);
   EXPECT_EQ(ScrollBarStep(bar, MAKEWPARAM(SB_THUMBPOSITION, 500), 70, 99, 0, 0), 99);
   EXPECT_EQ(ScrollBarStep(bar, SB_LINEUP, 0, 99, 0, 0), 0);
+  EXPECT_EQ(ScrollBarStep(bar, SB_PAGEDOWN, 50, 99, 0, 0), 51);
+  EXPECT_EQ(ScrollBarStepPage5(bar, SB_PAGEDOWN, 50, 99, 0, 0), 55);
+  EXPECT_EQ(ScrollBarStepPage5(bar, SB_PAGEUP, 3, 99, 0, 0), 0);
+  EXPECT_EQ(ScrollBarStepPage5(bar, SB_PAGEDOWN, 97, 99, 0, 0), 99);
+  SetScrollBarRange(bar, SB_CTL, 10, 20, 50);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 20);
   DestroyWindow(bar);
 }
 

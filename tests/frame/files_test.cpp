@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "core/plat/plat.h"
 #include "frame/files.h"
 #include "frame/str_util.h"
 #include "tests/rig/test_folder.h"
@@ -92,8 +94,33 @@ TEST(Files, CopyAndEmptyFolder) {
   EXPECT_EQ(FileExists(folder.File("dst.bin").c_str()), 0);
 }
 
+TEST(Files, DuplicateOfAGlobalBlock) {
+  uint8_t* block = static_cast<uint8_t*>(PlatGlobalAlloc(300));
+  for (int i = 0; i < 300; ++i) block[i] = static_cast<uint8_t>(i);
+  uint8_t* copy = static_cast<uint8_t*>(DupGlobalBlock(block));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GE(GlobalSize(GlobalHandle(copy)), 300u);
+  EXPECT_EQ(std::memcmp(copy, block, 300), 0);
+  PlatGlobalFree(copy);
+  PlatGlobalFree(block);
+  EXPECT_EQ(DupGlobalBlock(nullptr), nullptr);
+}
+
+TEST(Files, FullWidthFormsOfSingleByteCharacters) {
+  char wide[64], back[64];
+  EXPECT_EQ(ToFullWidth("A1z", wide, sizeof(wide)), 6);
+  EXPECT_STREQ(wide, "\x82\x60\x82\x50\x82\x9a");  // "Ａ１ｚ"
+  EXPECT_EQ(ToHalfWidth(wide, back, sizeof(back)), 3);
+  EXPECT_STREQ(back, "A1z");
+  // A short buffer ends on a character boundary.
+  EXPECT_EQ(ToFullWidth("ABC", wide, 6), 4);
+  EXPECT_EQ(std::strlen(wide), 4u);
+}
+
 TEST(Files, PlatformAndDocumentsFolder) {
   EXPECT_EQ(IsWinNT(), 1);
+  EXPECT_EQ(IsWinVersionAtLeast(5, 0), 1);
+  EXPECT_EQ(IsWinVersionAtLeast(99, 0), 0);
   char path[kPathMax];
   if (GetMyDocumentsPath(path)) {
     EXPECT_GT(std::string(path).size(), 2u);
