@@ -201,6 +201,8 @@ class c_Dib {
  private:
   c_Vms* NewImage(int width, int height, int bits, int fill) { return m_vms.VmsCreate(width, height, bits, fill, 1); }
   int FilterMask3x3(c_Vms* image, int kind);
+  c_Vms* NewConversion(const c_Vms* source, int bits, int fill, uint8_t** in, uint8_t** out);
+  void ReplaceImage(c_Vms** image, c_Vms* result);
   c_Vms* FitInto(c_Vms* image, int boxWidth, int boxHeight, int bits);
   template <int P>
   int ResizeArea(c_Vms* target, c_Vms* source);

@@ -36,21 +36,19 @@ int c_Dib::DrawFit(HDC dc, c_Vms* image, int x0, int y0, int x1, int y1, int kee
 }
 
 namespace {
-struct InfoWithTable {
-  BITMAPINFOHEADER header;
-  RGBQUAD colours[256];
-};
-}  // namespace
-
-int c_Dib::CreateDibSection(HDC dc, int bitsPerPixel, int width, int height, DibSection* section) {
-  InfoWithTable info;
+// Bottom-up rows; a colour table of k, k, k for 1, 4 and 8 bits when asked.
+int MakeSection(HDC dc, int bitsPerPixel, int width, int height, bool table, DibSection* section) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info;
   std::memset(&info, 0, sizeof(info));
   info.header.biSize = sizeof(BITMAPINFOHEADER);
   info.header.biWidth = width;
   info.header.biHeight = height;
   info.header.biPlanes = static_cast<WORD>(GetDeviceCaps(dc, PLANES));
   info.header.biBitCount = static_cast<WORD>(bitsPerPixel);
-  const int entries = bitsPerPixel == 1 ? 2 : bitsPerPixel == 4 ? 16 : bitsPerPixel == 8 ? 256 : 0;
+  const int entries = !table ? 0 : bitsPerPixel == 1 ? 2 : bitsPerPixel == 4 ? 16 : bitsPerPixel == 8 ? 256 : 0;
   for (int k = 0; k < entries; ++k) {
     info.colours[k].rgbBlue = info.colours[k].rgbGreen = info.colours[k].rgbRed = static_cast<BYTE>(k);
   }
@@ -61,21 +59,14 @@ int c_Dib::CreateDibSection(HDC dc, int bitsPerPixel, int width, int height, Dib
   section->bitmap = bitmap;
   return 1;
 }
+}  // namespace
+
+int c_Dib::CreateDibSection(HDC dc, int bitsPerPixel, int width, int height, DibSection* section) {
+  return MakeSection(dc, bitsPerPixel, width, height, true, section);
+}
 
 int c_Dib::CreateScreenDibSection(HDC dc, int width, int height, DibSection* section) {
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof(info));
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = static_cast<WORD>(GetDeviceCaps(dc, PLANES));
-  info.bmiHeader.biBitCount = static_cast<WORD>(GetDeviceCaps(dc, BITSPIXEL));
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return 0;
-  section->bits = bits;
-  section->bitmap = bitmap;
-  return 1;
+  return MakeSection(dc, GetDeviceCaps(dc, BITSPIXEL), width, height, false, section);
 }
 
 int c_Dib::CreateDibSectionDc(int width, int height, int bitsPerPixel, HWND window, DibSectionDc* record) {

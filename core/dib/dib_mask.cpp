@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/dib/dib.h"
+#include "core/dib/dib_row_edit.h"
 #include "core/dib/dib_sample.h"
 #include "frame/frame_services.h"
 
@@ -55,14 +56,7 @@ int c_Dib::MaskMax3x3(c_Vms* image) { return FilterMask3x3(image, kMax); }
 
 int c_Dib::MaskMirrorH(c_Vms* image) {
   if (!image || image->bits != 8) return 0;
-  DibBuffer row(static_cast<uint64_t>(image->width));
-  if (!row) return 0;
-  for (int y = 0; y < image->height; ++y) {
-    m_vms.VmsReadRow(image, y, 0, image->width - 1, row.get());
-    std::reverse(row.get(), row.get() + image->width);
-    m_vms.VmsWriteRow(image, y, 0, image->width - 1, row.get());
-  }
-  return 1;
+  return DibEditRows(m_vms, image, [image](uint8_t* row, int) { std::reverse(row, row + image->width); });
 }
 
 int c_Dib::MaskSampleBilinear(c_Vms* image, double x, double y, int* out) {
@@ -154,12 +148,7 @@ int c_Dib::MaskBoxBlur(c_Vms* image, int r) {
 
 int c_Dib::MaskInvert(c_Vms* image) {
   if (!image || image->bits != 8) return 0;
-  DibBuffer row(static_cast<uint64_t>(image->width));
-  if (!row) return 0;
-  for (int y = 0; y < image->height; ++y) {
-    m_vms.VmsReadRow(image, y, 0, image->width - 1, row.get());
-    for (int x = 0; x < image->width; ++x) row.get()[x] = static_cast<uint8_t>(255 - row.get()[x]);
-    m_vms.VmsWriteRow(image, y, 0, image->width - 1, row.get());
-  }
-  return 1;
+  return DibEditRows(m_vms, image, [image](uint8_t* row, int) {
+    for (int x = 0; x < image->width; ++x) row[x] = static_cast<uint8_t>(255 - row[x]);
+  });
 }

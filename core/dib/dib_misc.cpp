@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/dib/dib.h"
+#include "core/dib/dib_row_edit.h"
 
 int c_Dib::PaletteLength(int bits) { return bits == 1 ? 8 : bits == 4 ? 64 : bits == 8 ? 1024 : 0; }
 
@@ -103,15 +104,10 @@ int c_Dib::PasteIn(c_Vms* target, int x, int y, c_Vms* source) {
 
 int c_Dib::Invert32(c_Vms* image) {
   if (!image || image->bits != 32) return 0;
-  DibBuffer row(static_cast<uint64_t>(image->width) * 4);
-  if (!row) return 0;
-  for (int y = 0; y < image->height; ++y) {
-    m_vms.VmsReadRow(image, y, 0, image->width - 1, row.get());
+  return DibEditRows(m_vms, image, [image](uint8_t* row, int) {
     for (int x = 0; x < image->width; ++x)
-      for (int c = 0; c < 3; ++c) row.get()[x * 4 + c] = static_cast<uint8_t>(255 - row.get()[x * 4 + c]);
-    m_vms.VmsWriteRow(image, y, 0, image->width - 1, row.get());
-  }
-  return 1;
+      for (int c = 0; c < 3; ++c) row[x * 4 + c] = static_cast<uint8_t>(255 - row[x * 4 + c]);
+  });
 }
 
 namespace {
@@ -129,19 +125,14 @@ const uint8_t kDither[16][8] = {
 
 int c_Dib::Dither32(c_Vms* image, int phaseX, int phaseY) {
   if (!image || image->bits != 32) return 0;
-  DibBuffer row(static_cast<uint64_t>(image->width) * 4);
-  if (!row) return 0;
-  for (int y = 0; y < image->height; ++y) {
-    m_vms.VmsReadRow(image, y, 0, image->width - 1, row.get());
+  return DibEditRows(m_vms, image, [&](uint8_t* row, int y) {
     const int py = static_cast<int>(((static_cast<int64_t>(y) + phaseY) % 8 + 8) % 8);
     for (int x = 0; x < image->width; ++x) {
       const int bit = static_cast<int>(((static_cast<int64_t>(x) + phaseX) % 8 + 8) % 8);
       for (int c = 0; c < 3; ++c) {
-        uint8_t& v = row.get()[x * 4 + c];
+        uint8_t& v = row[x * 4 + c];
         if (v < 255 && (kDither[v / 16][py] >> bit) & 1) ++v;
       }
     }
-    m_vms.VmsWriteRow(image, y, 0, image->width - 1, row.get());
-  }
-  return 1;
+  });
 }

@@ -5,6 +5,7 @@
 
 #include "core/dib/dib.h"
 #include "core/dib/dib_clip.h"
+#include "core/dib/dib_row_edit.h"
 #include "core/dib/dib_rows.h"
 #include "core/dib/packed_dib.h"
 #include "frame/frame_services.h"
@@ -220,14 +221,10 @@ int c_Dib::FlipVertical(c_Vms* image) {
 
 int c_Dib::MirrorHorizontal(c_Vms* image) {
   if (!image || image->bits != 32) return 0;
-  uint32_t* row = reinterpret_cast<uint32_t*>(m_shared0.Get(RowBytes(image)));
-  if (!row) return 0;
-  for (int y = 0; y < image->height; ++y) {
-    m_vms.VmsReadRow(image, y, 0, image->width - 1, row);
-    std::reverse(row, row + image->width);
-    m_vms.VmsWriteRow(image, y, 0, image->width - 1, row);
-  }
-  return 1;
+  return DibEditRows(m_vms, image, [image](uint8_t* row, int) {
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(row);
+    std::reverse(pixels, pixels + image->width);
+  });
 }
 
 c_Vms* c_Dib::Crop(c_Vms* image, int x0, int y0, int x1, int y1) {
@@ -252,20 +249,33 @@ c_Vms* c_Dib::Crop(c_Vms* image, int x0, int y0, int x1, int y1) {
   return result;
 }
 
+// A new image of the source's size for a depth conversion, with the two rows
+// the conversion moves through; null (nothing made) when either is refused.
+c_Vms* c_Dib::NewConversion(const c_Vms* source, int bits, int fill, uint8_t** in, uint8_t** out) {
+  c_Vms* result = NewImage(source->width, source->height, bits, fill);
+  *in = result ? m_row0.Get(RowBytes(source)) : nullptr;
+  *out = result ? m_row1.Get(static_cast<uint64_t>(source->width) * (bits / 8)) : nullptr;
+  if (!*in || !*out) m_vms.VmsFree(&result);
+  return result;
+}
+
+// The converted image takes the place of the caller's, with its resolution.
+void c_Dib::ReplaceImage(c_Vms** image, c_Vms* result) {
+  result->resX = (*image)->resX;
+  result->resY = (*image)->resY;
+  m_vms.VmsFree(image);
+  *image = result;
+}
+
 int c_Dib::ConvertTo8(c_Vms** image) {
   if (!image || !*image) return 0;
   c_Vms* source = *image;
   if (source->bits == 8) return 1;
+  uint8_t *in, *out;
+  c_Vms* result = NewConversion(source, 8, 0, &in, &out);
+  if (!result) return 0;  // the caller keeps its image
   const int w = source->width;
-  c_Vms* result = NewImage(w, source->height, 8, 0);
-  uint8_t* in = result ? m_row0.Get(RowBytes(source)) : nullptr;
-  uint8_t* out = result ? m_row1.Get(static_cast<uint64_t>(w)) : nullptr;
-  if (!in || !out) {
-    m_vms.VmsFree(&result);
-    return 0;  // the caller keeps its image
-  }
   if (source->bits == 1 || source->bits == 4) std::memcpy(result->palette, source->palette, source->bits == 1 ? 8 : 64);
-  std::memset(out, 0, static_cast<size_t>(w));
   for (int y = 0; y < source->height; ++y) {
     m_vms.VmsReadRow(source, y, 0, w - 1, in);
     for (int x = 0; x < w; ++x) {
@@ -278,10 +288,7 @@ int c_Dib::ConvertTo8(c_Vms** image) {
     }
     m_vms.VmsWriteRow(result, y, 0, w - 1, out);
   }
-  result->resX = source->resX;
-  result->resY = source->resY;
-  m_vms.VmsFree(image);
-  *image = result;
+  ReplaceImage(image, result);
   return 1;
 }
 
@@ -289,14 +296,10 @@ int c_Dib::ConvertTo32(c_Vms** image) {
   if (!image || !*image) return 0;
   c_Vms* source = *image;
   if (source->bits == 32) return 1;
+  uint8_t *in, *out;
+  c_Vms* result = NewConversion(source, 32, 0, &in, &out);
+  if (!result) return 0;  // the caller keeps its image
   const int w = source->width;
-  c_Vms* result = NewImage(w, source->height, 32, 0);
-  uint8_t* in = result ? m_row0.Get(RowBytes(source)) : nullptr;
-  uint8_t* out = result ? m_row1.Get(static_cast<uint64_t>(w) * 4) : nullptr;
-  if (!in || !out) {
-    m_vms.VmsFree(&result);
-    return 0;  // the caller keeps its image
-  }
   uint8_t palette[1024] = {};
   std::memcpy(palette, source->palette, std::min(PaletteBytes(source), 1024));
   PlatWaitCursor wait;
@@ -305,10 +308,7 @@ int c_Dib::ConvertTo32(c_Vms** image) {
     DibRowToBgr0(in, source->bits, w, palette, 4, out);
     m_vms.VmsWriteRow(result, y, 0, w - 1, out);
   }
-  result->resX = source->resX;
-  result->resY = source->resY;
-  m_vms.VmsFree(image);
-  *image = result;
+  ReplaceImage(image, result);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "core/dib/bmp_load.h"
 #include "core/dib/dib_clip.h"
 #include "core/dib/dib_rows.h"
+#include "core/dib/packed_dib.h"
 #include "core/plat/plat.h"
 
 c_DibRec g_DibRec;
@@ -76,28 +77,8 @@ DibRec* NewRecord(uint8_t* block, int width, int height, int bits) {
 int DibRecPaletteBytesFor(int bits) { return bits == 1 ? 8 : bits == 4 ? 64 : bits == 8 ? 1024 : 0; }
 
 DibRec* DibRecMake(int width, int height, int bits) {
-  if (width < 1 || height < 1) return nullptr;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
-  const uint64_t stride = DibStride(width, bits);
-  if (stride > INT32_MAX) return nullptr;
-  const int paletteBytes = DibRecPaletteBytesFor(bits);
-  uint8_t* block = static_cast<uint8_t*>(PlatGlobalAlloc(kHeaderBytes + paletteBytes + stride * static_cast<uint64_t>(height)));
-  if (!block) return nullptr;
-  BmpInfoHeader header = {};
-  header.biSize = kHeaderBytes;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = static_cast<uint16_t>(bits);
-  std::memcpy(block, &header, sizeof(header));
-  uint8_t* palette = block + kHeaderBytes;
-  if (bits == 4 || bits == 8) {
-    for (int k = 0; k < paletteBytes / 4; ++k) {
-      const uint8_t grey = static_cast<uint8_t>(bits == 4 ? k * 17 : k);
-      palette[4 * k] = palette[4 * k + 1] = palette[4 * k + 2] = grey;
-    }
-  }
-  DibRec* rec = NewRecord(block, width, height, bits);
+  uint8_t* block = PackedDibMakeBlock(width, height, bits);
+  DibRec* rec = block ? NewRecord(block, width, height, bits) : nullptr;
   if (!rec) PlatGlobalFree(block);
   return rec;
 }

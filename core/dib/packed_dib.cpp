@@ -94,12 +94,17 @@ int InfoPaletteBytes(const BmpInfoHeader& h) {
 
 PackedDib PackedDibCreate(int width, int height, int bitsPerPixel) {
   if (bitsPerPixel == 24) bitsPerPixel = 32;
+  return PackedDibMakeBlock(width, height, bitsPerPixel);
+}
+
+PackedDib PackedDibMakeBlock(int width, int height, int bitsPerPixel) {
   if (width < 1 || height < 1) return nullptr;
-  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 32) return nullptr;
+  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+    return nullptr;
+  const uint64_t stride = DibStride(width, bitsPerPixel);
+  if (stride > INT32_MAX) return nullptr;
   const int paletteBytes = CreatedPaletteBytes(bitsPerPixel);
-  const uint64_t size =
-      kHeaderBytes + paletteBytes + DibStride(width, bitsPerPixel) * static_cast<uint64_t>(height);
-  uint8_t* dib = static_cast<uint8_t*>(PlatGlobalAlloc(size));
+  uint8_t* dib = static_cast<uint8_t*>(PlatGlobalAlloc(kHeaderBytes + paletteBytes + stride * static_cast<uint64_t>(height)));
   if (!dib) return nullptr;
   BmpInfoHeader h = {};
   h.biSize = kHeaderBytes;

@@ -24,6 +24,9 @@ typedef uint8_t* PackedDib;
 // k * 17, 8 bits greys k) and both resolutions 0; null when the sizes are not
 // positive or the block would not fit the address space.
 PackedDib PackedDibCreate(int width, int height, int bitsPerPixel);
+// The same block for exactly the depth asked (1, 4, 8, 24 or 32 bits), as
+// bitmap records also use it; null for other depths or sizes.
+PackedDib PackedDibMakeBlock(int width, int height, int bitsPerPixel);
 // Frees the block and nulls the caller's pointer.
 void PackedDibFree(PackedDib* dib);
 void PackedDibGetDims(const uint8_t* dib, int* width, int* height, int* bitsPerPixel);

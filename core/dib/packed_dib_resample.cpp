@@ -52,6 +52,7 @@ int ShrinkAverage(uint8_t* targetBlock, const uint8_t* sourceBlock) {
   uint64_t* sum = sums.as<uint64_t>();
   int32_t* pick = picks.as<int32_t>();
   for (int j = 0; j < W; ++j) pick[j] = Spread(j, A, W);
+  PlatWaitCursor wait;
 
   // Row y with runs of columns averaged (A values a channel).
   auto reduceColumns = [&](int y, uint8_t* out) {

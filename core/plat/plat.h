@@ -94,6 +94,9 @@ uint32_t PlatSectorSize(const char* root);
 uint64_t PlatPhysicalMemory();
 // True on Windows NT and its successors (and on every native build).
 bool PlatIsNt();
+// True when the byte opens a double-byte character of code page 932, the
+// program's text encoding (whatever the system's own code page is).
+bool PlatIsLeadByte932(unsigned char byte);
 
 // ---------------------------------------------------------------------------
 // Shows the wait cursor for one scope (the hourglass, shown even where the

@@ -163,6 +163,11 @@ uint64_t PlatPhysicalMemory() {
 
 bool PlatIsNt() { return true; }
 
+// The lead-byte ranges of code page 932 as Windows defines them.
+bool PlatIsLeadByte932(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 PlatWaitCursor::PlatWaitCursor() {}
 PlatWaitCursor::~PlatWaitCursor() {}
 

@@ -187,6 +187,8 @@ bool PlatIsNt() {
   return info.dwPlatformId > 1;
 }
 
+bool PlatIsLeadByte932(unsigned char byte) { return IsDBCSLeadByteEx(932, byte) != 0; }
+
 PlatWaitCursor::PlatWaitCursor() {
   m_previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   ShowCursor(TRUE);
@@ -197,4 +199,8 @@ PlatWaitCursor::~PlatWaitCursor() {
   SetCursor(static_cast<HCURSOR>(m_previous));
 }
 
-void PlatDebugWriteSystem(const char* text) { OutputDebugStringA(text); }
+// OutputDebugString raises an exception inside the system each time, which
+// costs tens of microseconds under Wine; without a debugger nobody listens.
+void PlatDebugWriteSystem(const char* text) {
+  if (IsDebuggerPresent()) OutputDebugStringA(text);
+}

@@ -18,6 +18,10 @@ void FillCells(uint8_t* out, uint32_t fill, int count) {
 // Bytes of the fill cell as they lie in memory, starting at byte position
 // `position` of a tile row.
 void FillBytes(uint8_t* out, uint32_t fill, int position, int length) {
+  if (fill == 0x01010101u * (fill & 0xFF)) {  // every fill of an 8-bit store
+    std::memset(out, static_cast<int>(fill & 0xFF), static_cast<size_t>(length));
+    return;
+  }
   uint8_t pattern[4];
   std::memcpy(pattern, &fill, 4);
   for (int i = 0; i < length; ++i) out[i] = pattern[(position + i) & 3];
@@ -235,25 +239,20 @@ int c_VmsTile::Redo() { return Step(m_redo, m_undo); }
 
 int c_VmsTile::HasNoLevels(int kind) const { return (kind == 0 ? m_undo : m_redo).empty() ? 1 : 0; }
 
-void c_VmsTile::ClearRedo() {
-  if (m_redo.empty()) return;
+void c_VmsTile::DropLevels(std::vector<Level>& levels) {
+  if (levels.empty()) return;
   std::vector<uint32_t> blocks;
-  for (const Level& l : m_redo) blocks.push_back(l.block);
-  m_redo.clear();
+  for (const Level& l : levels) blocks.push_back(l.block);
+  levels.clear();
+  // Each block once: a block given back may be handed to another tile at once.
   std::sort(blocks.begin(), blocks.end());
   blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
   for (uint32_t b : blocks) ReleaseIfUnnamed(b);
 }
 
-void c_VmsTile::ClearUndo() {
-  if (m_undo.empty()) return;
-  std::vector<uint32_t> blocks;
-  for (const Level& l : m_undo) blocks.push_back(l.block);
-  m_undo.clear();
-  std::sort(blocks.begin(), blocks.end());
-  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-  for (uint32_t b : blocks) ReleaseIfUnnamed(b);
-}
+void c_VmsTile::ClearRedo() { DropLevels(m_redo); }
+
+void c_VmsTile::ClearUndo() { DropLevels(m_undo); }
 
 void c_VmsTile::DropOldest() {
   if (m_undo.empty()) return;

@@ -95,6 +95,7 @@ class c_VmsTile {
   void DropBuffer();      // gives the slot back without writing
   void BecomeFillOnly();  // current content is the fill value
   int Step(std::vector<Level>& from, std::vector<Level>& to);
+  void DropLevels(std::vector<Level>& levels);  // gives back what only they named
 
   c_VmsStore* m_owner = nullptr;
   uint32_t m_block = 0;

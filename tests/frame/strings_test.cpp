@@ -1,0 +1,50 @@
+// The string table and its two buffers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/frame_windows.h"
+#include "frame/msgbox.h"
+#include "frame/strings.h"
+#include "tests/rig/dialog_driver.h"
+
+namespace {
+
+TEST(LoadStr, TwoBuffersHoldTwoTextsAtOnce) {
+  const char* a = LoadStr(1303);
+  const char* b = LoadStr2(1304);
+  EXPECT_STREQ(a, "新規作成に失敗しました。");
+  EXPECT_STREQ(b, "キャンバスの作成に失敗しました。");
+  EXPECT_STREQ(LoadStr(1201), "MS UI Gothic");
+  EXPECT_STREQ(a, "MS UI Gothic");  // the second LoadStr replaced the first text
+  EXPECT_STREQ(b, "キャンバスの作成に失敗しました。");
+}
+
+// Loads a missing id while a driver reads the error box.
+std::vector<std::string> LoadMissing(const char* (*load)(int), int id, const char** result) {
+  std::vector<std::string> lines;
+  dlgdrv::Driver driver([&] {
+    HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
+    if (!box) return;
+    lines = dlgdrv::ListBoxItems(box, kMsgListId);
+    dlgdrv::PressButton(box, IDOK);
+    dlgdrv::WaitGone(box);
+  });
+  *result = load(id);
+  return lines;
+}
+
+TEST(LoadStr, AMissingEntryShowsItsIdAndKeepsTheBuffer) {
+  const char* kept = LoadStr(1303);
+  const char* result = nullptr;
+  EXPECT_EQ(LoadMissing(LoadStr, 31999, &result), std::vector<std::string>{"id[31999]LoadString error"});
+  EXPECT_EQ(result, kept);
+  EXPECT_STREQ(result, "新規作成に失敗しました。");
+
+  LoadStr2(1304);
+  EXPECT_EQ(LoadMissing(LoadStr2, 31998, &result), std::vector<std::string>{"id[31998]LoadString2 error"});
+  EXPECT_STREQ(result, "キャンバスの作成に失敗しました。");
+}
+
+}  // namespace

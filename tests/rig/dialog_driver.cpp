@@ -1,0 +1,122 @@
+#include "tests/rig/dialog_driver.h"
+
+#include <cstring>
+
+namespace dlgdrv {
+
+namespace {
+
+struct Search {
+  const char* className;
+  const char* caption;
+  HWND found;
+  bool dialogsOnly;
+  std::vector<HWND> all;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM data) {
+  Search* s = reinterpret_cast<Search*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  char name[256];
+  GetClassNameA(window, name, sizeof(name));
+  if (s->dialogsOnly) {
+    if (std::strcmp(name, "#32770") == 0) s->all.push_back(window);
+    return TRUE;
+  }
+  if (s->className && std::strcmp(name, s->className) != 0) return TRUE;
+  if (s->caption && WindowText(window) != s->caption) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND FindWindowOfProcess(const char* className, const char* caption, int timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    Search s = {className, caption, nullptr, false, {}};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return nullptr;
+    Sleep(20);
+  }
+}
+
+bool WaitGone(HWND window, int timeoutMs) {
+  DWORD start = GetTickCount();
+  while (IsWindow(window) && IsWindowVisible(window)) {
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::vector<std::string> ListBoxItems(HWND dialog, int id) {
+  std::vector<std::string> items;
+  HWND list = GetDlgItem(dialog, id);
+  if (!list) return items;
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    if (length < 0) break;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::string WindowText(HWND window) {
+  int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(window, &text[0], length + 1);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+int FocusedControlId(HWND dialog) {
+  GUITHREADINFO info;
+  std::memset(&info, 0, sizeof(info));
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) || !info.hwndFocus) return -1;
+  return GetDlgCtrlID(info.hwndFocus);
+}
+
+bool PressButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button)) != 0;
+}
+
+bool PressEscape(HWND dialog) {
+  GUITHREADINFO info;
+  std::memset(&info, 0, sizeof(info));
+  info.cbSize = sizeof(info);
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+  HWND target = info.hwndFocus ? info.hwndFocus : dialog;
+  return PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, 1) != 0;
+}
+
+bool PressClose(HWND dialog) { return PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0) != 0; }
+
+void CloseAllDialogs() {
+  Search s = {nullptr, nullptr, nullptr, true, {}};
+  EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+  for (HWND dialog : s.all) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+Driver::Driver(std::function<void()> work)
+    : m_thread([work] {
+        work();
+        // Whatever the work did not end is ended now, so the test goes on.
+        Sleep(50);
+        CloseAllDialogs();
+      }) {}
+
+Driver::~Driver() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+}  // namespace dlgdrv
