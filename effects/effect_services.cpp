@@ -3,7 +3,7 @@
 #include "effects/effect_services.h"
 
 int RotateKind = 0;
-float RotateAngle = 45.0f;
+float RotateAngle = 0.0f;
 
 int CurveOpen(HWND, CanvData*) { return 0; }
 int BrContOpen(HWND, CanvData*) { return 0; }

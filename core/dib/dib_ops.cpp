@@ -27,6 +27,8 @@ c_Dib::c_Dib(c_VmsMgr& vms) : m_vms(vms) {}
 
 int c_Dib::FitSize(int width, int height, int maxWidth, int maxHeight, int* outWidth, int* outHeight, int force) {
   int w = width, h = height;
+  maxWidth = std::max(1, maxWidth);
+  maxHeight = std::max(1, maxHeight);
   if (force || width >= maxWidth || height >= maxHeight) {
     const double s = std::max(static_cast<double>(width) / maxWidth, static_cast<double>(height) / maxHeight);
     w = static_cast<int>(width / s);

@@ -11,6 +11,10 @@
 #include "core/dib/packed_dib.h"
 #include "tests/core/dib_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 using OpsTest = DibTest;
 
@@ -306,3 +310,40 @@ TEST_F(OpsTest, SmallHelpers) {
   dib.Dither32(white, 3, 5);
   EXPECT_EQ(ColoursOf(mgr(), white), std::vector<uint32_t>(64, 0xFFFFFFu));
 }
+
+#ifdef _WIN32
+TEST_F(OpsTest, DibSectionsAndFittedDrawing) {
+  HDC screen = GetDC(nullptr);
+  DibSection section;
+  ASSERT_EQ(dib.CreateDibSection(screen, 4, 8, 8, &section), 1);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, section.bitmap);
+  RGBQUAD table[16] = {};
+  ASSERT_EQ(GetDIBColorTable(memory, 0, 16, table), 16u);
+  EXPECT_EQ(table[15].rgbRed, 15);
+  EXPECT_EQ(table[15].rgbGreen, 15);
+  EXPECT_EQ(table[15].rgbBlue, 15);
+  SelectObject(memory, old);
+  DeleteObject(section.bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  // A 50 by 20 white record fitted into (0, 0, 102, 102) lands 1:1 at (26, 41).
+  DibSectionDc canvas;
+  ASSERT_EQ(dib.CreateDibSectionDc(103, 103, 32, nullptr, &canvas), 1);
+  std::memset(canvas.bits, 0, 103 * 103 * 4);
+  DibRec* rec = g_DibRec.Create(50, 20, 32);
+  std::vector<uint32_t> white(50, 0xFFFFFF);
+  for (int y = 0; y < 20; ++y) g_DibRec.PutRun32(rec, y, 0, 49, white.data());
+  EXPECT_EQ(g_DibRec.DrawFit(canvas.dc, rec, 0, 0, 102, 102), 1);
+  GdiFlush();
+  auto at = [&](int x, int y) { return static_cast<const uint32_t*>(canvas.bits)[(102 - y) * 103 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(26, 41), 0xFFFFFFu);
+  EXPECT_EQ(at(75, 60), 0xFFFFFFu);
+  EXPECT_EQ(at(25, 41), 0u);
+  EXPECT_EQ(at(26, 40), 0u);
+  EXPECT_EQ(at(76, 60), 0u);
+  g_DibRec.Free(&rec);
+  dib.ReleaseDibSectionDc(&canvas);
+}
+#endif
