@@ -17,14 +17,14 @@ bool InfoHeaderSize(uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-// Reads bytes at an offset, in pieces that one file call can move.
+// Reads bytes at an offset, in chunks that one file call can move.
 bool ReadFully(PlatFile file, uint64_t offset, uint8_t* out, uint64_t bytes) {
   while (bytes > 0) {
-    const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(bytes, 1u << 26));
-    if (PlatFileReadAt(file, offset, out, piece) != piece) return false;
-    offset += piece;
-    out += piece;
-    bytes -= piece;
+    const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(bytes, 1u << 26));
+    if (PlatFileReadAt(file, offset, out, chunk) != chunk) return false;
+    offset += chunk;
+    out += chunk;
+    bytes -= chunk;
   }
   return true;
 }

@@ -22,14 +22,14 @@ bool BmpFileWriter::Write(const void* data, uint64_t bytes) {
   if (!Ok()) return false;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   while (bytes > 0) {
-    const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(bytes, 1u << 26));
-    if (PlatFileWriteAt(m_file, m_offset, p, piece) != piece) {
+    const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(bytes, 1u << 26));
+    if (PlatFileWriteAt(m_file, m_offset, p, chunk) != chunk) {
       m_failed = true;
       return false;
     }
-    m_offset += piece;
-    p += piece;
-    bytes -= piece;
+    m_offset += chunk;
+    p += chunk;
+    bytes -= chunk;
   }
   return true;
 }
