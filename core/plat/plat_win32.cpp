@@ -189,6 +189,16 @@ bool PlatIsNt() {
 
 bool PlatIsLeadByte932(unsigned char byte) { return IsDBCSLeadByteEx(932, byte) != 0; }
 
+PlatWaitCursor::PlatWaitCursor() {
+  m_previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ShowCursor(TRUE);
+}
+
+PlatWaitCursor::~PlatWaitCursor() {
+  ShowCursor(FALSE);
+  SetCursor(static_cast<HCURSOR>(m_previous));
+}
+
 // OutputDebugString raises an exception inside the system each time, which
 // costs tens of microseconds under Wine; without a debugger nobody listens.
 void PlatDebugWriteSystem(const char* text) {
