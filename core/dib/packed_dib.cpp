@@ -1,44 +1,42 @@
 #include "core/dib/packed_dib.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "core/dib/bmp_load.h"
+#include "core/dib/bmp_write.h"
+#include "core/dib/dib_buffer.h"
+#include "core/dib/dib_clip.h"
+#include "core/dib/dib_rows.h"
 #include "core/plat/plat.h"
 
 namespace {
 constexpr int kHeaderBytes = 40;
-constexpr int kRows32 = 40;    // bits of a 32-bit packed bitmap
-constexpr int kRows8 = 1064;   // bits of an 8-bit packed bitmap (after 1,024 palette bytes)
-
-uint64_t RowStride(int width, int bits) {
-  return (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits) + 31) / 32 * 4;
-}
+constexpr int kRows32 = 40;   // bits of a 32-bit packed bitmap
+constexpr int kRows8 = 1064;  // bits of an 8-bit packed bitmap (after 1,024 palette bytes)
 
 int CreatedPaletteBytes(int bits) { return bits == 1 ? 8 : bits == 4 ? 64 : bits == 8 ? 1024 : 0; }
 
-const BmpInfoHeader* Header(const uint8_t* dib) { return reinterpret_cast<const BmpInfoHeader*>(dib); }
-
-// The common clipping of runs; on success x0 and x1 are inside the row and
-// skip counts the buffer entries that stand for columns left of 0.
-bool ClipRun(int width, int height, int y, int& x0, int& x1, int& skip) {
-  if (y < 0 || y > height - 1 || x1 < 0 || (x0 > 0 ? x0 : 0) > width - 1) return false;
-  skip = x0 < 0 ? -x0 : 0;
-  if (x0 < 0) x0 = 0;
-  if (x1 > width - 1) x1 = width - 1;
-  return true;
+BmpInfoHeader Header(const uint8_t* dib) {
+  BmpInfoHeader h;
+  std::memcpy(&h, dib, sizeof(h));
+  return h;
 }
+
+int64_t Rows(const BmpInfoHeader& h) { return h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight; }
 
 int MoveRun(uint8_t* dib, int bitsOffset, int pixelBytes, int width, int height, int stride, int y, int x0,
             int x1, uint8_t* buffer, bool put) {
-  int skip = 0;
-  if (!ClipRun(width, height, y, x0, x1, skip)) return 0;
-  uint8_t* entries = buffer + static_cast<ptrdiff_t>(skip) * pixelBytes;
-  const size_t bytes = static_cast<size_t>(x1 - x0 + 1) * pixelBytes;
+  DibRun run;
+  if (!DibClipRun(width, height, y, x0, x1, &run)) return 0;
+  uint8_t* entries = buffer + run.skip * pixelBytes;
+  const size_t bytes = static_cast<size_t>(run.count) * pixelBytes;
   if (!dib) {
     if (!put) std::memset(entries, 255, bytes);
     return 0;
   }
   uint8_t* row = dib + bitsOffset + static_cast<uint64_t>(height - 1 - y) * static_cast<uint32_t>(stride) +
-                 static_cast<size_t>(x0) * pixelBytes;
+                 static_cast<size_t>(run.x0) * pixelBytes;
   if (put)
     std::memcpy(row, entries, bytes);
   else
@@ -49,8 +47,9 @@ int MoveRun(uint8_t* dib, int bitsOffset, int pixelBytes, int width, int height,
 int MoveRowRaw(uint8_t* dib, int bitsOffset, int bits, int width, int height, int y, int x0, uint8_t* buffer,
                bool put) {
   if (!dib || y < 0 || y > height - 1 || x0 < 0 || x0 > width - 1) return 0;
-  const uint64_t stride = RowStride(width, bits);
+  const uint64_t stride = DibStride(width, bits);
   const uint64_t start = static_cast<uint64_t>(x0) * (bits / 8);
+  if (start >= stride) return 0;
   uint8_t* row = dib + bitsOffset + static_cast<uint64_t>(height - 1 - y) * stride + start;
   // The rest of the stored row from the run's first byte, never past it.
   const size_t bytes = static_cast<size_t>(stride - start);
@@ -60,6 +59,37 @@ int MoveRowRaw(uint8_t* dib, int bitsOffset, int bits, int width, int height, in
     std::memcpy(buffer, row, bytes);
   return 1;
 }
+
+// The geometry of a block for the short forms; false unless it has the depth.
+bool ShortGeometry(const uint8_t* dib, int bits, int* width, int* height, int* stride) {
+  if (!dib) return false;
+  const BmpInfoHeader h = Header(dib);
+  if (h.biBitCount != bits || h.biWidth < 1 || h.biHeight < 1) return false;
+  const uint64_t s = DibStride(h.biWidth, bits);
+  if (s > INT32_MAX) return false;
+  *width = h.biWidth;
+  *height = h.biHeight;
+  *stride = static_cast<int>(s);
+  return true;
+}
+
+uint8_t* PixelAt(uint8_t* dib, int bitsOffset, int pixelBytes, int width, int height, int stride, int x, int y) {
+  if (!dib || x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+  return dib + bitsOffset + static_cast<uint64_t>(height - 1 - y) * static_cast<uint32_t>(stride) +
+         static_cast<size_t>(x) * pixelBytes;
+}
+
+// Palette bytes of an info header (40 bytes or one of its longer successors).
+int InfoPaletteBytes(const BmpInfoHeader& h) {
+  if (h.biClrUsed != 0) return h.biClrUsed > 0x1000000u ? 0x4000000 : static_cast<int>(h.biClrUsed * 4);
+  switch (h.biBitCount) {
+    case 1: return 8;
+    case 4: return 64;
+    case 8: return 1024;
+    case 16: return 12;
+    default: return 0;
+  }
+}
 }  // namespace
 
 PackedDib PackedDibCreate(int width, int height, int bitsPerPixel) {
@@ -67,7 +97,8 @@ PackedDib PackedDibCreate(int width, int height, int bitsPerPixel) {
   if (width < 1 || height < 1) return nullptr;
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 32) return nullptr;
   const int paletteBytes = CreatedPaletteBytes(bitsPerPixel);
-  const uint64_t size = kHeaderBytes + paletteBytes + RowStride(width, bitsPerPixel) * static_cast<uint64_t>(height);
+  const uint64_t size =
+      kHeaderBytes + paletteBytes + DibStride(width, bitsPerPixel) * static_cast<uint64_t>(height);
   uint8_t* dib = static_cast<uint8_t*>(PlatGlobalAlloc(size));
   if (!dib) return nullptr;
   BmpInfoHeader h = {};
@@ -90,26 +121,18 @@ void PackedDibFree(PackedDib* dib) { PlatGlobalFreePtr(dib); }
 
 void PackedDibGetDims(const uint8_t* dib, int* width, int* height, int* bitsPerPixel) {
   if (!dib) return;
-  const BmpInfoHeader* h = Header(dib);
-  if (width) *width = h->biWidth;
-  if (height) *height = h->biHeight;
-  if (bitsPerPixel) *bitsPerPixel = h->biBitCount;
+  const BmpInfoHeader h = Header(dib);
+  if (width) *width = h.biWidth;
+  if (height) *height = h.biHeight;
+  if (bitsPerPixel) *bitsPerPixel = h.biBitCount;
 }
 
 int PackedDibPaletteBytes(const uint8_t* dib) {
-  const BmpInfoHeader* h = Header(dib);
-  if (h->biSize == kHeaderBytes) {
-    if (h->biClrUsed != 0) return static_cast<int>(h->biClrUsed * 4);
-    switch (h->biBitCount) {
-      case 1: return 8;
-      case 4: return 64;
-      case 8: return 1024;
-      case 16: return 12;
-      default: return 0;
-    }
-  }
-  const BmpCoreHeader* core = reinterpret_cast<const BmpCoreHeader*>(dib);
-  switch (core->bcBitCount) {
+  const BmpInfoHeader h = Header(dib);
+  if (h.biSize >= kHeaderBytes) return InfoPaletteBytes(h);
+  BmpCoreHeader core;
+  std::memcpy(&core, dib, sizeof(core));
+  switch (core.bcBitCount) {
     case 1: return 6;
     case 4: return 48;
     case 8: return 768;
@@ -118,9 +141,35 @@ int PackedDibPaletteBytes(const uint8_t* dib) {
 }
 
 uint64_t PackedDibTotalSize(const uint8_t* dib) {
-  const BmpInfoHeader* h = Header(dib);
+  const BmpInfoHeader h = Header(dib);
+  const uint64_t width = h.biWidth < 0 ? 0 : static_cast<uint64_t>(h.biWidth);
   return kHeaderBytes + static_cast<uint64_t>(PackedDibPaletteBytes(dib)) +
-         RowStride(h->biWidth, h->biBitCount) * static_cast<uint64_t>(h->biHeight);
+         DibStride(static_cast<int64_t>(width), h.biBitCount) * static_cast<uint64_t>(Rows(h));
+}
+
+int PpmToDpi(int ppm) {
+  const int64_t dpi = (static_cast<int64_t>(ppm) * 254 + 5000) / 10000;
+  return static_cast<int>(dpi);
+}
+
+int DpiToPpm(int dpi) {
+  const int64_t ppm = static_cast<int64_t>(dpi) * 10000 / 254;
+  return ppm > INT32_MAX ? INT32_MAX : ppm < INT32_MIN ? INT32_MIN : static_cast<int>(ppm);
+}
+
+void PackedDibGetDpi(const uint8_t* dib, int* dpiX, int* dpiY) {
+  if (!dib) return;
+  const BmpInfoHeader h = Header(dib);
+  if (dpiX) *dpiX = PpmToDpi(h.biXPelsPerMeter);
+  if (dpiY) *dpiY = PpmToDpi(h.biYPelsPerMeter);
+}
+
+void PackedDibSetDpi(uint8_t* dib, int dpiX, int dpiY) {
+  if (!dib) return;
+  BmpInfoHeader h = Header(dib);
+  h.biXPelsPerMeter = DpiToPpm(dpiX);
+  h.biYPelsPerMeter = DpiToPpm(dpiY);
+  std::memcpy(dib, &h, sizeof(h));
 }
 
 int PackedDibGetRun32Sized(const uint8_t* dib, int width, int height, int stride, int y, int x0, int x1,
@@ -147,6 +196,80 @@ int PackedDibPutRun8Sized(uint8_t* dib, int width, int height, int stride, int y
                  true);
 }
 
+int PackedDibGetRun32(const uint8_t* dib, int y, int x0, int x1, void* buffer) {
+  int w, h, s;
+  return ShortGeometry(dib, 32, &w, &h, &s) ? PackedDibGetRun32Sized(dib, w, h, s, y, x0, x1, buffer) : 0;
+}
+
+int PackedDibPutRun32(uint8_t* dib, int y, int x0, int x1, const void* buffer) {
+  int w, h, s;
+  return ShortGeometry(dib, 32, &w, &h, &s) ? PackedDibPutRun32Sized(dib, w, h, s, y, x0, x1, buffer) : 0;
+}
+
+int PackedDibGetRun8(const uint8_t* dib, int y, int x0, int x1, void* buffer) {
+  int w, h, s;
+  return ShortGeometry(dib, 8, &w, &h, &s) ? PackedDibGetRun8Sized(dib, w, h, s, y, x0, x1, buffer) : 0;
+}
+
+int PackedDibPutRun8(uint8_t* dib, int y, int x0, int x1, const void* buffer) {
+  int w, h, s;
+  return ShortGeometry(dib, 8, &w, &h, &s) ? PackedDibPutRun8Sized(dib, w, h, s, y, x0, x1, buffer) : 0;
+}
+
+int PackedDibGetRgbSized(const uint8_t* dib, int width, int height, int stride, int x, int y, int* red,
+                         int* green, int* blue) {
+  const uint8_t* p = PixelAt(const_cast<uint8_t*>(dib), kRows32, 4, width, height, stride, x, y);
+  if (!p) return 0;
+  *blue = p[0];
+  *green = p[1];
+  *red = p[2];
+  return 1;
+}
+
+int PackedDibPutRgbSized(uint8_t* dib, int width, int height, int stride, int x, int y, int red, int green,
+                         int blue) {
+  uint8_t* p = PixelAt(dib, kRows32, 4, width, height, stride, x, y);
+  if (!p) return 0;
+  p[0] = static_cast<uint8_t>(blue);
+  p[1] = static_cast<uint8_t>(green);
+  p[2] = static_cast<uint8_t>(red);
+  return 1;
+}
+
+int PackedDibGetRgb(const uint8_t* dib, int x, int y, int* red, int* green, int* blue) {
+  int w, h, s;
+  return ShortGeometry(dib, 32, &w, &h, &s) ? PackedDibGetRgbSized(dib, w, h, s, x, y, red, green, blue) : 0;
+}
+
+int PackedDibPutRgb(uint8_t* dib, int x, int y, int red, int green, int blue) {
+  int w, h, s;
+  return ShortGeometry(dib, 32, &w, &h, &s) ? PackedDibPutRgbSized(dib, w, h, s, x, y, red, green, blue) : 0;
+}
+
+int PackedDibGetPixel8Sized(const uint8_t* dib, int width, int height, int stride, int x, int y, int* value) {
+  const uint8_t* p = PixelAt(const_cast<uint8_t*>(dib), kRows8, 1, width, height, stride, x, y);
+  if (!p) return 0;
+  *value = *p;
+  return 1;
+}
+
+int PackedDibPutPixel8Sized(uint8_t* dib, int width, int height, int stride, int x, int y, int value) {
+  uint8_t* p = PixelAt(dib, kRows8, 1, width, height, stride, x, y);
+  if (!p) return 0;
+  *p = static_cast<uint8_t>(value);
+  return 1;
+}
+
+int PackedDibGetPixel8(const uint8_t* dib, int x, int y, int* value) {
+  int w, h, s;
+  return ShortGeometry(dib, 8, &w, &h, &s) ? PackedDibGetPixel8Sized(dib, w, h, s, x, y, value) : 0;
+}
+
+int PackedDibPutPixel8(uint8_t* dib, int x, int y, int value) {
+  int w, h, s;
+  return ShortGeometry(dib, 8, &w, &h, &s) ? PackedDibPutPixel8Sized(dib, w, h, s, x, y, value) : 0;
+}
+
 int PackedDibGetRowRaw(const uint8_t* dib, int bitsOffset, int bitsPerPixel, int width, int height, int y, int x0,
                        int, void* buffer) {
   return MoveRowRaw(const_cast<uint8_t*>(dib), bitsOffset, bitsPerPixel, width, height, y, x0,
@@ -157,4 +280,63 @@ int PackedDibPutRowRaw(uint8_t* dib, int bitsOffset, int bitsPerPixel, int width
                        const void* buffer) {
   return MoveRowRaw(dib, bitsOffset, bitsPerPixel, width, height, y, x0,
                     static_cast<uint8_t*>(const_cast<void*>(buffer)), true);
+}
+
+PackedDib PackedDibTo32(const uint8_t* dib) {
+  if (!dib) return nullptr;
+  const BmpInfoHeader h = Header(dib);
+  // Core headers never reach the program in memory; longer info headers keep
+  // the palette right after them.
+  if (h.biSize < kHeaderBytes || h.biSize > 124) return nullptr;
+  const int width = h.biWidth, height = h.biHeight, bits = h.biBitCount;
+  PackedDib result = PackedDibCreate(width, height, 32);
+  if (!result) return nullptr;
+  const uint64_t stride = DibStride(width, bits);
+  DibBuffer in(stride + 4), out(static_cast<uint64_t>(width) * 4);
+  if (!in || !out || stride > INT32_MAX) {
+    PackedDibFree(&result);
+    return nullptr;
+  }
+  // The table holds every index a pixel can carry; entries the bitmap lacks stay black.
+  const int paletteBytes = InfoPaletteBytes(h);
+  uint8_t palette[1024] = {};
+  if (bits < 24) std::memcpy(palette, dib + h.biSize, paletteBytes < 1024 ? paletteBytes : 1024);
+  const int rowsOffset = static_cast<int>(h.biSize) + paletteBytes;
+  PlatWaitCursor wait;
+  const uint8_t* src = in.get();
+  uint8_t* dst = out.get();
+  for (int y = 0; y < height; ++y) {
+    PackedDibGetRowRaw(dib, rowsOffset, bits, width, height, y, 0, width - 1, in.get());
+    DibRowToBgr0(src, bits, width, palette, 4, dst);
+    PackedDibPutRun32Sized(result, width, height, width * 4, y, 0, width - 1, dst);
+  }
+  return result;
+}
+
+PackedDib PackedDibResize(const uint8_t* dib, int width, int height) {
+  if (!dib || Header(dib).biBitCount != 32) return nullptr;
+  PackedDib target = PackedDibCreate(width, height, 32);
+  if (target && !PackedDibShrinkAverage(target, dib)) PackedDibFree(&target);
+  return target;
+}
+
+int PackedDibSaveBmp(const char* path, const uint8_t* dib) {
+  if (!dib) return 0;
+  const BmpInfoHeader h = Header(dib);
+  const uint32_t paletteBytes = static_cast<uint32_t>(PackedDibPaletteBytes(dib));
+  const uint64_t rowBytes = DibStride(h.biWidth < 0 ? 0 : h.biWidth, h.biBitCount) * static_cast<uint64_t>(Rows(h));
+  BmpFileWriter file(path);
+  if (!file.Ok()) return 0;
+  PlatWaitCursor wait;
+  file.WriteFileHeader(paletteBytes, rowBytes);
+  file.Write(dib, PackedDibTotalSize(dib));
+  return file.Finish();
+}
+
+PackedDib PackedDibLoadBmp(const char* path) {
+  uint8_t* block = BmpLoadBlock(path);
+  if (!block || Header(block).biBitCount >= 32) return block;
+  PackedDib wide = PackedDibTo32(block);
+  PlatGlobalFree(block);
+  return wide;
 }

@@ -99,6 +99,21 @@ bool PlatIsNt();
 bool PlatIsLeadByte932(unsigned char byte);
 
 // ---------------------------------------------------------------------------
+// Shows the wait cursor for one scope (the hourglass, shown even where the
+// mouse cursor is hidden) and puts the previous cursor back at its end. The
+// native build has no cursor and does nothing.
+class PlatWaitCursor {
+ public:
+  PlatWaitCursor();
+  ~PlatWaitCursor();
+  PlatWaitCursor(const PlatWaitCursor&) = delete;
+  PlatWaitCursor& operator=(const PlatWaitCursor&) = delete;
+
+ private:
+  void* m_previous = nullptr;
+};
+
+// ---------------------------------------------------------------------------
 // Diagnostic traces (OutputDebugString on Windows). Tests may redirect them.
 typedef void (*PlatDebugSink)(const char* text);
 void PlatDebugWrite(const char* text);

@@ -168,6 +168,9 @@ bool PlatIsLeadByte932(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+PlatWaitCursor::PlatWaitCursor() {}
+PlatWaitCursor::~PlatWaitCursor() {}
+
 void PlatDebugWriteSystem(const char* text) {
   // Silent unless asked for, as OutputDebugString is without a debugger.
   static const bool enabled = std::getenv("LUMIVO_DEBUG_TRACE") != nullptr;

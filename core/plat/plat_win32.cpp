@@ -194,3 +194,13 @@ bool PlatIsLeadByte932(unsigned char byte) { return IsDBCSLeadByteEx(932, byte) 
 void PlatDebugWriteSystem(const char* text) {
   if (IsDebuggerPresent()) OutputDebugStringA(text);
 }
+
+PlatWaitCursor::PlatWaitCursor() {
+  m_previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ShowCursor(TRUE);
+}
+
+PlatWaitCursor::~PlatWaitCursor() {
+  ShowCursor(FALSE);
+  SetCursor(static_cast<HCURSOR>(m_previous));
+}
