@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/doc/doc_ui.h"
-#include "core/doc/layers.h"
 #include "frame/app_state.h"
 #include "frame/dbcs.h"
 

@@ -4,9 +4,9 @@
 // the least behaviour that keeps the frame working: nothing is ever selected
 // (no selection mask is made, so every mask row reads 0), no floating paste
 // starts, no tablet is found, no text or gradation dialog opens, and a brush
-// stroke waits for its button to be released and paints nothing. They stand in only until the paint and
-// selection tools are written; each is then replaced by the real one and
-// removed from this file.
+// stroke waits for its button to be released and paints nothing. They stand
+// in only until the paint and selection tools are written; each is then
+// replaced by the real one and removed from this file.
 #pragma once
 
 #include <windows.h>

@@ -76,7 +76,7 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
   const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1));
   for (int r = 0; r < out->height; ++r) std::memset(DibRow(out, r), 255, 4 * static_cast<size_t>(out->width));
   // Per row: has a layer been drawn on it yet (the first one is the raw one).
-  std::vector<uint8_t> drawn(rawBase ? static_cast<size_t>(y1) - y0 + 1 : 0, 0);
+  std::vector<uint8_t> drawn(rawBase ? static_cast<size_t>(out->height) : 0, 0);
   uint8_t layerRow[4 * kBlock];
   uint8_t alphaRow[kBlock];
 

@@ -1,5 +1,5 @@
-// Compositing: the layers of a document flattened row by row over white,
-// bottom layer first, each blended by its mode and weighed by
+// Compositing: the layers of a document flattened over white, bottom layer
+// first, each blended by its mode and weighed by
 // w = MulTable[a][255 - t] (a its effective alpha, t its transparency):
 // below := MulTable[below][255 - w] + MulTable[F][w] per channel, F being the
 // mode's colour. Optional overlays shade what lies outside the selection and

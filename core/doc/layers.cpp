@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kDeletedUndoDepth = 100;
-
 // The index that a plane index names after the layers were renumbered by
 // mapLayer; -1 stays -1.
 template <typename F>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/dib/dib_rec.h"
@@ -261,6 +262,23 @@ TEST_F(OverlayTest, ShadingLongSpansReachesEveryPixelAndNothingBeyond) {
   std::vector<uint8_t> row(4 * static_cast<size_t>(x1 - x0 + 1), 200);
   CanvShadeSelRow(wide.get(), 0, x0, x1, row.data());
   for (int x = x0; x <= x1; ++x) ASSERT_EQ(row[4 * static_cast<size_t>(x - x0)], x == 5000 ? 175 : 200) << x;
+}
+
+TEST_F(OverlayTest, ACompositeShadesAcrossTheMasksTileColumns) {
+  DocCanvas wide(2100, 2, {200, 200, 200});
+  wide->selShapes[0].kind = kSelKindEllipse;
+  wide->selMask = g_Vms.VmsCreate(2100, 2, 8, 0, 1);
+  const int outside[] = {0, 999, 1000, 2001, 2099};
+  for (int x : outside) g_Vms.VmsSetPixel(wide->selMask, x, 1, 255);
+  g_EnvData.selDisplayStyle = kSelShadeDarker;
+  DibRec* rec = CanvComposite(wide.get(), -5, 1, 2104, 1, 0, 1);
+  ASSERT_NE(rec, nullptr);
+  for (int x = -5; x <= 2104; ++x) {
+    const bool shaded = std::find(std::begin(outside), std::end(outside), x) != std::end(outside);
+    const int expected = x < 0 || x >= 2100 ? 255 : shaded ? 175 : 200;
+    ASSERT_EQ(DibPixel(rec, x + 5, 0).g, expected) << x;
+  }
+  g_DibRec.Free(&rec);
 }
 
 TEST_F(OverlayTest, DimmingDarkensWhatLiesOutsideTheCurrentLayer) {

@@ -16,26 +16,18 @@ std::ostream& operator<<(std::ostream& out, const Triple& t) {
   return out << "(" << t.a << ", " << t.b << ", " << t.c << ")";
 }
 
-Triple Hsv(int r, int g, int b, int scaled = 0) {
-  Triple t;
-  RgbToHsv(r, g, b, &t.a, &t.b, &t.c, scaled);
-  return t;
-}
-Triple FromHsv(int h, int s, int v, int scaled = 0) {
+// A conversion of three values into three, with a sentinel in every output
+// so that one left unset shows.
+typedef void (*Conversion)(int, int, int, int*, int*, int*, int);
+Triple Apply(Conversion convert, int a, int b, int c, int scaled) {
   Triple t{-1, -1, -1};
-  HsvToRgb(h, s, v, &t.a, &t.b, &t.c, scaled);
+  convert(a, b, c, &t.a, &t.b, &t.c, scaled);
   return t;
 }
-Triple Hls(int r, int g, int b, int scaled = 0) {
-  Triple t;
-  RgbToHls(r, g, b, &t.a, &t.b, &t.c, scaled);
-  return t;
-}
-Triple FromHls(int h, int l, int s, int scaled = 0) {
-  Triple t{-1, -1, -1};
-  HlsToRgb(h, l, s, &t.a, &t.b, &t.c, scaled);
-  return t;
-}
+Triple Hsv(int r, int g, int b, int scaled = 0) { return Apply(RgbToHsv, r, g, b, scaled); }
+Triple FromHsv(int h, int s, int v, int scaled = 0) { return Apply(HsvToRgb, h, s, v, scaled); }
+Triple Hls(int r, int g, int b, int scaled = 0) { return Apply(RgbToHls, r, g, b, scaled); }
+Triple FromHls(int h, int l, int s, int scaled = 0) { return Apply(HlsToRgb, h, l, s, scaled); }
 Triple Cmy(int r, int g, int b) {
   Triple t;
   RgbToCmy(r, g, b, &t.a, &t.b, &t.c);
