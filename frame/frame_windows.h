@@ -9,6 +9,8 @@ extern HWND g_hFrameWnd;
 extern HWND g_hColorPanel;
 extern HWND g_hBrushPanel;
 extern HWND g_hExifPanel;
+// The tool-options bar, 0 while it does not exist.
+extern HWND g_hOptionsBar;
 
 // The program title, caption of every message box.
 extern const char kAppTitle[];

@@ -4,6 +4,7 @@ HWND g_hFrameWnd = nullptr;
 HWND g_hColorPanel = nullptr;
 HWND g_hBrushPanel = nullptr;
 HWND g_hExifPanel = nullptr;
+HWND g_hOptionsBar = nullptr;
 
 const char kAppTitle[] = "Lumivo";
 

@@ -58,11 +58,6 @@ LRESULT CALLBACK SelPenBaseProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-int32_t SelMaskReadRow(CanvData*, int, int x0, int x1, uint8_t* buffer) {
-  if (x1 >= x0) std::memset(buffer, kSelMaskSelected, static_cast<size_t>(x1 - x0) + 1);
-  return 1;
-}
-
 void SelCommit(CanvData*, int) {}
 void SelNone(CanvData*) {}
 void SelAll(CanvData*) {}

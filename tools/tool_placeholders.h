@@ -2,17 +2,18 @@
 //
 // Each operation below has the name and arguments that the frame calls, and
 // the least behaviour that keeps the frame working: nothing is ever selected
-// (every mask row reads 0), no floating paste starts, no tablet is found, no
-// text or gradation dialog opens, and a brush stroke waits for its button to
-// be released and paints nothing. They stand in only until the paint and
-// selection tools are written; each is then replaced by the real one and
-// removed from this file.
+// (no selection mask is made, so every mask row reads 0), no floating paste
+// starts, no tablet is found, no text or gradation dialog opens, and a brush
+// stroke waits for its button to be released and paints nothing. They stand
+// in only until the paint and selection tools are written; each is then
+// replaced by the real one and removed from this file.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "tools/sel_mask_row.h"
 #include "tools/sel_records.h"
 
 struct CanvData;
@@ -63,7 +64,6 @@ extern const char SelPenBaseClass[];
 LRESULT CALLBACK SelPenBaseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Selection.
-int32_t SelMaskReadRow(CanvData* canvas, int y, int x0, int x1, uint8_t* buffer);
 void SelCommit(CanvData* canvas, int repaint);
 void SelNone(CanvData* canvas);
 void SelAll(CanvData* canvas);

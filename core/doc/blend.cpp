@@ -1,0 +1,180 @@
+#include "core/doc/blend.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/doc/mul_table.h"
+#include "core/doc/plane_data.h"
+#include "frame/color_models.h"
+
+namespace {
+
+// The overlay colour of a layer value L over a value A below:
+// A < 128: min(255, 2AL / 255); else max(0, 255 - 2(255 - A)(255 - L) / 255).
+uint8_t g_overlay[256][256];  // [A][L]
+
+void FillOverlay() {
+  for (int a = 0; a < 256; ++a)
+    for (int l = 0; l < 256; ++l)
+      g_overlay[a][l] = static_cast<uint8_t>(a < 128 ? std::min(255, 2 * a * l / 255)
+                                                     : std::max(0, 255 - 2 * (255 - a) * (255 - l) / 255));
+}
+const int g_overlayFilled = (FillOverlay(), 1);
+
+// Pixels travel as 32-bit words: blue in the low byte, then green, red and
+// the fourth byte, which blending never touches.
+inline uint32_t Load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline int Channel(uint32_t pixel, int c) { return (pixel >> (8 * c)) & 255; }
+
+constexpr uint32_t kColorBits = 0x00FFFFFFu;
+
+// The blended colour F of a layer pixel L over the pixel A below, per mode,
+// channel by channel.
+template <int Mode>
+inline uint32_t ModeColor(uint32_t L, uint32_t A) {
+  if (Mode == BlendNormal) return L;
+  uint32_t F = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int l = Channel(L, c), a = Channel(A, c);
+    int f;
+    switch (Mode) {
+      case BlendMultiply: f = MulTable[l][a]; break;
+      case BlendLighter: f = std::max(l, a); break;
+      case BlendDarker: f = std::min(l, a); break;
+      case BlendHighlight: f = std::min(255, l + a); break;
+      case BlendDifference: f = std::abs(l - a); break;
+      case BlendOverlay: f = g_overlay[a][l]; break;
+      default: f = l; break;
+    }
+    F |= static_cast<uint32_t>(f) << (8 * c);
+  }
+  return F;
+}
+
+// Luminosity: hue and saturation of the pixel below with the layer's value;
+// hue and saturation: the layer's with the value below. Both through the
+// scaled-hue conversions, whose value is the largest channel.
+inline uint32_t HsvMix(uint32_t hueSat, uint32_t value) {
+  int h, s, v;
+  RgbToHsv(Channel(hueSat, 2), Channel(hueSat, 1), Channel(hueSat, 0), &h, &s, &v, 1);
+  const int level = std::max(Channel(value, 0), std::max(Channel(value, 1), Channel(value, 2)));
+  int r, g, b;
+  HsvToRgb(h, s, level, &r, &g, &b, 1);
+  return static_cast<uint32_t>(b) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(r) << 16;
+}
+
+template <>
+inline uint32_t ModeColor<BlendLuminosity>(uint32_t L, uint32_t A) {
+  return HsvMix(A, L);
+}
+
+template <>
+inline uint32_t ModeColor<BlendHueSat>(uint32_t L, uint32_t A) {
+  return HsvMix(L, A);
+}
+
+// The same products four pixels at a time in 16-bit lanes, exactly:
+// (a * b + 128) / 255 == ((a * b + 129) * 257) >> 16 for a, b in 0..255.
+inline __m128i Products(__m128i a, __m128i b) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(129));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// F of four pixels where the mode has a form in bytes; the others are
+// computed pixel by pixel.
+template <int Mode>
+inline __m128i ModeColor4(__m128i L, __m128i A, const uint8_t* layer, const uint8_t* below) {
+  const __m128i zero = _mm_setzero_si128();
+  switch (Mode) {
+    case BlendNormal: return L;
+    case BlendLighter: return _mm_max_epu8(L, A);
+    case BlendDarker: return _mm_min_epu8(L, A);
+    case BlendHighlight: return _mm_adds_epu8(L, A);
+    case BlendDifference: return _mm_or_si128(_mm_subs_epu8(L, A), _mm_subs_epu8(A, L));
+    case BlendMultiply:
+      return _mm_packus_epi16(Products(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(A, zero)),
+                              Products(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(A, zero)));
+    default: {
+      alignas(16) uint32_t f[4];
+      for (int k = 0; k < 4; ++k) f[k] = ModeColor<Mode>(Load(layer + 4 * k), Load(below + 4 * k));
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(f));
+    }
+  }
+}
+
+// The colour of F with the fourth byte of A.
+inline __m128i Keep4th(__m128i A, __m128i F) {
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(kColorBits));
+  return _mm_or_si128(_mm_and_si128(F, colour), _mm_andnot_si128(colour, A));
+}
+
+// Weighs four pixels: below * (255 - w) + F * w as products, the fourth
+// byte of below kept.
+inline __m128i Weigh4(__m128i A, __m128i F, uint32_t weights) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(weights)), zero);  // w0 w1 w2 w3
+  w = _mm_unpacklo_epi16(w, w);                                                      // w0 w0 w1 w1 ...
+  const __m128i wLow = _mm_unpacklo_epi32(w, w), wHigh = _mm_unpackhi_epi32(w, w);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i low = _mm_add_epi16(Products(_mm_unpacklo_epi8(A, zero), _mm_sub_epi16(full, wLow)),
+                                    Products(_mm_unpacklo_epi8(F, zero), wLow));
+  const __m128i high = _mm_add_epi16(Products(_mm_unpackhi_epi8(A, zero), _mm_sub_epi16(full, wHigh)),
+                                     Products(_mm_unpackhi_epi8(F, zero), wHigh));
+  return Keep4th(A, _mm_packus_epi16(low, high));
+}
+
+template <int Mode>
+void BlendSpan(uint8_t* acc, const uint8_t* layer, const uint8_t* alpha, int n, const uint8_t* weightOf) {
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const uint32_t weights = static_cast<uint32_t>(weightOf[alpha[k]]) |
+                             static_cast<uint32_t>(weightOf[alpha[k + 1]]) << 8 |
+                             static_cast<uint32_t>(weightOf[alpha[k + 2]]) << 16 |
+                             static_cast<uint32_t>(weightOf[alpha[k + 3]]) << 24;
+    if (weights == 0) continue;  // nothing of the layer shows here
+    uint8_t* below = acc + 4 * k;
+    const uint8_t* pixels = layer + 4 * k;
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below));
+    const __m128i F = ModeColor4<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)), A, pixels, below);
+    // Fully weighted pixels take F as it is (the products give exactly that).
+    const __m128i out = weights == 0xFFFFFFFFu ? Keep4th(A, F) : Weigh4(A, F, weights);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(below), out);
+  }
+  for (; k < n; ++k) {
+    const int w = weightOf[alpha[k]];
+    if (w == 0) continue;
+    const uint32_t A = Load(acc + 4 * k);
+    const uint32_t F = ModeColor<Mode>(Load(layer + 4 * k), A);
+    const uint8_t* keep = MulTable[255 - w];
+    const uint8_t* put = MulTable[w];
+    const uint32_t out = static_cast<uint32_t>(keep[A & 255] + put[F & 255]) |
+                         static_cast<uint32_t>(keep[(A >> 8) & 255] + put[(F >> 8) & 255]) << 8 |
+                         static_cast<uint32_t>(keep[(A >> 16) & 255] + put[(F >> 16) & 255]) << 16;
+    Store(acc + 4 * k, (A & ~kColorBits) | out);
+  }
+}
+
+}  // namespace
+
+void BlendByMode(int mode, uint8_t* acc, const uint8_t* layer, const uint8_t* alpha, int n, const uint8_t* weightOf) {
+  switch (mode) {
+    case BlendMultiply: return BlendSpan<BlendMultiply>(acc, layer, alpha, n, weightOf);
+    case BlendLighter: return BlendSpan<BlendLighter>(acc, layer, alpha, n, weightOf);
+    case BlendDarker: return BlendSpan<BlendDarker>(acc, layer, alpha, n, weightOf);
+    case BlendLuminosity: return BlendSpan<BlendLuminosity>(acc, layer, alpha, n, weightOf);
+    case BlendHueSat: return BlendSpan<BlendHueSat>(acc, layer, alpha, n, weightOf);
+    case BlendHighlight: return BlendSpan<BlendHighlight>(acc, layer, alpha, n, weightOf);
+    case BlendDifference: return BlendSpan<BlendDifference>(acc, layer, alpha, n, weightOf);
+    case BlendOverlay: return BlendSpan<BlendOverlay>(acc, layer, alpha, n, weightOf);
+    // Normal, and any mode a file may bring that the program does not know.
+    default: return BlendSpan<BlendNormal>(acc, layer, alpha, n, weightOf);
+  }
+}

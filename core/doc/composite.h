@@ -1,0 +1,39 @@
+// Compositing: the layers of a document flattened over white, bottom layer
+// first, each blended by its mode and weighed by
+// w = MulTable[a][255 - t] (a its effective alpha, t its transparency):
+// below := MulTable[below][255 - w] + MulTable[F][w] per channel, F being the
+// mode's colour. Optional overlays shade what lies outside the selection and
+// dim what lies outside the current layer.
+//
+// Every call keeps its work rows to itself, so any number of threads may
+// composite at once, each through its own calls. A call works layer by layer
+// and, inside a layer, one tile column at a time, so that every tile of a
+// layer is paged in once per call however few cache slots its image holds.
+#pragma once
+
+struct CanvData;
+struct DibRec;
+
+// The flattened picture of the inclusive canvas rectangle as a new 32-bit
+// record (row 0 is canvas row y0), or null when it cannot be made. Pixels
+// outside every layer stay white (all four bytes 255). With rawBase the first
+// layer drawn on a row is copied as it is, whatever its alpha, transparency
+// or mode.
+DibRec* CanvComposite(CanvData* canvas, int x0, int y0, int x1, int y1, int rawBase, int overlays);
+// The union of the shown layers' weights as a new 8-bit record, or null.
+// Layers of modes BlendHidden and BlendHighlight add nothing.
+DibRec* CanvCompositeAlpha(CanvData* canvas, int x0, int y0, int x1, int y1);
+
+// The overlays on one composited row of 4-byte pixels (x0..x1 of canvas row
+// y), in place. Shading weighs each channel v toward a shaded value by the
+// selection mask m: MulTable[255 - m][v] + MulTable[m][S], S by the
+// selection display style of the settings. Dimming makes every channel of a
+// pixel outside the current layer 4 * v / 5.
+void CanvShadeSelRow(CanvData* canvas, int y, int x0, int x1, void* row);
+void CanvDimOutsideLayerRow(CanvData* canvas, int y, int x0, int x1, void* row);
+
+// The same into an existing record of 32 (colour) or 8 (alpha) bits whose
+// top-left pixel is canvas pixel (x0, y0), for callers that composite a
+// picture in strips through one record. 0 when the record has another depth.
+int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase, int overlays);
+int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out);
