@@ -1,6 +1,7 @@
 #include "frame/settings_env.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/plat/plat.h"
@@ -24,8 +25,9 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) { return value < low ? l
 
 // The palette folder, and the palette file in it.
 bool PalettePaths(char* folderOut, char* fileOut, const char* programFolder) {
-  const char file[] = {kPlatPathSeparator, 'p', 'a', 'l', '.', 'e', 'n', 'v', 0};
-  return SettingsPath(folderOut, programFolder, kPaletteFolder) && SettingsPath(fileOut, folderOut, file);
+  if (!SettingsPath(folderOut, programFolder, kPaletteFolder)) return false;
+  const int n = std::snprintf(fileOut, kPathMax, "%s%cpal.env", folderOut, kPlatPathSeparator);
+  return n > 0 && n < kPathMax;
 }
 
 // The saved colour becomes the painting colour, whose channels index the

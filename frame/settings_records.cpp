@@ -1,5 +1,6 @@
 #include "frame/settings_records.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "frame/app_state.h"
@@ -8,6 +9,9 @@
 #include "frame/str_util.h"
 
 PenPreset g_PenPresets[kPenPresetCount];
+
+static_assert(offsetof(PenPreset, radiusX) == 0 && offsetof(PenPreset, radiusY) == 8, "pen.dat record layout");
+static_assert(offsetof(PenPreset, shape) == 16 && offsetof(PenPreset, rimColor) == 20, "pen.dat record layout");
 
 namespace {
 
