@@ -77,6 +77,20 @@ bool PlatFileSetLength(PlatFile file, uint64_t length);
 uint64_t PlatFileGetLength(PlatFile file);
 void PlatFileClose(PlatFile file);
 bool PlatFileDelete(const char* path);
+// Writes the file's data through to the disk.
+bool PlatFileFlush(PlatFile file);
+// Puts the file `from` in the place of `to` in one step: a reader sees the
+// old file or the new one, never none. Both lie in the same folder.
+bool PlatFileReplace(const char* from, const char* to);
+// Makes a folder; true when it exists afterwards.
+bool PlatFolderCreate(const char* path);
+
+// The separator between the folders of a path.
+#ifdef _WIN32
+constexpr char kPlatPathSeparator = '\\';
+#else
+constexpr char kPlatPathSeparator = '/';
+#endif
 
 // ---------------------------------------------------------------------------
 // System facts.

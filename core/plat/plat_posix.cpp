@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -117,6 +118,18 @@ void PlatFileClose(PlatFile file) {
 }
 
 bool PlatFileDelete(const char* path) { return unlink(path) == 0; }
+
+bool PlatFileFlush(PlatFile file) { return file != kPlatNoFile && fsync(static_cast<int>(file)) == 0; }
+
+bool PlatFileReplace(const char* from, const char* to) {
+  return rename(from, to) == 0;
+}
+
+bool PlatFolderCreate(const char* path) {
+  if (mkdir(path, 0755) == 0) return true;
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool PlatTempFolder(char* out, size_t capacity) {
   if (capacity == 0) return false;

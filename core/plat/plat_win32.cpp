@@ -129,6 +129,18 @@ void PlatFileClose(PlatFile file) {
 
 bool PlatFileDelete(const char* path) { return DeleteFileA(path) != 0; }
 
+bool PlatFileFlush(PlatFile file) { return file != kPlatNoFile && FlushFileBuffers(ToHandle(file)) != 0; }
+
+bool PlatFileReplace(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool PlatFolderCreate(const char* path) {
+  if (CreateDirectoryA(path, nullptr)) return true;
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool PlatTempFolder(char* out, size_t capacity) {
   if (capacity == 0) return false;
   DWORD n = GetTempPathA(static_cast<DWORD>(capacity), out);
