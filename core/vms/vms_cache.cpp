@@ -56,22 +56,28 @@ int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
   const int n = static_cast<int>(m_slotCount);
   int choice = -1;
   int oldestOwn = -1;
-  for (int i = 1; i < n && choice < 0; ++i) {
+  int oldestAll = -1;
+  int ownCount = 0;
+  for (int i = 1; i < n; ++i) {
     const Slot& s = m_slots[i];
-    if (s.unusable) continue;
     if (!s.tile) {
-      choice = i;
-    } else if (s.tile->Owner() == owner && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded)) {
-      oldestOwn = i;
+      if (s.unusable) continue;
+      choice = i;  // the first free slot is taken at once
+      break;
     }
+    const bool own = s.tile->Owner() == owner;
+    if (own) ++ownCount;
+    if (s.unusable) continue;
+    if (own && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded)) oldestOwn = i;
+    if (oldestAll < 0 || s.loaded < m_slots[oldestAll].loaded) oldestAll = i;
   }
-  if (choice < 0) choice = oldestOwn;
+  // An image gives up its own earliest tile once it holds a whole row of
+  // tiles and one more, so that a large image at work does not push out the
+  // tiles of the others; below that it takes the earliest tile of all, so
+  // that a row read across the image never pages its own tiles in and out.
   if (choice < 0) {
-    for (int i = 1; i < n; ++i) {
-      const Slot& s = m_slots[i];
-      if (s.unusable || !s.tile || s.tile->Owner() == owner) continue;
-      if (choice < 0 || s.loaded < m_slots[choice].loaded) choice = i;
-    }
+    const int band = owner ? owner->TilesAcross() + 1 : 1;
+    choice = oldestOwn >= 0 && ownCount >= band ? oldestOwn : oldestAll;
   }
   if (choice < 0) return -1;
   // The slot just chosen gives way to its neighbour, so that two images

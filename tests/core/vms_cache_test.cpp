@@ -6,8 +6,8 @@
 #include "tests/core/vms_fixture.h"
 
 namespace {
-// Four slots for tiles (slot 0 is the scratch slot) and images one tile high,
-// so that writing at x = 250 k loads tile k.
+// Four slots for tiles (slot 0 is the scratch slot). Images are one tile high
+// (writing at x = 250 k loads tile k) or, for Column, one tile wide.
 class CacheTest : public ::testing::Test {
  protected:
   CacheTest() : vms(5) {}
@@ -18,12 +18,22 @@ class CacheTest : public ::testing::Test {
     images.push_back(vms.mgr.VmsCreate(250 * tiles, 250, 32, 0, 1));
     return images.back();
   }
-  c_VmsTile* Load(c_Vms* image, int tile) {
-    const uint32_t pixel = 0x00ABCDEF;
-    EXPECT_TRUE(vms.mgr.VmsWriteRow(image, 0, 250 * tile, 250 * tile, &pixel));
-    return image->store->Tile(tile, 0);
+  c_Vms* Column(int tiles) {
+    images.push_back(vms.mgr.VmsCreate(250, 250 * tiles, 32, 0, 1));
+    return images.back();
   }
-  int SlotOf(c_Vms* image, int tile) { return vms.cache().SlotOf(image->store->Tile(tile, 0)); }
+  // Loads tile k: across a row image, down a column image.
+  c_VmsTile* Load(c_Vms* image, int k) {
+    const uint32_t pixel = 0x00ABCDEF;
+    const bool column = image->store->TilesAcross() == 1;
+    const int x = column ? 0 : 250 * k, y = column ? 250 * k : 0;
+    EXPECT_TRUE(vms.mgr.VmsWriteRow(image, y, x, x, &pixel));
+    return Tile(image, k);
+  }
+  c_VmsTile* Tile(c_Vms* image, int k) {
+    return image->store->TilesAcross() == 1 ? image->store->Tile(0, k) : image->store->Tile(k, 0);
+  }
+  int SlotOf(c_Vms* image, int k) { return vms.cache().SlotOf(Tile(image, k)); }
 
   SmallVms vms;
   std::vector<c_Vms*> images;
@@ -40,7 +50,7 @@ TEST_F(CacheTest, FirstLoadsTakeSlotsInOrderAndNeverSlotZero) {
 }
 
 TEST_F(CacheTest, FullCachePrefersTheRequestersOwnEarliestTile) {
-  c_Vms* a = Image(3);
+  c_Vms* a = Column(3);  // one tile across: two resident tiles make its row and one more
   c_Vms* b = Image(2);
   Load(b, 0);  // slot 1, the earliest of all
   Load(a, 0);  // slot 2
@@ -50,6 +60,19 @@ TEST_F(CacheTest, FullCachePrefersTheRequestersOwnEarliestTile) {
   EXPECT_EQ(SlotOf(a, 2), 2);
   EXPECT_EQ(SlotOf(a, 0), -1);
   EXPECT_EQ(SlotOf(b, 0), 1);
+}
+
+TEST_F(CacheTest, ImageHoldingLessThanARowOfTilesTakesTheEarliestOfAll) {
+  c_Vms* a = Image(3);  // three tiles across
+  c_Vms* b = Image(2);
+  Load(b, 0);  // slot 1, the earliest of all
+  Load(a, 0);
+  Load(a, 1);
+  Load(b, 1);
+  Load(a, 2);
+  EXPECT_EQ(SlotOf(a, 2), 1) << "a row read must not page its own tiles in and out";
+  EXPECT_EQ(SlotOf(b, 0), -1);
+  EXPECT_EQ(SlotOf(a, 0), 2);
 }
 
 TEST_F(CacheTest, WithoutOwnTilesTheEarliestOfAllIsTaken) {
@@ -66,7 +89,7 @@ TEST_F(CacheTest, ASlotJustChosenGivesWayToItsNeighbour) {
   for (int k = 0; k < 4; ++k) Load(a, k);  // slots 1..4
   Load(a, 4);                              // takes slot 1 from tile 0
   ASSERT_EQ(SlotOf(a, 4), 1);
-  vms.cache().VmsCacheEvictTile(a->store->Tile(4, 0));  // slot 1 is free again
+  vms.cache().VmsCacheEvictTile(Tile(a, 4));  // slot 1 is free again
   Load(a, 5);
   EXPECT_EQ(SlotOf(a, 5), 2) << "the freed slot was the last choice";
   EXPECT_EQ(SlotOf(a, 1), -1);
@@ -75,7 +98,7 @@ TEST_F(CacheTest, ASlotJustChosenGivesWayToItsNeighbour) {
 TEST_F(CacheTest, GivingWayFromTheLastSlotWrapsToSlotOne) {
   c_Vms* a = Image(5);
   for (int k = 0; k < 4; ++k) Load(a, k);  // the last choice was slot 4
-  vms.cache().VmsCacheEvictTile(a->store->Tile(3, 0));
+  vms.cache().VmsCacheEvictTile(Tile(a, 3));
   Load(a, 4);
   EXPECT_EQ(SlotOf(a, 4), 1);
   EXPECT_EQ(SlotOf(a, 0), -1);
