@@ -66,16 +66,16 @@ TEST_F(BmpFileTest, EveryDepthAndShapeReadsBackItsPixels) {
   for (const Shape& s : shapes) {
     SCOPED_TRACE(Name(s));
     const int w = 13, h = 5;
-    BmpSpec spec;
-    spec.width = w;
-    spec.height = s.topDown ? -h : h;
-    spec.bits = s.bits;
-    spec.headerSize = s.header;
-    spec.clrUsed = s.clrUsed;
-    spec.ppmX = 3780;
-    spec.ppmY = 2835;
+    BmpLayout layout;
+    layout.width = w;
+    layout.height = s.topDown ? -h : h;
+    layout.bits = s.bits;
+    layout.headerSize = s.header;
+    layout.clrUsed = s.clrUsed;
+    layout.ppmX = 3780;
+    layout.ppmY = 2835;
     std::vector<uint32_t> palette = s.bits <= 8 ? TestPalette(s.bits) : std::vector<uint32_t>();
-    const std::string path = Write(Name(s) + ".bmp", BuildBmp(spec, [&](int x, int y) {
+    const std::string path = Write(Name(s) + ".bmp", BuildBmp(layout, [&](int x, int y) {
       const uint32_t v = BmpPattern(s.bits, x, y);
       return s.clrUsed ? v % s.clrUsed : v;
     }, palette));
@@ -213,10 +213,10 @@ TEST_F(BmpFileTest, PackedBitmapsRoundTrip) {
 }
 
 TEST_F(BmpFileTest, FilesWithoutTheMagicAreReadOnlyByThePackedReaders) {
-  BmpSpec spec;
-  spec.magic = false;
-  spec.bits = 24;
-  const std::string path = Write("nomagic.bmp", BuildBmp(spec, [](int x, int y) { return BmpPattern(24, x, y); }));
+  BmpLayout layout;
+  layout.magic = false;
+  layout.bits = 24;
+  const std::string path = Write("nomagic.bmp", BuildBmp(layout, [](int x, int y) { return BmpPattern(24, x, y); }));
   EXPECT_EQ(dib.LoadBmp(path.c_str()), nullptr);
   EXPECT_EQ(dib.LoadBmpInto(Make(4, 3, 32), path.c_str()), 0);
   PackedDib packed = PackedDibLoadBmp(path.c_str());
@@ -230,10 +230,10 @@ TEST_F(BmpFileTest, FilesWithoutTheMagicAreReadOnlyByThePackedReaders) {
 TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
   };
   auto with = [](auto change) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 6;
     s.height = 4;
     s.bits = 8;
@@ -241,33 +241,33 @@ TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
     return s;
   };
   const Case cases[] = {
-      {"empty", with([](BmpSpec& s) { s.truncateTo = 0; })},
-      {"only-file-header", with([](BmpSpec& s) { s.truncateTo = 14; })},
-      {"half-info-header", with([](BmpSpec& s) { s.truncateTo = 30; })},
-      {"short-palette", with([](BmpSpec& s) { s.truncateTo = 54 + 500; })},
-      {"short-rows", with([](BmpSpec& s) { s.truncateTo = 1078 + 8 * 3 + 5; })},
-      {"no-rows", with([](BmpSpec& s) { s.truncateTo = 1078; })},
-      {"offset-beyond-file", with([](BmpSpec& s) { s.offBits = 5000; s.truncateTo = 3000; })},
-      {"offset-inside-palette", with([](BmpSpec& s) { s.offBits = 60; })},
-      {"palette-count-too-large", with([](BmpSpec& s) { s.clrUsed = 300; })},
-      {"depth-16", with([](BmpSpec& s) { s.bits = 16; })},
-      {"depth-0", with([](BmpSpec& s) { s.bits = 0; })},
-      {"depth-7", with([](BmpSpec& s) { s.bits = 7; })},
-      {"compressed", with([](BmpSpec& s) { s.compression = 1; })},
-      {"width-0", with([](BmpSpec& s) { s.width = 0; })},
-      {"width-negative", with([](BmpSpec& s) { s.width = -6; })},
-      {"height-0", with([](BmpSpec& s) { s.height = 0; })},
-      {"height-most-negative", with([](BmpSpec& s) { s.height = INT32_MIN; s.truncateTo = 2000; })},
-      {"huge-width", with([](BmpSpec& s) { s.width = 2000000000; s.bits = 32; s.truncateTo = 4000; })},
-      {"huge-height", with([](BmpSpec& s) { s.height = 2000000000; s.truncateTo = 4000; })},
-      {"wide-without-a-row", with([](BmpSpec& s) { s.width = 436207674; s.bits = 1; s.truncateTo = 2000; })},
-      {"header-size-20", with([](BmpSpec& s) { s.headerSize = 20; })},
-      {"header-size-huge", with([](BmpSpec& s) { s.headerSize = 0x7FFFFFF0; s.truncateTo = 2000; })},
-      {"core-truncated", with([](BmpSpec& s) { s.headerSize = 12; s.truncateTo = 20; })},
+      {"empty", with([](BmpLayout& s) { s.truncateTo = 0; })},
+      {"only-file-header", with([](BmpLayout& s) { s.truncateTo = 14; })},
+      {"half-info-header", with([](BmpLayout& s) { s.truncateTo = 30; })},
+      {"short-palette", with([](BmpLayout& s) { s.truncateTo = 54 + 500; })},
+      {"short-rows", with([](BmpLayout& s) { s.truncateTo = 1078 + 8 * 3 + 5; })},
+      {"no-rows", with([](BmpLayout& s) { s.truncateTo = 1078; })},
+      {"offset-beyond-file", with([](BmpLayout& s) { s.offBits = 5000; s.truncateTo = 3000; })},
+      {"offset-inside-palette", with([](BmpLayout& s) { s.offBits = 60; })},
+      {"palette-count-too-large", with([](BmpLayout& s) { s.clrUsed = 300; })},
+      {"depth-16", with([](BmpLayout& s) { s.bits = 16; })},
+      {"depth-0", with([](BmpLayout& s) { s.bits = 0; })},
+      {"depth-7", with([](BmpLayout& s) { s.bits = 7; })},
+      {"compressed", with([](BmpLayout& s) { s.compression = 1; })},
+      {"width-0", with([](BmpLayout& s) { s.width = 0; })},
+      {"width-negative", with([](BmpLayout& s) { s.width = -6; })},
+      {"height-0", with([](BmpLayout& s) { s.height = 0; })},
+      {"height-most-negative", with([](BmpLayout& s) { s.height = INT32_MIN; s.truncateTo = 2000; })},
+      {"huge-width", with([](BmpLayout& s) { s.width = 2000000000; s.bits = 32; s.truncateTo = 4000; })},
+      {"huge-height", with([](BmpLayout& s) { s.height = 2000000000; s.truncateTo = 4000; })},
+      {"wide-without-a-row", with([](BmpLayout& s) { s.width = 436207674; s.bits = 1; s.truncateTo = 2000; })},
+      {"header-size-20", with([](BmpLayout& s) { s.headerSize = 20; })},
+      {"header-size-huge", with([](BmpLayout& s) { s.headerSize = 0x7FFFFFF0; s.truncateTo = 2000; })},
+      {"core-truncated", with([](BmpLayout& s) { s.headerSize = 12; s.truncateTo = 20; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Write(std::string(c.name) + ".bmp", BuildBmp(c.spec, [](int x, int y) {
+    const std::string path = Write(std::string(c.name) + ".bmp", BuildBmp(c.layout, [](int x, int y) {
       return BmpPattern(8, x, y);
     }));
     EXPECT_EQ(dib.LoadBmp(path.c_str()), nullptr);
@@ -291,21 +291,21 @@ TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
 }
 
 TEST_F(BmpFileTest, ShortFileIntoAnImageKeepsTheRowsItHolds) {
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 6;
-  spec.bits = 24;
-  spec.truncateTo = 54 + 12 * 2 + 7;  // two whole rows: the bottom two picture rows
-  const std::string path = Write("short.bmp", BuildBmp(spec, [](int x, int y) { return BmpPattern(24, x, y); }));
+  BmpLayout layout;
+  layout.width = 4;
+  layout.height = 6;
+  layout.bits = 24;
+  layout.truncateTo = 54 + 12 * 2 + 7;  // two whole rows: the bottom two picture rows
+  const std::string path = Write("short.bmp", BuildBmp(layout, [](int x, int y) { return BmpPattern(24, x, y); }));
   c_Vms* image = Make(4, 6, 32, 9);
   EXPECT_EQ(dib.LoadBmpInto(image, path.c_str()), 0);  // reported as not read whole
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(PixelAt(mgr(), image, x, y) & 0xFFFFFF, y >= 4 ? BmpPattern(24, x, y) & 0xFFFFFF : 0x090909u) << x << "," << y;
   // A larger picture than the image is clipped to it.
-  spec.truncateTo = -1;
-  spec.width = 9;
-  const std::string big = Write("big.bmp", BuildBmp(spec, [](int x, int y) { return BmpPattern(24, x, y); }));
+  layout.truncateTo = -1;
+  layout.width = 9;
+  const std::string big = Write("big.bmp", BuildBmp(layout, [](int x, int y) { return BmpPattern(24, x, y); }));
   c_Vms* small = Make(3, 2, 32, 9);
   EXPECT_EQ(dib.LoadBmpInto(small, big.c_str()), 1);
   EXPECT_EQ(PixelAt(mgr(), small, 2, 1) & 0xFFFFFF, BmpPattern(24, 2, 1) & 0xFFFFFF);

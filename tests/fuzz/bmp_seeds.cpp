@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   int count = 0;
-  auto seed = [&](const std::string& name, const BmpSpec& spec) {
-    const BmpPixels pattern = [&spec](int x, int y) { return BmpPattern(spec.bits, x, y); };
-    if (!WriteBytes((folder / (name + ".bmp")).string(), BuildBmp(spec, pattern))) {
+  auto seed = [&](const std::string& name, const BmpLayout& layout) {
+    const BmpPixels pattern = [&layout](int x, int y) { return BmpPattern(layout.bits, x, y); };
+    if (!WriteBytes((folder / (name + ".bmp")).string(), BuildBmp(layout, pattern))) {
       std::fprintf(stderr, "cannot write %s\n", name.c_str());
       std::exit(1);
     }
@@ -30,49 +30,49 @@ int main(int argc, char** argv) {
       if (header == 12 && bits == 32) continue;
       for (bool topDown : {false, true}) {
         if (header == 12 && topDown) continue;
-        BmpSpec spec;
-        spec.width = 9;
-        spec.height = topDown ? -5 : 5;
-        spec.bits = bits;
-        spec.headerSize = header;
-        spec.ppmX = spec.ppmY = 2835;
-        seed("b" + std::to_string(bits) + "-h" + std::to_string(header) + (topDown ? "-top" : ""), spec);
+        BmpLayout layout;
+        layout.width = 9;
+        layout.height = topDown ? -5 : 5;
+        layout.bits = bits;
+        layout.headerSize = header;
+        layout.ppmX = layout.ppmY = 2835;
+        seed("b" + std::to_string(bits) + "-h" + std::to_string(header) + (topDown ? "-top" : ""), layout);
       }
     }
   }
-  BmpSpec spec;
-  spec.width = 6;
-  spec.height = 4;
-  spec.bits = 8;
-  spec.clrUsed = 20;
-  seed("short-palette", spec);
-  spec.clrUsed = 0;
-  spec.magic = false;
-  seed("no-magic", spec);
-  spec.magic = true;
-  spec.truncateTo = 1078 + 8 * 2 + 3;
-  seed("short-rows", spec);
-  spec.truncateTo = -1;
-  spec.offBits = 5000;
-  spec.truncateTo = 3000;
-  seed("offset-beyond", spec);
-  spec = BmpSpec();
-  spec.width = 40000;
-  spec.height = 40000;
-  spec.bits = 32;
-  spec.truncateTo = 300;
-  seed("huge", spec);
-  spec = BmpSpec();
-  spec.width = 436207674;
-  spec.bits = 1;
-  spec.truncateTo = 200;
-  seed("wide-without-a-row", spec);
-  spec = BmpSpec();
-  spec.bits = 16;
-  seed("sixteen", spec);
-  spec = BmpSpec();
-  spec.compression = 1;
-  seed("compressed", spec);
+  BmpLayout layout;
+  layout.width = 6;
+  layout.height = 4;
+  layout.bits = 8;
+  layout.clrUsed = 20;
+  seed("short-palette", layout);
+  layout.clrUsed = 0;
+  layout.magic = false;
+  seed("no-magic", layout);
+  layout.magic = true;
+  layout.truncateTo = 1078 + 8 * 2 + 3;
+  seed("short-rows", layout);
+  layout.truncateTo = -1;
+  layout.offBits = 5000;
+  layout.truncateTo = 3000;
+  seed("offset-beyond", layout);
+  layout = BmpLayout();
+  layout.width = 40000;
+  layout.height = 40000;
+  layout.bits = 32;
+  layout.truncateTo = 300;
+  seed("huge", layout);
+  layout = BmpLayout();
+  layout.width = 436207674;
+  layout.bits = 1;
+  layout.truncateTo = 200;
+  seed("wide-without-a-row", layout);
+  layout = BmpLayout();
+  layout.bits = 16;
+  seed("sixteen", layout);
+  layout = BmpLayout();
+  layout.compression = 1;
+  seed("compressed", layout);
   std::printf("wrote %d seeds\n", count);
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 4;
   int height = 3;            // negative: rows stored from the top
   int bits = 24;             // 1, 4, 8, 16, 24 or 32 (any value is written as given)
@@ -26,7 +26,7 @@ struct BmpSpec {
 using BmpPixels = std::function<uint32_t(int x, int y)>;
 
 // Palette entries are 0xRRGGBB; missing entries are grey ramps.
-std::vector<uint8_t> BuildBmp(const BmpSpec& spec, const BmpPixels& pixel, const std::vector<uint32_t>& palette = {});
+std::vector<uint8_t> BuildBmp(const BmpLayout& layout, const BmpPixels& pixel, const std::vector<uint32_t>& palette = {});
 
 // A colourful pattern for pictures of any depth: indexes cycle through the
 // palette, colours differ in every channel from pixel to pixel.
