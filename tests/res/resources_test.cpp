@@ -1,0 +1,192 @@
+// Every resource that the program's code names is present in the program
+// file, with the sizes its users draw at, and the menus and accelerators
+// agree with one another.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Resources : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_module = LoadLibraryExA(LUMIVO_PROGRAM_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  }
+  static void TearDownTestSuite() {
+    if (s_module) FreeLibrary(s_module);
+  }
+  void SetUp() override { ASSERT_NE(s_module, nullptr) << LUMIVO_PROGRAM_PATH; }
+
+  static bool Has(const char* name, LPCSTR type) { return FindResourceA(s_module, name, type) != nullptr; }
+  // Width, height and depth of a bitmap resource; false when it is missing.
+  static bool BitmapSize(const std::string& name, int* width, int* height, int* bits) {
+    HRSRC found = FindResourceA(s_module, name.c_str(), MAKEINTRESOURCEA(2));
+    if (!found || SizeofResource(s_module, found) < sizeof(BITMAPINFOHEADER)) return false;
+    auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(s_module, found)));
+    *width = header->biWidth;
+    *height = header->biHeight;
+    *bits = header->biBitCount;
+    return true;
+  }
+  static std::set<int> MenuIds(HMENU menu) {
+    std::set<int> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      if (HMENU sub = GetSubMenu(menu, i)) {
+        std::set<int> inner = MenuIds(sub);
+        ids.insert(inner.begin(), inner.end());
+      } else if (GetMenuItemID(menu, i) != 0) {
+        ids.insert(static_cast<int>(GetMenuItemID(menu, i)));
+      }
+    }
+    return ids;
+  }
+
+  static HMODULE s_module;
+};
+HMODULE Resources::s_module = nullptr;
+
+TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
+  struct Case {
+    const char* name;
+    LPCSTR type;
+  } cases[] = {
+      {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
+      {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
+      {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
+      {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
+      {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
+      {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
+      {"posmove2", MAKEINTRESOURCEA(12)},     {"paldrag2", MAKEINTRESOURCEA(12)},
+      {"spoit", MAKEINTRESOURCEA(12)},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Has(c.name, c.type)) << c.name;
+}
+
+TEST_F(Resources, ButtonBitmapsHaveEveryStateAtTheirSize) {
+  struct Set {
+    const char* prefix;
+    std::vector<const char*> names;
+    int width, height;
+    bool menuPicture;
+  } sets[] = {
+      {"tb_", {"new", "open", "twain", "save", "catalog", "print", "undo", "redo", "copy", "paste", "ppaste", "zmp", "zmm"},
+       28, 28, true},
+      {"tb4_", {"add", "del"}, 28, 28, true},
+      {"tb2_", {"select", "hand", "cl", "effect", "mix", "ooi", "yaki", "ondo", "camera", "trim", "rtt", "lens",
+                "trans", "auto", "brc", "sharp", "crct", "pen", "rbw", "low", "drag", "eraser", "spoit", "text", "box",
+                "circle", "cgr", "wire", "bezie"},
+       26, 22, false},
+  };
+  for (const Set& set : sets) {
+    for (const char* name : set.names) {
+      for (const char* suffix : {"", "_", "__", "___", "____"}) {
+        bool menu = std::string(suffix) == "____";
+        if (menu && !set.menuPicture) continue;
+        std::string full = std::string(set.prefix) + name + suffix;
+        int w = 0, h = 0, bits = 0;
+        ASSERT_TRUE(BitmapSize(full, &w, &h, &bits)) << full;
+        EXPECT_EQ(w, menu ? 16 : set.width) << full;
+        EXPECT_EQ(h, menu ? 15 : set.height) << full;
+      }
+    }
+  }
+}
+
+TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
+  struct Case {
+    const char* name;
+    int width, height, bits;  // 0: any
+  } cases[] = {
+      {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
+      {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0, bits = 0;
+    ASSERT_TRUE(BitmapSize(c.name, &w, &h, &bits)) << c.name;
+    EXPECT_TRUE(!c.width || w == c.width) << c.name << " width " << w;
+    EXPECT_TRUE(!c.height || h == c.height) << c.name << " height " << h;
+    EXPECT_TRUE(!c.bits || bits == c.bits) << c.name << " bits " << bits;
+  }
+}
+
+TEST_F(Resources, StringsThatTheFrameLoadsExist) {
+  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1203, 1204, 1301, 1302, 1303, 1304, 1305,
+                     1306, 1307, 1308, 1309, 1310, 1400, 5009, 5012, 15000, 15001, 15002, 15003, 15004,
+                     15007, 16000, 17002, 26210};
+  for (int id : ids) {
+    wchar_t text[256];
+    EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
+  }
+  wchar_t text[256];
+  ASSERT_GT(LoadStringW(s_module, 1308, text, 256), 0);
+  EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
+  ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
+  EXPECT_EQ(std::wstring(text), L"Japanese");
+}
+
+TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {
+  HMENU init = LoadMenuA(s_module, "mqMenuInit");
+  HMENU child = LoadMenuA(s_module, "mqMenuChild");
+  ASSERT_NE(init, nullptr);
+  ASSERT_NE(child, nullptr);
+  struct Case {
+    HMENU menu;
+    int position;
+    int holds;  // a command of that submenu
+  } cases[] = {{init, 0, 10002}, {init, 0, 10001}, {child, 0, 10004}, {child, 0, 10001}, {child, 5, 12001}, {child, 5, 12002}};
+  for (const Case& c : cases) {
+    HMENU sub = GetSubMenu(c.menu, c.position);
+    ASSERT_NE(sub, nullptr) << c.position;
+    EXPECT_NE(GetMenuState(sub, c.holds, MF_BYCOMMAND), 0xFFFFFFFFu) << c.holds;
+  }
+  // Without a canvas the tool bar greys the buttons whose commands the frame
+  // menu lacks: new, open, camera input and the file list work, the rest not.
+  std::set<int> initIds = MenuIds(init);
+  for (int id : {10002, 10003, 10019, 10016}) EXPECT_EQ(initIds.count(id), 1u) << id;
+  for (int id : {10004, 10005, 14010, 14012, 14000, 14001, 14013, 11014, 11015}) EXPECT_EQ(initIds.count(id), 0u) << id;
+  // Commands that nothing issues have no menu item.
+  std::set<int> childIds = MenuIds(child);
+  for (int id : {10009, 10010, 10013, 11000, 11021, 14002, 14004, 14007, 14011, 20502, 20503, 20504, 20506, 20508,
+                 21014, 21015, 21016, 21018, 21032, 21038, 21039, 21040, 21042, 21046, 21048, 23000, 25000, 25001, 25002})
+    EXPECT_EQ(childIds.count(id), 0u) << id;
+  DestroyMenu(init);
+  DestroyMenu(child);
+}
+
+TEST_F(Resources, AcceleratorsAreTheFramesTableAndEachReachesACommand) {
+  HACCEL table = LoadAcceleratorsA(s_module, "vuAccel");
+  ASSERT_NE(table, nullptr);
+  ACCEL entries[64];
+  int count = CopyAcceleratorTableA(table, entries, 64);
+  struct Key {
+    BYTE flags;
+    WORD key;
+    WORD command;
+  } expected[] = {
+      {FVIRTKEY, VK_F1, 13000}, {FVIRTKEY, VK_F2, 11018}, {FVIRTKEY, VK_F3, 11020}, {FVIRTKEY, VK_F4, 11022},
+      {FVIRTKEY, VK_F5, 11023}, {FVIRTKEY, VK_F12, 12004}, {FVIRTKEY | FSHIFT, VK_F4, 12000},
+      {FVIRTKEY | FSHIFT, VK_F5, 12001}, {0, 1, 20501}, {0, 3, 14000}, {0, 4, 11015}, {0, 6, 11035},
+      {0, 10, 21020}, {0, 11, 22001}, {0, 12, 21001}, {0, 14, 10002}, {0, 15, 10003}, {0, 16, 10005},
+      {0, 18, 22000}, {0, 19, 10004}, {0, 20, 11014}, {0, 21, 21012}, {0, 22, 14001}, {0, 23, 11017},
+      {0, 24, 14005}, {0, 25, 14012}, {0, 26, 14010},
+  };
+  ASSERT_EQ(count, static_cast<int>(sizeof expected / sizeof expected[0]));
+  HMENU child = LoadMenuA(s_module, "mqMenuChild");
+  std::set<int> menuIds = MenuIds(child);
+  DestroyMenu(child);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(entries[i].fVirt & (FVIRTKEY | FSHIFT | FCONTROL | FALT), expected[i].flags) << i;
+    EXPECT_EQ(entries[i].key, expected[i].key) << i;
+    EXPECT_EQ(entries[i].cmd, expected[i].command) << i;
+    // Ctrl+J (21020) keeps the channel locks and has no menu item.
+    if (entries[i].cmd != 21020) {
+      EXPECT_EQ(menuIds.count(entries[i].cmd), 1u) << entries[i].cmd;
+    }
+  }
+  DestroyAcceleratorTable(table);
+}
+
+}  // namespace
