@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/plat/plat.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
 #include "frame/strings.h"
@@ -80,11 +81,7 @@ int TwainEndSession(int) {
 
 uint8_t* ExifBlobAlloc(int32_t size) {
   if (size <= 0) return nullptr;
-  HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(size));
-  if (!handle) return nullptr;
-  auto* block = static_cast<uint8_t*>(GlobalLock(handle));
-  if (!block) GlobalFree(handle);
-  return block;
+  return static_cast<uint8_t*>(PlatGlobalAlloc(static_cast<uint64_t>(size)));
 }
 
 uint8_t* ExifBlobCopy(const uint8_t* block, int32_t size) {
@@ -94,13 +91,7 @@ uint8_t* ExifBlobCopy(const uint8_t* block, int32_t size) {
   return copy;
 }
 
-void ExifBlobFree(uint8_t* block) {
-  if (!block) return;
-  HGLOBAL handle = GlobalHandle(block);
-  if (!handle) return;
-  GlobalUnlock(handle);
-  GlobalFree(handle);
-}
+void ExifBlobFree(uint8_t* block) { PlatGlobalFree(block); }
 
 INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
