@@ -53,19 +53,11 @@ TEST(IoStandIns, ThereIsNoScannerSourceManager) {
 }
 
 TEST(IoStandIns, SaveFailsAndTellsTheUser) {
-  std::vector<std::string> lines;
   int saved = 0;
-  int result;
-  {
-    dlgdrv::Driver driver([&] {
-      HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
-      if (!box) return;
-      lines = dlgdrv::ListBoxItems(box, kMsgListId);
-      dlgdrv::PressButton(box, IDOK);
-      dlgdrv::WaitGone(box);
-    });
+  int result = -1;
+  std::vector<std::string> lines = dlgdrv::ListBoxLinesOfBox(kAppTitle, kMsgListId, IDOK, [&] {
     result = PlugSaveFile(nullptr, -1, -1, -1, -1, "C:\\a.bmp", 0, &saved);
-  }
+  });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(lines, std::vector<std::string>{"保存に失敗しました。"});

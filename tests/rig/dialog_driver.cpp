@@ -119,4 +119,20 @@ Driver::~Driver() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+std::vector<std::string> ListBoxLinesOfBox(const char* caption, int listId, int button,
+                                           const std::function<void()>& show) {
+  std::vector<std::string> lines;
+  {
+    Driver driver([&] {
+      HWND box = FindWindowOfProcess("#32770", caption);
+      if (!box) return;
+      lines = ListBoxItems(box, listId);
+      PressButton(box, button);
+      WaitGone(box);
+    });
+    show();
+  }
+  return lines;
+}
+
 }  // namespace dlgdrv

@@ -52,4 +52,10 @@ class Driver {
   std::thread m_thread;
 };
 
+// Runs show on this thread while a driver waits for the dialog box with the
+// caption, reads the lines of its list box listId and presses button; the
+// lines, empty when no such box appeared.
+std::vector<std::string> ListBoxLinesOfBox(const char* caption, int listId, int button,
+                                           const std::function<void()>& show);
+
 }  // namespace dlgdrv
