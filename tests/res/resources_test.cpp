@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +155,91 @@ TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {
     EXPECT_EQ(childIds.count(id), 0u) << id;
   DestroyMenu(init);
   DestroyMenu(child);
+}
+
+struct PopupItem {
+  int id;  // kSeparator for a separator
+  const wchar_t* text;
+};
+constexpr int kSeparator = -1;
+
+// The items of a popup by position, as the code that opens it sees them.
+std::vector<std::pair<int, std::wstring>> ItemsOf(HMENU menu) {
+  std::vector<std::pair<int, std::wstring>> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID;
+    GetMenuItemInfoW(menu, i, TRUE, &info);
+    wchar_t text[128] = L"";
+    GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+    items.emplace_back((info.fType & MFT_SEPARATOR) ? kSeparator : static_cast<int>(info.wID), text);
+  }
+  return items;
+}
+
+TEST_F(Resources, PopupMenusHoldTheirItemsInTheirFirstSubmenu) {
+  // Loaded at start-up, opened by nothing: a lone separator.
+  const std::vector<PopupItem> kNoCommand = {{kSeparator, L""}};
+  struct Case {
+    const char* name;
+    std::vector<PopupItem> items;
+  } cases[] = {
+      {"zkAreaMenu",
+       {{14000, L"コピー(&C)\tCtrl+C"},
+        {14001, L"貼り付け(&P)\tCtrl+V"},
+        {kSeparator, L""},
+        {20501, L"すべて選択(&A)"},
+        {20500, L"選択の解除(&D)"},
+        {kSeparator, L""},
+        {21045, L"トリミング(&T)"}}},
+      {"zkPasteMenu", {{3, L"貼り付け"}, {21, L"元のサイズ"}, {88, L"キャンセル"}}},
+      {"zkObjectSubMenu",
+       {{1, L"レイヤーオプション..."},
+        {4, L"最前面へ"},
+        {6, L"一つ前へ"},
+        {5, L"最背面へ"},
+        {7, L"一つ後ろへ"},
+        {2, L"削除..."}}},
+      {"zkDraftPoly", {{1, L"ポイント追加"}, {2, L"ポイント削除"}}},
+      {"zkBeziePegSub", {{2, L"ポイント削除"}}},
+      {"zkBezieLineSub", {{1, L"ポイント追加"}}},
+      // The chosen id is the colour model itself, RGB being 0.
+      {"zkChannelModeMenu", {{0, L"RGB"}, {1, L"CMY"}, {2, L"HSV"}, {3, L"HLS"}}},
+      {"zkTapSubMenu", kNoCommand},
+      {"zkPalPage", kNoCommand},
+      {"zkPenPage", kNoCommand},
+      {"vuNewZel", kNoCommand},
+      {"zkPlaneMenu", kNoCommand},
+      {"zkDispMenu", kNoCommand},
+      {"zkDispMenu2", kNoCommand},
+      {"zkFileColorMenu", kNoCommand},
+      {"zkSextChannel", kNoCommand},
+      {"zkSextExt", kNoCommand},
+      {"zkLoopeZoom", kNoCommand},
+      {"zkLoopeSize", kNoCommand},
+      {"zkLayPartsMenuAlp", kNoCommand},
+  };
+  for (const Case& c : cases) {
+    HMENU menu = LoadMenuA(s_module, c.name);
+    ASSERT_NE(menu, nullptr) << c.name;
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr) << c.name;
+    std::vector<std::pair<int, std::wstring>> items = ItemsOf(popup);
+    ASSERT_EQ(items.size(), c.items.size()) << c.name;
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].first, c.items[i].id) << c.name << " item " << i;
+      EXPECT_EQ(items[i].second, c.items[i].text) << c.name << " item " << i;
+    }
+    DestroyMenu(menu);
+  }
+}
+
+// The start-up keeps a 0 handle for these and their users then show nothing.
+TEST_F(Resources, PopupMenusThatNothingOffersAreAbsent) {
+  for (const char* name : {"zkPalMenu", "zkLayPartsMenu", "zkLayPartsMenu2"}) {
+    EXPECT_FALSE(Has(name, MAKEINTRESOURCEA(4))) << name;
+  }
 }
 
 TEST_F(Resources, AcceleratorsAreTheFramesTableAndEachReachesACommand) {
