@@ -15,6 +15,7 @@
 #include "frame/frame_services.h"
 #include "frame/temp_files.h"
 #include "io/io_services.h"
+#include "tools/text_set.h"
 #include "tools/tool_placeholders.h"
 
 const char kFrameClass[] = "kel_";
@@ -175,6 +176,8 @@ int AppInitEngine(HWND frame) {
   PlugInit(frame);
   env.strokeWait = 1;
   PenTipBuild(0, 1);
+  // The faces' character sets, which every text drawing of the frame needs.
+  TextSetInit();
   char folder[MAX_PATH];
   if (std::snprintf(folder, sizeof(folder), "%spattern", app.programFolder) < static_cast<int>(sizeof(folder)))
     CreateSharedDir(folder);
@@ -188,6 +191,7 @@ int AppExitCleanup() {
   // folder is none of its business.
   TempFileDeleteAll();
   PenTipFree();
+  TextSetFree();
   DeleteGdi(&g_dialogBack);
   DeleteGdi(&g_paletteBrush);
   DeleteGdi(&g_paletteBack);

@@ -347,6 +347,13 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_USER + 10:
       SendMessageA(window, WM_COMMAND, 1034, static_cast<LPARAM>(wParam));
       break;
+    case kTestHookCanvasMsg:
+      if (TestHookOn() && g_hMdiClient) {
+        HWND canvas = CreateMDIWindowA("CanvClass", "test canvas", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
+                                       g_hMdiClient, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), 0);
+        TestHookLog("test canvas %s", canvas ? "made" : "refused");
+      }
+      return 0;
     case kTabletInfoChangeMsg:
       TabletCursorInfo();
       return 0;

@@ -20,6 +20,11 @@ enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOpt
 constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
 constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
 
+// With the test log on (frame/test_hook.h) this message makes a bare canvas
+// window, so that a test can watch commands reach the active canvas;
+// otherwise it is ignored.
+constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+
 // The tablet driver's information-change message.
 constexpr UINT kTabletInfoChangeMsg = 0x7FF6;
 
