@@ -18,15 +18,21 @@ void PlaceAt(HWND window, int dx) {
   MoveWindow(window, p.x + dx, p.y + dx, kSplashWidth, kSplashHeight, TRUE);
 }
 
-void PaintShadow(HWND window) {
+// Ends the paint cycle, then draws through the window's own device context.
+template <typename Draw>
+void PaintThroughDc(HWND window, Draw draw) {
   PAINTSTRUCT ps;
   BeginPaint(window, &ps);
   EndPaint(window, &ps);
   RECT r;
   GetClientRect(window, &r);
   HDC dc = GetDC(window);
-  GdiFillRect(dc, 0, 0, r.right, r.bottom, RGB(96, 96, 96));
+  draw(dc, r);
   ReleaseDC(window, dc);
+}
+
+void PaintShadow(HWND window) {
+  PaintThroughDc(window, [](HDC dc, const RECT& r) { GdiFillRect(dc, 0, 0, r.right, r.bottom, RGB(96, 96, 96)); });
 }
 
 void SplashPanelInit(HWND window) {
@@ -35,15 +41,10 @@ void SplashPanelInit(HWND window) {
 }
 
 void SplashPanelPaint(HWND window) {
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  EndPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  HDC dc = GetDC(window);
-  DrawResBitmap(TitleBitmap(), dc, 0, 0, r.right, r.bottom, SRCCOPY);
-  GdiRectFrame(dc, 0, 0, r.right - 1, r.bottom - 1, RGB(48, 48, 48));
-  ReleaseDC(window, dc);
+  PaintThroughDc(window, [](HDC dc, const RECT& r) {
+    DrawResBitmap(TitleBitmap(), dc, 0, 0, r.right, r.bottom, SRCCOPY);
+    GdiRectFrame(dc, 0, 0, r.right - 1, r.bottom - 1, RGB(48, 48, 48));
+  });
 }
 
 }  // namespace
