@@ -2,6 +2,8 @@
 // changed, and every caller is told that nothing was applied.
 #include "effects/effect_services.h"
 
+#include "frame/stand_in_proc.h"
+
 int RotateKind = 0;
 float RotateAngle = 0.0f;
 
@@ -27,3 +29,18 @@ int CanvFlipH(CanvData*) { return 0; }
 int CanvFlipV(CanvData*) { return 0; }
 DWORD WINAPI CurvePreviewThread(LPVOID) { return 0; }
 INT_PTR CALLBACK TrimDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+LUMIVO_DEFAULT_WNDPROC(EffectViewProc)
+LUMIVO_DEFAULT_WNDPROC(MixViewProc)
+LUMIVO_DEFAULT_WNDPROC(TrimViewProc)
+LUMIVO_DEFAULT_WNDPROC(BrContViewProc)
+LUMIVO_DEFAULT_WNDPROC(OndoViewProc)
+LUMIVO_DEFAULT_WNDPROC(RotateViewProc)
+LUMIVO_DEFAULT_WNDPROC(CurveViewProc)
+LUMIVO_DEFAULT_WNDPROC(OoiViewProc)
+LUMIVO_DEFAULT_WNDPROC(YakiViewProc)
+LUMIVO_DEFAULT_WNDPROC(CameraViewProc)
+LUMIVO_DEFAULT_WNDPROC(HistgViewProc)
+LUMIVO_DEFAULT_WNDPROC(SharpViewProc)
+LUMIVO_DEFAULT_WNDPROC(LensViewProc)
+LUMIVO_DEFAULT_WNDPROC(TrpViewProc)

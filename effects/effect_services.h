@@ -53,3 +53,20 @@ int CanvFlipV(CanvData* canvas);
 // The tone curve's preview thread and the trimming panel's dialog procedure.
 DWORD WINAPI CurvePreviewThread(LPVOID parameter);
 INT_PTR CALLBACK TrimDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Window procedures of the preview windows of the correction and effect
+// dialogs: the default handling of every message, nothing of their own.
+LRESULT CALLBACK EffectViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MixViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK TrimViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK BrContViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK OndoViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK RotateViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK CurveViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK OoiViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK YakiViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK CameraViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HistgViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SharpViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK LensViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK TrpViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,26 +1,20 @@
-// Stand-ins for the parts of the application frame that the image core calls,
-// used until the frame is built: the status bar, the main tool bar and the
-// canvas view's hook after a layer move. Long operations report their
-// progress with StatusMsg; while there is no main frame and no status bar the
-// messages go nowhere. The frame replaces this file with its own status
-// message protocol, tool bar and view operations.
+// Stand-ins for the parts of the application frame that are not written
+// yet: the canvas window and its scroll container, display window and
+// rulers, the tool bars and the tool palette, the colour and brush panels,
+// the frame's dialogs, the canvas view operations, the canvas edit helpers
+// and the new-canvas requests. Each has the name and arguments that its
+// callers use and the least behaviour that keeps the program working: the
+// windows take the default handling of every message, every dialog answers
+// as cancelled, no builder prepares a new canvas, so no canvas window is
+// ever made. Each is replaced by the real one and removed from this file.
 #pragma once
 
 #include <cstdint>
 
 #include "frame/handles.h"
+#include "frame/status_msg.h"
 
 struct CanvData;
-
-// Where a status message goes: the main frame forwards every status message
-// to the status bar; some operations talk to the bar directly.
-enum StatusTarget { kStatusToFrame = 0, kStatusToBar = 1 };
-
-// Codes of the status message protocol used by the image core.
-enum { kStatusDone = 0, kStatusWorking = 3 };
-
-// Sends one status message (code and value, a percentage for kStatusWorking).
-void StatusMsg(StatusTarget target, int code, intptr_t value);
 
 // The button of the main tool bar that issues the command; null while there
 // is no tool bar.
@@ -29,3 +23,72 @@ HWND ToolBarFindCommand(int command);
 // Called at the end of every layer move; the view has nothing to redo for it.
 // Returns 1.
 int CanvOnLayerMoved(CanvData* canvas);
+
+#ifdef _WIN32
+#include <windows.h>
+
+// Window procedures of the frame's window classes.
+LRESULT CALLBACK CanvClassProc(HWND, UINT, WPARAM, LPARAM);         // canvas window (MDI child)
+LRESULT CALLBACK CanvWndClassProc(HWND, UINT, WPARAM, LPARAM);      // scroll container
+LRESULT CALLBACK CanvWndDispClassProc(HWND, UINT, WPARAM, LPARAM);  // display window
+LRESULT CALLBACK ToolBarProc(HWND, UINT, WPARAM, LPARAM);           // main tool bar
+LRESULT CALLBACK ToolBarIconProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolBarProc2(HWND, UINT, WPARAM, LPARAM);          // tool palette
+LRESULT CALLBACK ToolBarIconProc2(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK PenIconProc(HWND, UINT, WPARAM, LPARAM);           // pen-mode button
+LRESULT CALLBACK ToolBarProc3(HWND, UINT, WPARAM, LPARAM);          // tool-options bar
+LRESULT CALLBACK hGageProc(HWND, UINT, WPARAM, LPARAM);             // rulers
+LRESULT CALLBACK vGageProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolTipProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK PalPokProc(HWND, UINT, WPARAM, LPARAM);            // palette swatch
+LRESULT CALLBACK TexPalPokProc(HWND, UINT, WPARAM, LPARAM);         // texture cell
+LRESULT CALLBACK TexSelBaseProc(HWND, UINT, WPARAM, LPARAM);        // texture page
+LRESULT CALLBACK TexResizeViewProc(HWND, UINT, WPARAM, LPARAM);     // texture resize preview
+
+// Dialog procedures of the colour and brush panels (modeless): nothing
+// of their own.
+INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM);
+
+// The screen-row blitter of the view: nothing to build or release yet.
+void ScrRowInit(HWND window);
+void ScrRowExit();
+
+// The frame's dialogs: each answers as cancelled (0).
+int ShowNewImageDlg(HWND owner);
+int ShowAboutDlg(HWND owner);
+int ShowDispOptDlg(HWND owner);
+int ShowChanLockDlg(HWND owner);
+
+// Canvas view operations: the zoom (nothing changes) and the brush outline
+// that follows the cursor (never shown; 0).
+void CanvSetZoom(CanvData* canvas, double zoom, int flag);
+int CanvTrackBrushOutline();
+
+// Canvas edit helpers over the canvas windows (MDI children of the MDI
+// client without an owner): the active canvas's record (window long 0), null
+// when there is none or it is closing; how many there are; 1 when one is
+// minimised.
+CanvData* CanvGetActive();
+int CanvCount();
+int CanvAnyIconic();
+
+// The new-canvas request and its builders: no builder prepares a request
+// (0), and no canvas window is made (null).
+struct NewCanvReq {
+  int32_t layerCount;
+  int32_t kind;             // 0 new, 1 file, ...
+  int32_t planeCount0;      // plane count of layer 0
+};
+extern NewCanvReq g_NewCanvReq;
+int NewCanvFromFile(HWND owner, const char* path);
+int NewCanvFromMerge(HWND owner);
+int NewCanvFromCrop(HWND owner);
+int NewCanvFromClipboard(HWND owner);
+int NewCanvFromScanner(HWND owner, HGLOBAL packedBitmap);
+int NewCanvFromResize(HWND owner);
+int NewCanvFromDuplicate();
+int NewCanvFromResizedDup(HWND owner);
+int NewCanvFromRotation(HWND owner);
+HWND CanvCreateWindow();
+#endif  // _WIN32

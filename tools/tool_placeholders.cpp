@@ -1,6 +1,8 @@
 // STAND-INS until the paint and selection tools exist; see the header.
 #include "tools/tool_placeholders.h"
 
+#include "frame/stand_in_proc.h"
+
 #include <cstring>
 
 #include "tools/input.h"
@@ -48,7 +50,7 @@ int32_t PenCloneSetSource() {
   return 0;
 }
 
-void PenTipBuild(int) {}
+void PenTipBuild(int, int) {}
 void PenTipFree() {}
 int32_t PenTipSize() { return 2; }  // the smallest tip, 2 by 2
 int32_t PenEditDlg(HWND, int) { return 0; }
@@ -120,3 +122,9 @@ void TabletCurveBuild() {}
 void TabletInit() {}
 void TabletCursorInfo() {}
 void TabletClose() {}
+
+LUMIVO_DEFAULT_WNDPROC(SelPenPenWndProc)
+LUMIVO_DEFAULT_WNDPROC(ToneSelBaseWndProc)
+LUMIVO_DEFAULT_WNDPROC(ToneSelWndProc)
+LUMIVO_DEFAULT_WNDPROC(TextViewProc)
+INT_PTR CALLBACK TabletDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -56,7 +56,7 @@ void PaintSplinePath(CanvData* canvas);
 void PaintPolyOutline(CanvData* canvas, int record);
 void PaintSpoit(CanvData* canvas, int leftButton);
 int32_t PenCloneSetSource();
-void PenTipBuild(int reload);
+void PenTipBuild(int reload, int startUp);
 void PenTipFree();
 int32_t PenTipSize();
 int32_t PenEditDlg(HWND owner, int index);
@@ -111,3 +111,12 @@ void TabletCurveBuild();
 void TabletInit();
 void TabletCursorInfo();
 void TabletClose();
+
+// Window procedures of the tools' window classes (pen list entry, gradation
+// shape list and button, text preview) and the tablet-settings dialog: the
+// default handling of every message, nothing of their own.
+LRESULT CALLBACK SelPenPenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToneSelBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToneSelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK TabletDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,190 @@
+// The tool switch. A switch whose dialog is cancelled (or whose paste cannot
+// start) does not hold: the tool, the brush kind, the layer snapshot and the
+// pattern state all come back as they were.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "app/frame_command.h"
+#include "core/doc/layer_io.h"
+#include "effects/effect_services.h"
+#include "core/vms/vms.h"
+#include "frame/app_state.h"
+#include "frame/canv_data.h"
+#include "frame/dlg_util.h"
+#include "frame/frame_services.h"
+#include "frame/frame_windows.h"
+#include "frame/status_msg.h"
+#include "frame/strings.h"
+#include "io/io_services.h"
+#include "tools/tool_placeholders.h"
+
+namespace {
+
+constexpr int kStrMaterialTitle = 1010;
+
+void FreeSources(PaintState& paint) {
+  for (c_Vms** image : {&paint.patternImage, &paint.patternAlpha, &paint.snapshotImage, &paint.snapshotAlpha})
+    g_Vms.VmsFree(image);
+}
+
+// The layer snapshot of tool 20518: the current plane as a 24-bit image of
+// the canvas's size and, for a colour plane, the layer's alpha beside it.
+void TakeSnapshot(CanvData* canvas, PaintState& paint) {
+  PlaneData* colour = &canvas->planes[PlaneLayerOf(canvas->curPlane)][0];
+  paint.snapshotColorPlane = colour->image;
+  paint.snapshotAlphaPlane = canvas->planes[PlaneLayerOf(canvas->curPlane)][1].image;
+  paint.snapshotX = colour->x;
+  paint.snapshotY = colour->y;
+  int w = canvas->width, h = canvas->height;
+  paint.snapshotImage = g_Vms.VmsCreate(w, h, 24, 255, 0);
+  bool colourPlane = PlaneNumberOf(canvas->curPlane) == 0;
+  if (colourPlane) paint.snapshotAlpha = g_Vms.VmsCreate(w, h, 8, 255, 0);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    if (paint.snapshotImage) {
+      g_LayerIo.PlaneReadRow(canvas, y, 0, w - 1, row.data());
+      g_Vms.VmsWriteRow(paint.snapshotImage, y, 0, w - 1, row.data());
+    }
+    if (paint.snapshotAlpha) {
+      g_LayerIo.LayerReadPlaneRow(canvas, y, 0, w - 1, row.data(), 1);
+      g_Vms.VmsWriteRow(paint.snapshotAlpha, y, 0, w - 1, row.data());
+    }
+  }
+}
+
+void RepaintToolButtons(int tool) {
+  if (HWND button = ToolBarFindCommand(tool)) RefreshWindow(button);
+  if (g_hToolPalette)
+    for (HWND w = GetWindow(g_hToolPalette, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (GetDlgCtrlID(w) == tool) RefreshWindow(w);
+}
+
+// Step 7: whether the switch holds.
+bool SwitchHolds(CanvData* canvas, int tool, int oldTool) {
+  PaintState& paint = g_AppState.paint;
+  char path[MAX_PATH] = "", name[MAX_PATH] = "";
+  switch (tool) {
+    case 14001:
+      return PasteStart(canvas, 0, nullptr) != 0;
+    case 14003:
+      return FileDlgOpen(g_hFrameWnd, path, name, g_AppState.startFolder, 0) && PasteStart(canvas, 1, path);
+    case 14013: {
+      char folder[MAX_PATH];
+      int n = std::snprintf(folder, sizeof(folder), "%smaterial\\", g_AppState.programFolder);
+      if (n < 0 || n >= static_cast<int>(sizeof(folder))) return false;
+      if (!PartsBoxShow(g_hFrameWnd, folder, path, "*.*", LoadStr(kStrMaterialTitle))) return false;
+      paint.ToolId = 14003;
+      return PasteStart(canvas, 1, path) != 0;
+    }
+    case 20006:
+      return PasteStart(canvas, 2, nullptr) != 0;
+    case 20021:
+      paint.PenKind = 3;
+      return true;
+    case 20022:
+      paint.PenKind = 2;
+      return true;
+    case 20029:
+      paint.PenKind = 20;
+      return true;
+    default:
+      g_AppState.prevTool = oldTool;
+      return true;
+  }
+}
+
+}  // namespace
+
+void SetTool(int tool, int source) {
+  CanvData* canvas = CanvGetActive();
+  if (!canvas) return;
+  AppState& app = g_AppState;
+  PaintState& paint = app.paint;
+  EnvData& env = g_EnvData;
+
+  app.strokeFlag = 0;
+  PasteEnd(canvas);
+  SelCancelDraft(canvas);
+  CanvTrackBrushOutline();
+  int oldTool = paint.ToolId;
+  paint.ToolId = tool;
+  CanvTrackBrushOutline();
+
+  // What a switch that does not hold gives back.
+  const int oldKind = paint.PenKind;
+  const int32_t oldPatternSource = env.patternSource;
+  c_Vms* heldSnapshot = paint.snapshotImage;
+  c_Vms* heldSnapshotAlpha = paint.snapshotAlpha;
+  bool snapshotReleased = false;
+
+  if (source == 1) {
+    env.patternSource = 0;
+  } else if (source == 10) {
+    env.patternSource = 1;
+  } else {
+    // Kept aside until the switch is known to hold.
+    paint.snapshotImage = paint.snapshotAlpha = nullptr;
+    snapshotReleased = true;
+    env.patternSource = 0;
+  }
+  if (g_hTrimPanel) {
+    DestroyWindow(g_hTrimPanel);
+    g_hTrimPanel = nullptr;
+  }
+
+  switch (tool) {
+    case 20009:
+      if (canvas->selShapes[kSelWorking].kind == kSelKindBezier) SelNone(canvas);
+      break;
+    case 20023:
+      paint.PenKind = 11;
+      FreeSources(paint);
+      env.patternSource = 0;
+      paint.patternMode = 0;
+      break;
+    case 20518:
+      FreeSources(paint);
+      TakeSnapshot(canvas, paint);
+      paint.PenKind = 7;
+      env.patternSource = 1;
+      break;
+    case 20520:
+      g_hTrimPanel = CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE)),
+                                        "wdv_trim", g_hFrameWnd, TrimDlgProc, 0);
+      break;
+    default:
+      paint.PenKind = 0;
+      break;
+  }
+  ToneMaskReset();
+
+  bool holds = SwitchHolds(canvas, tool, oldTool);
+  int shownTool = paint.ToolId;
+  RepaintToolButtons(oldTool);
+  RepaintToolButtons(shownTool);
+  if (holds) {
+    if (snapshotReleased) {
+      g_Vms.VmsFree(&heldSnapshot);
+      g_Vms.VmsFree(&heldSnapshotAlpha);
+    }
+  } else {
+    paint.ToolId = oldTool;
+    paint.PenKind = oldKind;
+    env.patternSource = oldPatternSource;
+    if (snapshotReleased) {
+      paint.snapshotImage = heldSnapshot;
+      paint.snapshotAlpha = heldSnapshotAlpha;
+    }
+    RepaintToolButtons(oldTool);
+  }
+
+  if (g_hBrushPanel) {
+    bool shapeTool = tool == 20015 || tool == 20019 || tool == 20020 || tool == 20025;
+    SendMessageA(g_hBrushPanel, WM_USER + 15, shapeTool ? 1 : 0, 0);
+  }
+  StatusMsg(kStatusToBar, kStatusDone, 0);
+  if (tool == 20000 || tool == 20005 || (tool >= 20015 && tool <= 20020) || tool == 20025)
+    SendMessageA(g_hFrameWnd, WM_COMMAND, source == 0 ? 21069 : 21070, 0);
+}

@@ -1,0 +1,189 @@
+// The program's entry: the application state, the single-instance test, the
+// program folder, the window classes, the settings, the menus and the
+// accelerators, the main frame and the one message loop of the run.
+#include <windows.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "app/app_engine.h"
+#include "app/frame_command.h"
+#include "app/frame_wnd.h"
+#include "app/single_instance.h"
+#include "core/vms/vms.h"
+#include "frame/app_state.h"
+#include "frame/dlg_util.h"
+#include "frame/frame_place.h"
+#include "frame/frame_windows.h"
+#include "frame/msgbox.h"
+#include "frame/settings_save.h"
+#include "frame/strings.h"
+#include "io/io_services.h"
+
+namespace {
+
+enum {
+  kStrLocale = 26210,
+  kStrAlreadyRunning = 1308,
+  kStrNoProgramFolder = 1309,
+  kStrFolderTooLong = 1311,
+};
+
+constexpr SIZE_T kRimPenLogBytes = 1025600;
+// Room kept after the program folder in its 256 bytes for the longest name
+// the program puts there ("pattern\00000_t.bmp", "palette\pal.env.tmp", ...).
+constexpr size_t kFolderNameRoom = 40;
+
+const char* const kPopupNames[kPopupMenuCount] = {
+    "zkTapSubMenu",    "zkPalPage",       "zkPenPage",         "vuNewZel",      "zkChannelModeMenu",
+    "zkDraftPoly",     "zkPalMenu",       "zkPlaneMenu",       "zkPasteMenu",   "zkDispMenu",
+    "zkDispMenu2",     "zkFileColorMenu", "zkSextChannel",     "zkSextExt",     "zkLoopeZoom",
+    "zkLoopeSize",     "zkLayPartsMenu",  "zkLayPartsMenu2",   "zkLayPartsMenuAlp", "zkBeziePegSub",
+    "zkBezieLineSub",  "zkObjectSubMenu", "zkAreaMenu"};
+
+struct MenuBitmap {
+  const char* name;
+  UINT command;
+  bool both;  // in mqMenuInit too
+};
+const MenuBitmap kMenuBitmaps[] = {
+    {"tb_new____", 10002, true},    {"tb_open____", 10003, true},   {"tb_twain____", 10009, true},
+    {"tb_catalog____", 10016, true}, {"tb_paste____", 14001, false}, {"tb_copy____", 14000, false},
+    {"tb_zmm____", 11015, false},   {"tb_zmp____", 11014, false},   {"tb_ppaste____", 14013, false},
+    {"tb_redo____", 14012, false},  {"tb_undo____", 14010, false},  {"tb_save____", 10004, false},
+    {"tb_print____", 10005, false}, {"tb4_add____", 25000, false},  {"tb4_del____", 25001, false}};
+constexpr int kMenuBitmapCount = sizeof(kMenuBitmaps) / sizeof(kMenuBitmaps[0]);
+HBITMAP g_menuBitmaps[kMenuBitmapCount];
+
+UINT g_clipFormats[3];
+
+void LoadMenus(HINSTANCE instance) {
+  AppState& app = g_AppState;
+  app.menuInit = LoadMenuA(instance, "mqMenuInit");
+  app.menuChild = LoadMenuA(instance, "mqMenuChild");
+  app.menuInitFile = app.menuInit ? GetSubMenu(app.menuInit, 0) : nullptr;
+  app.menuChildWindow = app.menuChild ? GetSubMenu(app.menuChild, 5) : nullptr;
+  for (int i = 0; i < kMenuBitmapCount; ++i) {
+    const MenuBitmap& b = kMenuBitmaps[i];
+    HBITMAP bitmap = g_menuBitmaps[i] = LoadBitmapA(instance, b.name);
+    if (!bitmap) continue;
+    if (b.both && app.menuInit) SetMenuItemBitmaps(app.menuInit, b.command, MF_BYCOMMAND, bitmap, bitmap);
+    if (app.menuChild) SetMenuItemBitmaps(app.menuChild, b.command, MF_BYCOMMAND, bitmap, bitmap);
+  }
+  for (int i = 0; i < kPopupMenuCount; ++i) {
+    HMENU popup = LoadMenuA(instance, kPopupNames[i]);
+    app.popupMenus[i][0] = popup;
+    app.popupMenus[i][1] = popup ? GetSubMenu(popup, 0) : nullptr;
+  }
+  app.popupMenusLoaded = 1;
+}
+
+void ReleaseMenus() {
+  AppState& app = g_AppState;
+  if (app.menuChild) DestroyMenu(app.menuChild);
+  app.menuChild = nullptr;
+  for (auto& popup : app.popupMenus) {
+    if (popup[0]) DestroyMenu(popup[0]);
+    popup[0] = popup[1] = nullptr;
+  }
+  for (HBITMAP& bitmap : g_menuBitmaps) {
+    if (bitmap) DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+}
+
+// The program folder into AppState: 0 (after telling the user) when it
+// cannot be found or is too long for the program's paths.
+int FindProgramFolder() {
+  char folder[MAX_PATH + 1];
+  if (GetProgramFolder(nullptr, folder) != 0) {
+    ShowMsgBox(nullptr, LoadStr(kStrNoProgramFolder), kAppTitle, kMsgOk);
+    return 0;
+  }
+  if (std::strlen(folder) + kFolderNameRoom >= sizeof(g_AppState.programFolder)) {
+    ShowMsgBox(nullptr, LoadStr(kStrFolderTooLong), kAppTitle, kMsgOk);
+    return 0;
+  }
+  std::strcpy(g_AppState.programFolder, folder);
+  std::strcpy(g_AppState.workFolder, folder);
+  return 1;
+}
+
+HWND CreateFrame(HINSTANCE instance, int show) {
+  AppState& app = g_AppState;
+  app.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  app.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  FramePlace p = FramePlaceFromSaved(g_EnvData.framePos, g_EnvData.frameSize, app.screenWidth, app.screenHeight);
+  HWND frame = CreateWindowExA(0, kFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, p.left, p.top,
+                               p.width, p.height, nullptr, app.menuInit, instance, nullptr);
+  if (!frame) return nullptr;
+  ShowWindow(frame, g_EnvData.frameMaximized ? SW_SHOWMAXIMIZED : show);
+  UpdateWindow(frame);
+  return frame;
+}
+
+int RunLoop(HWND frame, HACCEL accel) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // A posted open command could come from any process with any pointer:
+    // only the program's own sends open paths.
+    if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == kCmdOpenPath) continue;
+    if (g_hMdiClient && TranslateMDISysAccel(g_hMdiClient, &msg)) continue;
+    if (accel && g_hFrameWnd && TranslateAcceleratorA(g_hFrameWnd, accel, &msg)) continue;
+    if (g_TwainSession.sourceOpen && TwainProcessEvent(&msg, g_hFrameWnd)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  std::setlocale(LC_ALL, LoadStr(kStrLocale));
+  std::memset(&g_AppState, 0, sizeof(g_AppState));
+  std::memset(&g_EnvData, 0, sizeof(g_EnvData));
+  AppHistoryLockCreate();
+  g_AppState.lowDiskWarned = 0;
+
+  HGLOBAL rimPenLog = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRimPenLogBytes);
+  if (!rimPenLog || !GlobalLock(rimPenLog)) return 0;
+
+  if (!SingleInstanceClaim()) {
+    if (__argc <= 1) {
+      ShowMsgBox(nullptr, LoadStr(kStrAlreadyRunning), kAppTitle, kMsgOk);
+    } else if (HWND running = SingleInstanceFindFrame(10000)) {
+      SingleInstanceHandOver(running, __argc - 1, __argv + 1);
+    }
+    return 0;
+  }
+
+  if (!FindProgramFolder()) return 0;
+  if (!AppRegisterClasses(instance)) return 0;
+  SettingsLoadAll();
+  LoadMenus(instance);
+  HACCEL accel = LoadAcceleratorsA(instance, "vuAccel");
+  g_clipFormats[0] = RegisterClipboardFormatA("Zelko_Transp");
+  g_clipFormats[1] = RegisterClipboardFormatA("Zelko_SelArea");
+  g_clipFormats[2] = RegisterClipboardFormatA("Zelko_Mask");
+  g_AppState.canvasMenuShown = 0;
+
+  HWND frame = CreateFrame(instance, show);
+  if (!frame) {
+    ReleaseMenus();
+    return 0;
+  }
+  g_AppState.wheelMessage = static_cast<int32_t>(RegisterWindowMessageA("MSWHEEL_ROLLMSG"));
+  int result = RunLoop(frame, accel);
+
+  ReleaseMenus();
+  GlobalUnlock(rimPenLog);
+  GlobalFree(rimPenLog);
+  PaintState& paint = g_AppState.paint;
+  for (c_Vms** image : {&paint.patternImage, &paint.patternAlpha, &paint.snapshotImage, &paint.snapshotAlpha})
+    g_Vms.VmsFree(image);
+  AppHistoryLockDelete();
+  return result;
+}

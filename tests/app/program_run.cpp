@@ -1,0 +1,129 @@
+#include "program_run.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+template <typename Ready>
+bool WaitFor(int timeoutMs, const Ready& ready) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (ready()) return true;
+    if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) return false;
+    Sleep(50);
+  }
+}
+
+struct FindArgs {
+  DWORD pid;
+  const char* className;
+  const char* caption;
+  HWND found;
+};
+
+BOOL CALLBACK FindOne(HWND window, LPARAM lParam) {
+  auto* args = reinterpret_cast<FindArgs*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != args->pid || !IsWindowVisible(window)) return TRUE;
+  char name[256] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (args->className && std::string(name) != args->className) return TRUE;
+  if (args->caption && TextOf(window) != args->caption) return TRUE;
+  args->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const std::string& folder)
+    : m_folder(folder), m_exe(folder + "lumivo.exe"), m_log(folder + "hook.log") {
+  CopyFileA(LUMIVO_EXE, m_exe.c_str(), FALSE);
+  SetEnvironmentVariableA("LUMIVO_TEST_HOOK", m_log.c_str());
+}
+
+ProgramRun::~ProgramRun() {
+  if (m_process) {
+    if (WaitExit(m_process, 1) < 0) {
+      if (m_frame) PostMessageA(m_frame, WM_CLOSE, 0, 0);
+      if (WaitExit(m_process, 10000) < 0) TerminateProcess(m_process, 1);
+    }
+    CloseHandle(m_process);
+  }
+  SetEnvironmentVariableA("LUMIVO_TEST_HOOK", nullptr);
+}
+
+HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
+  std::string line = "\"" + m_exe + "\"";
+  for (const std::string& a : args) line += " \"" + a + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(m_exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &startup,
+                      &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+bool ProgramRun::StartFrame() {
+  m_process = Start();
+  if (!m_process) return false;
+  m_pid = GetProcessId(m_process);
+  m_frame = FindProcessWindow(m_pid, "kel_", "Lumivo", 30000);
+  return m_frame != nullptr;
+}
+
+bool ProgramRun::Close() {
+  if (!m_process) return false;
+  PostMessageA(m_frame, WM_CLOSE, 0, 0);
+  bool ended = WaitExit(m_process, 20000) == 0;
+  CloseHandle(m_process);
+  m_process = nullptr;
+  m_frame = nullptr;
+  return ended;
+}
+
+std::vector<std::string> ProgramRun::Log() const {
+  std::vector<std::string> lines;
+  std::ifstream in(m_log, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ProgramRun::WaitLog(const std::string& wanted, int timeoutMs) const {
+  return WaitFor(timeoutMs, [&] {
+    for (const std::string& line : Log())
+      if (line == wanted) return true;
+    return false;
+  });
+}
+
+int WaitExit(HANDLE process, int timeoutMs) {
+  if (WaitForSingleObject(process, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return static_cast<int>(code);
+}
+
+HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, int timeoutMs) {
+  FindArgs args = {pid, className, caption, nullptr};
+  WaitFor(timeoutMs, [&] {
+    EnumWindows(FindOne, reinterpret_cast<LPARAM>(&args));
+    return args.found != nullptr;
+  });
+  return args.found;
+}
+
+std::string TextOf(HWND window) {
+  char text[512] = "";
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                      &result);
+  return text;
+}

@@ -1,0 +1,48 @@
+// Starting the real program from a test and watching it from outside: its
+// processes, its windows and the lines of its test log.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class ProgramRun {
+ public:
+  // Copies the program into the folder (with a trailing backslash); the log
+  // file lies beside it.
+  explicit ProgramRun(const std::string& folder);
+  ~ProgramRun();
+
+  // Starts the program with the arguments (each quoted); the process handle,
+  // null when it cannot start. The caller waits for and closes it.
+  HANDLE Start(const std::vector<std::string>& args = {});
+  // Starts the first instance and waits for its frame; false on timeout.
+  bool StartFrame();
+  HWND Frame() const { return m_frame; }
+  DWORD FramePid() const { return m_pid; }
+
+  // Ends the first instance through its close command; false on timeout.
+  bool Close();
+
+  // The lines of the test log so far.
+  std::vector<std::string> Log() const;
+  // Waits until the log holds the line; false on timeout.
+  bool WaitLog(const std::string& line, int timeoutMs = 10000) const;
+
+  const std::string& Folder() const { return m_folder; }
+
+ private:
+  std::string m_folder, m_exe, m_log;
+  HANDLE m_process = nullptr;
+  HWND m_frame = nullptr;
+  DWORD m_pid = 0;
+};
+
+// Exit code of the process once it has ended; -1 on timeout.
+int WaitExit(HANDLE process, int timeoutMs = 20000);
+// A top-level window of the process with the class and caption; null when
+// none appears in time.
+HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, int timeoutMs = 10000);
+// The window text of another process's window.
+std::string TextOf(HWND window);

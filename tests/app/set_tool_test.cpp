@@ -1,0 +1,89 @@
+// The tool switch inside the program's own process, over a bare canvas
+// window: a switch whose dialog is cancelled gives back the tool, the brush
+// kind, the layer snapshot and the pattern state; a switch that holds frees
+// the old snapshot.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "app/frame_command.h"
+#include "core/vms/vms.h"
+#include "frame/app_state.h"
+#include "frame/canv_data.h"
+#include "frame/frame_windows.h"
+
+namespace {
+
+LRESULT CALLBACK ChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefMDIChildProcA(w, m, wp, lp); }
+
+class SetToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ChildProc;
+    wc.cbWndExtra = 4;
+    wc.hInstance = instance;
+    wc.lpszClassName = "SetToolCanvas";
+    RegisterClassA(&wc);
+    m_frame = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, instance,
+                              nullptr);
+    CLIENTCREATESTRUCT client = {nullptr, 100};
+    g_hMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, m_frame,
+                                   nullptr, instance, &client);
+    m_canvas = static_cast<CanvData*>(std::calloc(1, sizeof(CanvData)));
+    m_canvas->width = m_canvas->height = 8;
+    HWND child = CreateMDIWindowA("SetToolCanvas", "c", WS_VISIBLE, 0, 0, 100, 100, g_hMdiClient, instance, 0);
+    m_canvas->hCanvas = child;
+    SetWindowLongPtrA(child, 0, reinterpret_cast<LONG_PTR>(m_canvas));
+    SendMessageA(g_hMdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+    g_hFrameWnd = m_frame;
+    PaintState& paint = g_AppState.paint;
+    paint.ToolId = 20014;
+    paint.PenKind = 5;
+    paint.snapshotImage = g_Vms.VmsCreate(8, 8, 24, 0, 0);
+    g_EnvData.patternSource = 1;
+    g_AppState.prevTool = 20014;
+  }
+  void TearDown() override {
+    g_Vms.VmsFree(&g_AppState.paint.snapshotImage);
+    DestroyWindow(m_frame);
+    g_hMdiClient = g_hFrameWnd = nullptr;
+    std::free(m_canvas);
+  }
+  HWND m_frame = nullptr;
+  CanvData* m_canvas = nullptr;
+};
+
+TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
+  c_Vms* snapshot = g_AppState.paint.snapshotImage;
+  ASSERT_NE(snapshot, nullptr);
+  for (int tool : {14003, 14013, 14001, 20006}) {  // file dialog and parts box cancelled, nothing to paste
+    SetTool(tool, 0);
+    const PaintState& paint = g_AppState.paint;
+    EXPECT_EQ(paint.ToolId, 20014) << tool;
+    EXPECT_EQ(paint.PenKind, 5) << tool;
+    EXPECT_EQ(paint.snapshotImage, snapshot) << tool;
+    EXPECT_EQ(g_EnvData.patternSource, 1) << tool;
+    EXPECT_EQ(g_AppState.prevTool, 20014) << tool;
+  }
+}
+
+TEST_F(SetToolTest, SwitchThatHoldsSetsTheKindAndFreesTheSnapshot) {
+  struct Case {
+    int tool, kind, prevTool;
+  };
+  const Case cases[] = {{20021, 3, 20014}, {20022, 2, 20014}, {20001, 0, 20022}};
+  for (const Case& c : cases) {
+    SetTool(c.tool, 0);
+    EXPECT_EQ(g_AppState.paint.ToolId, c.tool);
+    EXPECT_EQ(g_AppState.paint.PenKind, c.kind) << c.tool;
+    EXPECT_EQ(g_AppState.prevTool, c.prevTool) << c.tool;
+    EXPECT_EQ(g_AppState.paint.snapshotImage, nullptr) << c.tool;
+    EXPECT_EQ(g_EnvData.patternSource, 0) << c.tool;
+  }
+}
+
+}  // namespace
