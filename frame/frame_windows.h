@@ -11,6 +11,15 @@ extern HWND g_hBrushPanel;
 extern HWND g_hExifPanel;
 // The tool-options bar, 0 while it does not exist.
 extern HWND g_hOptionsBar;
+// The MDI client of the frame, the main tool bar, the tool palette, the
+// tablet-settings window, the trimming panel and the splash; 0 while each
+// does not exist.
+extern HWND g_hMdiClient;
+extern HWND g_hToolBar;
+extern HWND g_hToolPalette;
+extern HWND g_hTabletWnd;
+extern HWND g_hTrimPanel;
+extern HWND g_hSplash;
 
 // The program title, caption of every message box.
 extern const char kAppTitle[];

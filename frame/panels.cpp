@@ -5,6 +5,12 @@ HWND g_hColorPanel = nullptr;
 HWND g_hBrushPanel = nullptr;
 HWND g_hExifPanel = nullptr;
 HWND g_hOptionsBar = nullptr;
+HWND g_hMdiClient = nullptr;
+HWND g_hToolBar = nullptr;
+HWND g_hToolPalette = nullptr;
+HWND g_hTabletWnd = nullptr;
+HWND g_hTrimPanel = nullptr;
+HWND g_hSplash = nullptr;
 
 const char kAppTitle[] = "Lumivo";
 
