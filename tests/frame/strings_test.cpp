@@ -23,16 +23,7 @@ TEST(LoadStr, TwoBuffersHoldTwoTextsAtOnce) {
 
 // Loads a missing id while a driver reads the error box.
 std::vector<std::string> LoadMissing(const char* (*load)(int), int id, const char** result) {
-  std::vector<std::string> lines;
-  dlgdrv::Driver driver([&] {
-    HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
-    if (!box) return;
-    lines = dlgdrv::ListBoxItems(box, kMsgListId);
-    dlgdrv::PressButton(box, IDOK);
-    dlgdrv::WaitGone(box);
-  });
-  *result = load(id);
-  return lines;
+  return dlgdrv::AnswerDialog(kAppTitle, kMsgListId, IDOK, [&] { *result = load(id); });
 }
 
 TEST(LoadStr, AMissingEntryShowsItsIdAndKeepsTheBuffer) {

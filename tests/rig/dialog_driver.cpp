@@ -119,4 +119,19 @@ Driver::~Driver() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+std::vector<std::string> AnswerDialog(const char* caption, int listId, int button, const std::function<void()>& run) {
+  std::vector<std::string> lines;
+  {
+    Driver driver([&] {
+      HWND box = FindWindowOfProcess("#32770", caption);
+      if (!box) return;
+      lines = ListBoxItems(box, listId);
+      PressButton(box, button);
+      WaitGone(box);
+    });
+    run();
+  }
+  return lines;
+}
+
 }  // namespace dlgdrv

@@ -52,4 +52,9 @@ class Driver {
   std::thread m_thread;
 };
 
+// Runs run on the test thread while a driver waits for a dialog with the
+// caption, reads the items of its list box listId and presses button; the
+// items read (none when no dialog came).
+std::vector<std::string> AnswerDialog(const char* caption, int listId, int button, const std::function<void()>& run);
+
 }  // namespace dlgdrv
