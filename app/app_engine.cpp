@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/canv_wnd.h"
 #include "app/frame_wnd.h"
 #include "app/status_bar.h"
 #include "core/dib/dib_rec.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/canv_wnd.h"
 #include "app/splash.h"
 #include "frame/app_state.h"
 #include "frame/dlg_util.h"
@@ -13,6 +14,9 @@
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
+#include "frame/new_canv.h"
+#include "frame/new_canv_req.h"
+#include "core/doc/canv_edit.h"
 #include "frame/str_util.h"
 #include "frame/strings.h"
 #include "frame/test_hook.h"
@@ -106,6 +110,11 @@ void OpenPath(HWND frame, LPARAM lParam) {
   if (std::strlen(given) >= sizeof(path)) return;
   std::strcpy(path, given);  // the source (a recent-file entry) may change meanwhile
   TestHookLog("open %s", path);
+  // A picture that is open already comes to the front instead of opening twice.
+  if (HWND open = CanvFindPath(path)) {
+    SendMessageA(g_hMdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(open), 0);
+    return;
+  }
   if (NewCanvFromFile(frame, path)) Create(frame);
 }
 
@@ -187,8 +196,8 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     case kCmdNew:
       if (!ShowNewImageDlg(frame)) return 1;
       g_NewCanvReq.layerCount = 1;
-      g_NewCanvReq.kind = 0;
-      g_NewCanvReq.planeCount0 = 1;
+      g_NewCanvReq.kind = kNewCanvBlank;
+      g_NewCanvReq.planes[0] = 1;
       return Create(frame);
     case kCmdOpen: {
       char path[MAX_PATH] = "", name[MAX_PATH] = "";

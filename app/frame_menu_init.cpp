@@ -10,6 +10,7 @@
 #include "core/doc/canv_undo.h"
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
+#include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
 #include "io/io_services.h"

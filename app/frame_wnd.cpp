@@ -22,6 +22,8 @@
 #include "frame/file_hist_menu.h"
 #include "frame/frame_place.h"
 #include "frame/frame_services.h"
+#include "frame/new_canv.h"
+#include "frame/new_canv_req.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
 #include "frame/settings_save.h"
@@ -349,8 +351,16 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       break;
     case kTestHookCanvasMsg:
       if (TestHookOn() && g_hMdiClient) {
-        HWND canvas = CreateMDIWindowA("CanvClass", "test canvas", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
-                                       g_hMdiClient, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), 0);
+        // A small white picture through the new-canvas request.
+        NewCanvReqClear(&g_NewCanvReq);
+        g_NewCanvReq.layerCount = 1;
+        g_NewCanvReq.kind = kNewCanvBlank;
+        g_NewCanvReq.width[0] = static_cast<int32_t>(wParam ? LOWORD(wParam) : 64);
+        g_NewCanvReq.height[0] = static_cast<int32_t>(wParam ? HIWORD(wParam) : 48);
+        g_NewCanvReq.bits[0] = 24;
+        g_NewCanvReq.planes[0] = 1;
+        g_NewCanvReq.resolution = 72;
+        HWND canvas = CanvCreateWindow();
         TestHookLog("test canvas %s", canvas ? "made" : "refused");
       }
       return 0;

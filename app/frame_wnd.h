@@ -20,9 +20,10 @@ enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOpt
 constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
 constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
 
-// With the test log on (frame/test_hook.h) this message makes a bare canvas
-// window, so that a test can watch commands reach the active canvas;
-// otherwise it is ignored.
+// With the test log on (frame/test_hook.h) this message makes a new white
+// canvas (wParam: width in the low word, height in the high word; 0 = 64 by
+// 48), so that a test can watch commands reach the active canvas; otherwise
+// it is ignored.
 constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 
 // The tablet driver's information-change message.

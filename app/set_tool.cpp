@@ -13,6 +13,7 @@
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
 #include "frame/dlg_util.h"
+#include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
 #include "frame/status_msg.h"

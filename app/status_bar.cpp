@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
 #include "frame/draw_items.h"
+#include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
 #include "frame/gdi_draw.h"

@@ -1,7 +1,11 @@
 // Stand-ins: see frame_services.h.
 #include "frame/frame_services.h"
 
+#include "core/doc/composite.h"
+
 #ifdef _WIN32
+#include "core/dib/dib_rec.h"
+#include "core/doc/view_coords.h"
 #include "frame/canv_data.h"
 #include "frame/frame_windows.h"
 #include "frame/stand_in_proc.h"
@@ -11,12 +15,66 @@ HWND ToolBarFindCommand(int) { return nullptr; }
 
 int CanvOnLayerMoved(CanvData*) { return 1; }
 
-#ifdef _WIN32
-LRESULT CALLBACK CanvClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefMDIChildProcA(window, message, wParam, lParam);
+void CanvBuildZoomMaps(CanvData*) {}
+
+DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase) {
+  return CanvComposite(canvas, x0, y0, x1, y1, rawBase, overlays);
 }
-LUMIVO_DEFAULT_WNDPROC(CanvWndClassProc)
-LUMIVO_DEFAULT_WNDPROC(CanvWndDispClassProc)
+
+#ifdef _WIN32
+namespace {
+
+CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
+
+// The display window paints the whole flattened picture at the zoom.
+void PaintPicture(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  CanvData* canvas = CanvasOf(window);
+  if (canvas && canvas->width > 0 && canvas->height > 0) {
+    if (DibRec* picture = CanvRender(canvas, 0, 0, canvas->width - 1, canvas->height - 1, 1, 0)) {
+      g_DibRec.DrawStretch(dc, picture, 0, 0, CanvGetZoomedWidth(canvas), CanvGetZoomedHeight(canvas));
+      g_DibRec.Free(&picture);
+    }
+  }
+  EndPaint(window, &paint);
+}
+
+}  // namespace
+
+// The scroll container makes the display window over its whole client area
+// and hands both the canvas record of its parent.
+LRESULT CALLBACK CanvWndClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      CanvData* canvas = CanvasOf(GetParent(window));
+      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(canvas));
+      HWND display = CreateWindowExA(0, "CanvWndDispClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr,
+                                     reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), nullptr);
+      if (display) SetWindowLongPtrA(display, 0, reinterpret_cast<LONG_PTR>(canvas));
+      if (canvas) {
+        canvas->hScroll = window;
+        canvas->hDisplay = display;
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      if (CanvData* canvas = CanvasOf(window))
+        if (canvas->hDisplay) MoveWindow(canvas->hDisplay, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK CanvWndDispClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PaintPicture(window);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 LUMIVO_DEFAULT_WNDPROC(ToolBarProc)
 LUMIVO_DEFAULT_WNDPROC(ToolBarIconProc)
 LUMIVO_DEFAULT_WNDPROC(ToolBarProc2)
@@ -41,54 +99,25 @@ int ShowNewImageDlg(HWND) { return 0; }
 int ShowAboutDlg(HWND) { return 0; }
 int ShowDispOptDlg(HWND) { return 0; }
 int ShowChanLockDlg(HWND) { return 0; }
+int ShowResizeDupDlg(HWND, int*, int*) { return 0; }
+int ShowRulerDlg(HWND, int) { return -1; }
+int ShowGridDlg(HWND, int32_t*) { return 0; }
+int ShowClearDlg(HWND) { return -1; }
+int ShowNameDlg(HWND, char*, int) { return 0; }
+int ShowLayerOptDlg(HWND, CanvData*, int) { return 0; }
+
+void CanvSetTitle(CanvData* canvas) {
+  if (canvas->hCanvas) SetWindowTextA(canvas->hCanvas, canvas->path);
+}
+void CanvShowInfo(CanvData*) {}
+void CanvSelectPlane(CanvData* canvas, int planeIndex) {
+  canvas->curPlane = planeIndex;
+  if (canvas->hDisplay) InvalidateRect(canvas->hDisplay, nullptr, FALSE);
+}
+void CanvDrawBrushOutline(CanvData*, int, int) {}
+int CanvPan(CanvData*, int, int) { return 1; }
 
 void CanvSetZoom(CanvData*, double, int) {}
 int CanvTrackBrushOutline() { return 0; }
 
-namespace {
-
-bool IsCanvasWindow(HWND window) {
-  return window && !GetWindow(window, GW_OWNER) && GetParent(window) == g_hMdiClient;
-}
-
-template <typename Visit>
-void ForEachCanvas(Visit visit) {
-  if (!g_hMdiClient) return;
-  for (HWND w = GetWindow(g_hMdiClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    if (IsCanvasWindow(w)) visit(w);
-}
-
-}  // namespace
-
-CanvData* CanvGetActive() {
-  if (!g_hMdiClient) return nullptr;
-  HWND active = reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0));
-  if (!active) return nullptr;
-  CanvData* canvas = reinterpret_cast<CanvData*>(GetWindowLongPtrA(active, 0));
-  return canvas && !canvas->closing ? canvas : nullptr;
-}
-
-int CanvCount() {
-  int count = 0;
-  ForEachCanvas([&](HWND) { ++count; });
-  return count;
-}
-
-int CanvAnyIconic() {
-  int any = 0;
-  ForEachCanvas([&](HWND w) { any |= IsIconic(w) ? 1 : 0; });
-  return any;
-}
-
-NewCanvReq g_NewCanvReq;
-int NewCanvFromFile(HWND, const char*) { return 0; }
-int NewCanvFromMerge(HWND) { return 0; }
-int NewCanvFromCrop(HWND) { return 0; }
-int NewCanvFromClipboard(HWND) { return 0; }
-int NewCanvFromScanner(HWND, HGLOBAL) { return 0; }
-int NewCanvFromResize(HWND) { return 0; }
-int NewCanvFromDuplicate() { return 0; }
-int NewCanvFromResizedDup(HWND) { return 0; }
-int NewCanvFromRotation(HWND) { return 0; }
-HWND CanvCreateWindow() { return nullptr; }
 #endif  // _WIN32

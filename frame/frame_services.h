@@ -1,12 +1,13 @@
 // Stand-ins for the parts of the application frame that are not written
-// yet: the canvas window and its scroll container, display window and
-// rulers, the tool bars and the tool palette, the colour and brush panels,
-// the frame's dialogs, the canvas view operations, the canvas edit helpers
-// and the new-canvas requests. Each has the name and arguments that its
-// callers use and the least behaviour that keeps the program working: the
-// windows take the default handling of every message, every dialog answers
-// as cancelled, no builder prepares a new canvas, so no canvas window is
-// ever made. Each is replaced by the real one and removed from this file.
+// yet: the canvas's scroll container, display window and rulers, the tool
+// bars and the tool palette, the colour and brush panels, the frame's
+// dialogs, the canvas view operations and the view rendering. Each has the
+// name and arguments that its callers use and the least behaviour that keeps
+// the program working: the windows take the default handling of every
+// message (the scroll container only holds the display window, which only
+// paints the flattened picture), every dialog answers as cancelled, the view
+// keeps its zoom. Each is replaced by the real one and removed from this
+// file.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,20 @@ HWND ToolBarFindCommand(int command);
 // Returns 1.
 int CanvOnLayerMoved(CanvData* canvas);
 
+// The view's zoom maps: the conversions compute every value while the maps
+// are not built, so there is nothing to fill yet.
+void CanvBuildZoomMaps(CanvData* canvas);
+
+// The view rendering of an image rectangle as the current plane shows it, a
+// new 32-bit record or null: every plane shows the composite of the layers.
+struct DibRec;
+DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase);
+
+
 #ifdef _WIN32
 #include <windows.h>
 
 // Window procedures of the frame's window classes.
-LRESULT CALLBACK CanvClassProc(HWND, UINT, WPARAM, LPARAM);         // canvas window (MDI child)
 LRESULT CALLBACK CanvWndClassProc(HWND, UINT, WPARAM, LPARAM);      // scroll container
 LRESULT CALLBACK CanvWndDispClassProc(HWND, UINT, WPARAM, LPARAM);  // display window
 LRESULT CALLBACK ToolBarProc(HWND, UINT, WPARAM, LPARAM);           // main tool bar
@@ -54,41 +64,34 @@ INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM);
 void ScrRowInit(HWND window);
 void ScrRowExit();
 
-// The frame's dialogs: each answers as cancelled (0).
+// The frame's dialogs: each answers as cancelled (0, or -1 for those whose
+// answer is a choice).
 int ShowNewImageDlg(HWND owner);
 int ShowAboutDlg(HWND owner);
 int ShowDispOptDlg(HWND owner);
 int ShowChanLockDlg(HWND owner);
+int ShowResizeDupDlg(HWND owner, int* width, int* height);
+int ShowRulerDlg(HWND owner, int rulerMode);
+int ShowGridDlg(HWND owner, int32_t* grid);
+int ShowClearDlg(HWND owner);
+int ShowNameDlg(HWND owner, char* name, int capacity);
+int ShowLayerOptDlg(HWND owner, CanvData* canvas, int planeIndex);
 
 // Canvas view operations: the zoom (nothing changes) and the brush outline
 // that follows the cursor (never shown; 0).
 void CanvSetZoom(CanvData* canvas, double zoom, int flag);
 int CanvTrackBrushOutline();
 
-// Canvas edit helpers over the canvas windows (MDI children of the MDI
-// client without an owner): the active canvas's record (window long 0), null
-// when there is none or it is closing; how many there are; 1 when one is
-// minimised.
-CanvData* CanvGetActive();
-int CanvCount();
-int CanvAnyIconic();
+// The canvas window's title and file information: the title is the path,
+// the status bar is not told.
+void CanvSetTitle(CanvData* canvas);
+void CanvShowInfo(CanvData* canvas);
+// Makes a plane current and repaints the display window.
+void CanvSelectPlane(CanvData* canvas, int planeIndex);
+// The brush outline of the display window: never drawn, so there is nothing
+// to forget.
+void CanvDrawBrushOutline(CanvData* canvas, int x, int y);
+// Hand panning: nothing moves; 1.
+int CanvPan(CanvData* canvas, int unused, int mode);
 
-// The new-canvas request and its builders: no builder prepares a request
-// (0), and no canvas window is made (null).
-struct NewCanvReq {
-  int32_t layerCount;
-  int32_t kind;             // 0 new, 1 file, ...
-  int32_t planeCount0;      // plane count of layer 0
-};
-extern NewCanvReq g_NewCanvReq;
-int NewCanvFromFile(HWND owner, const char* path);
-int NewCanvFromMerge(HWND owner);
-int NewCanvFromCrop(HWND owner);
-int NewCanvFromClipboard(HWND owner);
-int NewCanvFromScanner(HWND owner, HGLOBAL packedBitmap);
-int NewCanvFromResize(HWND owner);
-int NewCanvFromDuplicate();
-int NewCanvFromResizedDup(HWND owner);
-int NewCanvFromRotation(HWND owner);
-HWND CanvCreateWindow();
 #endif  // _WIN32

@@ -28,6 +28,20 @@ int64_t FileSize(const std::string& path) {
   return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// The first line of a message box of another process. Across processes the
+// list box hands its text over in UTF-16.
+std::string BoxLine(HWND box) {
+  wchar_t wide[256] = L"";
+  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  char line[512] = "";
+  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
+  return line;
+}
+
+void WaitBoxGone(HWND box) {
+  for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(25);
+}
+
 class AppRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -96,6 +110,14 @@ TEST_F(AppRun, SecondStartHandsItsFilesOver) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
+  // No reader takes the files yet: each open says so, and the test answers.
+  for (int i = 0; i < 2; ++i) {
+    HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxLine(box), "ファイルを開けません。");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitBoxGone(box);
+  }
   ASSERT_TRUE(s_run->WaitLog("open " + b));
   std::vector<std::string> log = s_run->Log();
   auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
@@ -110,11 +132,7 @@ TEST_F(AppRun, SecondStartWithoutFilesSaysSo) {
   HWND box = FindProcessWindow(GetProcessId(second), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
   // Across processes the list box hands its text over in UTF-16.
-  wchar_t wide[256] = L"";
-  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
-  char line[512] = "";
-  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
-  EXPECT_STREQ(line, "複数起動することはできません。");
+  EXPECT_EQ(BoxLine(box), "複数起動することはできません。");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
@@ -164,8 +182,15 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
     EXPECT_TRUE(Contains(log, id + (c.toCanvas ? " frame 1" : " frame 0"))) << c.id;
     EXPECT_EQ(Contains(log, id + " canvas"), c.toCanvas) << c.id;
   }
-  // Close all: the canvas agrees and goes.
-  SendMessageA(Frame(), WM_COMMAND, 12002, 0);
+  // Close all: the new layer left the picture modified, so the canvas asks;
+  // "No" lets it go unsaved.
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxLine(box), "画像に変更があります。保存しますか？");
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+  WaitBoxGone(box);
+  ASSERT_TRUE(s_run->WaitLog("command 12002 frame 0"));
   HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);

@@ -1,0 +1,509 @@
+#include "app/canv_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/canv_wnd.h"
+#include "core/doc/canv_edit.h"
+#include "core/doc/canv_undo.h"
+#include "core/doc/layer_insert.h"
+#include "core/doc/layers.h"
+#include "core/doc/view_coords.h"
+#include "core/plat/plat.h"
+#include "core/vms/vms.h"
+#include "effects/effect_services.h"
+#include "frame/app_state.h"
+#include "frame/canv_cmd_rules.h"
+#include "frame/canv_data.h"
+#include "frame/frame_services.h"
+#include "frame/frame_windows.h"
+#include "frame/msgbox.h"
+#include "frame/new_canv.h"
+#include "frame/strings.h"
+#include "io/io_services.h"
+#include "tools/tool_placeholders.h"
+
+namespace {
+
+enum {
+  kStrNameInUse = 1407,
+  kStrClearPlane = 1408,
+  kStrResetTransp = 1406,
+  kStrBlackToLayer = 1414,
+  kStrClearExif = 1422,
+  kStrDeleteLayer = 9002,
+  kStrBaseLayerStays = 9003,
+};
+constexpr char kTooManyLayers[] = "レイヤー枚数はベースレイヤーを含めて128枚までです。";
+constexpr char kLayerAddFailed[] = "レイヤーの追加に失敗しました。";
+
+constexpr int kOutlineForget = -2147483647 - 1;
+constexpr int kGradationEllipse = 20024;
+constexpr int kToneShapeChoices = 15;
+constexpr UINT kExifReloadMsg = WM_USER + 18;
+constexpr int kNewLayerUndoDepth = 30;
+// Colour planes keep four bytes a pixel (24-bit ones too).
+constexpr int kColourBytes = 4;
+
+CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
+
+void ForgetBrushOutline(CanvData* canvas) { CanvDrawBrushOutline(canvas, kOutlineForget, kOutlineForget); }
+
+void RepaintDisplay(CanvData* canvas) {
+  if (canvas->hDisplay) InvalidateRect(canvas->hDisplay, nullptr, FALSE);
+}
+
+void UndoLevel(CanvData* canvas) { g_CanvUndo.CanvUndoSave(canvas, -1, 1); }
+
+void RepaintToolBarButton(int command) {
+  if (HWND button = ToolBarFindCommand(command)) InvalidateRect(button, nullptr, FALSE);
+}
+
+bool OnColourPlane(const CanvData* canvas) { return canvas->curPlane % kPlanesPerLayer == 0; }
+
+int Ask(HWND owner, int textId, int kind) { return ShowMsgBox(owner, LoadStr(textId), kAppTitle, kind); }
+
+void Prologue(CanvData* canvas, int id) {
+  ForgetBrushOutline(canvas);
+  g_CanvBusy = 1;
+  if (CanvCommandRebuildsSelMask(id)) CanvUpdateSelMask(canvas);
+  std::fill(ToneChoice, ToneChoice + kToneShapeChoices, 0);
+  if (canvas->selShapes[kSelCommitted].kind == kGradationEllipse) ToneChoice[kToneEllipseIn] = 1;
+}
+
+void Epilogue(CanvData* canvas) {
+  g_CanvBusy = 0;
+  ForgetBrushOutline(canvas);
+}
+
+// Fit the window to the zoomed picture, within the MDI client.
+void FitWindow(HWND window, CanvData* canvas) {
+  RECT client;
+  if (IsZoomed(window)) {
+    GetClientRect(window, &client);
+    SendMessageA(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(2 * client.right, 2 * client.bottom));
+    SendMessageA(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
+    return;
+  }
+  int width = CanvGetZoomedWidth(canvas) + 4 * canvas->marginLeft + 2 * GetSystemMetrics(SM_CXSIZEFRAME);
+  int height = CanvGetZoomedHeight(canvas) + 4 * canvas->marginTop + GetSystemMetrics(SM_CYCAPTION) +
+               2 * GetSystemMetrics(SM_CYSIZEFRAME);
+  if (g_hMdiClient && GetClientRect(g_hMdiClient, &client)) {
+    width = std::min<int>(width, client.right);
+    height = std::min<int>(height, client.bottom);
+  }
+  MoveWindow(window, g_CanvPlaceMarginX, g_CanvPlaceMarginY, 2 * width, 2 * height, TRUE);
+  MoveWindow(window, g_CanvPlaceMarginX, g_CanvPlaceMarginY, width, height, TRUE);
+}
+
+void ToggleGrid(HWND window, CanvData* canvas) {
+  if (canvas->grid[kGridShown]) {
+    canvas->grid[kGridShown] = 0;
+  } else if (ShowGridDlg(window, canvas->grid)) {
+    g_EnvData.gridColor[0] = canvas->grid[kGridRed];
+    g_EnvData.gridColor[1] = canvas->grid[kGridGreen];
+    g_EnvData.gridColor[2] = canvas->grid[kGridBlue];
+    canvas->grid[kGridShown] = 1;
+  }
+  RepaintDisplay(canvas);
+}
+
+void PasteText(CanvData* canvas) {
+  const int32_t pasteState = g_AppState.pasteStateFlag;
+  g_AppState.pasteStateFlag = 0;
+  c_Vms* image = nullptr;
+  c_Vms* mask = nullptr;
+  if (g_SelMgr.PasteMode == 2) {
+    c_Vms* companion = nullptr;
+    StickerRenderImage(g_hFrameWnd, 0, &image, &mask, &companion);
+    if (companion) g_Vms.VmsFree(&companion);
+  } else {
+    TextRenderMask(&image, &mask, 0);
+  }
+  if (image) {
+    LayerInsertVmsOffset(canvas, image, mask, g_SelMgr.shadowX, g_SelMgr.shadowY);
+    CanvSetModified(canvas);
+  }
+  if (image) g_Vms.VmsFree(&image);
+  if (mask) g_Vms.VmsFree(&mask);
+  g_AppState.pasteStateFlag = pasteState;
+}
+
+void SaveSelection(HWND window, CanvData* canvas, const char* path) {
+  const SelShape& sel = canvas->selShapes[kSelCommitted];
+  int saved = 0;
+  PlugSaveFile(canvas, std::min(sel.left, sel.right), std::min(sel.top, sel.bottom), std::max(sel.left, sel.right),
+               std::max(sel.top, sel.bottom), path, 1, &saved);
+  (void)window;
+}
+
+void ExportSelection(HWND window, CanvData* canvas) {
+  char path[MAX_PATH] = "", folder[MAX_PATH] = "";
+  if (FileDlgSave(window, path, folder, CanvPlane(canvas, canvas->curPlane)->bits)) SaveSelection(window, canvas, path);
+}
+
+void SelectionToPartsBox(HWND window, CanvData* canvas) {
+  char name[MAX_PATH] = "";
+  if (!ShowNameDlg(window, name, sizeof(name)) || !name[0]) return;
+  char path[MAX_PATH];
+  const int n = std::snprintf(path, sizeof(path), "%spartsbox\\%s.zka", g_AppState.programFolder, name);
+  if (n <= 0 || n >= static_cast<int>(sizeof(path))) return;
+  if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+    ShowMsgBox(g_hFrameWnd, LoadStr(kStrNameInUse), kAppTitle, kMsgOk);
+    return;
+  }
+  SaveSelection(window, canvas, path);
+}
+
+void FillSelection(CanvData* canvas) {
+  PlatWaitCursor wait;
+  SelXorDraw(canvas, 0);
+  const SelShape& sel = canvas->selShapes[kSelCommitted];
+  PaintFillRect(canvas, 0, sel.left, sel.top, sel.right, sel.bottom);
+  SelXorDraw(canvas, 1);
+  CanvSetModified(canvas);
+}
+
+void StrokeOutline(CanvData* canvas) {
+  const double spacing = std::max(PenTipSize() / 8, 1);
+  const int32_t dabDelay = g_AppState.paint.dabDelay;
+  g_AppState.paint.dabDelay = 0;
+  {
+    PlatWaitCursor wait;
+    SelXorDraw(canvas, 0);
+    UndoLevel(canvas);
+    const SelShape& sel = canvas->selShapes[kSelCommitted];
+    switch (sel.kind) {
+      case 20001:
+        PaintRectOutline(canvas, 1, sel.left, sel.top, sel.right, sel.bottom);
+        break;
+      case 20002: {
+        int l = 0, t = 0, r = 0, b = 0, first = 1;
+        PaintLine(canvas, nullptr, sel.left, sel.top, sel.right, sel.bottom, 0, 0, &l, &t, &r, &b, 1, spacing, &first);
+        break;
+      }
+      case 20003:
+        PaintEllipseOutline(canvas, 1, sel.left, sel.top, sel.right, sel.bottom);
+        break;
+      case 20008:
+        PaintPolyline(canvas);
+        break;
+      case 20010:
+        PaintSplinePath(canvas);
+        break;
+      case 20004: case 20009: case 20011: case 20012:
+        PaintPolyOutline(canvas, kSelCommitted);
+        break;
+      default:
+        break;
+    }
+    SelXorDraw(canvas, 1);
+    CanvSetModified(canvas);
+  }
+  g_AppState.paint.dabDelay = dabDelay;
+}
+
+void ClearPlaneAsked(HWND window, CanvData* canvas) {
+  if (OnColourPlane(canvas)) {
+    const int choice = ShowClearDlg(window);
+    if (choice < 0) return;
+    ClearImage(canvas, choice);
+    PlaneClearDbl(canvas);
+  } else if (Ask(g_hFrameWnd, kStrClearPlane, kMsgYesNo) == IDYES) {
+    CanvClearPlane(canvas, canvas->curPlane);
+    PlaneClearDbl(canvas);
+  }
+}
+
+void ResetTransparency(CanvData* canvas) {
+  if (Ask(g_hFrameWnd, kStrResetTransp, kMsgOkCancel) != IDOK) return;
+  CanvClearAlpha(canvas);
+  PlaneClearDbl(canvas);
+  UndoLevel(canvas);
+}
+
+void ShapeToBezier(CanvData* canvas) {
+  SelXorDraw(canvas, 0);
+  int done = 1;
+  switch (canvas->selShapes[kSelCommitted].kind) {
+    case 20001: done = SelBoxToBezie(canvas); break;
+    case 20002: done = SelLineToBezie(canvas); break;
+    case 20003: done = SelCircleToBezie(canvas); break;
+    default: break;
+  }
+  if (done && g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, 20011, 0);
+}
+
+void ClearExif(HWND window, CanvData* canvas) {
+  if (Ask(window, kStrClearExif, kMsgYesNo) != IDYES) return;
+  ExifBlobFree(canvas->exifBlock);
+  canvas->exifBlock = nullptr;
+  canvas->exifSize = 0;
+  if (g_hExifPanel) PostMessageA(g_hExifPanel, kExifReloadMsg, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(window));
+}
+
+void GradationFill(HWND window, CanvData* canvas) {
+  int32_t kept[kToneChoiceCount];
+  std::copy(ToneChoice, ToneChoice + kToneChoiceCount, kept);
+  if (ToneDlg(window)) {
+    UndoLevel(canvas);
+    const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
+    PaintFillRect(canvas, 2, plane->x, plane->y, plane->x + plane->width - 1, plane->y + plane->height - 1);
+    CanvSetModified(canvas);
+  }
+  std::copy(kept, kept + kToneChoiceCount, ToneChoice);
+}
+
+// Every row of an image set to one byte value.
+void FillImage(c_Vms* image, int width, int height, int bytesPerPixel, uint8_t value) {
+  if (!image || width <= 0 || height <= 0) return;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * bytesPerPixel, value);
+  for (int y = 0; y < height; ++y) g_Vms.VmsWriteRow(image, y, 0, width - 1, row.data());
+}
+
+void ClearLayer(CanvData* canvas) {
+  UndoLevel(canvas);
+  const int layer = canvas->curPlane / kPlanesPerLayer;
+  PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
+  if (OnColourPlane(canvas)) {
+    FillImage(plane->image, plane->width, plane->height, kColourBytes, 255);
+    PlaneData& alpha = canvas->planes[layer][1];
+    if (layer > 0) FillImage(alpha.image, alpha.width, alpha.height, 1, 0);
+  } else {
+    FillImage(plane->image, plane->width, plane->height, 1, 255);
+  }
+  RepaintDisplay(canvas);
+  CanvSetModified(canvas);
+}
+
+int LayerCount(const CanvData* canvas) {
+  int count = 0;
+  while (count < kLayerMax && canvas->planes[count][0].image) ++count;
+  return count;
+}
+
+void AddLayer(CanvData* canvas) {
+  if (LayerCount(canvas) >= kLayerMax) {
+    ShowMsgBox(g_hFrameWnd, kTooManyLayers, kAppTitle, kMsgOk);
+    return;
+  }
+  const int added = LayerAdd(canvas, 0, 0, canvas->width, canvas->height);
+  if (added < 0) {
+    ShowMsgBox(g_hFrameWnd, kLayerAddFailed, kAppTitle, kMsgOk);
+    return;
+  }
+  int layer = added / kPlanesPerLayer;
+  const int current = canvas->curPlane / kPlanesPerLayer;
+  if (layer > current + 1 && LayerMove(canvas, layer, current + 1)) layer = current + 1;
+  CanvSelectPlane(canvas, layer * kPlanesPerLayer);
+  RepaintDisplay(canvas);
+  LayerEnableUndo(canvas, 1, layer);
+  LayerSetUndoDepth(canvas, kNewLayerUndoDepth, layer);
+}
+
+void DeleteLayer(CanvData* canvas) {
+  const int layer = canvas->curPlane / kPlanesPerLayer;
+  if (layer == 0) {
+    ShowMsgBox(g_hFrameWnd, LoadStr(kStrBaseLayerStays), kAppTitle, kMsgOk);
+    return;
+  }
+  char text[512];
+  std::snprintf(text, sizeof(text), LoadStr(kStrDeleteLayer), canvas->planes[layer][0].name);
+  if (ShowMsgBox(g_hFrameWnd, text, kAppTitle, kMsgYesNo) != IDYES) return;
+  LayerDelete(canvas, layer);
+  CanvSetTitle(canvas);
+  RepaintDisplay(canvas);
+}
+
+void SetSelStyle(CanvData* canvas, int style) {
+  g_EnvData.selDisplayStyle = style;
+  RepaintDisplay(canvas);
+}
+
+void SetZoom(CanvData* canvas, double zoom) { CanvSetZoom(canvas, zoom, 1); }
+
+// The commands that need only the canvas; 1 when the id is one of them.
+int RunViewCommand(HWND window, CanvData* canvas, int id) {
+  if (const double preset = CanvZoomPreset(id)) {
+    CanvSetZoom(canvas, preset, 1);
+    return 1;
+  }
+  switch (id) {
+    case 11011:
+      if (g_hStatusBar) SendMessageA(g_hStatusBar, WM_COMMAND, 110, 0);
+      return 1;
+    case 11013: {
+      const int mode = ShowRulerDlg(window, canvas->rulerMode);
+      if (mode >= 0) {
+        canvas->rulerMode = mode;
+        CanvForceRelayout(window);
+      }
+      return 1;
+    }
+    case 11014: SetZoom(canvas, CanvZoomIn(canvas->zoom)); return 1;
+    case 11015: SetZoom(canvas, CanvZoomOut(canvas->zoom)); return 1;
+    case 11017:
+      g_EnvData.dimOutsideLayer = !g_EnvData.dimOutsideLayer;
+      RepaintDisplay(canvas);
+      return 1;
+    case 11021: ToggleGrid(window, canvas); return 1;
+    case 12004: FitWindow(window, canvas); return 1;
+    case 23000: case 23001: case 23002: SetSelStyle(canvas, id - 23000); return 1;
+    case 23010: SetSelStyle(canvas, g_EnvData.selDisplayStyle >= 2 ? 0 : g_EnvData.selDisplayStyle + 1); return 1;
+    default: return 0;
+  }
+}
+
+// The correction dialogs that mark the canvas modified when they change it.
+using OpenFn = int (*)(HWND, CanvData*);
+struct Correction {
+  int id;
+  OpenFn open;
+  bool marksWhenChanged;
+};
+constexpr Correction kCorrections[] = {
+    {21023, CurveOpen, true}, {21032, RotateOpen, false}, {21034, BrContOpen, true}, {21053, TrpOpen, false},
+    {21055, EffectOpen, false}, {21058, SharpOpen, true}, {21059, OndoOpen, true}, {21060, OoiOpen, true},
+    {21061, YakiOpen, true}, {21062, CameraOpen, false}, {21063, MixOpen, false},
+};
+
+int RunCorrection(HWND window, CanvData* canvas, int id) {
+  for (const Correction& c : kCorrections) {
+    if (c.id != id) continue;
+    if (c.open(window, canvas) && c.marksWhenChanged) CanvSetModified(canvas);
+    return 1;
+  }
+  return 0;
+}
+
+void RunCommand(HWND window, CanvData* canvas, int id) {
+  if (RunViewCommand(window, canvas, id) || RunCorrection(window, canvas, id)) return;
+  switch (id) {
+    case 10004: CanvSave(window, 0); break;
+    case 10005: PrtShowDlg(window, canvas); break;
+    case 10006: CanvSave(window, 1); break;
+    case 14000:
+      ClipCopy(canvas);
+      RepaintToolBarButton(14001);
+      break;
+    case 14002:
+      LayerPasteClip(canvas);
+      CanvSetModified(canvas);
+      break;
+    case 14004:
+      LayerInsertFile(canvas, 0, nullptr, -1, -1, 0);
+      CanvSetModified(canvas);
+      break;
+    case 14005:
+      ClipCopy(canvas);
+      UndoLevel(canvas);
+      SelClearAlpha(canvas);
+      RepaintToolBarButton(14001);
+      break;
+    case 14006: PasteText(canvas); break;
+    case 14007: ExportSelection(window, canvas); break;
+    case 14010:
+      g_CanvUndo.CanvUndoRedo(canvas, 0, 1);
+      CanvSetModified(canvas);
+      break;
+    case 14011: SelectionToPartsBox(window, canvas); break;
+    case 14012:
+      g_CanvUndo.CanvUndoRedo(canvas, 1, 1);
+      CanvSetModified(canvas);
+      break;
+    case 20500:
+      ToneMaskReset();
+      SelNone(canvas);
+      RepaintDisplay(canvas);
+      UndoLevel(canvas);
+      break;
+    case 20501:
+      SelAll(canvas);
+      CanvPressPaletteButton(20001);
+      break;
+    case 20502: UndoLevel(canvas); SelInvert(canvas); break;
+    case 20503: UndoLevel(canvas); SelGrow(canvas); break;
+    case 20504: UndoLevel(canvas); SelShrink(canvas); break;
+    case 20506: UndoLevel(canvas); SelSoften(canvas, 1); break;
+    case 20508:
+      SelLayerRect(canvas);
+      CanvPressPaletteButton(20001);
+      break;
+    case 21000: FillSelection(canvas); break;
+    case 21001: StrokeOutline(canvas); break;
+    case 21012: ClearPlaneAsked(window, canvas); break;
+    case 21014: ResetTransparency(canvas); break;
+    case 21015: CanvInvertPlane(canvas); break;
+    case 21016: CanvInvertMaskPlane(canvas, 1); break;
+    case 21018: LayerMergeToBase(canvas); break;
+    case 21035:
+      HistgOpen(window, canvas);
+      CanvSetModified(canvas);
+      break;
+    case 21036:
+      UndoLevel(canvas);
+      ToneBalAuto(window);
+      CanvSetModified(canvas);
+      break;
+    case 21038:
+      if (ChCopyRun(window)) CanvSetModified(canvas);
+      break;
+    case 21040: {
+      PlatWaitCursor wait;
+      LayerNewFromSel(canvas);
+      RepaintDisplay(canvas);
+      break;
+    }
+    case 21042: CanvBlackToLayer(canvas); break;
+    case 21045:
+      if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, 21068, 0);
+      break;
+    case 21048: ShapeToBezier(canvas); break;
+    case 21051: LensOpen(nullptr, window, canvas, nullptr); break;
+    case 21065: ClearExif(window, canvas); break;
+    case 21066: GradationFill(window, canvas); break;
+    case 21067: ClearLayer(canvas); break;
+    case 21070: canvas->reservedFlag = 0; break;
+    case 25000: AddLayer(canvas); break;
+    case 25001: DeleteLayer(canvas); break;
+    case 25002: ShowLayerOptDlg(g_hFrameWnd, canvas, (canvas->curPlane / kPlanesPerLayer) * kPlanesPerLayer); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void CanvOnCommand(HWND window, int id, LPARAM, int) {
+  CanvData* canvas = CanvasOf(window);
+  if (!canvas) return;
+  Prologue(canvas, id);
+  RunCommand(window, canvas, id);
+  Epilogue(canvas);
+}
+
+void CanvBlackToLayer(CanvData* canvas) {
+  if (!OnColourPlane(canvas)) return;
+  if (Ask(g_hFrameWnd, kStrBlackToLayer, kMsgYesNo) != IDYES) return;
+  const PlaneData source = *CanvPlane(canvas, canvas->curPlane);
+  const int added = LayerAdd(canvas, source.x, source.y, source.width, source.height);
+  if (added < 0 || !source.image) return;
+  const int layer = added / kPlanesPerLayer;
+  PlaneData& colour = canvas->planes[layer][0];
+  PlaneData& alpha = canvas->planes[layer][1];
+  const int bytes = kColourBytes;
+  std::vector<uint8_t> in(static_cast<size_t>(source.width) * bytes);
+  std::vector<uint8_t> black(static_cast<size_t>(colour.width) * kColourBytes, 0);
+  std::vector<uint8_t> weight(static_cast<size_t>(source.width));
+  for (int y = 0; y < source.height; ++y) {
+    g_Vms.VmsReadRow(source.image, y, 0, source.width - 1, in.data());
+    for (int x = 0; x < source.width; ++x) {
+      const uint8_t* p = &in[static_cast<size_t>(x) * bytes];
+      weight[x] = static_cast<uint8_t>(255 - (p[0] + p[1] + p[2]) / 3);
+    }
+    if (colour.image) g_Vms.VmsWriteRow(colour.image, y, 0, colour.width - 1, black.data());
+    if (alpha.image) g_Vms.VmsWriteRow(alpha.image, y, 0, source.width - 1, weight.data());
+  }
+  RepaintDisplay(canvas);
+}

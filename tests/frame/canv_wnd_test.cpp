@@ -1,0 +1,327 @@
+// The canvas window in an MDI frame of the test: creation from a new-canvas
+// request, the menu swap, undo and redo through the canvas commands, the
+// close prompt and close-all, and opening a picture that is open already.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/canv_wnd.h"
+#include "app/frame_command.h"
+#include "core/doc/canv_edit.h"
+#include "core/doc/canv_undo.h"
+#include "core/vms/vms.h"
+#include "frame/app_state.h"
+#include "frame/canv_data.h"
+#include "frame/frame_services.h"
+#include "frame/frame_windows.h"
+#include "frame/msgbox.h"
+#include "frame/new_canv.h"
+#include "frame/new_canv_req.h"
+#include "tests/rig/dialog_driver.h"
+
+namespace {
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefFrameProcA(window, g_hMdiClient, message, wParam, lParam);
+}
+
+void Register(const char* name, WNDPROC proc) {
+  WNDCLASSA c = {};
+  c.lpfnWndProc = proc;
+  c.cbWndExtra = sizeof(void*);
+  c.hInstance = GetModuleHandleA(nullptr);
+  c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  c.lpszClassName = name;
+  RegisterClassA(&c);
+}
+
+// The main frame with the program's two menus and the canvas window classes.
+class CanvasFrame {
+ public:
+  CanvasFrame() {
+    static bool registered = false;
+    if (!registered) {
+      Register("CanvWinTestFrame", FrameProc);
+      Register("CanvClass", CanvClassProc);
+      Register("CanvWndClass", CanvWndClassProc);
+      Register("CanvWndDispClass", CanvWndDispClassProc);
+      Register("hGageClass", hGageProc);
+      Register("vGageClass", vGageProc);
+      registered = true;
+    }
+    AppHistoryLockCreate();
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    g_AppState.menuInit = LoadMenuA(module, "mqMenuInit");
+    g_AppState.menuChild = LoadMenuA(module, "mqMenuChild");
+    g_AppState.menuInitFile = GetSubMenu(g_AppState.menuInit, 0);
+    g_AppState.menuChildWindow = GetSubMenu(g_AppState.menuChild, 5);
+    g_AppState.appActive = 1;
+    g_hFrameWnd = CreateWindowExA(0, "CanvWinTestFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                                  nullptr, g_AppState.menuInit, module, nullptr);
+    CLIENTCREATESTRUCT create = {g_AppState.menuInitFile, 100};
+    g_hMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 780, 540,
+                                   g_hFrameWnd, reinterpret_cast<HMENU>(1), module, &create);
+  }
+  ~CanvasFrame() {
+    // The canvases go first, so that no record outlives its window.
+    while (HWND w = GetWindow(g_hMdiClient, GW_CHILD)) {
+      if (CanvData* canvas = reinterpret_cast<CanvData*>(GetWindowLongPtrA(w, 0))) canvas->modified = 0;
+      SendMessageA(g_hMdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    }
+    SetMenu(g_hFrameWnd, nullptr);
+    DestroyWindow(g_hFrameWnd);
+    DestroyMenu(g_AppState.menuInit);
+    DestroyMenu(g_AppState.menuChild);
+    g_hFrameWnd = g_hMdiClient = nullptr;
+  }
+  CanvasFrame(const CanvasFrame&) = delete;
+  CanvasFrame& operator=(const CanvasFrame&) = delete;
+};
+
+CanvData* RecordOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
+
+HWND ActiveChild() { return reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0)); }
+
+// A white canvas of the size through the new-canvas request.
+HWND NewBlankCanvas(int width, int height, const char* path = nullptr) {
+  NewCanvReqClear(&g_NewCanvReq);
+  g_NewCanvReq.layerCount = 1;
+  g_NewCanvReq.kind = kNewCanvBlank;
+  g_NewCanvReq.width[0] = width;
+  g_NewCanvReq.height[0] = height;
+  g_NewCanvReq.bits[0] = 24;
+  g_NewCanvReq.planes[0] = 1;
+  g_NewCanvReq.resolution = 72;
+  HWND window = CanvCreateWindow();
+  if (window && path) std::strcpy(RecordOf(window)->path, path);
+  return window;
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+Rgb PixelOf(CanvData* canvas, int x, int y) {
+  Rgb p = {-1, -1, -1};
+  g_Vms.VmsGetPixelRGB(canvas->planes[0][0].image, x, y, &p.r, &p.g, &p.b);
+  return p;
+}
+
+void PutPixel(CanvData* canvas, int x, int y, Rgb p) {
+  const uint8_t bgra[4] = {static_cast<uint8_t>(p.b), static_cast<uint8_t>(p.g), static_cast<uint8_t>(p.r), 0};
+  g_Vms.VmsWriteRow(canvas->planes[0][0].image, y, x, x, bgra);
+}
+
+// Runs show while a second thread answers the program's message boxes in
+// turn with the buttons; the first line of each box answered.
+std::vector<std::string> AnswerBoxes(const std::vector<int>& buttons, const std::function<void()>& show) {
+  std::vector<std::string> lines;
+  {
+    dlgdrv::Driver driver([&] {
+      for (int button : buttons) {
+        HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
+        if (!box) return;
+        std::vector<std::string> items = dlgdrv::ListBoxItems(box, kMsgListId);
+        lines.push_back(items.empty() ? "" : items[0]);
+        dlgdrv::PressButton(box, button);
+        dlgdrv::WaitGone(box);
+      }
+    });
+    show();
+  }
+  return lines;
+}
+
+const std::string kAskSave = "画像に変更があります。保存しますか？";
+
+TEST(CanvWindow, ANewBlankCanvasHoldsItsWhitePictureAndTheChildMenu) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(40, 30);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->width, 40);
+  EXPECT_EQ(canvas->height, 30);
+  EXPECT_EQ(PixelOf(canvas, 39, 29), (Rgb{255, 255, 255}));
+  EXPECT_EQ(canvas->modified, 0);
+  EXPECT_NE(canvas->hScroll, nullptr);
+  EXPECT_NE(canvas->hDisplay, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(canvas->hRulerH), 19);
+  EXPECT_EQ(GetDlgCtrlID(canvas->hRulerV), 20);
+  EXPECT_EQ(CanvGetActive(), canvas);
+  // Active canvas: the canvas menu; moving between canvases keeps it.
+  EXPECT_EQ(GetMenu(g_hFrameWnd), g_AppState.menuChild);
+  EXPECT_EQ(g_AppState.canvasMenuShown, 1);
+  HWND second = NewBlankCanvas(8, 8);
+  ASSERT_NE(second, nullptr);
+  SendMessageA(g_hMdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+  EXPECT_EQ(ActiveChild(), window);
+  EXPECT_EQ(GetMenu(g_hFrameWnd), g_AppState.menuChild);
+  // The last canvas gone: the start menu again.
+  SendMessageA(second, WM_CLOSE, 0, 0);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(CanvCount(), 0);
+  EXPECT_EQ(GetMenu(g_hFrameWnd), g_AppState.menuInit);
+  EXPECT_EQ(g_AppState.canvasMenuShown, 0);
+}
+
+TEST(CanvWindow, UndoAndRedoCommandsRestoreThePixelsExactly) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(16, 8);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  const Rgb white = {255, 255, 255}, first = {10, 20, 30}, second = {200, 100, 50};
+  g_CanvUndo.CanvUndoSave(canvas, -1, 1);
+  PutPixel(canvas, 3, 4, first);
+  g_CanvUndo.CanvUndoSave(canvas, -1, 1);
+  PutPixel(canvas, 3, 4, second);
+  PutPixel(canvas, 15, 7, second);
+  struct Step {
+    int command;
+    Rgb at34, at157;
+  };
+  const Step steps[] = {
+      {14010, first, white}, {14010, white, white}, {14012, first, white}, {14012, second, second},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.command);
+    SendMessageA(window, WM_COMMAND, s.command, 0);
+    EXPECT_EQ(PixelOf(canvas, 3, 4), s.at34);
+    EXPECT_EQ(PixelOf(canvas, 15, 7), s.at157);
+    EXPECT_EQ(PixelOf(canvas, 2, 4), white);
+    EXPECT_EQ(canvas->modified, 1);
+  }
+}
+
+// Every command runs the prologue, also one that no canvas handler serves;
+// a stale selection mask is rebuilt unless the command leaves it alone.
+TEST(CanvWindow, ThePrologueRebuildsAStaleSelectionMask) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(8, 8);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  struct Case {
+    int command;
+    int staleAfter;
+  };
+  const Case cases[] = {{13000, 1}, {11014, 1}, {21070, 0}, {21015, 0}, {99, 0}};
+  for (const Case& c : cases) {
+    canvas->selMaskStale = 1;
+    SendMessageA(window, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(canvas->selMaskStale, c.staleAfter) << c.command;
+    EXPECT_EQ(g_CanvBusy, 0) << c.command;
+  }
+}
+
+TEST(CanvWindow, ClosingAModifiedCanvasAsksToSave) {
+  CanvasFrame frame;
+  struct Case {
+    const char* what;
+    const char* path;  // null: untitled
+    std::vector<int> answers;
+    std::vector<std::string> boxes;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"cancel keeps it", nullptr, {IDCANCEL}, {kAskSave}, true},
+      {"no closes unsaved", nullptr, {IDNO}, {kAskSave}, false},
+      // The save dialog of an untitled picture is cancelled: it stays.
+      {"yes, untitled", nullptr, {IDYES}, {kAskSave}, true},
+      // No writer takes the file: the failure is told and the canvas stays.
+      {"yes, writer fails", "C:\\pictures\\a.bmp", {IDYES, IDOK}, {kAskSave, "保存に失敗しました。"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND window = NewBlankCanvas(8, 8, c.path);
+    ASSERT_NE(window, nullptr);
+    RecordOf(window)->modified = 1;
+    EXPECT_EQ(AnswerBoxes(c.answers, [&] { SendMessageA(window, WM_CLOSE, 0, 0); }), c.boxes);
+    EXPECT_EQ(IsWindow(window) != FALSE, c.stays);
+    if (c.stays) {
+      EXPECT_EQ(RecordOf(window)->modified, 1);
+      RecordOf(window)->modified = 0;
+      SendMessageA(window, WM_CLOSE, 0, 0);
+    }
+    EXPECT_FALSE(IsWindow(window));
+  }
+  // An unmodified canvas closes without asking.
+  HWND plain = NewBlankCanvas(8, 8);
+  SendMessageA(plain, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(plain));
+}
+
+TEST(CanvWindow, CloseAllStopsAtTheCanvasThatRefuses) {
+  CanvasFrame frame;
+  HWND refusing = NewBlankCanvas(8, 8);
+  HWND willing = NewBlankCanvas(8, 8);
+  ASSERT_TRUE(refusing && willing);
+  RecordOf(refusing)->modified = 1;
+  EXPECT_EQ(AnswerBoxes({IDCANCEL}, [] { EnumChildWindows(g_hMdiClient, CloseAllProc, 0); }),
+            std::vector<std::string>{kAskSave});
+  EXPECT_FALSE(IsWindow(willing));
+  EXPECT_TRUE(IsWindow(refusing));
+  EXPECT_EQ(CanvCount(), 1);
+}
+
+TEST(CanvWindow, OpeningAnOpenPictureActivatesItsCanvas) {
+  CanvasFrame frame;
+  HWND one = NewBlankCanvas(8, 8, "C:\\Pictures\\One.bmp");
+  HWND two = NewBlankCanvas(8, 8, "C:\\Pictures\\Two.bmp");
+  ASSERT_TRUE(one && two);
+  ASSERT_EQ(ActiveChild(), two);
+  std::string asked = "c:\\pictures\\ONE.BMP";
+  FrameOnCommand(g_hFrameWnd, kCmdOpenPath, reinterpret_cast<LPARAM>(asked.c_str()));
+  EXPECT_EQ(ActiveChild(), one);
+  EXPECT_EQ(CanvCount(), 2);
+}
+
+// Q asks the tool under the cursor for its menu, but only when the cursor
+// stands over this canvas.
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONDOWN) ++*reinterpret_cast<int*>(GetWindowLongPtrA(window, 0));
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(CanvWindow, TheQKeyRightClickStaysInsideTheCanvas) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(200, 150);
+  ASSERT_NE(window, nullptr);
+  Register("CanvWinTestOther", CountingProc);
+  int otherClicks = 0;
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, "CanvWinTestOther", "", WS_POPUP | WS_VISIBLE, 600, 400, 100, 100,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(other, 0, reinterpret_cast<LONG_PTR>(&otherClicks));
+  SetCursorPos(650, 450);
+  POINT at;
+  GetCursorPos(&at);
+  if (WindowFromPoint(at) != other) {
+    DestroyWindow(other);
+    GTEST_SKIP() << "the display does not move the cursor";
+  }
+  SendMessageA(window, WM_KEYDOWN, 'Q', 0);
+  SendMessageA(window, WM_KEYDOWN, VK_APPS, 0);
+  EXPECT_EQ(otherClicks, 0);
+  // Over the canvas's display window the click arrives.
+  int displayClicks = 0;
+  CanvData* canvas = RecordOf(window);
+  SetWindowLongPtrA(canvas->hDisplay, 0, reinterpret_cast<LONG_PTR>(&displayClicks));
+  auto proc = SetWindowLongPtrA(canvas->hDisplay, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc));
+  MoveWindow(window, 0, 0, 300, 250, TRUE);
+  MoveWindow(canvas->hScroll, 0, 0, 250, 200, TRUE);
+  RECT r;
+  GetWindowRect(canvas->hDisplay, &r);
+  SetCursorPos(r.left + 10, r.top + 10);
+  SendMessageA(window, WM_KEYDOWN, 'Q', 0);
+  EXPECT_EQ(displayClicks, 1);
+  SetWindowLongPtrA(canvas->hDisplay, GWLP_WNDPROC, proc);
+  SetWindowLongPtrA(canvas->hDisplay, 0, reinterpret_cast<LONG_PTR>(canvas));
+  DestroyWindow(other);
+}
+
+}  // namespace
