@@ -2,6 +2,7 @@
 // kind, checked pixel by pixel over small canvases.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -348,4 +349,41 @@ TEST(CanvBuild, ClipboardPictureBringsItsAlphaCutByTheSelectionArea) {
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(1204)});
   EXPECT_EQ(Pixel(empty, 0, 0, 0), kWhite);
+}
+
+namespace {
+std::string g_loadedPath;
+int g_loadMode;
+int RecordLoad(CanvData*, const char* path, int mode, int, int) {
+  g_loadedPath = path;
+  g_loadMode = mode;
+  return 1;
+}
+}  // namespace
+
+TEST(CanvBuild, AFileIsReadByTheReaderWithTheNamesOfLayeredFiles) {
+  for (const char* path : {"C:\\pictures\\a.LMV", "C:\\pictures\\a.jpg"}) {
+    SCOPED_TRACE(path);
+    const bool layered = std::string(path).find("LMV") != std::string::npos;
+    NewCanvReq req = BlankRequest(4, 4, 2);
+    req.kind = kNewCanvFile;
+    std::snprintf(req.path, sizeof(req.path), "%s", path);
+    NewCanvPlaneAttr& attr = req.planeAttr[0].plane[1];
+    std::memcpy(attr.name, "maskname-x", 10);  // ten bytes, no terminator
+    attr.flags[0] = 1;
+    attr.flags[3] = 1;
+    CanvBuildEnv env = {};
+    env.loadFile = RecordLoad;
+    g_loadedPath.clear();
+    BuiltCanvas canvas(req, env);
+    ASSERT_TRUE(canvas.ok());
+    EXPECT_EQ(g_loadedPath, path);
+    EXPECT_EQ(g_loadMode, 1);
+    EXPECT_STREQ(canvas->path, path);
+    EXPECT_EQ(canvas->modified, 0);
+    const PlaneData& mask = canvas->planes[0][2];
+    EXPECT_STREQ(mask.name, layered ? "maskname-" : "TT");
+    EXPECT_EQ(mask.protectSet, layered ? 1 : 0);
+    EXPECT_EQ(mask.mulAlpha2, layered ? 1 : 0);
+  }
 }
