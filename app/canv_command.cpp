@@ -167,7 +167,7 @@ void FillSelection(CanvData* canvas) {
 }
 
 void StrokeOutline(CanvData* canvas) {
-  const double spacing = std::max(PenTipSize() / 8, 1);
+  const double spacing = std::max(PenTipSize() / 8.0, 1.0);
   const int32_t dabDelay = g_AppState.paint.dabDelay;
   g_AppState.paint.dabDelay = 0;
   {
@@ -212,7 +212,7 @@ void ClearPlaneAsked(HWND window, CanvData* canvas) {
     ClearImage(canvas, choice);
     PlaneClearDbl(canvas);
   } else if (Ask(g_hFrameWnd, kStrClearPlane, kMsgYesNo) == IDYES) {
-    CanvClearPlane(canvas, canvas->curPlane);
+    CanvClearPlane(canvas, canvas->curPlane % kPlanesPerLayer);
     PlaneClearDbl(canvas);
   }
 }

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/rig/test_folder.h"
 
 namespace {
 
@@ -219,6 +222,45 @@ TEST(CanvWindow, ThePrologueRebuildsAStaleSelectionMask) {
   }
 }
 
+int AlphaOf(CanvData* canvas, int layer, int x, int y) {
+  uint8_t value = 0;
+  g_Vms.VmsReadRow(canvas->planes[layer][1].image, y, x, x, &value);
+  return value;
+}
+
+void PutAlpha(CanvData* canvas, int layer, int x, int y, int value) {
+  const uint8_t v = static_cast<uint8_t>(value);
+  g_Vms.VmsWriteRow(canvas->planes[layer][1].image, y, x, x, &v);
+}
+
+// A new layer becomes current; clearing makes a colour plane white and,
+// above the base layer, the layer fully transparent too.
+TEST(CanvWindow, ClearWhitensTheLayerAndEmptiesOnlyAnUpperLayersAlpha) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(6, 4);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  const Rgb red = {255, 0, 0}, white = {255, 255, 255};
+  PutPixel(canvas, 2, 1, red);
+  PutAlpha(canvas, 0, 2, 1, 77);
+  SendMessageA(window, WM_COMMAND, 21067, 0);
+  EXPECT_EQ(PixelOf(canvas, 2, 1), white);
+  EXPECT_EQ(AlphaOf(canvas, 0, 2, 1), 77);
+
+  SendMessageA(window, WM_COMMAND, 25000, 0);
+  ASSERT_EQ(canvas->curPlane, kPlanesPerLayer);
+  ASSERT_NE(canvas->planes[1][1].image, nullptr);
+  const uint8_t bgra[4] = {0, 0, 255, 0};
+  g_Vms.VmsWriteRow(canvas->planes[1][0].image, 3, 5, 5, bgra);
+  PutAlpha(canvas, 1, 5, 3, 255);
+  SendMessageA(window, WM_COMMAND, 21067, 0);
+  Rgb upper = {-1, -1, -1};
+  g_Vms.VmsGetPixelRGB(canvas->planes[1][0].image, 5, 3, &upper.r, &upper.g, &upper.b);
+  EXPECT_EQ(upper, white);
+  EXPECT_EQ(AlphaOf(canvas, 1, 5, 3), 0);
+  EXPECT_EQ(AlphaOf(canvas, 0, 2, 1), 77);
+}
+
 TEST(CanvWindow, ClosingAModifiedCanvasAsksToSave) {
   CanvasFrame frame;
   struct Case {
@@ -279,6 +321,53 @@ TEST(CanvWindow, OpeningAnOpenPictureActivatesItsCanvas) {
   FrameOnCommand(g_hFrameWnd, kCmdOpenPath, reinterpret_cast<LPARAM>(asked.c_str()));
   EXPECT_EQ(ActiveChild(), one);
   EXPECT_EQ(CanvCount(), 2);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+void PumpMessages() {
+  MSG msg;
+  for (int round = 0; round < 20; ++round) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  }
+}
+
+// A scratch copy of the program folder stands for another picture: the
+// canvas closes itself once its creation has ended, and neither the
+// creation nor the fit that it had posted touches the freed record.
+TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
+  CanvasFrame frame;
+  TestFolder folder;
+  const std::string saved = g_AppState.programFolder;
+  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", folder.Path().c_str());
+  const std::string scratch = folder.File("~~initcanv00042.tmp");
+  WriteFile(scratch, "picture");
+  WriteFile(folder.File("~~initcanv00042.fn"), "C:\\pictures\\real.jpg");
+  NewCanvReqClear(&g_NewCanvReq);
+  g_NewCanvReq.layerCount = 1;
+  g_NewCanvReq.kind = kNewCanvFile;
+  g_NewCanvReq.width[0] = g_NewCanvReq.height[0] = 8;
+  g_NewCanvReq.bits[0] = 24;
+  g_NewCanvReq.planes[0] = 1;
+  std::snprintf(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), "%s", scratch.c_str());
+  HWND window = CanvCreateWindow();
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_STREQ(canvas->path, "C:\\pictures\\real.jpg");
+  EXPECT_EQ(canvas->closing, 1);
+  EXPECT_EQ(CanvGetActive(), nullptr);
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(CanvCount(), 0);
+  EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES);
+  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
 }
 
 // Q asks the tool under the cursor for its menu, but only when the cursor
