@@ -157,6 +157,14 @@ TEST(CanvWindow, ANewBlankCanvasHoldsItsWhitePictureAndTheChildMenu) {
   EXPECT_EQ(GetDlgCtrlID(canvas->hRulerH), 19);
   EXPECT_EQ(GetDlgCtrlID(canvas->hRulerV), 20);
   EXPECT_EQ(CanvGetActive(), canvas);
+  // The display window shows the picture.
+  PutPixel(canvas, 1, 2, {200, 0, 0});
+  InvalidateRect(canvas->hDisplay, nullptr, TRUE);
+  UpdateWindow(canvas->hDisplay);
+  HDC dc = GetDC(canvas->hDisplay);
+  EXPECT_EQ(GetPixel(dc, 1, 2), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255));
+  ReleaseDC(canvas->hDisplay, dc);
   // Active canvas: the canvas menu; moving between canvases keeps it.
   EXPECT_EQ(GetMenu(g_hFrameWnd), g_AppState.menuChild);
   EXPECT_EQ(g_AppState.canvasMenuShown, 1);
