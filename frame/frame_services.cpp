@@ -1,6 +1,8 @@
 // Stand-ins: see frame_services.h.
 #include "frame/frame_services.h"
 
+#include "core/doc/composite.h"
+
 #ifdef _WIN32
 #include "frame/canv_data.h"
 #include "frame/frame_windows.h"
@@ -45,50 +47,11 @@ int ShowChanLockDlg(HWND) { return 0; }
 void CanvSetZoom(CanvData*, double, int) {}
 int CanvTrackBrushOutline() { return 0; }
 
-namespace {
-
-bool IsCanvasWindow(HWND window) {
-  return window && !GetWindow(window, GW_OWNER) && GetParent(window) == g_hMdiClient;
-}
-
-template <typename Visit>
-void ForEachCanvas(Visit visit) {
-  if (!g_hMdiClient) return;
-  for (HWND w = GetWindow(g_hMdiClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    if (IsCanvasWindow(w)) visit(w);
-}
-
-}  // namespace
-
-CanvData* CanvGetActive() {
-  if (!g_hMdiClient) return nullptr;
-  HWND active = reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0));
-  if (!active) return nullptr;
-  CanvData* canvas = reinterpret_cast<CanvData*>(GetWindowLongPtrA(active, 0));
-  return canvas && !canvas->closing ? canvas : nullptr;
-}
-
-int CanvCount() {
-  int count = 0;
-  ForEachCanvas([&](HWND) { ++count; });
-  return count;
-}
-
-int CanvAnyIconic() {
-  int any = 0;
-  ForEachCanvas([&](HWND w) { any |= IsIconic(w) ? 1 : 0; });
-  return any;
-}
-
-NewCanvReq g_NewCanvReq;
-int NewCanvFromFile(HWND, const char*) { return 0; }
-int NewCanvFromMerge(HWND) { return 0; }
-int NewCanvFromCrop(HWND) { return 0; }
-int NewCanvFromClipboard(HWND) { return 0; }
-int NewCanvFromScanner(HWND, HGLOBAL) { return 0; }
-int NewCanvFromResize(HWND) { return 0; }
-int NewCanvFromDuplicate() { return 0; }
-int NewCanvFromResizedDup(HWND) { return 0; }
-int NewCanvFromRotation(HWND) { return 0; }
-HWND CanvCreateWindow() { return nullptr; }
+int ShowResizeDupDlg(HWND, int*, int*) { return 0; }
 #endif  // _WIN32
+
+void CanvBuildZoomMaps(CanvData*) {}
+
+DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase) {
+  return CanvComposite(canvas, x0, y0, x1, y1, rawBase, overlays);
+}

@@ -1,12 +1,12 @@
 // Stand-ins for the parts of the application frame that are not written
 // yet: the canvas window and its scroll container, display window and
 // rulers, the tool bars and the tool palette, the colour and brush panels,
-// the frame's dialogs, the canvas view operations, the canvas edit helpers
-// and the new-canvas requests. Each has the name and arguments that its
-// callers use and the least behaviour that keeps the program working: the
-// windows take the default handling of every message, every dialog answers
-// as cancelled, no builder prepares a new canvas, so no canvas window is
-// ever made. Each is replaced by the real one and removed from this file.
+// the frame's dialogs, the canvas view operations and the view rendering.
+// Each has the name and arguments that its callers use and the least
+// behaviour that keeps the program working: the windows take the default
+// handling of every message, every dialog answers as cancelled, and every
+// plane renders as the composite of the layers. Each is replaced by the real
+// one and removed from this file.
 #pragma once
 
 #include <cstdint>
@@ -65,30 +65,15 @@ int ShowChanLockDlg(HWND owner);
 void CanvSetZoom(CanvData* canvas, double zoom, int flag);
 int CanvTrackBrushOutline();
 
-// Canvas edit helpers over the canvas windows (MDI children of the MDI
-// client without an owner): the active canvas's record (window long 0), null
-// when there is none or it is closing; how many there are; 1 when one is
-// minimised.
-CanvData* CanvGetActive();
-int CanvCount();
-int CanvAnyIconic();
-
-// The new-canvas request and its builders: no builder prepares a request
-// (0), and no canvas window is made (null).
-struct NewCanvReq {
-  int32_t layerCount;
-  int32_t kind;             // 0 new, 1 file, ...
-  int32_t planeCount0;      // plane count of layer 0
-};
-extern NewCanvReq g_NewCanvReq;
-int NewCanvFromFile(HWND owner, const char* path);
-int NewCanvFromMerge(HWND owner);
-int NewCanvFromCrop(HWND owner);
-int NewCanvFromClipboard(HWND owner);
-int NewCanvFromScanner(HWND owner, HGLOBAL packedBitmap);
-int NewCanvFromResize(HWND owner);
-int NewCanvFromDuplicate();
-int NewCanvFromResizedDup(HWND owner);
-int NewCanvFromRotation(HWND owner);
-HWND CanvCreateWindow();
+// The resized-duplicate dialog: answers as cancelled (0).
+int ShowResizeDupDlg(HWND owner, int* width, int* height);
 #endif  // _WIN32
+
+// The view's zoom maps: the conversions compute every value while the maps
+// are not built, so there is nothing to fill yet.
+void CanvBuildZoomMaps(CanvData* canvas);
+
+// The view rendering of an image rectangle as the current plane shows it, a
+// new 32-bit record or null; every plane shows the composite of the layers.
+struct DibRec;
+DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase);

@@ -50,6 +50,10 @@ void DocRefreshCanvas(CanvData* canvas) {
   if (canvas->hDisplay) RefreshWindow(canvas->hDisplay);
 }
 
+void DocCloseCanvas(CanvData* canvas) {
+  if (canvas->hCanvas) PostMessageA(canvas->hCanvas, WM_CLOSE, 0, 0);
+}
+
 #else
 
 const char* DocText(int id) {
@@ -64,5 +68,6 @@ void DocMessage(const char* text) {
 
 void DocRefreshUndoButtons() {}
 void DocRefreshCanvas(CanvData*) {}
+void DocCloseCanvas(CanvData*) {}
 
 #endif

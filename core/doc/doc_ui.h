@@ -21,3 +21,7 @@ DocMessageSink DocSetMessageSink(DocMessageSink sink);
 void DocRefreshUndoButtons();
 // Repaints the canvas window and its display window at once.
 void DocRefreshCanvas(CanvData* canvas);
+// Asks the canvas window to close once the messages before it are served
+// (posted, so a canvas still being created is closed only after its
+// creation has ended).
+void DocCloseCanvas(CanvData* canvas);

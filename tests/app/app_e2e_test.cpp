@@ -28,6 +28,16 @@ int64_t FileSize(const std::string& path) {
   return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// The first line of another process's message box (list box 100). Across
+// processes the list box hands its text over in UTF-16.
+std::string ListLine(HWND box) {
+  wchar_t wide[256] = L"";
+  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  char line[512] = "";
+  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
+  return line;
+}
+
 class AppRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -96,7 +106,16 @@ TEST_F(AppRun, SecondStartHandsItsFilesOver) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
-  ASSERT_TRUE(s_run->WaitLog("open " + b));
+  // No reader takes the files, so each open ends in the program's message
+  // box; answering it lets the next one come.
+  for (const std::string& path : {a, b}) {
+    ASSERT_TRUE(s_run->WaitLog("open " + path));
+    HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+    ASSERT_NE(box, nullptr) << path;
+    EXPECT_EQ(ListLine(box), "ファイルを開けません。");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+  }
   std::vector<std::string> log = s_run->Log();
   auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
   EXPECT_LT(at("drop " + a), at("drop " + b));
@@ -109,12 +128,7 @@ TEST_F(AppRun, SecondStartWithoutFilesSaysSo) {
   ASSERT_NE(second, nullptr);
   HWND box = FindProcessWindow(GetProcessId(second), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
-  // Across processes the list box hands its text over in UTF-16.
-  wchar_t wide[256] = L"";
-  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
-  char line[512] = "";
-  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
-  EXPECT_STREQ(line, "複数起動することはできません。");
+  EXPECT_EQ(ListLine(box), "複数起動することはできません。");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
@@ -135,6 +149,23 @@ TEST_F(AppRun, OpenCommandOnlyFromTheProgramItself) {
   // Posted messages come in order: once this one is served, so was the open.
   PostMessageA(Frame(), WM_COMMAND, 13001, 0);
   EXPECT_TRUE(s_run->WaitLog("command 13001 frame 1"));
+  EXPECT_EQ(served(), before);
+
+  // A modal loop dispatches posted messages itself: a 10007 posted while the
+  // program's message box is up is refused there too.
+  PostMessageA(Frame(), WM_COMMAND, 10008, 0);  // no clipboard picture: a box says so
+  HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+  ASSERT_NE(box, nullptr);
+  auto refused = [] {
+    std::vector<std::string> log = s_run->Log();
+    return std::count(log.begin(), log.end(), "command 10007 refused");
+  };
+  auto refusedBefore = refused();
+  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
+  for (int i = 0; i < 200 && refused() == refusedBefore; ++i) Sleep(50);
+  EXPECT_EQ(refused(), refusedBefore + 1);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(s_run->WaitLog("command 10008 frame 1"));
   EXPECT_EQ(served(), before);
 }
 
