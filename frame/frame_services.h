@@ -17,9 +17,10 @@ struct CanvData;
 enum StatusTarget { kStatusToFrame = 0, kStatusToBar = 1 };
 
 // Codes of the status message protocol used by the image core.
-enum { kStatusDone = 0, kStatusWorking = 3 };
+enum { kStatusDone = 0, kStatusWorking = 3, kStatusLastingText = 15 };
 
-// Sends one status message (code and value, a percentage for kStatusWorking).
+// Sends one status message (code and value: a percentage for kStatusWorking,
+// a pointer to a zero-terminated text for kStatusLastingText).
 void StatusMsg(StatusTarget target, int code, intptr_t value);
 
 // The button of the main tool bar that issues the command; null while there

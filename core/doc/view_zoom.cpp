@@ -1,0 +1,90 @@
+#include "core/doc/view_zoom.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/dib/dib_rec.h"
+#include "core/doc/view_coords.h"
+#include "frame/app_state.h"
+
+namespace {
+
+bool Is32(const DibRec* rec) { return rec && rec->block && rec->bitsPerPixel == 32 && rec->width >= 1 && rec->height >= 1; }
+
+int Clamp(int value, int last) { return value < 0 ? 0 : value > last ? last : value; }
+
+}  // namespace
+
+int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
+  if (!Is32(source) || !Is32(target)) return 0;
+  // The source column of every target column, once for all rows.
+  std::vector<int> columns(static_cast<size_t>(target->width));
+  for (int j = 0; j < target->width; ++j)
+    columns[j] = Clamp(CanvViewToImageX(canvas, dx + j) - ix0, source->width - 1);
+  const size_t rowBytes = 4 * static_cast<size_t>(target->width);
+  int previous = -1;
+  for (int i = 0; i < target->height; ++i) {
+    const int r = Clamp(CanvViewToImageY(canvas, dy + i) - iy0, source->height - 1);
+    uint8_t* out = DibRecRow(target, i);
+    if (r == previous) {
+      std::memcpy(out, DibRecRow(target, i - 1), rowBytes);
+      continue;
+    }
+    const uint8_t* in = DibRecRow(source, r);
+    for (int j = 0; j < target->width; ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
+    previous = r;
+  }
+  return 1;
+}
+
+namespace {
+
+// Rows 0-7 of the pattern of each level c mod 8; bit k stands for column k.
+constexpr uint8_t kPattern[8][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00},
+    {0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x00}, {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55},
+    {0xaa, 0x55, 0xaa, 0xdd, 0xaa, 0x55, 0xaa, 0xdd}, {0xaa, 0x77, 0xaa, 0xff, 0xaa, 0x77, 0xaa, 0xff},
+    {0xaa, 0xff, 0xbb, 0xff, 0xaa, 0xff, 0xbb, 0xff}, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+};
+
+// The dithered value of every channel value at every pattern row and column.
+struct DitherTable {
+  uint8_t out[8][8][256];
+  DitherTable() {
+    for (int r = 0; r < 8; ++r)
+      for (int b = 0; b < 8; ++b)
+        for (int c = 0; c < 256; ++c) {
+          int q = c / 8;
+          if (q < 31 && (kPattern[c % 8][r] >> b & 1)) ++q;
+          out[r][b][c] = static_cast<uint8_t>(q * 255 / 31);
+        }
+  }
+};
+
+const DitherTable& Dither() {
+  static const DitherTable table;
+  return table;
+}
+
+int Mod8(int value) { return ((value % 8) + 8) % 8; }
+
+}  // namespace
+
+void DitherDib16(DibRec* bitmap, int phaseX, int phaseY) {
+  if (g_AppState.screenBits != 15 && g_AppState.screenBits != 16) return;
+  if (!Is32(bitmap)) return;
+  const DitherTable& table = Dither();
+  const int firstBit = Mod8(phaseX);
+  for (int i = 0; i < bitmap->height; ++i) {
+    const auto& row = table.out[Mod8(i + phaseY)];
+    uint8_t* p = DibRecRow(bitmap, i);
+    for (int j = 0, b = firstBit; j < bitmap->width; ++j, p += 4, b = (b + 1) & 7) {
+      const uint8_t* level = row[b];
+      p[0] = level[p[0]];
+      p[1] = level[p[1]];
+      p[2] = level[p[2]];
+    }
+  }
+}
