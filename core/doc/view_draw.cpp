@@ -48,37 +48,53 @@ void DrawGrid(CanvData* canvas, HDC dc, int ix0, int iy0, int ix1, int iy1, int 
 
 }  // namespace
 
+namespace {
+
+// Dithers a finished tile where it lands, so that the pattern runs on
+// across tiles without a seam, and draws it.
+void DrawAt(HDC dc, DibRec* bitmap, int x, int y) {
+  DitherDib16(bitmap, x, y);
+  g_DibRec.Draw(dc, bitmap, x, y);
+}
+
+// The view pixels of the image rectangle at a zoom other than 100 per cent:
+// whole image pixels, so they may start a little before the tile when an
+// image pixel straddles its edge. Null when the bitmap cannot be made.
+DibRec* Zoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, int* vx0, int* vy0) {
+  *vx0 = CanvImageToViewX(canvas, ix0);
+  *vy0 = CanvImageToViewY(canvas, iy0);
+  const int vx1 = CanvImageToViewX(canvas, ix1 + 1) - 1, vy1 = CanvImageToViewY(canvas, iy1 + 1) - 1;
+  DibRec* zoomed = DibRecForRect(*vx0, *vy0, vx1, vy1, 32);
+  if (!zoomed) return nullptr;
+  int done;
+  if (canvas->zoom < 100.0) {
+    // Most image rows are not shown: render only those that are.
+    done = CanvRenderZoomed(canvas, ix0, iy0, ix1, iy1, zoomed, *vx0, *vy0, 1, 0);
+  } else {
+    DibRec* source = CanvRender(canvas, ix0, iy0, ix1, iy1, 1, 0);
+    done = CanvZoomDib(canvas, source, ix0, iy0, zoomed, *vx0, *vy0);
+    g_DibRec.Free(&source);
+  }
+  if (!done) g_DibRec.Free(&zoomed);
+  return zoomed;
+}
+
+}  // namespace
+
 void CanvRedrawTile(CanvData* canvas, HDC dc, int viewX, int viewY, int ix0, int iy0, int ix1, int iy1,
                     int columnOffset, int rowOffset) {
-  DibRec* source = CanvRender(canvas, ix0, iy0, ix1, iy1, 1, 0);
-  if (!source) return;
   DisplayDc target(canvas, dc);
-  if (!target.get()) {
-    g_DibRec.Free(&source);
-    return;
-  }
+  if (!target.get()) return;
   if (canvas->zoom == 100.0) {
-    const int x = viewX + columnOffset, y = viewY + rowOffset;
-    DitherDib16(source, x, y);
-    g_DibRec.Draw(target.get(), source, x, y);
+    DibRec* source = CanvRender(canvas, ix0, iy0, ix1, iy1, 1, 0);
+    if (!source) return;
+    DrawAt(target.get(), source, viewX + columnOffset, viewY + rowOffset);
     g_DibRec.Free(&source);
   } else {
-    // The whole view pixels of the image rectangle, which may start a little
-    // before the tile when an image pixel straddles its edge.
-    const int vx0 = CanvImageToViewX(canvas, ix0), vy0 = CanvImageToViewY(canvas, iy0);
-    const int vx1 = CanvImageToViewX(canvas, ix1 + 1) - 1, vy1 = CanvImageToViewY(canvas, iy1 + 1) - 1;
-    DibRec* zoomed = DibRecForRect(vx0, vy0, vx1, vy1, 32);
-    if (!zoomed) {
-      g_DibRec.Free(&source);
-      return;
-    }
-    CanvZoomDib(canvas, source, ix0, iy0, zoomed, vx0, vy0);
-    g_DibRec.Free(&source);
-    // The dither pattern follows the pixels where they land, so that tiles
-    // meet without a seam.
-    const int x = vx0 + columnOffset, y = vy0 + rowOffset;
-    DitherDib16(zoomed, x, y);
-    g_DibRec.Draw(target.get(), zoomed, x, y);
+    int vx0, vy0;
+    DibRec* zoomed = Zoomed(canvas, ix0, iy0, ix1, iy1, &vx0, &vy0);
+    if (!zoomed) return;
+    DrawAt(target.get(), zoomed, vx0 + columnOffset, vy0 + rowOffset);
     g_DibRec.Free(&zoomed);
   }
   if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), ix0, iy0, ix1, iy1, columnOffset, rowOffset);

@@ -1,6 +1,7 @@
 #include "core/doc/view_render.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,16 +33,17 @@ void ReadValues(CanvData* canvas, int y, int a, int b, int plane, bool invertFir
 
 // The current layer over a background of `ground` (all four bytes), row by
 // row; only the layer's rows get the overlays.
-DibRec* RenderCurrentLayer(CanvData* canvas, int x0, int y0, int x1, int y1, Look look, int ground, int plane,
-                           int overlays) {
-  DibRec* out = DibRecForRect(x0, y0, x1, y1, 32);
-  if (!out) return nullptr;
+// Into an existing 32-bit record whose top-left pixel is (x0, y0).
+void RenderCurrentLayerInto(CanvData* canvas, int x0, int y0, DibRec* out, Look look, int ground, int plane,
+                            int overlays) {
+  const int x1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(x0) + out->width - 1));
+  const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1));
   const size_t rowBytes = 4 * static_cast<size_t>(out->width);
   for (int r = 0; r < out->height; ++r) std::memset(DibRecRow(out, r), ground, rowBytes);
-  if (!PlaneIndexValid(canvas->curPlane)) return out;
+  if (!PlaneIndexValid(canvas->curPlane)) return;
   const int layer = PlaneLayerOf(canvas->curPlane);
   const PlaneData& colour = canvas->planes[layer][kPlaneColor];
-  if (!colour.image) return out;
+  if (!colour.image) return;
 
   const LayerBox box = CanvLayerBox(canvas, layer);
   const int top = static_cast<int>(std::max<int64_t>(y0, box.y));
@@ -88,10 +90,40 @@ DibRec* RenderCurrentLayer(CanvData* canvas, int x0, int y0, int x1, int y1, Loo
     }
     if (withOverlays) CanvOverlayRow(canvas, y, x0, x1, row);
   }
+}
+
+DibRec* RenderCurrentLayer(CanvData* canvas, int x0, int y0, int x1, int y1, Look look, int ground, int plane,
+                           int overlays) {
+  DibRec* out = DibRecForRect(x0, y0, x1, y1, 32);
+  if (out) RenderCurrentLayerInto(canvas, x0, y0, out, look, ground, plane, overlays);
   return out;
 }
 
 }  // namespace
+
+int CanvRenderInto(CanvData* canvas, int x0, int y0, DibRec* out, int overlays, int rawBase) {
+  if (!out || !out->block || out->bitsPerPixel != 32 || !PlaneIndexValid(canvas->curPlane)) return 0;
+  const int plane = PlaneNumberOf(canvas->curPlane);
+  switch (CanvPlane(canvas, canvas->curPlane)->dispKind) {
+    case kDispComposite:
+    case kDispComposite2:
+      return CanvCompositeInto(canvas, x0, y0, out, rawBase, overlays);
+    case kDispLayer:
+      RenderCurrentLayerInto(canvas, x0, y0, out, Look::Layer, 255, 0, overlays);
+      return 1;
+    case kDispPlaneRed:
+      RenderCurrentLayerInto(canvas, x0, y0, out, Look::Red, 0, plane, overlays);
+      return 1;
+    case kDispPlaneTint:
+      RenderCurrentLayerInto(canvas, x0, y0, out, Look::Tint, 0, plane, overlays);
+      return 1;
+    case kDispPlaneGrey:
+      RenderCurrentLayerInto(canvas, x0, y0, out, Look::Grey, 0, plane, overlays);
+      return 1;
+    default:
+      return 0;
+  }
+}
 
 DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase) {
   if (!PlaneIndexValid(canvas->curPlane)) return nullptr;

@@ -14,6 +14,12 @@ struct DibRec;
 // 13 the plane in grey; null for any other kind.
 DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase);
 
+// The same into an existing 32-bit record whose top-left pixel is canvas
+// pixel (x0, y0), for callers that render a picture in strips or single rows
+// through one record. 0 when the record is not 32 bits or the kind is
+// unknown.
+int CanvRenderInto(CanvData* canvas, int x0, int y0, DibRec* out, int overlays, int rawBase);
+
 // The current layer alone over a solid grey (all four bytes = grey): on the
 // layer each channel becomes MulTable[L][a] + MulTable[grey][255 - a], a the
 // effective alpha; transparency and blend mode play no part. The overlays

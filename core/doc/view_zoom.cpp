@@ -7,6 +7,7 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
+#include "core/doc/view_render.h"
 #include "frame/app_state.h"
 
 namespace {
@@ -17,26 +18,64 @@ int Clamp(int value, int last) { return value < 0 ? 0 : value > last ? last : va
 
 }  // namespace
 
-int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
-  if (!Is32(source) || !Is32(target)) return 0;
-  // The source column of every target column, once for all rows.
-  std::vector<int> columns(static_cast<size_t>(target->width));
-  for (int j = 0; j < target->width; ++j)
-    columns[j] = Clamp(CanvViewToImageX(canvas, dx + j) - ix0, source->width - 1);
+namespace {
+
+// The source column of every target column, once for all rows.
+std::vector<int> SourceColumns(const CanvData* canvas, int dx, int count, int ix0, int last) {
+  std::vector<int> columns(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) columns[j] = Clamp(CanvViewToImageX(canvas, dx + j) - ix0, last);
+  return columns;
+}
+
+void Gather(uint8_t* out, const uint8_t* in, const std::vector<int>& columns) {
+  for (size_t j = 0; j < columns.size(); ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
+}
+
+// Fills the target row by row; row(r) gives source row r (0-based from iy0)
+// or null when it cannot.
+template <typename Row>
+int ZoomRows(const CanvData* canvas, DibRec* target, int dx, int dy, int ix0, int iy0, int width, int height,
+             Row row) {
+  const std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
   const size_t rowBytes = 4 * static_cast<size_t>(target->width);
   int previous = -1;
   for (int i = 0; i < target->height; ++i) {
-    const int r = Clamp(CanvViewToImageY(canvas, dy + i) - iy0, source->height - 1);
+    const int r = Clamp(CanvViewToImageY(canvas, dy + i) - iy0, height - 1);
     uint8_t* out = DibRecRow(target, i);
     if (r == previous) {
       std::memcpy(out, DibRecRow(target, i - 1), rowBytes);
       continue;
     }
-    const uint8_t* in = DibRecRow(source, r);
-    for (int j = 0; j < target->width; ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
+    const uint8_t* in = row(r);
+    if (!in) return 0;
+    Gather(out, in, columns);
     previous = r;
   }
   return 1;
+}
+
+}  // namespace
+
+int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
+  if (!Is32(source) || !Is32(target)) return 0;
+  return ZoomRows(canvas, target, dx, dy, ix0, iy0, source->width, source->height,
+                  [source](int r) -> const uint8_t* { return DibRecRow(source, r); });
+}
+
+int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRec* target, int dx, int dy,
+                     int overlays, int rawBase) {
+  if (!Is32(target) || ix1 < ix0 || iy1 < iy0) return 0;
+  DibRec* line = DibRecForRect(ix0, 0, ix1, 0, 32);
+  if (!line) return 0;
+  const int done = ZoomRows(canvas, target, dx, dy, ix0, iy0, line->width,
+                            static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(iy1) - iy0 + 1)),
+                            [&](int r) -> const uint8_t* {
+                              return CanvRenderInto(canvas, ix0, iy0 + r, line, overlays, rawBase)
+                                         ? DibRecRow(line, 0)
+                                         : nullptr;
+                            });
+  g_DibRec.Free(&line);
+  return done;
 }
 
 namespace {

@@ -1,8 +1,11 @@
 // Nearest-pixel zoom of rendered rectangles and the 16-bit screen dither.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
+#include "core/doc/view_render.h"
 #include "core/doc/view_zoom.h"
 #include "core/plat/plat.h"
 #include "frame/app_state.h"
@@ -150,4 +153,37 @@ TEST_F(DitherTest, FullAndEmptyChannelsStayAndLowValuesDependOnThePosition) {
   EXPECT_EQ(DibPixel(rec, 1, 0).r, 8);
   EXPECT_EQ(DibPixel(rec, 0, 0).r, 0);
   g_DibRec.Free(&rec);
+}
+
+// Rendering only the shown rows gives the picture of rendering the whole
+// rectangle and zooming it, for every display kind's path.
+TEST(RenderZoomed, EqualsRenderingEverythingThenZooming) {
+  DocCanvas doc(90, 70, {30, 60, 90});
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 90; ++x) doc.SetColor(0, x, y, {x, y, (x * y) % 256});
+  const int layer = doc.AddLayer(10, 5, 50, 40, {200, 10, 100}, 150);
+  doc.AddMask(layer, 77);
+  g_EnvData.dimOutsideLayer = 1;
+  for (double zoom : {10.0, 33.3, 50.0, 75.0, 200.0}) {
+    for (int kind : {kDispComposite, kDispPlaneTint}) {
+      doc->curPlane = kind == kDispComposite ? 0 : layer * 8 + 2;
+      doc.Plane(PlaneLayerOf(doc->curPlane), PlaneNumberOf(doc->curPlane)).dispKind = static_cast<uint8_t>(kind);
+      doc->zoom = zoom;
+      CanvBuildZoomMaps(doc.get());
+      const int ix0 = 7, iy0 = 3, ix1 = 88, iy1 = 70;  // the last row lies past the picture
+      const int dx = CanvImageToViewX(doc.get(), ix0), dy = CanvImageToViewY(doc.get(), iy0);
+      const int w = CanvImageToViewX(doc.get(), ix1 + 1) - dx, h = CanvImageToViewY(doc.get(), iy1 + 1) - dy;
+      DibRec* whole = CanvRender(doc.get(), ix0, iy0, ix1, iy1, 1, 0);
+      DibRec* expected = g_DibRec.Create(w, h, 32);
+      DibRec* shown = g_DibRec.Create(w, h, 32);
+      ASSERT_EQ(CanvZoomDib(doc.get(), whole, ix0, iy0, expected, dx, dy), 1);
+      ASSERT_EQ(CanvRenderZoomed(doc.get(), ix0, iy0, ix1, iy1, shown, dx, dy, 1, 0), 1);
+      for (int i = 0; i < h; ++i)
+        ASSERT_EQ(std::memcmp(DibRecRow(shown, i), DibRecRow(expected, i), 4 * w), 0) << zoom << "% row " << i;
+      g_DibRec.Free(&whole);
+      g_DibRec.Free(&expected);
+      g_DibRec.Free(&shown);
+    }
+  }
+  g_EnvData.dimOutsideLayer = 0;
 }
