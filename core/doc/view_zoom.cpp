@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dib/dib_rec.h"
+#include "core/dib/dither_levels.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "frame/app_state.h"
@@ -80,13 +81,8 @@ int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRe
 
 namespace {
 
-// Rows 0-7 of the pattern of each level c mod 8; bit k stands for column k.
-constexpr uint8_t kPattern[8][8] = {
-    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00},
-    {0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x00}, {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55},
-    {0xaa, 0x55, 0xaa, 0xdd, 0xaa, 0x55, 0xaa, 0xdd}, {0xaa, 0x77, 0xaa, 0xff, 0xaa, 0x77, 0xaa, 0xff},
-    {0xaa, 0xff, 0xbb, 0xff, 0xaa, 0xff, 0xbb, 0xff}, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
-};
+// The dither level of each channel value c mod 8.
+constexpr int kLevelOf[8] = {0, 1, 4, 8, 9, 11, 13, 15};
 
 // The dithered value of every channel value at every pattern row and column.
 struct DitherTable {
@@ -96,7 +92,7 @@ struct DitherTable {
       for (int b = 0; b < 8; ++b)
         for (int c = 0; c < 256; ++c) {
           int q = c / 8;
-          if (q < 31 && (kPattern[c % 8][r] >> b & 1)) ++q;
+          if (q < 31 && (kDitherLevels[kLevelOf[c % 8]][r] >> b & 1)) ++q;
           out[r][b][c] = static_cast<uint8_t>(q * 255 / 31);
         }
   }

@@ -5,22 +5,16 @@
 
 #include "core/doc/view_coords.h"
 #include "core/doc/view_tiles.h"
-#include "core/plat/plat.h"
 #include "frame/canv_data.h"
+#include "tests/core/canvas_record.h"
 
 namespace {
 
 class TilesTest : public ::testing::Test {
  protected:
-  TilesTest() : canvas(static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)))) {}
-  ~TilesTest() override { PlatGlobalFree(canvas); }
-  void Set(int width, int height, double zoom) {
-    canvas->width = width;
-    canvas->height = height;
-    canvas->zoom = zoom;
-    CanvBuildZoomMaps(canvas);
-  }
-  CanvData* canvas;
+  void Set(int width, int height, double zoom) { record.Set(width, height, zoom); }
+  CanvasRecord record;
+  CanvData* canvas = record.get();
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/doc/view_coords.h"
-#include "core/plat/plat.h"
 #include "frame/canv_data.h"
+#include "tests/core/canvas_record.h"
 
 namespace {
 
@@ -47,15 +47,9 @@ struct Reference {
 
 class ZoomMapsTest : public ::testing::Test {
  protected:
-  ZoomMapsTest() : canvas(static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)))) {}
-  ~ZoomMapsTest() override { PlatGlobalFree(canvas); }
-  void Set(int width, int height, double zoom) {
-    canvas->width = width;
-    canvas->height = height;
-    canvas->zoom = zoom;
-    CanvBuildZoomMaps(canvas);
-  }
-  CanvData* canvas;
+  void Set(int width, int height, double zoom) { record.Set(width, height, zoom); }
+  CanvasRecord record;
+  CanvData* canvas = record.get();
 };
 
 const double kZooms[] = {10, 33.3, 50, 75, 100, 200, 333, 1000};
