@@ -21,6 +21,7 @@
 #include "frame/drop_list_parse.h"
 #include "frame/file_hist_menu.h"
 #include "frame/frame_place.h"
+#include "core/doc/scr_row.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"

@@ -1,7 +1,6 @@
 // Stand-ins: see frame_services.h.
 #include "frame/frame_services.h"
 
-#include "core/doc/composite.h"
 
 #ifdef _WIN32
 #include "frame/canv_data.h"
@@ -36,9 +35,6 @@ LUMIVO_DEFAULT_WNDPROC(TexResizeViewProc)
 INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-void ScrRowInit(HWND) {}
-void ScrRowExit() {}
-
 int ShowNewImageDlg(HWND) { return 0; }
 int ShowAboutDlg(HWND) { return 0; }
 int ShowDispOptDlg(HWND) { return 0; }
@@ -49,9 +45,3 @@ int CanvTrackBrushOutline() { return 0; }
 
 int ShowResizeDupDlg(HWND, int*, int*) { return 0; }
 #endif  // _WIN32
-
-void CanvBuildZoomMaps(CanvData*) {}
-
-DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase) {
-  return CanvComposite(canvas, x0, y0, x1, y1, rawBase, overlays);
-}

@@ -1,12 +1,11 @@
 // Stand-ins for the parts of the application frame that are not written
 // yet: the canvas window and its scroll container, display window and
 // rulers, the tool bars and the tool palette, the colour and brush panels,
-// the frame's dialogs, the canvas view operations and the view rendering.
+// the frame's dialogs, and the canvas view operations.
 // Each has the name and arguments that its callers use and the least
 // behaviour that keeps the program working: the windows take the default
-// handling of every message, every dialog answers as cancelled, and every
-// plane renders as the composite of the layers. Each is replaced by the real
-// one and removed from this file.
+// handling of every message and every dialog answers as cancelled. Each is
+// replaced by the real one and removed from this file.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +49,6 @@ LRESULT CALLBACK TexResizeViewProc(HWND, UINT, WPARAM, LPARAM);     // texture r
 INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM);
 
-// The screen-row blitter of the view: nothing to build or release yet.
-void ScrRowInit(HWND window);
-void ScrRowExit();
-
 // The frame's dialogs: each answers as cancelled (0).
 int ShowNewImageDlg(HWND owner);
 int ShowAboutDlg(HWND owner);
@@ -68,12 +63,3 @@ int CanvTrackBrushOutline();
 // The resized-duplicate dialog: answers as cancelled (0).
 int ShowResizeDupDlg(HWND owner, int* width, int* height);
 #endif  // _WIN32
-
-// The view's zoom maps: the conversions compute every value while the maps
-// are not built, so there is nothing to fill yet.
-void CanvBuildZoomMaps(CanvData* canvas);
-
-// The view rendering of an image rectangle as the current plane shows it, a
-// new 32-bit record or null; every plane shows the composite of the layers.
-struct DibRec;
-DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase);
