@@ -1,5 +1,6 @@
 #include "core/doc/scr_row.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -174,19 +175,26 @@ void BlendRect(HDC dc, int x0, int y0, int x1, int y1, int blue, int green, int 
   const int64_t columns = static_cast<int64_t>(x1) - x0 + 1;
   const int64_t rows = static_cast<int64_t>(y1) - y0 + 1;
   if (columns > kScrRowWidth) return;
-  std::vector<uint8_t> row(4 * static_cast<size_t>(columns), 0);
+  // One screen read brings at most kScrRowGetMax + 1 pixels: wider rows are
+  // blended piece by piece, so that nothing unread is written back.
+  constexpr int64_t kPiece = kScrRowGetMax + 1;
+  std::vector<uint8_t> row(4 * static_cast<size_t>(std::min(columns, kPiece)), 0);
   const int colour[3] = {blue, green, red};
   for (int64_t k = 0; k < rows; ++k) {
     const int y = static_cast<int>(y0 + k);
-    ScrRowGet(dc, y, x0, x1, row.data());
-    for (int64_t j = 0; j < columns; ++j) {
-      const int w = kind == Weight::ByRow      ? static_cast<int>(128 * k / rows)
-                    : kind == Weight::ByColumn ? static_cast<int>(128 * j / columns)
-                                               : weight;
-      uint8_t* p = &row[4 * j];
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((colour[c] * w + p[c] * (255 - w)) / 255);
+    for (int64_t first = 0; first < columns; first += kPiece) {
+      const int64_t n = std::min(kPiece, columns - first);
+      const int px0 = static_cast<int>(x0 + first), px1 = static_cast<int>(x0 + first + n - 1);
+      ScrRowGet(dc, y, px0, px1, row.data());
+      for (int64_t j = 0; j < n; ++j) {
+        const int w = kind == Weight::ByRow      ? static_cast<int>(128 * k / rows)
+                      : kind == Weight::ByColumn ? static_cast<int>(128 * (first + j) / columns)
+                                                 : weight;
+        uint8_t* p = &row[4 * j];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((colour[c] * w + p[c] * (255 - w)) / 255);
+      }
+      ScrRowPut(dc, y, px0, px1, row.data());
     }
-    ScrRowPut(dc, y, x0, x1, row.data());
   }
 }
 

@@ -198,3 +198,23 @@ TEST_F(ScreenRowTest, ShadingMovesRowsTowardTheColourByTheirPlace) {
   EXPECT_EQ(r, er);
   EXPECT_EQ(b, eb);
 }
+
+// A screen read brings at most 2,001 pixels; a wider rectangle is shaded
+// through to its right edge, never with unread pixels written back.
+TEST(ScreenRowWide, ShadingCoversRowsWiderThanOneRead) {
+  ScrRowInit(nullptr);
+  {
+    ScreenSurface wide(2300, 1);
+    ASSERT_TRUE(wide.ok());
+    RECT all = {0, 0, 2300, 1};
+    FillRect(wide.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ScrRowShadeRect(wide.dc(), 0, 0, 2299, 0, 0, 0, 0, 128);
+    std::vector<uint8_t> left(4 * 10), right(4 * 10);
+    ScrRowGet(wide.dc(), 0, 0, 9, left.data());
+    ScrRowGet(wide.dc(), 0, 2290, 2299, right.data());
+    EXPECT_GT(left[0], 100);
+    EXPECT_LT(left[0], 160);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(right[4 * 9 + c], left[c]) << "channel " << c;
+  }
+  ScrRowExit();
+}
