@@ -10,6 +10,7 @@
 #include "core/doc/canv_undo.h"
 #include "core/doc/layer_insert.h"
 #include "core/doc/layers.h"
+#include "core/doc/view_text.h"
 #include "core/doc/view_coords.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"

@@ -8,6 +8,7 @@
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
+#include "core/doc/view_text.h"
 #include "core/plat/plat.h"
 #include "frame/app_state.h"
 #include "frame/canv_data.h"

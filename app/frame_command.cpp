@@ -11,7 +11,10 @@
 #include "frame/dlg_util.h"
 #include "frame/file_hist.h"
 #include "frame/file_hist_menu.h"
+#include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
+#include "frame/new_canv.h"
+#include "frame/new_canv_req.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
 #include "frame/new_canv.h"
@@ -136,7 +139,7 @@ void OnCameraInput(HWND frame) {
     choice[length + 1] = 0;
     char chosen[MAX_PATH] = "";
     if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(kStrCameraTitle)))
-      SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(chosen));
+      FrameSendOpenPath(frame, chosen);
   } else if (CompareNoCase(choice, "TWAIN") == 0) {
     TwainEndSession(0);
     TwainCloseSource();
@@ -166,6 +169,23 @@ int CompanionCommandLine(const char* path, char* commandLine, size_t capacity) {
   return n > 0 && static_cast<size_t>(n) < capacity ? 1 : 0;
 }
 
+namespace {
+// The path that FrameSendOpenPath is handing to the frame; null otherwise.
+const char* g_ownOpenPath = nullptr;
+}  // namespace
+
+LRESULT FrameSendOpenPath(HWND frame, const char* path) {
+  const char* outer = g_ownOpenPath;  // an open may open another
+  g_ownOpenPath = path;
+  LRESULT result = SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(path));
+  g_ownOpenPath = outer;
+  return result;
+}
+
+int FrameIsOwnOpenPath(LPARAM lParam) {
+  return g_ownOpenPath && reinterpret_cast<const char*>(lParam) == g_ownOpenPath && !InSendMessage() ? 1 : 0;
+}
+
 int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
   if (!KeepsChannelLock(id)) {
@@ -176,7 +196,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   }
 
   if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
-    SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(g_FileHist.path[id - kCmdRecentFirst]));
+    FrameSendOpenPath(frame, g_FileHist.path[id - kCmdRecentFirst]);
     return 0;
   }
   if (IsToolCommand(id)) {
@@ -202,7 +222,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     case kCmdOpen: {
       char path[MAX_PATH] = "", name[MAX_PATH] = "";
       if (!FileDlgOpen(frame, path, name, g_AppState.startFolder, 0)) return 1;
-      SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(path));
+      FrameSendOpenPath(frame, path);
       return 0;
     }
     case kCmdOpenPath:

@@ -22,6 +22,13 @@ enum FrameCommand {
 // 0 when the command is finished, 1 when it goes on to the active canvas
 // and the default frame procedure.
 int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam);
+// Opens a path through command 10007, as the program's own code does. The
+// frame serves 10007 only for the path that this call hands over, so a
+// 10007 posted or sent by anybody else (with any pointer) is refused, also
+// inside a modal loop that dispatches posted messages.
+LRESULT FrameSendOpenPath(HWND frame, const char* path);
+// 1 when lParam is the path that FrameSendOpenPath is handing over now.
+int FrameIsOwnOpenPath(LPARAM lParam);
 // Switches the current tool; source 0 from menus and buttons, 1 keeps the
 // layer snapshot, 10 hands a colour dialog's pattern to the brush.
 void SetTool(int tool, int source);

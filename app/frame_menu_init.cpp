@@ -12,6 +12,7 @@
 #include "frame/canv_data.h"
 #include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
+#include "frame/new_canv.h"
 #include "frame/frame_windows.h"
 #include "io/io_services.h"
 #include "tools/tool_placeholders.h"

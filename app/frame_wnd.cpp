@@ -21,6 +21,7 @@
 #include "frame/drop_list_parse.h"
 #include "frame/file_hist_menu.h"
 #include "frame/frame_place.h"
+#include "core/doc/scr_row.h"
 #include "frame/frame_services.h"
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
@@ -124,7 +125,7 @@ void OnDestroy(HWND frame) {
 LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
   // A path pointer is taken only from this thread's own code.
-  if (id == kCmdOpenPath && InSendMessage()) {
+  if (id == kCmdOpenPath && !FrameIsOwnOpenPath(lParam)) {
     TestHookLog("command %d refused", id);
     return 0;
   }
@@ -139,7 +140,7 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
 }
 
 void OpenStartFiles(HWND frame) {
-  for (int i = 1; i < __argc; ++i) SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(__argv[i]));
+  for (int i = 1; i < __argc; ++i) FrameSendOpenPath(frame, __argv[i]);
 }
 
 }  // namespace
@@ -238,7 +239,7 @@ int FrameOnDropFiles(HDROP drop, LPARAM) {
     if (length == 0 || length >= 256) continue;
     if (DragQueryFileA(drop, i, name, sizeof(name)) != length) continue;
     TestHookLog("drop %s", name);
-    SendMessageA(g_hFrameWnd, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(name));
+    FrameSendOpenPath(g_hFrameWnd, name);
   }
   DragFinish(drop);
   if (companion) SendMessageA(companion, WM_USER + 10, 0, 0);

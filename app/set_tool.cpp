@@ -15,6 +15,7 @@
 #include "frame/dlg_util.h"
 #include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
+#include "frame/new_canv.h"
 #include "frame/frame_windows.h"
 #include "frame/status_msg.h"
 #include "frame/strings.h"

@@ -8,6 +8,7 @@
 #include "frame/draw_items.h"
 #include "core/doc/canv_edit.h"
 #include "frame/frame_services.h"
+#include "frame/new_canv.h"
 #include "frame/frame_windows.h"
 #include "frame/gdi_draw.h"
 #include "frame/status_msg.h"

@@ -1,11 +1,9 @@
 // Stand-ins: see frame_services.h.
 #include "frame/frame_services.h"
 
-#include "core/doc/composite.h"
-
 #ifdef _WIN32
-#include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
+#include "core/doc/view_draw.h"
 #include "frame/canv_data.h"
 #include "frame/frame_windows.h"
 #include "frame/stand_in_proc.h"
@@ -15,28 +13,19 @@ HWND ToolBarFindCommand(int) { return nullptr; }
 
 int CanvOnLayerMoved(CanvData*) { return 1; }
 
-void CanvBuildZoomMaps(CanvData*) {}
-
-DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase) {
-  return CanvComposite(canvas, x0, y0, x1, y1, rawBase, overlays);
-}
-
 #ifdef _WIN32
 namespace {
 
 CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
-// The display window paints the whole flattened picture at the zoom.
+// The display window draws the zoomed picture through the view, from its
+// top-left corner (nothing scrolls yet).
 void PaintPicture(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   CanvData* canvas = CanvasOf(window);
-  if (canvas && canvas->width > 0 && canvas->height > 0) {
-    if (DibRec* picture = CanvRender(canvas, 0, 0, canvas->width - 1, canvas->height - 1, 1, 0)) {
-      g_DibRec.DrawStretch(dc, picture, 0, 0, CanvGetZoomedWidth(canvas), CanvGetZoomedHeight(canvas));
-      g_DibRec.Free(&picture);
-    }
-  }
+  if (canvas && canvas->width > 0 && canvas->height > 0)
+    CanvRedrawRect(canvas, dc, 0, 0, CanvGetZoomedWidth(canvas) - 1, CanvGetZoomedHeight(canvas) - 1);
   EndPaint(window, &paint);
 }
 
@@ -92,9 +81,6 @@ LUMIVO_DEFAULT_WNDPROC(TexResizeViewProc)
 INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-void ScrRowInit(HWND) {}
-void ScrRowExit() {}
-
 int ShowNewImageDlg(HWND) { return 0; }
 int ShowAboutDlg(HWND) { return 0; }
 int ShowDispOptDlg(HWND) { return 0; }
@@ -106,10 +92,6 @@ int ShowClearDlg(HWND) { return -1; }
 int ShowNameDlg(HWND, char*, int) { return 0; }
 int ShowLayerOptDlg(HWND, CanvData*, int) { return 0; }
 
-void CanvSetTitle(CanvData* canvas) {
-  if (canvas->hCanvas) SetWindowTextA(canvas->hCanvas, canvas->path);
-}
-void CanvShowInfo(CanvData*) {}
 void CanvSelectPlane(CanvData* canvas, int planeIndex) {
   canvas->curPlane = planeIndex;
   if (canvas->hDisplay) InvalidateRect(canvas->hDisplay, nullptr, FALSE);

@@ -1,13 +1,12 @@
 // Stand-ins for the parts of the application frame that are not written
 // yet: the canvas's scroll container, display window and rulers, the tool
 // bars and the tool palette, the colour and brush panels, the frame's
-// dialogs, the canvas view operations and the view rendering. Each has the
-// name and arguments that its callers use and the least behaviour that keeps
-// the program working: the windows take the default handling of every
-// message (the scroll container only holds the display window, which only
-// paints the flattened picture), every dialog answers as cancelled, the view
-// keeps its zoom. Each is replaced by the real one and removed from this
-// file.
+// dialogs and the canvas view operations. Each has the name and arguments
+// that its callers use and the least behaviour that keeps the program
+// working: the windows take the default handling of every message (the
+// scroll container only holds the display window, which only draws the
+// picture), every dialog answers as cancelled, the view keeps its zoom.
+// Each is replaced by the real one and removed from this file.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +23,6 @@ HWND ToolBarFindCommand(int command);
 // Called at the end of every layer move; the view has nothing to redo for it.
 // Returns 1.
 int CanvOnLayerMoved(CanvData* canvas);
-
-// The view's zoom maps: the conversions compute every value while the maps
-// are not built, so there is nothing to fill yet.
-void CanvBuildZoomMaps(CanvData* canvas);
-
-// The view rendering of an image rectangle as the current plane shows it, a
-// new 32-bit record or null: every plane shows the composite of the layers.
-struct DibRec;
-DibRec* CanvRender(CanvData* canvas, int x0, int y0, int x1, int y1, int overlays, int rawBase);
-
 
 #ifdef _WIN32
 #include <windows.h>
@@ -60,10 +49,6 @@ LRESULT CALLBACK TexResizeViewProc(HWND, UINT, WPARAM, LPARAM);     // texture r
 INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM);
 
-// The screen-row blitter of the view: nothing to build or release yet.
-void ScrRowInit(HWND window);
-void ScrRowExit();
-
 // The frame's dialogs: each answers as cancelled (0, or -1 for those whose
 // answer is a choice).
 int ShowNewImageDlg(HWND owner);
@@ -82,10 +67,6 @@ int ShowLayerOptDlg(HWND owner, CanvData* canvas, int planeIndex);
 void CanvSetZoom(CanvData* canvas, double zoom, int flag);
 int CanvTrackBrushOutline();
 
-// The canvas window's title and file information: the title is the path,
-// the status bar is not told.
-void CanvSetTitle(CanvData* canvas);
-void CanvShowInfo(CanvData* canvas);
 // Makes a plane current and repaints the display window.
 void CanvSelectPlane(CanvData* canvas, int planeIndex);
 // The brush outline of the display window: never drawn, so there is nothing
@@ -93,5 +74,4 @@ void CanvSelectPlane(CanvData* canvas, int planeIndex);
 void CanvDrawBrushOutline(CanvData* canvas, int x, int y);
 // Hand panning: nothing moves; 1.
 int CanvPan(CanvData* canvas, int unused, int mode);
-
 #endif  // _WIN32

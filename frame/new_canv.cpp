@@ -7,6 +7,7 @@
 #include "core/dib/packed_dib.h"
 #include "core/doc/canv_build.h"
 #include "core/doc/canv_edit.h"
+#include "app/splash.h"
 #include "core/vms/vms.h"
 #include "effects/effect_services.h"
 #include "frame/app_state.h"

@@ -52,12 +52,15 @@ void c_TextSet::TakeFace(const char* name, uint8_t pitchAndFamily, uint8_t charS
 }
 
 bool c_TextSet::AllocTables() {
+  // The counts of the counting pass size the tables; freeing any earlier
+  // tables resets them, so they are taken first.
+  const int tableCount = faceTableCount, listCount = faceListCount;
   FreeTables();
   // Five entries to spare, as the tables were always made.
-  faceTable = static_cast<TextFaceEntry*>(std::calloc(static_cast<size_t>(faceTableCount) + 5, sizeof(TextFaceEntry)));
-  faceList = static_cast<TextFaceName*>(std::calloc(static_cast<size_t>(faceListCount) + 5, sizeof(TextFaceName)));
-  faceTableCapacity = faceTable ? faceTableCount + 5 : 0;
-  faceListCapacity = faceList ? faceListCount + 5 : 0;
+  faceTable = static_cast<TextFaceEntry*>(std::calloc(static_cast<size_t>(tableCount) + 5, sizeof(TextFaceEntry)));
+  faceList = static_cast<TextFaceName*>(std::calloc(static_cast<size_t>(listCount) + 5, sizeof(TextFaceName)));
+  faceTableCapacity = faceTable ? tableCount + 5 : 0;
+  faceListCapacity = faceList ? listCount + 5 : 0;
   faceTableCount = faceListCount = 0;
   return faceTable && faceList;
 }

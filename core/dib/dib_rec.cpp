@@ -111,6 +111,13 @@ DibRec* c_DibRec::Create(int width, int height, int bitsPerPixel) {
   return DibRecMake(width, height, bitsPerPixel);
 }
 
+DibRec* DibRecForRect(int x0, int y0, int x1, int y1, int bits) {
+  const int64_t width = static_cast<int64_t>(x1) - x0 + 1;
+  const int64_t height = static_cast<int64_t>(y1) - y0 + 1;
+  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return nullptr;
+  return g_DibRec.Create(static_cast<int>(width), static_cast<int>(height), bits);
+}
+
 int c_DibRec::Free(DibRec** rec) { return DibRecRelease(rec); }
 
 DibRec* c_DibRec::Clone(const DibRec* rec) {

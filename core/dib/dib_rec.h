@@ -9,6 +9,7 @@
 // ranges x0..x1 of one row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/dib/dib_buffer.h"
@@ -31,6 +32,12 @@ struct DibRec {
 static_assert(sizeof(DibRec) == 28, "DibRec keeps its 32-bit layout");
 #endif
 
+// The pixels of picture row r (0 = the top row) of a record, whose rows are
+// stored bottom up. r must lie inside the record.
+inline uint8_t* DibRecRow(const DibRec* rec, int r) {
+  return rec->block + rec->bitsOffset + static_cast<size_t>(rec->height - 1 - r) * static_cast<size_t>(rec->stride);
+}
+
 // Palette bytes of a record of the given depth: 8, 64 or 1024 for 1, 4 or 8
 // bits, none for deeper pixels.
 int DibRecPaletteBytesFor(int bits);
@@ -42,6 +49,9 @@ DibRec* DibRecMake(int width, int height, int bits);
 // Wraps a block that already holds a 40-byte header, a full palette and the
 // rows; the record takes the block over (null, block freed, on failure).
 DibRec* DibRecWrap(uint8_t* block);
+// A new record of the given depth covering the inclusive rectangle x0..x1,
+// y0..y1 (sizes counted in 64 bits); null when it is empty or cannot be made.
+DibRec* DibRecForRect(int x0, int y0, int x1, int y1, int bits);
 // Frees the block and the record and nulls the caller's pointer; 0 when the
 // pointer is already null.
 int DibRecRelease(DibRec** rec);

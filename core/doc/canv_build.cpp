@@ -12,6 +12,8 @@
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/view_coords.h"
+#include "core/doc/view_render.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
 #include "frame/app_state.h"

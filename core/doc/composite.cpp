@@ -24,14 +24,6 @@ const uint8_t* WeightRow(int transparency) {
 // Layers are read one tile column at a time: 250 pixels, a colour tile's
 // width and a quarter of an 8-bit tile's, counted from the layer's left edge.
 constexpr int kBlock = c_VmsTile::kCells;
-// The selection mask, an 8-bit canvas-sized image, is read in its own tile
-// columns.
-constexpr int kMaskBlock = 4 * c_VmsTile::kCells;
-
-// Stored row r (0 = top) of a record; rows are kept bottom up.
-uint8_t* DibRow(DibRec* rec, int r) {
-  return rec->block + rec->bitsOffset + static_cast<size_t>(rec->height - 1 - r) * rec->stride;
-}
 
 // The part of a layer inside the rectangle x0..x1, y0..y1: canvas columns
 // a..b and rows top..bottom.
@@ -74,7 +66,7 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
   if (!Usable(out, 32)) return 0;
   const int x1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(x0) + out->width - 1));
   const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1));
-  for (int r = 0; r < out->height; ++r) std::memset(DibRow(out, r), 255, 4 * static_cast<size_t>(out->width));
+  for (int r = 0; r < out->height; ++r) std::memset(DibRecRow(out, r), 255, 4 * static_cast<size_t>(out->width));
   // Per row: has a layer been drawn on it yet (the first one is the raw one).
   std::vector<uint8_t> drawn(rawBase ? static_cast<size_t>(out->height) : 0, 0);
   uint8_t layerRow[4 * kBlock];
@@ -91,7 +83,7 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
       ForBlocks(box, o.a, o.b, [&](int a, int b) {
         const int count = b - a + 1;
         for (int y = o.top; y <= o.bottom; ++y) {
-          uint8_t* at = DibRow(out, y - y0) + 4 * static_cast<size_t>(a - x0);
+          uint8_t* at = DibRecRow(out, y - y0) + 4 * static_cast<size_t>(a - x0);
           if (rawBase && !drawn[y - y0]) {
             // The first layer of the row as it is: its pixels replace white.
             g_Vms.VmsReadRow(colour.image, y - box.y, a - box.x, b - box.x, at);
@@ -106,21 +98,8 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
     if (rawBase) std::fill(drawn.begin() + (o.top - y0), drawn.begin() + (o.bottom - y0) + 1, 1);
   }
 
-  if (overlays) {
-    const bool shade = canvas->selShapes[kSelCommitted].kind > 0;
-    const bool dim = g_EnvData.dimOutsideLayer == 1;
-    for (int y = y0; y <= y1 && (shade || dim); ++y) {
-      uint8_t* row = DibRow(out, y - y0);
-      if (shade)
-        for (int64_t a = x0; a <= x1;) {
-          // Mask tile columns start at canvas column 0.
-          const int64_t b = std::min<int64_t>(x1, a + (kMaskBlock - ((a % kMaskBlock) + kMaskBlock) % kMaskBlock) - 1);
-          CanvShadeSelRow(canvas, y, static_cast<int>(a), static_cast<int>(b), row + 4 * (a - x0));
-          a = b + 1;
-        }
-      if (dim) CanvDimOutsideLayerRow(canvas, y, x0, x1, row);
-    }
-  }
+  if (overlays && CanvHasOverlays(canvas))
+    for (int y = y0; y <= y1; ++y) CanvOverlayRow(canvas, y, x0, x1, DibRecRow(out, y - y0));
   return 1;
 }
 
@@ -128,7 +107,7 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out) {
   if (!Usable(out, 8)) return 0;
   const int x1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(x0) + out->width - 1));
   const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1));
-  for (int r = 0; r < out->height; ++r) std::memset(DibRow(out, r), 0, static_cast<size_t>(out->width));
+  for (int r = 0; r < out->height; ++r) std::memset(DibRecRow(out, r), 0, static_cast<size_t>(out->width));
   uint8_t alphaRow[kBlock];
   for (int l = 0; l < kLayerMax && canvas->planes[l][kPlaneColor].image; ++l) {
     const PlaneData& colour = canvas->planes[l][kPlaneColor];
@@ -142,7 +121,7 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out) {
       for (int y = o.top; y <= o.bottom; ++y) {
         std::memset(alphaRow, 0, static_cast<size_t>(count));
         g_LayerIo.LayerGetAlphaRow(canvas, y, a, b, alphaRow, PlaneIndexOf(l, kPlaneColor));
-        uint8_t* r = DibRow(out, y - y0) + (a - x0);
+        uint8_t* r = DibRecRow(out, y - y0) + (a - x0);
         // The union r + w - r * w / 255.
         for (int k = 0; k < count; ++k)
           r[k] = static_cast<uint8_t>(255 - MulTable[255 - r[k]][255 - weightOf[alphaRow[k]]]);
@@ -152,25 +131,14 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out) {
   return 1;
 }
 
-namespace {
-
-DibRec* NewRecord(int x0, int y0, int x1, int y1, int bits) {
-  const int64_t width = static_cast<int64_t>(x1) - x0 + 1;
-  const int64_t height = static_cast<int64_t>(y1) - y0 + 1;
-  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return nullptr;
-  return g_DibRec.Create(static_cast<int>(width), static_cast<int>(height), bits);
-}
-
-}  // namespace
-
 DibRec* CanvComposite(CanvData* canvas, int x0, int y0, int x1, int y1, int rawBase, int overlays) {
-  DibRec* out = NewRecord(x0, y0, x1, y1, 32);
+  DibRec* out = DibRecForRect(x0, y0, x1, y1, 32);
   if (out) CanvCompositeInto(canvas, x0, y0, out, rawBase, overlays);
   return out;
 }
 
 DibRec* CanvCompositeAlpha(CanvData* canvas, int x0, int y0, int x1, int y1) {
-  DibRec* out = NewRecord(x0, y0, x1, y1, 8);
+  DibRec* out = DibRecForRect(x0, y0, x1, y1, 8);
   if (out) CanvCompositeAlphaInto(canvas, x0, y0, out);
   return out;
 }

@@ -32,6 +32,12 @@ DibRec* CanvCompositeAlpha(CanvData* canvas, int x0, int y0, int x1, int y1);
 void CanvShadeSelRow(CanvData* canvas, int y, int x0, int x1, void* row);
 void CanvDimOutsideLayerRow(CanvData* canvas, int y, int x0, int x1, void* row);
 
+// Both overlays that are in force on one row: the shading when the canvas
+// has a committed selection, the dimming when the settings ask for it.
+// CanvHasOverlays tells whether either is in force.
+bool CanvHasOverlays(const CanvData* canvas);
+void CanvOverlayRow(CanvData* canvas, int y, int x0, int x1, void* row);
+
 // The same into an existing record of 32 (colour) or 8 (alpha) bits whose
 // top-left pixel is canvas pixel (x0, y0), for callers that composite a
 // picture in strips through one record. 0 when the record has another depth.

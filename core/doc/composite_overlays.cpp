@@ -6,6 +6,7 @@
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/doc/view_coords.h"
+#include "core/vms/vms_tile.h"
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
 #include "tools/sel_mask_row.h"
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int kChunk = 4096;  // mask values read at a time, on the caller's stack
+// The selection mask, an 8-bit canvas-sized image, is read in its own tile
+// columns.
+constexpr int kMaskBlock = 4 * c_VmsTile::kCells;
 constexpr int kCheckViewPixels = 8;
 
 }  // namespace
@@ -61,4 +65,20 @@ void CanvDimOutsideLayerRow(CanvData* canvas, int y, int x0, int x1, void* row) 
     p[1] = static_cast<uint8_t>(4 * p[1] / 5);
     p[2] = static_cast<uint8_t>(4 * p[2] / 5);
   }
+}
+
+bool CanvHasOverlays(const CanvData* canvas) {
+  return canvas->selShapes[kSelCommitted].kind > 0 || g_EnvData.dimOutsideLayer == 1;
+}
+
+void CanvOverlayRow(CanvData* canvas, int y, int x0, int x1, void* row) {
+  uint8_t* pixels = static_cast<uint8_t*>(row);
+  if (canvas->selShapes[kSelCommitted].kind > 0)
+    for (int64_t a = x0; a <= x1;) {
+      // Mask tile columns start at canvas column 0.
+      const int64_t b = std::min<int64_t>(x1, a + (kMaskBlock - ((a % kMaskBlock) + kMaskBlock) % kMaskBlock) - 1);
+      CanvShadeSelRow(canvas, y, static_cast<int>(a), static_cast<int>(b), pixels + 4 * (a - x0));
+      a = b + 1;
+    }
+  if (g_EnvData.dimOutsideLayer == 1) CanvDimOutsideLayerRow(canvas, y, x0, x1, row);
 }

@@ -21,8 +21,12 @@ constexpr int kPlaneNameBytes = 57;  // with the terminating zero
 // Display kinds: how the current plane is shown. Colour planes are stored
 // with kind 1, 8-bit planes with kind 10; the renderer also knows 0, 11, 12
 // and 13.
+constexpr uint8_t kDispLayer = 0;
 constexpr uint8_t kDispComposite = 1;
 constexpr uint8_t kDispPlaneRed = 10;
+constexpr uint8_t kDispPlaneTint = 11;
+constexpr uint8_t kDispComposite2 = 12;
+constexpr uint8_t kDispPlaneGrey = 13;
 
 // The blend modes of a layer; their names are the string-table entries
 // kBlendNameId + mode.

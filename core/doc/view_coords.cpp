@@ -59,9 +59,34 @@ int CanvCalcImageToViewY(const CanvData* canvas, int y) { return ImageToView(y, 
 int CanvCalcViewToImageX(const CanvData* canvas, int v) { return ViewToImage(v, canvas->width, canvas->zoom); }
 int CanvCalcViewToImageY(const CanvData* canvas, int v) { return ViewToImage(v, canvas->height, canvas->zoom); }
 
-// Until the zoom maps are kept, every conversion is computed; the maps only
-// ever hold these same values.
-int CanvImageToViewX(const CanvData* canvas, int x) { return CanvCalcImageToViewX(canvas, x); }
-int CanvImageToViewY(const CanvData* canvas, int y) { return CanvCalcImageToViewY(canvas, y); }
-int CanvViewToImageX(const CanvData* canvas, int v) { return CanvCalcViewToImageX(canvas, v); }
-int CanvViewToImageY(const CanvData* canvas, int v) { return CanvCalcViewToImageY(canvas, v); }
+// The maps hold exactly the computed values over the ranges below; outside
+// them, and at 100 per cent, the value is computed.
+namespace {
+
+bool InMap(int index, int last) { return index >= 0 && index <= last && index < kZoomMapSize; }
+
+}  // namespace
+
+int CanvImageToViewX(const CanvData* canvas, int x) {
+  if (canvas->zoom == 100.0) return x;
+  if (InMap(x, canvas->width)) return canvas->zoomMaps[kZoomImageToViewX][x];
+  return CanvCalcImageToViewX(canvas, x);
+}
+
+int CanvImageToViewY(const CanvData* canvas, int y) {
+  if (canvas->zoom == 100.0) return y;
+  if (InMap(y, canvas->height)) return canvas->zoomMaps[kZoomImageToViewY][y];
+  return CanvCalcImageToViewY(canvas, y);
+}
+
+int CanvViewToImageX(const CanvData* canvas, int v) {
+  if (canvas->zoom == 100.0) return v;
+  if (canvas->zoom < 100.0 && InMap(v, canvas->width - 1)) return canvas->zoomMaps[kZoomViewToImageX][v];
+  return CanvCalcViewToImageX(canvas, v);
+}
+
+int CanvViewToImageY(const CanvData* canvas, int v) {
+  if (canvas->zoom == 100.0) return v;
+  if (canvas->zoom < 100.0 && InMap(v, canvas->height - 1)) return canvas->zoomMaps[kZoomViewToImageY][v];
+  return CanvCalcViewToImageY(canvas, v);
+}

@@ -6,7 +6,9 @@
 // shows the first image pixel that lands on it; above 100 a view pixel shows
 // image pixel trunc(v * 100 / zoom) and an image pixel starts at the first
 // view pixel that shows it. The CanvCalc forms compute; the others give the
-// same values and are the ones callers use.
+// same values and are the ones callers use; they read the canvas's zoom
+// maps, so the maps must be rebuilt whenever the zoom or the canvas size
+// changes.
 #pragma once
 
 struct CanvData;
@@ -23,3 +25,11 @@ int CanvImageToViewX(const CanvData* canvas, int x);
 int CanvImageToViewY(const CanvData* canvas, int y);
 int CanvViewToImageX(const CanvData* canvas, int v);
 int CanvViewToImageY(const CanvData* canvas, int v);
+
+// Fills the canvas's four zoom maps for its zoom and size. Each entry holds
+// the computed conversion of its index over the range the conversions read
+// (view x 0..zoomed width below 100 per cent for the view-to-image maps,
+// image x 0..width for the image-to-view maps); every other entry holds the
+// width (view to image) or the zoomed width (image to view), and the same in
+// y. One pass over each range: no entry is searched for.
+void CanvBuildZoomMaps(CanvData* canvas);

@@ -28,9 +28,9 @@ int64_t FileSize(const std::string& path) {
   return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The first line of a message box of another process. Across processes the
-// list box hands its text over in UTF-16.
-std::string BoxLine(HWND box) {
+// The first line of another process's message box (list box 100). Across
+// processes the list box hands its text over in UTF-16.
+std::string ListLine(HWND box) {
   wchar_t wide[256] = L"";
   SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
   char line[512] = "";
@@ -110,15 +110,16 @@ TEST_F(AppRun, SecondStartHandsItsFilesOver) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
-  // No reader takes the files yet: each open says so, and the test answers.
-  for (int i = 0; i < 2; ++i) {
+  // No reader takes the files, so each open ends in the program's message
+  // box; answering it lets the next one come.
+  for (const std::string& path : {a, b}) {
+    ASSERT_TRUE(s_run->WaitLog("open " + path));
     HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxLine(box), "ファイルを開けません。");
+    ASSERT_NE(box, nullptr) << path;
+    EXPECT_EQ(ListLine(box), "ファイルを開けません。");
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    WaitBoxGone(box);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
   }
-  ASSERT_TRUE(s_run->WaitLog("open " + b));
   std::vector<std::string> log = s_run->Log();
   auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
   EXPECT_LT(at("drop " + a), at("drop " + b));
@@ -131,8 +132,7 @@ TEST_F(AppRun, SecondStartWithoutFilesSaysSo) {
   ASSERT_NE(second, nullptr);
   HWND box = FindProcessWindow(GetProcessId(second), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
-  // Across processes the list box hands its text over in UTF-16.
-  EXPECT_EQ(BoxLine(box), "複数起動することはできません。");
+  EXPECT_EQ(ListLine(box), "複数起動することはできません。");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
@@ -153,6 +153,23 @@ TEST_F(AppRun, OpenCommandOnlyFromTheProgramItself) {
   // Posted messages come in order: once this one is served, so was the open.
   PostMessageA(Frame(), WM_COMMAND, 13001, 0);
   EXPECT_TRUE(s_run->WaitLog("command 13001 frame 1"));
+  EXPECT_EQ(served(), before);
+
+  // A modal loop dispatches posted messages itself: a 10007 posted while the
+  // program's message box is up is refused there too.
+  PostMessageA(Frame(), WM_COMMAND, 10008, 0);  // no clipboard picture: a box says so
+  HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+  ASSERT_NE(box, nullptr);
+  auto refused = [] {
+    std::vector<std::string> log = s_run->Log();
+    return std::count(log.begin(), log.end(), "command 10007 refused");
+  };
+  auto refusedBefore = refused();
+  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
+  for (int i = 0; i < 200 && refused() == refusedBefore; ++i) Sleep(50);
+  EXPECT_EQ(refused(), refusedBefore + 1);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(s_run->WaitLog("command 10008 frame 1"));
   EXPECT_EQ(served(), before);
 }
 
@@ -187,7 +204,7 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
   PostMessageA(Frame(), WM_COMMAND, 12002, 0);
   HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(BoxLine(box), "画像に変更があります。保存しますか？");
+  EXPECT_EQ(ListLine(box), "画像に変更があります。保存しますか？");
   PostMessageA(box, WM_COMMAND, IDNO, 0);
   WaitBoxGone(box);
   ASSERT_TRUE(s_run->WaitLog("command 12002 frame 0"));

@@ -10,6 +10,7 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
+#include "core/doc/view_coords.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/vms/vms.h"
@@ -249,6 +250,7 @@ TEST_F(OverlayTest, TheCheckStyleDrawsCellsOfEightViewPixels) {
                {100, 16, 3, 203}, {50, 8, 0, 203}, {50, 16, 0, 187}, {200, 4, 0, 187}, {200, 4, 4, 203}};
   for (const Case& c : cases) {
     doc->zoom = c.zoom;
+    CanvBuildZoomMaps(doc.get());
     EXPECT_EQ(Shown(c.x, c.y), (Bgr{c.shade, c.shade, c.shade})) << c.zoom << "% (" << c.x << ", " << c.y << ")";
   }
 }

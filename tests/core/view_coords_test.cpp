@@ -31,6 +31,7 @@ TEST_F(ViewCoordsTest, SmallAndLargeZoomsMapBothWays) {
   };
   for (const Case& c : cases) {
     canvas->zoom = c.zoom;
+    CanvBuildZoomMaps(canvas);
     EXPECT_EQ(CanvImageToViewX(canvas, c.image), c.view) << c.zoom << "% image " << c.image;
     EXPECT_EQ(CanvViewToImageX(canvas, c.viewBack), c.imageOf) << c.zoom << "% view " << c.viewBack;
     EXPECT_EQ(CanvCalcImageToViewX(canvas, c.image), c.view);
@@ -53,6 +54,7 @@ TEST_F(ViewCoordsTest, ZoomedSizesTruncate) {
 TEST_F(ViewCoordsTest, TheSearchesFindTheFirstPixelThatMapsThere) {
   for (double zoom : {10.0, 33.3, 75.0, 99.0, 101.0, 150.0, 333.0, 1000.0}) {
     canvas->zoom = zoom;
+    CanvBuildZoomMaps(canvas);
     const int zoomedWidth = CanvGetZoomedWidth(canvas);
     for (int target = 0; target <= (zoom < 100 ? zoomedWidth : canvas->width); ++target) {
       int expected;
@@ -70,8 +72,10 @@ TEST_F(ViewCoordsTest, TheSearchesFindTheFirstPixelThatMapsThere) {
     }
   }
   canvas->zoom = 50;
+  CanvBuildZoomMaps(canvas);
   EXPECT_EQ(CanvViewToImageY(canvas, 30), 60);  // past the picture: the height
   EXPECT_EQ(CanvImageToViewY(canvas, 59), 29);
   canvas->zoom = 0;  // no picture at all, and no division fault
+  CanvBuildZoomMaps(canvas);
   EXPECT_EQ(CanvViewToImageX(canvas, 0), 0);
 }

@@ -62,6 +62,21 @@ TEST_F(TextSetTables, OnlyVerticalFacesGiveAnEmptyTable) {
   EXPECT_EQ(TextFacePitch("@Gothic"), 0);
 }
 
+TEST_F(TextSetTables, EveryCountedFaceIsStored) {
+  // A system has far more faces than the five spare entries; the one the
+  // frame draws with may come last.
+  const Face faces[] = {
+      {"Arial", 0x22, 0, true},        {"Courier New", 0x31, 0, true}, {"DejaVu Sans", 0x22, 0, true},
+      {"Georgia", 0x12, 0, true},      {"Tahoma", 0x22, 0, true},      {"Verdana", 0x22, 0, true},
+      {"Wingdings", 0x02, 2, true},    {"MS UI Gothic", 0x31, 128, true},
+  };
+  Build(faces, 8);
+  EXPECT_EQ(g_TextSet.faceTableCount, 8);
+  EXPECT_EQ(g_TextSet.faceListCount, 8);
+  EXPECT_EQ(TextFaceCharset("MS UI Gothic"), 128);
+  EXPECT_EQ(TextFacePitch("Wingdings"), 0x02);
+}
+
 TEST_F(TextSetTables, TheStoringPassTakesNoMoreThanWasCounted) {
   g_TextSet.FreeTables();
   g_TextSet.enumPass = 0;

@@ -1,0 +1,86 @@
+#include "core/doc/view_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/doc/doc_ui.h"
+#include "frame/canv_data.h"
+#include "frame/dbcs.h"
+#include "frame/frame_services.h"
+#include "frame/status_msg.h"
+#include "frame/str_util.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr size_t kInfoPathMax = 60;
+constexpr size_t kTextMax = 256;
+
+// A copy of a string-table text, which the next look-up would overwrite.
+struct Text {
+  explicit Text(int id) { DbcsCopy(text, sizeof(text), DocText(id)); }
+  char text[kTextMax];
+};
+
+// A zoom far outside the commands' range still gives a number.
+int ZoomPercent(double zoom) {
+  if (!(zoom > -2147483648.0 && zoom < 2147483648.0)) return 0;
+  return static_cast<int>(zoom);
+}
+
+}  // namespace
+
+void CanvTitleText(const CanvData* canvas, char* out, size_t capacity) {
+  if (capacity == 0) return;
+  const Text format(kTitleFormatId);
+  const Text untitled(kUntitledNameId);
+  char path[kCanvPathMax];
+  DbcsCopy(path, sizeof(path), canvas->path);
+  char name[kPathMax];
+  if (CompareNoCase(path, untitled.text) == 0)
+    DbcsCopy(name, sizeof(name), path);
+  else
+    ShortenPath(path, name);
+  const PlaneData* plane = PlaneIndexValid(canvas->curPlane)
+                               ? &canvas->planes[PlaneLayerOf(canvas->curPlane)][PlaneNumberOf(canvas->curPlane)]
+                               : nullptr;
+  const Text marker(kTitleMarkerId);
+  const char* mark = plane && plane->imageDbl ? marker.text : " ";
+  std::snprintf(out, capacity, format.text, name, mark, ZoomPercent(canvas->zoom));
+  DbcsTrimDangling(out);
+}
+
+void CanvInfoText(const CanvData* canvas, char* out, size_t capacity) {
+  if (capacity == 0) return;
+  const Text format(kInfoFormatId);
+  char path[kCanvPathMax + 4];
+  const size_t length = strnlen(canvas->path, kCanvPathMax - 1);
+  if (length > kInfoPathMax) {
+    const size_t keep = DbcsFitLength(canvas->path, kInfoPathMax);
+    std::memcpy(path, canvas->path, keep);
+    std::memcpy(path + keep, "...", 4);
+  } else {
+    std::memcpy(path, canvas->path, length);
+    path[length] = 0;
+  }
+  std::snprintf(out, capacity, format.text, path, canvas->width, canvas->height);
+  DbcsTrimDangling(out);
+}
+
+void CanvSetTitle(CanvData* canvas) {
+  char title[2 * kTextMax + kCanvPathMax];
+  CanvTitleText(canvas, title, sizeof(title));
+#ifdef _WIN32
+  if (canvas->hCanvas) SetWindowTextA(canvas->hCanvas, title);
+#endif
+}
+
+void CanvShowInfo(CanvData* canvas) {
+  char info[kTextMax + kCanvPathMax];
+  CanvInfoText(canvas, info, sizeof(info));
+  StatusMsg(kStatusToBar, kStatusLasting, reinterpret_cast<intptr_t>(info));
+}

@@ -1,0 +1,125 @@
+#include "core/doc/view_zoom.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/dib/dib_rec.h"
+#include "core/dib/dither_levels.h"
+#include "core/doc/view_coords.h"
+#include "core/doc/view_render.h"
+#include "frame/app_state.h"
+
+namespace {
+
+bool Is32(const DibRec* rec) { return rec && rec->block && rec->bitsPerPixel == 32 && rec->width >= 1 && rec->height >= 1; }
+
+int Clamp(int value, int last) { return value < 0 ? 0 : value > last ? last : value; }
+
+}  // namespace
+
+namespace {
+
+// The source column of every target column, once for all rows.
+std::vector<int> SourceColumns(const CanvData* canvas, int dx, int count, int ix0, int last) {
+  std::vector<int> columns(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) columns[j] = Clamp(CanvViewToImageX(canvas, dx + j) - ix0, last);
+  return columns;
+}
+
+void Gather(uint8_t* out, const uint8_t* in, const std::vector<int>& columns) {
+  for (size_t j = 0; j < columns.size(); ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
+}
+
+// Fills the target row by row; row(r) gives source row r (0-based from iy0)
+// or null when it cannot.
+template <typename Row>
+int ZoomRows(const CanvData* canvas, DibRec* target, int dx, int dy, int ix0, int iy0, int width, int height,
+             Row row) {
+  const std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
+  const size_t rowBytes = 4 * static_cast<size_t>(target->width);
+  int previous = -1;
+  for (int i = 0; i < target->height; ++i) {
+    const int r = Clamp(CanvViewToImageY(canvas, dy + i) - iy0, height - 1);
+    uint8_t* out = DibRecRow(target, i);
+    if (r == previous) {
+      std::memcpy(out, DibRecRow(target, i - 1), rowBytes);
+      continue;
+    }
+    const uint8_t* in = row(r);
+    if (!in) return 0;
+    Gather(out, in, columns);
+    previous = r;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
+  if (!Is32(source) || !Is32(target)) return 0;
+  return ZoomRows(canvas, target, dx, dy, ix0, iy0, source->width, source->height,
+                  [source](int r) -> const uint8_t* { return DibRecRow(source, r); });
+}
+
+int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRec* target, int dx, int dy,
+                     int overlays, int rawBase) {
+  if (!Is32(target) || ix1 < ix0 || iy1 < iy0) return 0;
+  DibRec* line = DibRecForRect(ix0, 0, ix1, 0, 32);
+  if (!line) return 0;
+  const int done = ZoomRows(canvas, target, dx, dy, ix0, iy0, line->width,
+                            static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(iy1) - iy0 + 1)),
+                            [&](int r) -> const uint8_t* {
+                              return CanvRenderInto(canvas, ix0, iy0 + r, line, overlays, rawBase)
+                                         ? DibRecRow(line, 0)
+                                         : nullptr;
+                            });
+  g_DibRec.Free(&line);
+  return done;
+}
+
+namespace {
+
+// The dither level of each channel value c mod 8.
+constexpr int kLevelOf[8] = {0, 1, 4, 8, 9, 11, 13, 15};
+
+// The dithered value of every channel value at every pattern row and column.
+struct DitherTable {
+  uint8_t out[8][8][256];
+  DitherTable() {
+    for (int r = 0; r < 8; ++r)
+      for (int b = 0; b < 8; ++b)
+        for (int c = 0; c < 256; ++c) {
+          int q = c / 8;
+          if (q < 31 && (kDitherLevels[kLevelOf[c % 8]][r] >> b & 1)) ++q;
+          out[r][b][c] = static_cast<uint8_t>(q * 255 / 31);
+        }
+  }
+};
+
+const DitherTable& Dither() {
+  static const DitherTable table;
+  return table;
+}
+
+int Mod8(int value) { return ((value % 8) + 8) % 8; }
+
+}  // namespace
+
+void DitherDib16(DibRec* bitmap, int phaseX, int phaseY) {
+  if (g_AppState.screenBits != 15 && g_AppState.screenBits != 16) return;
+  if (!Is32(bitmap)) return;
+  const DitherTable& table = Dither();
+  const int firstBit = Mod8(phaseX);
+  for (int i = 0; i < bitmap->height; ++i) {
+    const auto& row = table.out[Mod8(i + phaseY)];
+    uint8_t* p = DibRecRow(bitmap, i);
+    for (int j = 0, b = firstBit; j < bitmap->width; ++j, p += 4, b = (b + 1) & 7) {
+      const uint8_t* level = row[b];
+      p[0] = level[p[0]];
+      p[1] = level[p[1]];
+      p[2] = level[p[2]];
+    }
+  }
+}
