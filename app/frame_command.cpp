@@ -17,6 +17,7 @@
 #include "frame/new_canv_req.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
+#include "frame/new_image_dlg.h"
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
 #include "core/doc/canv_edit.h"

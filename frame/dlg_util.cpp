@@ -26,6 +26,13 @@ void SetWindowFloat(HWND window, float value) { SetNumberText(window, value, For
 void SetWindowDouble(HWND window, double value) { SetNumberText(window, value, NumFormatFloat); }
 void SetWindowSigned(HWND window, int value) { SetNumberText(window, value, NumFormatSigned); }
 
+void PaintDialog(HWND dialog) {
+  PAINTSTRUCT ps;
+  BeginPaint(dialog, &ps);
+  EndPaint(dialog, &ps);
+  DrawDialogFrame(dialog);
+}
+
 void DrawDialogFrame(HWND window) {
   RECT r;
   GetClientRect(window, &r);

@@ -18,6 +18,8 @@ void SetWindowSigned(HWND window, int value);
 // context of its own: an outline in RGB (102, 102, 102) with a highlight in
 // RGB (250, 255, 255) along the top and left.
 void DrawDialogFrame(HWND window);
+// A dialog's WM_PAINT: validates the window, then paints the frame above.
+void PaintDialog(HWND dialog);
 
 // Moves the window (keeping its size) to the centre of the primary screen.
 void CenterWindow(HWND window);

@@ -81,7 +81,6 @@ LUMIVO_DEFAULT_WNDPROC(TexResizeViewProc)
 INT_PTR CALLBACK ColorPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-int ShowNewImageDlg(HWND) { return 0; }
 int ShowAboutDlg(HWND) { return 0; }
 int ShowDispOptDlg(HWND) { return 0; }
 int ShowChanLockDlg(HWND) { return 0; }

@@ -51,7 +51,6 @@ INT_PTR CALLBACK BrushPanelProc(HWND, UINT, WPARAM, LPARAM);
 
 // The frame's dialogs: each answers as cancelled (0, or -1 for those whose
 // answer is a choice).
-int ShowNewImageDlg(HWND owner);
 int ShowAboutDlg(HWND owner);
 int ShowDispOptDlg(HWND owner);
 int ShowChanLockDlg(HWND owner);

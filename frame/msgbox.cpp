@@ -29,13 +29,9 @@ INT_PTR CALLBACK MsgBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       SetFocus(GetDlgItem(dialog, yes ? IDYES : IDOK));
       return FALSE;  // the focus is set
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(dialog, &ps);
-      EndPaint(dialog, &ps);
-      DrawDialogFrame(dialog);
+    case WM_PAINT:
+      PaintDialog(dialog);
       return TRUE;
-    }
     case WM_COMMAND: {
       int id = LOWORD(wParam);
       if (id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) EndDialog(dialog, id);

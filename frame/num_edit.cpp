@@ -1,5 +1,6 @@
 #include "frame/num_edit.h"
 
+#include <cfloat>
 #include <climits>
 
 #include "frame/dbcs.h"
@@ -47,9 +48,15 @@ void SpinField(HWND dialog, int id, T* value, T max, T min, WPARAM code, Read re
   *value = v;
 }
 
-// The integer spin reads the field without clamping first, so that the step
-// starts from what the field holds.
+// The spins read the field without clamping first, so that the step starts
+// from what the field holds: a value above max steps down to max, not below.
 int ReadIntUnclamped(const char* text, int* value, int, int) { return NumReadInt(text, value, INT_MAX, INT_MIN); }
+int ReadFloatUnclamped(const char* text, float* value, float, float) {
+  return NumReadFloat(text, value, FLT_MAX, -FLT_MAX);
+}
+int ReadDoubleUnclamped(const char* text, double* value, double, double) {
+  return NumReadDouble(text, value, DBL_MAX, -DBL_MAX);
+}
 
 }  // namespace
 
@@ -74,11 +81,11 @@ void EditSpinInt(HWND dialog, int id, int* value, int max, int min, WPARAM code)
 }
 
 void EditSpinFloat(HWND dialog, int id, float* value, float max, float min, WPARAM code) {
-  SpinField(dialog, id, value, max, min, code, NumReadFloat, NumStepFloat, SetWindowFloat);
+  SpinField(dialog, id, value, max, min, code, ReadFloatUnclamped, NumStepFloat, SetWindowFloat);
 }
 
 void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, WPARAM code) {
-  SpinField(dialog, id, value, max, min, code, NumReadDouble, NumStepDouble, SetWindowDouble);
+  SpinField(dialog, id, value, max, min, code, ReadDoubleUnclamped, NumStepDouble, SetWindowDouble);
 }
 
 void NumFieldArm(HWND dialog, int* timerId) {

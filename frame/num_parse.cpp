@@ -45,10 +45,11 @@ int ReadReal(const char* text, T* value, T max, T min) {
     *value = min;
     return kNumStored;
   }
-  T t = static_cast<T>(v);
-  if (t > max) t = max;
-  if (t < min) t = min;
-  *value = t;
+  // Bounded in double precision first: a long run of digits is beyond what
+  // a float holds, and converting it would be undefined.
+  if (v > static_cast<double>(max)) v = static_cast<double>(max);
+  if (v < static_cast<double>(min)) v = static_cast<double>(min);
+  *value = static_cast<T>(v);
   return kNumStored;
 }
 

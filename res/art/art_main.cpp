@@ -161,6 +161,17 @@ int main(int argc, char** argv) {
     EmitBitmap("flt_pen", pressed);
   }
 
+  // The page pictures of the new-image dialog's orientation buttons, 28 by
+  // 28 on black, the page kept clear of the label at the lower right.
+  for (bool landscape : {true, false}) {
+    Canvas page(28, 28, {0, 0, 0});
+    int x1 = landscape ? 20 : 14, y1 = landscape ? 14 : 20;
+    page.PixelRect(3, 3, x1, y1, {236, 236, 240});
+    page.PixelRect(4, y1 + 1, x1 + 1, y1 + 1, kShade);
+    page.PixelRect(x1 + 1, 4, x1 + 1, y1 + 1, kShade);
+    EmitBitmap(landscape ? "paper_h" : "paper_v", page);
+  }
+
   Tile("tbb", {200, 200, 206}, 10);
   Tile("tbb2", {214, 214, 220}, 10);
   Tile("tbb3", {206, 210, 218}, 10);

@@ -213,6 +213,30 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
 }
 
+// File > New: the new-image dialog of the running program takes a size, and
+// OK brings a canvas window of that size, which the status bar reports.
+TEST_F(AppRun, FileNewOpensACanvasOfTheChosenSize) {
+  PostMessageA(Frame(), WM_COMMAND, 10002, 0);
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "新規作成");
+  ASSERT_NE(dialog, nullptr);
+  SendMessageA(GetDlgItem(dialog, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("321"));
+  SendMessageA(GetDlgItem(dialog, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("123"));
+  SendMessageA(GetDlgItem(dialog, 300), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("150"));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(s_run->WaitLog("command 10002 frame 0"));
+  HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
+  ASSERT_NE(client, nullptr);
+  HWND canvas = FindWindowExA(client, nullptr, "CanvClass", nullptr);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(IsWindowVisible(canvas));
+  const std::string info = "[名前なし] [321x123 ﾋﾟｸｾﾙ]";
+  for (int i = 0; i < 200 && TextOf(StatusBar()) != info; ++i) Sleep(25);
+  EXPECT_EQ(TextOf(StatusBar()), info);
+  // The unchanged canvas closes without a question.
+  SendMessageA(Frame(), WM_COMMAND, 12002, 0);
+  EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
+}
+
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   SetWindowPos(Frame(), nullptr, 50, 60, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(s_run->Close());
@@ -236,6 +260,20 @@ TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   EXPECT_EQ(head[0], 0);
   EXPECT_EQ(head[1], 50 | 60 << 16);
   EXPECT_EQ(head[2], 700 | 500 << 16);
+  // The new-image size of the run, remembered for the next one.
+  struct Remembered {
+    long offset;
+    int32_t value;
+  } remembered[] = {{1404, 321}, {1408, 123}, {1432, 150}};
+  env = std::fopen(s_folder->File("env_.env").c_str(), "rb");
+  ASSERT_NE(env, nullptr);
+  for (const Remembered& r : remembered) {
+    int32_t value = 0;
+    std::fseek(env, r.offset, SEEK_SET);
+    EXPECT_EQ(std::fread(&value, sizeof(value), 1, env), 1u);
+    EXPECT_EQ(value, r.value) << r.offset;
+  }
+  std::fclose(env);
 
   ProgramRun again(s_folder->Path());
   ASSERT_TRUE(again.StartFrame());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/canv_wnd.h"
@@ -23,6 +24,7 @@
 #include "frame/msgbox.h"
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
+#include "frame/new_image_dlg.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
@@ -141,6 +143,53 @@ std::vector<std::string> AnswerBoxes(const std::vector<int>& buttons, const std:
 }
 
 const std::string kAskSave = "画像に変更があります。保存しますか？";
+
+// File > New through the frame command: the new-image dialog answers, and a
+// white canvas of the chosen size at the chosen resolution appears; a
+// cancelled dialog makes nothing and passes the command on.
+TEST(CanvWindow, FileNewMakesABlankCanvasOfTheChosenSize) {
+  CanvasFrame frame;
+  g_EnvData.newImageWidth = 640;
+  g_EnvData.newImageHeight = 480;
+  g_EnvData.newImageResolution = 96;
+  struct Case {
+    const char *width, *height, *resolution;
+    int button;
+    LRESULT result;
+  } cases[] = {
+      {"321", "123", "150", IDOK, 0},
+      {"50", "60", "72", IDCANCEL, 1},
+  };
+  for (const Case& c : cases) {
+    HWND before = ActiveChild();
+    LRESULT result = -1;
+    {
+      dlgdrv::Driver driver([&] {
+        HWND dialog = dlgdrv::FindWindowOfProcess("#32770", "新規作成");
+        if (!dialog) return dlgdrv::CloseAllDialogs();
+        for (auto field : {std::make_pair(100, c.width), std::make_pair(102, c.height), std::make_pair(300, c.resolution)})
+          SetWindowTextA(GetDlgItem(dialog, field.first), field.second);
+        dlgdrv::PressButton(dialog, c.button);
+      });
+      result = FrameOnCommand(g_hFrameWnd, kCmdNew, 0);
+    }
+    EXPECT_EQ(result, c.result) << c.width;
+    if (c.button != IDOK) {
+      EXPECT_EQ(ActiveChild(), before);
+      continue;
+    }
+    HWND window = ActiveChild();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, before);
+    CanvData* canvas = RecordOf(window);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->width, 321);
+    EXPECT_EQ(canvas->height, 123);
+    EXPECT_EQ(canvas->resolution, 150);
+    EXPECT_EQ(PixelOf(canvas, 320, 122), (Rgb{255, 255, 255}));
+    EXPECT_TRUE(IsWindowVisible(window));
+  }
+}
 
 TEST(CanvWindow, ANewBlankCanvasHoldsItsWhitePictureAndTheChildMenu) {
   CanvasFrame frame;

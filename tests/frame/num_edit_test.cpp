@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/num_edit.h"
+
+#include <initializer_list>
 #include "tests/frame/window_fixture.h"
 
 namespace {
@@ -67,6 +69,16 @@ TEST(EditSpin, StepsWithinTheRangeAndRewritesTheField) {
   EditSpinFloat(w.window(), 14, &f, 10.0f, 0.0f, SB_LINEUP);
   EXPECT_FLOAT_EQ(f, 2.5f);
   EXPECT_EQ(w.Text(14), " 2.50");
+
+  // A typed value above the spin's bound steps from itself, so either arrow
+  // lands on the bound.
+  for (WPARAM code : {SB_LINEUP, SB_LINEDOWN}) {
+    w.SetText(14, "15");
+    f = 15.0f;
+    EditSpinFloat(w.window(), 14, &f, 10.0f, 0.0f, code);
+    EXPECT_FLOAT_EQ(f, 10.0f) << code;
+    EXPECT_EQ(w.Text(14), "10.00") << code;
+  }
 }
 
 // Serves the thread's messages until the window gets a timer tick.

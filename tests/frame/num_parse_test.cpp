@@ -3,6 +3,9 @@
 
 #include "frame/num_parse.h"
 
+#include <cfloat>
+#include <string>
+
 namespace {
 
 TEST(NumReadInt, ClampsTheLeadingInteger) {
@@ -39,6 +42,11 @@ TEST(NumReadFloat, AcceptsDigitsPointAndBlanksOnly) {
     EXPECT_EQ(NumReadFloat(c.text, &value, 100.0f, 0.5f), kNumStored) << c.text;
     EXPECT_FLOAT_EQ(value, c.expected) << c.text;
   }
+  // A run of digits beyond any float still reads as the bound.
+  const std::string digits(60, '9');
+  float big = 9.0f;
+  EXPECT_EQ(NumReadFloat(digits.c_str(), &big, FLT_MAX, -FLT_MAX), kNumStored);
+  EXPECT_EQ(big, FLT_MAX);
   float value = 9.0f;
   EXPECT_EQ(NumReadFloat("表", &value, 100.0f, 0.5f), kNumRewrite);
   EXPECT_FLOAT_EQ(value, 9.0f);
