@@ -132,6 +132,10 @@ class ToolBarTest : public ::testing::Test {
   CanvData* m_canvas = nullptr;
 };
 
+// The cases that read the screen or move the cursor and the mouse button:
+// they run on a display of their own (see CMakeLists.txt).
+class ToolBarScreenTest : public ToolBarTest {};
+
 RECT PlaceInBar(HWND button) {
   RECT r;
   GetWindowRect(button, &r);
@@ -287,7 +291,7 @@ std::vector<COLORREF> ButtonPixels(HWND button) {
   return ScreenPixels(r.left, r.top, 28, 28);
 }
 
-TEST_F(ToolBarTest, ButtonShowsTheBitmapOfItsState) {
+TEST_F(ToolBarScreenTest, ButtonShowsTheBitmapOfItsState) {
   MakeBar();
   MakeCanvas(1000);
   ASSERT_NE(BitmapPixels("tb_zmp"), BitmapPixels("tb_zmp___"));
@@ -302,7 +306,7 @@ TEST_F(ToolBarTest, ButtonShowsTheBitmapOfItsState) {
   EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm___"));
 }
 
-TEST_F(ToolBarTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
+TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
   MakeBar();
   RepaintAll();
   Pump(50);
@@ -366,7 +370,7 @@ DWORD WINAPI MoveOffAndRelease(void* p) {
 
 // A press on a button that is moved off it before the release still sends
 // the command, on the release.
-TEST_F(ToolBarTest, CommandGoesOutOnReleaseWhereverTheCursorIs) {
+TEST_F(ToolBarScreenTest, CommandGoesOutOnReleaseWhereverTheCursorIs) {
   MakeBar();
   RepaintAll();
   RECT r;
