@@ -8,11 +8,13 @@
 #include "app/canv_wnd.h"
 #include "app/frame_wnd.h"
 #include "app/status_bar.h"
+#include "app/tool_bar.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/mul_table.h"
 #include "effects/effect_services.h"
 #include "frame/app_state.h"
 #include "frame/files.h"
+#include "frame/screen_tip.h"
 #include "frame/frame_services.h"
 #include "frame/temp_files.h"
 #include "io/io_services.h"
@@ -200,5 +202,6 @@ int AppExitCleanup() {
   DeleteGdi(&g_toolBarBack);
   DeleteGdi(&g_optionsBrush);
   DeleteGdi(&g_optionsBack);
+  g_ScreenTip.Release();
   return 1;
 }

@@ -20,6 +20,7 @@
 #include "frame/canv_data.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
+#include "frame/tool_bar_table.h"
 #include "frame/msgbox.h"
 #include "frame/new_canv.h"
 #include "frame/strings.h"
@@ -59,7 +60,7 @@ void RepaintDisplay(CanvData* canvas) {
 void UndoLevel(CanvData* canvas) { g_CanvUndo.CanvUndoSave(canvas, -1, 1); }
 
 void RepaintToolBarButton(int command) {
-  if (HWND button = ToolBarFindCommand(command)) InvalidateRect(button, nullptr, FALSE);
+  if (HWND button = ToolBarButtonOf(command)) InvalidateRect(button, nullptr, FALSE);
 }
 
 bool OnColourPlane(const CanvData* canvas) { return canvas->curPlane % kPlanesPerLayer == 0; }

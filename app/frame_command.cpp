@@ -16,6 +16,7 @@
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
 #include "frame/frame_windows.h"
+#include "frame/tool_bar_table.h"
 #include "frame/msgbox.h"
 #include "frame/new_image_dlg.h"
 #include "frame/new_canv.h"
@@ -340,7 +341,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     case 22000:
       ToneDlg(frame);
       if (g_hToolBar)
-        if (HWND button = ToolBarFindCommand(22000)) RefreshWindow(button);
+        if (HWND button = ToolBarButtonOf(22000)) RefreshWindow(button);
       return 1;
     case 22001:
       ShowChanLockDlg(frame);

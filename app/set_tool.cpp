@@ -17,6 +17,7 @@
 #include "frame/frame_services.h"
 #include "frame/new_canv.h"
 #include "frame/frame_windows.h"
+#include "frame/tool_bar_table.h"
 #include "frame/status_msg.h"
 #include "frame/strings.h"
 #include "io/io_services.h"
@@ -57,7 +58,7 @@ void TakeSnapshot(CanvData* canvas, PaintState& paint) {
 }
 
 void RepaintToolButtons(int tool) {
-  if (HWND button = ToolBarFindCommand(tool)) RefreshWindow(button);
+  if (HWND button = ToolBarButtonOf(tool)) RefreshWindow(button);
   if (g_hToolPalette)
     for (HWND w = GetWindow(g_hToolPalette, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
       if (GetDlgCtrlID(w) == tool) RefreshWindow(w);

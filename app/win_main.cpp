@@ -18,6 +18,7 @@
 #include "frame/frame_place.h"
 #include "frame/frame_windows.h"
 #include "frame/msgbox.h"
+#include "frame/screen_tip.h"
 #include "frame/settings_save.h"
 #include "frame/strings.h"
 #include "io/io_services.h"
@@ -160,6 +161,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     return 0;
   }
 
+  // The tooltip's save area is made before any window exists.
+  g_ScreenTip.Init();
   if (!FindProgramFolder()) return 0;
   if (!AppRegisterClasses(instance)) return 0;
   SettingsLoadAll();

@@ -9,8 +9,6 @@
 #include "frame/stand_in_proc.h"
 #endif
 
-HWND ToolBarFindCommand(int) { return nullptr; }
-
 int CanvOnLayerMoved(CanvData*) { return 1; }
 
 #ifdef _WIN32
@@ -64,15 +62,12 @@ LRESULT CALLBACK CanvWndDispClassProc(HWND window, UINT message, WPARAM wParam, 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LUMIVO_DEFAULT_WNDPROC(ToolBarProc)
-LUMIVO_DEFAULT_WNDPROC(ToolBarIconProc)
 LUMIVO_DEFAULT_WNDPROC(ToolBarProc2)
 LUMIVO_DEFAULT_WNDPROC(ToolBarIconProc2)
 LUMIVO_DEFAULT_WNDPROC(PenIconProc)
 LUMIVO_DEFAULT_WNDPROC(ToolBarProc3)
 LUMIVO_DEFAULT_WNDPROC(hGageProc)
 LUMIVO_DEFAULT_WNDPROC(vGageProc)
-LUMIVO_DEFAULT_WNDPROC(ToolTipProc)
 LUMIVO_DEFAULT_WNDPROC(PalPokProc)
 LUMIVO_DEFAULT_WNDPROC(TexPalPokProc)
 LUMIVO_DEFAULT_WNDPROC(TexSelBaseProc)

@@ -1,6 +1,6 @@
 // Stand-ins for the parts of the application frame that are not written
 // yet: the canvas's scroll container, display window and rulers, the tool
-// bars and the tool palette, the colour and brush panels, the frame's
+// palette and the tool-options bar, the colour and brush panels, the frame's
 // dialogs and the canvas view operations. Each has the name and arguments
 // that its callers use and the least behaviour that keeps the program
 // working: the windows take the default handling of every message (the
@@ -16,10 +16,6 @@
 
 struct CanvData;
 
-// The button of the main tool bar that issues the command; null while there
-// is no tool bar.
-HWND ToolBarFindCommand(int command);
-
 // Called at the end of every layer move; the view has nothing to redo for it.
 // Returns 1.
 int CanvOnLayerMoved(CanvData* canvas);
@@ -30,15 +26,12 @@ int CanvOnLayerMoved(CanvData* canvas);
 // Window procedures of the frame's window classes.
 LRESULT CALLBACK CanvWndClassProc(HWND, UINT, WPARAM, LPARAM);      // scroll container
 LRESULT CALLBACK CanvWndDispClassProc(HWND, UINT, WPARAM, LPARAM);  // display window
-LRESULT CALLBACK ToolBarProc(HWND, UINT, WPARAM, LPARAM);           // main tool bar
-LRESULT CALLBACK ToolBarIconProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ToolBarProc2(HWND, UINT, WPARAM, LPARAM);          // tool palette
 LRESULT CALLBACK ToolBarIconProc2(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PenIconProc(HWND, UINT, WPARAM, LPARAM);           // pen-mode button
 LRESULT CALLBACK ToolBarProc3(HWND, UINT, WPARAM, LPARAM);          // tool-options bar
 LRESULT CALLBACK hGageProc(HWND, UINT, WPARAM, LPARAM);             // rulers
 LRESULT CALLBACK vGageProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PalPokProc(HWND, UINT, WPARAM, LPARAM);            // palette swatch
 LRESULT CALLBACK TexPalPokProc(HWND, UINT, WPARAM, LPARAM);         // texture cell
 LRESULT CALLBACK TexSelBaseProc(HWND, UINT, WPARAM, LPARAM);        // texture page

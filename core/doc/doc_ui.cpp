@@ -11,6 +11,7 @@
 #include "frame/dlg_util.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
+#include "frame/tool_bar_table.h"
 #include "frame/msgbox.h"
 #include "frame/strings.h"
 #endif
@@ -40,7 +41,7 @@ void DocMessage(const char* text) {
 
 void DocRefreshUndoButtons() {
   for (int command : {kUndoCommand, kRedoCommand}) {
-    HWND button = ToolBarFindCommand(command);
+    HWND button = ToolBarButtonOf(command);
     if (button) RefreshWindow(button);
   }
 }

@@ -237,6 +237,44 @@ TEST_F(AppRun, FileNewOpensACanvasOfTheChosenSize) {
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
 }
 
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  for (const std::string& line : lines)
+    if (line.compare(0, start.size(), start) == 0) return true;
+  return false;
+}
+
+// The main tool bar's buttons issue their commands to the frame; without a
+// canvas those the frame's menu lacks ignore the click. (The scratch folder
+// holds no settings, so the bar is switched off and its buttons never paint;
+// the grey state of a painted button is tested in tool_bar_test.cpp.)
+TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
+  HWND bar = FindWindowExA(Frame(), nullptr, "ToolBarClass", nullptr);
+  ASSERT_NE(bar, nullptr);
+  int buttons = 0;
+  for (HWND w = FindWindowExA(bar, nullptr, "ToolBarIconClass", nullptr); w;
+       w = FindWindowExA(bar, w, "ToolBarIconClass", nullptr))
+    ++buttons;
+  EXPECT_EQ(buttons, 16);
+  auto click = [&](int index) {
+    SendMessageA(GetDlgItem(bar, index), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  };
+  click(3);  // save: not in the frame's menu
+  // New image opens its modal dialog: posted, so that this test can cancel it.
+  PostMessageA(GetDlgItem(bar, 0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "新規作成");
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(s_run->WaitLog("command 10002 frame 1"));
+  EXPECT_FALSE(HasLineStarting(s_run->Log(), "command 10004 "));
+
+  SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
+  ASSERT_TRUE(s_run->WaitLog("test canvas made"));
+  click(13);  // zoom in: the canvas's own
+  ASSERT_TRUE(s_run->WaitLog("command 11014 canvas"));
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
+}
+
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   SetWindowPos(Frame(), nullptr, 50, 60, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(s_run->Close());
