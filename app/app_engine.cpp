@@ -14,6 +14,7 @@
 #include "frame/app_state.h"
 #include "frame/files.h"
 #include "frame/frame_services.h"
+#include "frame/ruler_wnd.h"
 #include "frame/temp_files.h"
 #include "io/io_services.h"
 #include "tools/text_set.h"
