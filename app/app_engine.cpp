@@ -16,6 +16,7 @@
 #include "frame/files.h"
 #include "frame/screen_tip.h"
 #include "frame/frame_services.h"
+#include "frame/ruler_wnd.h"
 #include "frame/temp_files.h"
 #include "io/io_services.h"
 #include "tools/text_set.h"

@@ -1,5 +1,5 @@
 // Stand-ins for the parts of the application frame that are not written
-// yet: the canvas's scroll container, display window and rulers, the tool
+// yet: the canvas's scroll container and display window, the tool
 // palette and the tool-options bar, the colour and brush panels, the frame's
 // dialogs and the canvas view operations. Each has the name and arguments
 // that its callers use and the least behaviour that keeps the program
@@ -30,8 +30,6 @@ LRESULT CALLBACK ToolBarProc2(HWND, UINT, WPARAM, LPARAM);          // tool pale
 LRESULT CALLBACK ToolBarIconProc2(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PenIconProc(HWND, UINT, WPARAM, LPARAM);           // pen-mode button
 LRESULT CALLBACK ToolBarProc3(HWND, UINT, WPARAM, LPARAM);          // tool-options bar
-LRESULT CALLBACK hGageProc(HWND, UINT, WPARAM, LPARAM);             // rulers
-LRESULT CALLBACK vGageProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PalPokProc(HWND, UINT, WPARAM, LPARAM);            // palette swatch
 LRESULT CALLBACK TexPalPokProc(HWND, UINT, WPARAM, LPARAM);         // texture cell
 LRESULT CALLBACK TexSelBaseProc(HWND, UINT, WPARAM, LPARAM);        // texture page

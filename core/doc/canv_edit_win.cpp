@@ -14,12 +14,10 @@
 #include "app/status_bar.h"
 #include "frame/frame_services.h"
 #include "frame/frame_windows.h"
+#include "frame/ruler_wnd.h"
 #include "tools/tool_placeholders.h"
 
 namespace {
-
-// The ruler message that moves the cursor mark.
-constexpr UINT kRulerMark = WM_USER + 11;
 
 CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
@@ -98,8 +96,10 @@ void CanvShowCursorPos(CanvData* canvas, int x, int y) {
   y = std::clamp(y, 0, std::max(canvas->height - 1, 0));
   StatusSetCoords(canvas, x, y);
   if (canvas->rulerMode <= 0) return;
-  if (canvas->hRulerH) SendMessageA(canvas->hRulerH, kRulerMark, 0, CanvImageToViewX(canvas, x) - canvas->hScrollPos);
-  if (canvas->hRulerV) SendMessageA(canvas->hRulerV, kRulerMark, 0, CanvImageToViewY(canvas, y) - canvas->vScrollPos);
+  if (canvas->hRulerH)
+    SendMessageA(canvas->hRulerH, kRulerMarkMsg, 0, CanvImageToViewX(canvas, x) - canvas->hScrollPos);
+  if (canvas->hRulerV)
+    SendMessageA(canvas->hRulerV, kRulerMarkMsg, 0, CanvImageToViewY(canvas, y) - canvas->vScrollPos);
 }
 
 void CanvUpdateSelMask(CanvData* canvas) {

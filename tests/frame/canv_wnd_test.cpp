@@ -25,6 +25,7 @@
 #include "frame/new_canv.h"
 #include "frame/new_canv_req.h"
 #include "frame/new_image_dlg.h"
+#include "frame/ruler_wnd.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
