@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/canv_scroll.h"
 #include "app/canv_wnd.h"
 #include "app/frame_command.h"
 #include "core/doc/canv_edit.h"
