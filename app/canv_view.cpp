@@ -32,6 +32,16 @@ POINT CursorInView(const CanvData* canvas) {
   return at;
 }
 
+// The cursor over the part of the display window that the container shows;
+// the rest of the window, scrolled out of sight, does not count.
+bool CursorOverPicture(const CanvData* canvas, POINT cursor) {
+  RECT display, shown, visible;
+  if (!canvas->hDisplay || !canvas->hScroll) return false;
+  if (!GetWindowRect(canvas->hDisplay, &display) || !GetClientRect(canvas->hScroll, &shown)) return false;
+  MapWindowPoints(canvas->hScroll, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+  return IntersectRect(&visible, &display, &shown) && PtInRect(&visible, cursor);
+}
+
 void RepaintDisplay(CanvData* canvas) {
   if (canvas->hDisplay) InvalidateRect(canvas->hDisplay, nullptr, FALSE);
 }
@@ -102,10 +112,9 @@ void CanvSetZoom(HWND window, CanvData* canvas, double zoom) {
   if (!canvas || !(zoom > 0.0) || !std::isfinite(zoom)) return;
   // The image point that stays in place.
   POINT kept;
-  RECT display = {0, 0, 0, 0};
   POINT cursor = {0, 0};
   GetCursorPos(&cursor);
-  if (canvas->hDisplay && GetWindowRect(canvas->hDisplay, &display) && PtInRect(&display, cursor)) {
+  if (CursorOverPicture(canvas, cursor)) {
     CanvCursorToImage(canvas, &kept, 0, 0);
   } else {
     kept.x = CanvViewToImageX(canvas, canvas->hScrollPos + canvas->clientWidth / 2);
