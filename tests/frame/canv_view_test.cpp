@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "app/canv_scroll.h"
 #include "app/canv_view.h"
 #include "core/doc/canv_edit.h"
@@ -12,7 +15,11 @@
 #include "core/doc/view_coords.h"
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
+#include "frame/frame_windows.h"
+#include "tools/tool_placeholders.h"
+#include "frame/msgbox.h"
 #include "tests/frame/canvas_frame.h"
+#include "tests/rig/dialog_driver.h"
 
 namespace {
 
@@ -304,4 +311,150 @@ TEST(CanvView, TheBrushOutlineFollowsTheCursorAndSurvivesARepaint) {
   CursorAway();
   CanvTrackBrushOutline();
   g_AppState.paint = saved;
+}
+
+namespace {
+
+// A stand-in tool palette with the layer-select tool's button, which counts
+// the presses it gets.
+int s_layerToolPresses = 0;
+WNDPROC s_buttonProc = nullptr;
+
+LRESULT CALLBACK CountPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) ++s_layerToolPresses;
+  return CallWindowProcA(s_buttonProc, window, message, wParam, lParam);
+}
+
+class FakePalette {
+ public:
+  FakePalette() {
+    m_palette = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND button = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, m_palette,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(20014)), nullptr, nullptr);
+    s_buttonProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPress)));
+    g_hToolPalette = m_palette;
+    s_layerToolPresses = 0;
+  }
+  ~FakePalette() {
+    g_hToolPalette = nullptr;
+    DestroyWindow(m_palette);
+  }
+  FakePalette(const FakePalette&) = delete;
+  FakePalette& operator=(const FakePalette&) = delete;
+
+ private:
+  HWND m_palette;
+};
+
+void RightButton(bool down) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  SendInput(1, &input, sizeof(input));
+}
+
+DWORD WINAPI ReleaseRightLater(void*) {
+  Sleep(300);
+  RightButton(false);
+  return 0;
+}
+
+}  // namespace
+
+TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(60, 40, 300, 200);
+  ASSERT_NE(canvas, nullptr);
+  const int layer = LayerAdd(canvas, 0, 0, 60, 40) / kPlanesPerLayer;
+  ASSERT_GT(layer, 0);
+  FakePalette palette;
+  const PaintState saved = g_AppState.paint;
+  g_AppState.paint.ToolId = 20005;
+  g_AppState.paint.PenKind = 0;
+  c_Vms* otherColour = canvas->planes[0][0].image;
+  g_AppState.paint.snapshotImage = otherColour;  // only its presence counts
+  struct Case {
+    int curPlane;
+    c_Vms* from;
+    c_Vms* fromAlpha;
+    int wantPresses, wantSkip;
+  } cases[] = {
+      {layer * kPlanesPerLayer, otherColour, canvas->planes[0][1].image, 1, -1},
+      {layer * kPlanesPerLayer, canvas->planes[layer][0].image, canvas->planes[layer][1].image, 0, 1},
+  };
+  CursorAway();
+  for (const Case& c : cases) {
+    canvas->curPlane = c.curPlane;
+    g_AppState.paint.snapshotColorPlane = c.from;
+    g_AppState.paint.snapshotAlphaPlane = c.fromAlpha;
+    s_layerToolPresses = 0;
+    SkipNearDabs = -1;
+    RightButton(true);
+    HANDLE release = CreateThread(nullptr, 0, ReleaseRightLater, nullptr, 0, nullptr);
+    SendMessageA(canvas->hDisplay, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    WaitForSingleObject(release, 5000);
+    CloseHandle(release);
+    Drain();
+    EXPECT_EQ(s_layerToolPresses, c.wantPresses);
+    EXPECT_EQ(SkipNearDabs, c.wantSkip);
+  }
+  g_AppState.paint = saved;
+  SkipNearDabs = 0;
+}
+
+namespace {
+
+void LeftButton(bool down) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof(input));
+}
+
+DWORD WINAPI ReleaseLeftLater(void*) {
+  Sleep(300);
+  LeftButton(false);
+  return 0;
+}
+
+}  // namespace
+
+TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(60, 40, 300, 200);
+  ASSERT_NE(canvas, nullptr);
+  const PaintState saved = g_AppState.paint;
+  const int savedSource = PenCloneSrcX;
+  g_AppState.paint.ToolId = 20023;
+  g_AppState.paint.PenKind = 11;
+  CursorAway();
+  struct Case {
+    int sourceX;
+    std::vector<std::string> lines;
+    int wantSkip;
+  } cases[] = {
+      {-5000, {"クローンブラシを使用するには、あらかじめ", "[Shift]キーを押しながらドラッグしてください。"}, -1},
+      {-1000, {}, 0},  // a source set: the clone kind stamps dabs
+  };
+  for (const Case& c : cases) {
+    PenCloneSrcX = c.sourceX;
+    SkipNearDabs = -1;
+    auto click = [&] {
+      LeftButton(true);
+      HANDLE release = CreateThread(nullptr, 0, ReleaseLeftLater, nullptr, 0, nullptr);
+      SendMessageA(canvas->hDisplay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      WaitForSingleObject(release, 5000);
+      CloseHandle(release);
+    };
+    // Without a box to answer the click runs on its own.
+    if (c.lines.empty()) click();
+    else EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, kMsgListId, IDOK, click), c.lines);
+    Drain();
+    EXPECT_EQ(SkipNearDabs, c.wantSkip);
+    EXPECT_EQ(g_CanvBusy, 0);
+  }
+  PenCloneSrcX = savedSource;
+  g_AppState.paint = saved;
+  SkipNearDabs = 0;
 }
