@@ -192,12 +192,13 @@ int CanvPan(CanvData* canvas, int, int mode) {
   if (!canvas || !canvas->hDisplay) return 1;
   POINT anchor;
   GetCursorPos(&anchor);
-  HCURSOR previous = SetCursor(LoadCursorA(GetModuleHandleA(nullptr), "hand"));
+  HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), "hand");
+  HCURSOR previous = hand ? SetCursor(hand) : GetCursor();
   ShowCursor(TRUE);
   while (PanGoesOn(mode)) {
     POINT at;
     GetCursorPos(&at);
-    if (mode == 3 && !KeyHeld(VK_LBUTTON)) {
+    if (mode == 3 && !g_Input.InputLButton()) {
       anchor = at;
       continue;
     }

@@ -458,3 +458,130 @@ TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
   g_AppState.paint = saved;
   SkipNearDabs = 0;
 }
+
+namespace {
+
+// Presses a mouse button (the MOUSEEVENTF_ down flag; up is twice it), runs
+// the action on this thread while a second thread walks the cursor through
+// the screen points and then lets the button go.
+struct Walk {
+  DWORD downFlag;
+  std::vector<POINT> points;
+};
+
+DWORD WINAPI WalkThenRelease(void* data) {
+  const Walk* walk = static_cast<const Walk*>(data);
+  Sleep(150);
+  for (const POINT& p : walk->points) {
+    SetCursorPos(p.x, p.y);
+    Sleep(120);
+  }
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = walk->downFlag * 2;
+  SendInput(1, &input, sizeof(input));
+  return 0;
+}
+
+template <typename F>
+void HoldButton(DWORD downFlag, std::vector<POINT> points, F action) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = downFlag;
+  SendInput(1, &input, sizeof(input));
+  Walk walk = {downFlag, std::move(points)};
+  HANDLE thread = CreateThread(nullptr, 0, WalkThenRelease, &walk, 0, nullptr);
+  action();
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  Drain();
+}
+
+POINT ScreenOf(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+}  // namespace
+
+TEST(CanvView, TheHandMovesTheViewAgainstTheCursor) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(900, 800, 400, 300);
+  ASSERT_NE(canvas, nullptr);
+  CanvScrollTo(canvas, SB_HORZ, 100);
+  CanvScrollTo(canvas, SB_VERT, 100);
+  // Well away from the frame, so the real presses reach no window of ours.
+  const POINT start = {GetSystemMetrics(SM_CXSCREEN) - 100, GetSystemMetrics(SM_CYSCREEN) - 100};
+  SetCursorPos(start.x, start.y);
+  HoldButton(MOUSEEVENTF_MIDDLEDOWN, {{start.x - 30, start.y - 20}}, [&] { EXPECT_EQ(CanvPan(canvas, 0, 1), 1); });
+  EXPECT_EQ(canvas->hScrollPos, 130);
+  EXPECT_EQ(canvas->vScrollPos, 120);
+  EXPECT_EQ(DisplayOrigin(canvas).x, 8 - 130);
+  CursorAway();
+}
+
+TEST(CanvView, DragZoomStepsOncePerSixteenPixels) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(200, 100, 400, 300);
+  ASSERT_NE(canvas, nullptr);
+  const POINT start = {GetSystemMetrics(SM_CXSCREEN) - 200, GetSystemMetrics(SM_CYSCREEN) - 100};
+  // Each step moves the anchor to the cursor.
+  struct Case {
+    std::vector<int> moves;
+    double want;
+  } cases[] = {{{15}, 100.0}, {{16}, 110.0}, {{-16}, 90.0}, {{40}, 110.0}, {{16, 32}, 120.0}, {{15, 30}, 110.0}};
+  for (const Case& c : cases) {
+    CanvSetZoom(canvas->hCanvas, canvas, 100.0);
+    SetCursorPos(start.x, start.y);
+    std::vector<POINT> points;
+    for (int dx : c.moves) points.push_back({start.x + dx, start.y});
+    HoldButton(MOUSEEVENTF_RIGHTDOWN, points, [&] { CanvDragZoom(canvas, 0); });
+    EXPECT_EQ(canvas->zoom, c.want) << c.moves.back();
+  }
+  CursorAway();
+}
+
+TEST(CanvView, ADraggedLayerSnapsToTheGridAndStaysWithinReach) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(200, 150, 500, 400);
+  ASSERT_NE(canvas, nullptr);
+  const int layer = LayerAdd(canvas, 20, 20, 40, 30) / kPlanesPerLayer;
+  ASSERT_GT(layer, 0);
+  canvas->curPlane = 0;
+  // Snapping on a 16-pixel grid; grabbed 5 pixels inside the corner.
+  canvas->grid[kGridSnap] = canvas->grid[kGridShown] = 1;
+  HWND d = canvas->hDisplay;
+  CursorTo(d, 25, 25);
+  HoldButton(MOUSEEVENTF_LEFTDOWN, {ScreenOf(d, 60, 40), ScreenOf(d, 75, 52)},
+             [&] { EXPECT_EQ(CanvPickLayer(canvas, 0), 1); });
+  for (const PlaneData& plane : canvas->planes[layer]) {
+    EXPECT_EQ(plane.x % 16, 0);
+    EXPECT_EQ(plane.y % 16, 0);
+  }
+  // The cursor ends at (75, 52): grid point (85, 53) with the grab offset.
+  EXPECT_EQ(canvas->planes[layer][0].x, 80);
+  EXPECT_EQ(canvas->planes[layer][0].y, 48);
+  EXPECT_EQ(canvas->curPlane, 0);  // a drag does not make the layer current
+  CursorAway();
+}
+
+TEST(CanvView, ALayerDraggedFarOffKeepsTenPixelsOfTheCanvasSide) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(40, 30, 500, 400);
+  ASSERT_NE(canvas, nullptr);
+  const int layer = LayerAdd(canvas, 10, 10, 20, 20) / kPlanesPerLayer;
+  ASSERT_GT(layer, 0);
+  HWND d = canvas->hDisplay;
+  // The picture sits well inside the screen, so the screen's corner is far
+  // beyond its left and top edges.
+  ASSERT_GT(ScreenOf(d, 0, 0).x, 100);
+  ASSERT_GT(ScreenOf(d, 0, 0).y, 100);
+  CursorTo(d, 15, 15);
+  HoldButton(MOUSEEVENTF_LEFTDOWN, {{0, 0}}, [&] { CanvPickLayer(canvas, 0); });
+  for (const PlaneData& plane : canvas->planes[layer]) {
+    EXPECT_EQ(plane.x, 10 - 40);
+    EXPECT_EQ(plane.y, 10 - 30);
+  }
+  CursorAway();
+}
