@@ -74,6 +74,25 @@ void CursorTo(HWND window, int x, int y) {
 
 void CursorAway() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
 
+// A window of this program over the screen's lower-right corner, where the
+// tests press real buttons away from the canvas: the presses land on it
+// rather than on the desktop, which would take the activation away from
+// the program and from the windows of the tests that follow.
+class ClickPad {
+ public:
+  ClickPad() {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    m_pad = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, w - 300, h - 300, 300, 300, nullptr,
+                            nullptr, nullptr, nullptr);
+  }
+  ~ClickPad() { DestroyWindow(m_pad); }
+  ClickPad(const ClickPad&) = delete;
+  ClickPad& operator=(const ClickPad&) = delete;
+
+ private:
+  HWND m_pad;
+};
+
 }  // namespace
 
 TEST(CanvView, ASmallPictureIsCentredWithNothingToScroll) {
@@ -364,6 +383,7 @@ DWORD WINAPI ReleaseRightLater(void*) {
 
 TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
   CanvasFrame frame;
+  ClickPad pad;
   CanvData* canvas = SizedCanvas(60, 40, 300, 200);
   ASSERT_NE(canvas, nullptr);
   const int layer = LayerAdd(canvas, 0, 0, 60, 40) / kPlanesPerLayer;
@@ -422,6 +442,7 @@ DWORD WINAPI ReleaseLeftLater(void*) {
 
 TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
   CanvasFrame frame;
+  ClickPad pad;
   CanvData* canvas = SizedCanvas(60, 40, 300, 200);
   ASSERT_NE(canvas, nullptr);
   const PaintState saved = g_AppState.paint;
@@ -507,6 +528,7 @@ POINT ScreenOf(HWND window, int x, int y) {
 
 TEST(CanvView, TheHandMovesTheViewAgainstTheCursor) {
   CanvasFrame frame;
+  ClickPad pad;
   CanvData* canvas = SizedCanvas(900, 800, 400, 300);
   ASSERT_NE(canvas, nullptr);
   CanvScrollTo(canvas, SB_HORZ, 100);
@@ -523,6 +545,7 @@ TEST(CanvView, TheHandMovesTheViewAgainstTheCursor) {
 
 TEST(CanvView, DragZoomStepsOncePerSixteenPixels) {
   CanvasFrame frame;
+  ClickPad pad;
   CanvData* canvas = SizedCanvas(200, 100, 400, 300);
   ASSERT_NE(canvas, nullptr);
   const POINT start = {GetSystemMetrics(SM_CXSCREEN) - 200, GetSystemMetrics(SM_CYSCREEN) - 100};
