@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/canv_scroll.h"
 #include "app/canv_wnd.h"
 #include "app/frame_wnd.h"
 #include "app/status_bar.h"

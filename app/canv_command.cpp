@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/canv_scroll.h"
+#include "app/canv_view.h"
 #include "app/canv_wnd.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
@@ -41,7 +43,6 @@ enum {
 constexpr char kTooManyLayers[] = "レイヤー枚数はベースレイヤーを含めて128枚までです。";
 constexpr char kLayerAddFailed[] = "レイヤーの追加に失敗しました。";
 
-constexpr int kOutlineForget = -2147483647 - 1;
 constexpr int kGradationEllipse = 20024;
 constexpr int kToneShapeChoices = 15;
 constexpr UINT kExifReloadMsg = WM_USER + 18;
@@ -324,12 +325,11 @@ void SetSelStyle(CanvData* canvas, int style) {
   RepaintDisplay(canvas);
 }
 
-void SetZoom(CanvData* canvas, double zoom) { CanvSetZoom(canvas, zoom, 1); }
 
 // The commands that need only the canvas; 1 when the id is one of them.
 int RunViewCommand(HWND window, CanvData* canvas, int id) {
   if (const double preset = CanvZoomPreset(id)) {
-    CanvSetZoom(canvas, preset, 1);
+    CanvSetZoom(window, canvas, preset);
     return 1;
   }
   switch (id) {
@@ -344,8 +344,8 @@ int RunViewCommand(HWND window, CanvData* canvas, int id) {
       }
       return 1;
     }
-    case 11014: SetZoom(canvas, CanvZoomIn(canvas->zoom)); return 1;
-    case 11015: SetZoom(canvas, CanvZoomOut(canvas->zoom)); return 1;
+    case 11014: CanvSetZoom(window, canvas, CanvZoomIn(canvas->zoom)); return 1;
+    case 11015: CanvSetZoom(window, canvas, CanvZoomOut(canvas->zoom)); return 1;
     case 11017:
       g_EnvData.dimOutsideLayer = !g_EnvData.dimOutsideLayer;
       RepaintDisplay(canvas);

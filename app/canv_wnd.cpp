@@ -1,3 +1,4 @@
+#include "app/canv_view.h"
 #include "app/canv_wnd.h"
 
 #include <cstdio>

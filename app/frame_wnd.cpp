@@ -1,3 +1,4 @@
+#include "app/canv_scroll.h"
 #include "app/frame_wnd.h"
 
 #include <shellapi.h>

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/canv_scroll.h"
 #include "app/frame_command.h"
 #include "core/doc/layer_io.h"
 #include "effects/effect_services.h"

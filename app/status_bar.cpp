@@ -1,3 +1,4 @@
+#include "app/canv_view.h"
 #include "app/status_bar.h"
 
 #include <cstdio>
@@ -228,13 +229,13 @@ void OnZoomMenu(HWND bar) {
                               nullptr);
   DestroyMenu(menu);
   if (chosen >= 1 && chosen <= 15 && (canvas = CanvGetActive()) != nullptr)
-    CanvSetZoom(canvas, kZoomPresets[chosen - 1], 0);
+    CanvSetZoom(canvas->hCanvas, canvas, kZoomPresets[chosen - 1]);
 }
 
 void OnZoomReset(HWND bar) {
   CanvData* canvas;
   RECT field;
-  if (ActiveCanvasWindow(&canvas) && CursorInZoomField(bar, &field)) CanvSetZoom(canvas, 100.0, 0);
+  if (ActiveCanvasWindow(&canvas) && CursorInZoomField(bar, &field)) CanvSetZoom(canvas->hCanvas, canvas, 100.0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void PaintSpoit(CanvData*, int leftButton) {
   else g_Input.InputWaitRUp();
 }
 
-int32_t PenCloneSetSource() {
+int32_t PenCloneSetSource(HWND) {
   g_Input.InputWaitLUp();
   return 0;
 }

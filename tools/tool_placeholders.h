@@ -55,7 +55,7 @@ void PaintPolyline(CanvData* canvas);
 void PaintSplinePath(CanvData* canvas);
 void PaintPolyOutline(CanvData* canvas, int record);
 void PaintSpoit(CanvData* canvas, int leftButton);
-int32_t PenCloneSetSource();
+int32_t PenCloneSetSource(HWND display);
 void PenTipBuild(int reload, int startUp);
 void PenTipFree();
 int32_t PenTipSize();
