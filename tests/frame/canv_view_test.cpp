@@ -366,12 +366,15 @@ class FakePalette {
   HWND m_palette;
 };
 
-void RightButton(bool down) {
+// A real button press or release of the mouse, through the system's input.
+void MouseInput(DWORD flags) {
   INPUT input = {};
   input.type = INPUT_MOUSE;
-  input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  input.mi.dwFlags = flags;
   SendInput(1, &input, sizeof(input));
 }
+
+void RightButton(bool down) { MouseInput(down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP); }
 
 DWORD WINAPI ReleaseRightLater(void*) {
   Sleep(300);
@@ -425,12 +428,7 @@ TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
 
 namespace {
 
-void LeftButton(bool down) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  SendInput(1, &input, sizeof(input));
-}
+void LeftButton(bool down) { MouseInput(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP); }
 
 DWORD WINAPI ReleaseLeftLater(void*) {
   Sleep(300);
