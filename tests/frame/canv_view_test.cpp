@@ -374,13 +374,15 @@ void MouseInput(DWORD flags) {
   SendInput(1, &input, sizeof(input));
 }
 
-void RightButton(bool down) { MouseInput(down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP); }
-
-DWORD WINAPI ReleaseRightLater(void*) {
+// Releases, a moment later and from a thread of its own, the button whose
+// MOUSEEVENTF_*UP flag the thread is given.
+DWORD WINAPI ReleaseLater(void* upFlag) {
   Sleep(300);
-  RightButton(false);
+  MouseInput(static_cast<DWORD>(reinterpret_cast<uintptr_t>(upFlag)));
   return 0;
 }
+
+void* UpFlag(DWORD flag) { return reinterpret_cast<void*>(static_cast<uintptr_t>(flag)); }
 
 }  // namespace
 
@@ -413,8 +415,8 @@ TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
     g_AppState.paint.snapshotAlphaPlane = c.fromAlpha;
     s_layerToolPresses = 0;
     SkipNearDabs = -1;
-    RightButton(true);
-    HANDLE release = CreateThread(nullptr, 0, ReleaseRightLater, nullptr, 0, nullptr);
+    MouseInput(MOUSEEVENTF_RIGHTDOWN);
+    HANDLE release = CreateThread(nullptr, 0, ReleaseLater, UpFlag(MOUSEEVENTF_RIGHTUP), 0, nullptr);
     SendMessageA(canvas->hDisplay, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     WaitForSingleObject(release, 5000);
     CloseHandle(release);
@@ -425,18 +427,6 @@ TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
   g_AppState.paint = saved;
   SkipNearDabs = 0;
 }
-
-namespace {
-
-void LeftButton(bool down) { MouseInput(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP); }
-
-DWORD WINAPI ReleaseLeftLater(void*) {
-  Sleep(300);
-  LeftButton(false);
-  return 0;
-}
-
-}  // namespace
 
 TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
   CanvasFrame frame;
@@ -460,8 +450,8 @@ TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
     PenCloneSrcX = c.sourceX;
     SkipNearDabs = -1;
     auto click = [&] {
-      LeftButton(true);
-      HANDLE release = CreateThread(nullptr, 0, ReleaseLeftLater, nullptr, 0, nullptr);
+      MouseInput(MOUSEEVENTF_LEFTDOWN);
+      HANDLE release = CreateThread(nullptr, 0, ReleaseLater, UpFlag(MOUSEEVENTF_LEFTUP), 0, nullptr);
       SendMessageA(canvas->hDisplay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
       WaitForSingleObject(release, 5000);
       CloseHandle(release);
