@@ -108,13 +108,13 @@ void FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& e
 // with the flattened alpha in plane 1 when asked.
 bool FillFromMerge(CanvData* canvas, const NewCanvReq& req) {
   CanvData* source = req.source;
+  std::vector<uint8_t> row(4 * static_cast<size_t>(kMergeTile));  // one tile row, either depth
   for (int y0 = 0; y0 < canvas->height; y0 += kMergeTile) {
     const int y1 = std::min(y0 + kMergeTile, canvas->height) - 1;
     for (int x0 = 0; x0 < canvas->width; x0 += kMergeTile) {
       const int x1 = std::min(x0 + kMergeTile, canvas->width) - 1;
       DibRec* tile = CanvRender(source, x0, y0, x1, y1, 0, 0);
       if (!tile) return false;
-      std::vector<uint8_t> row(4 * static_cast<size_t>(x1 - x0 + 1));
       for (int y = y0; y <= y1; ++y) {
         g_DibRec.GetRun32(tile, y - y0, 0, x1 - x0, row.data());
         g_LayerIo.PlaneWriteRow(canvas, y, x0, x1, row.data());
