@@ -1,4 +1,4 @@
-#include "frame/color_models.h"
+#include "core/base/color_models.h"
 
 using namespace color_detail;
 

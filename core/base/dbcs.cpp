@@ -1,4 +1,4 @@
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "frame/num_parse.h"
+#include "core/base/num_parse.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
 
 #include <cstring>
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 namespace {
 

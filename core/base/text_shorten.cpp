@@ -1,8 +1,8 @@
-#include "frame/text_shorten.h"
+#include "core/base/text_shorten.h"
 
 #include <cstring>
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 int TextShortenToFit(const char* text, char* out, TextFitsFn fits, void* context) {
   char copy[kShortenMax + 1];

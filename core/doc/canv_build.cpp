@@ -5,22 +5,21 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/str_util.h"
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/new_canv_req.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "frame/new_canv_req.h"
-#include "frame/str_util.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/doc/doc_ui.h"
+#include "core/base/str_util.h"
 #include "core/doc/layers.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/str_util.h"
 
 namespace {
 

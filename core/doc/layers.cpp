@@ -4,15 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layer_records.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "frame/dbcs.h"
-#include "frame/frame_services.h"
-#include "frame/str_util.h"
 
 namespace {
 

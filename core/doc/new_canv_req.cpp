@@ -1,14 +1,14 @@
-#include "frame/new_canv_req.h"
+#include "core/doc/new_canv_req.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "core/base/dbcs.h"
 #include "core/dib/dib.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
-#include "frame/dbcs.h"
+#include "core/port/doc_ui.h"
 
 NewCanvReq g_NewCanvReq;
 

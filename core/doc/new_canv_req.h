@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/doc/plane_data.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
+#include "core/model/plane_data.h"
 
 // Where the picture of the new canvas comes from.
 enum NewCanvKind {

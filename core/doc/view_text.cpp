@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/doc/doc_ui.h"
-#include "frame/canv_data.h"
-#include "frame/dbcs.h"
-#include "frame/frame_services.h"
-#include "frame/status_msg.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
+#include "core/port/status_msg.h"
 
 #ifdef _WIN32
 #include <windows.h>

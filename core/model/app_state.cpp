@@ -1,4 +1,4 @@
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 
 #include "core/plat/plat.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "frame/env_data.h"
-#include "frame/handles.h"
-#include "tools/paint_records.h"
+#include "core/model/env_data.h"
+#include "core/model/paint_records.h"
+#include "core/plat/handles.h"
 
 class PlatLock;
 

@@ -1,10 +1,10 @@
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 #include <cstring>
 
-#include "core/doc/doc_ui.h"
-#include "frame/app_state.h"
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
+#include "core/model/app_state.h"
+#include "core/port/doc_ui.h"
 
 int32_t g_CanvSerialCounter = 0;
 int32_t g_CanvBusy = 0;

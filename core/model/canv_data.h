@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/doc/plane_data.h"
-#include "frame/handles.h"
-#include "tools/sel_records.h"
+#include "core/model/plane_data.h"
+#include "core/model/sel_records.h"
+#include "core/plat/handles.h"
 
 constexpr int kZoomMapSize = 30005;
 enum ZoomMap { kZoomViewToImageX = 0, kZoomViewToImageY = 1, kZoomImageToViewX = 2, kZoomImageToViewY = 3 };

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/paint_records.h"
+#include "core/model/paint_records.h"
 
 constexpr int kToolBarEntryCount = 15;
 

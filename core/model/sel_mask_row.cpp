@@ -1,9 +1,9 @@
-#include "tools/sel_mask_row.h"
+#include "core/model/sel_mask_row.h"
 
 #include <cstring>
 
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
 
 int32_t SelMaskReadRow(CanvData* canvas, int y, int x0, int x1, uint8_t* buffer) {
   if (x1 < x0) return 1;

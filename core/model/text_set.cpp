@@ -1,10 +1,10 @@
-#include "tools/text_set.h"
+#include "core/model/text_set.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/dbcs.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 
 c_TextSet g_TextSet;
 

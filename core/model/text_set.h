@@ -70,9 +70,8 @@ class c_TextSet {
 
 extern c_TextSet g_TextSet;
 
-// Start-up: the settings' start values, then the two enumeration passes over
-// the system's font families. Exit: frees the tables.
-void TextSetInit();
+// Exit: frees the tables, which the text tools fill at start-up from the
+// system's font families (TextSetInit, tools/text/text.h).
 void TextSetFree();
 
 // out (kTextFaceMax bytes) := "@" + face when the face list holds that

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "frame/handles.h"
+#include "core/plat/handles.h"
 
 // Where a status message goes.
 enum StatusTarget { kStatusToFrame = 0, kStatusToBar = 1 };

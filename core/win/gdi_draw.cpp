@@ -1,4 +1,4 @@
-#include "frame/gdi_draw.h"
+#include "core/win/gdi_draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/dib/dib.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 
 c_ScrRow g_ScrRow;
 

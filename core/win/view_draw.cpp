@@ -1,12 +1,12 @@
-#include "core/doc/view_draw.h"
+#include "core/win/view_draw.h"
 
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "core/doc/view_tiles.h"
 #include "core/doc/view_zoom.h"
-#include "frame/canv_data.h"
-#include "frame/gdi_draw.h"
+#include "core/model/canv_data.h"
+#include "core/win/gdi_draw.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "frame/screen_tip.h"
+#include "frame/bars/screen_tip.h"
 
 #include <algorithm>
 
-#include "frame/app_state.h"
-#include "frame/dbcs.h"
-#include "frame/gdi_draw.h"
-#include "frame/text_draw.h"
+#include "core/base/dbcs.h"
+#include "core/model/app_state.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/text_draw.h"
 
 c_ScreenTip g_ScreenTip;
 

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "core/dib/dib.h"
-#include "frame/screen_tip_calc.h"
+#include "frame/bars/screen_tip_calc.h"
 
 class c_ScreenTip {
  public:

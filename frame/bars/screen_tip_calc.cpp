@@ -1,4 +1,4 @@
-#include "frame/screen_tip_calc.h"
+#include "frame/bars/screen_tip_calc.h"
 
 #include <algorithm>
 

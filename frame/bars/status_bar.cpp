@@ -1,22 +1,20 @@
-#include "app/canv_view.h"
-#include "app/status_bar.h"
+#include "frame/bars/status_bar.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/draw_items.h"
-#include "core/doc/canv_edit.h"
-#include "frame/frame_services.h"
-#include "frame/new_canv.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/status_msg.h"
-#include "frame/status_text.h"
-#include "frame/dbcs.h"
-#include "frame/strings.h"
-#include "frame/text_draw.h"
+#include "core/base/dbcs.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/port/status_msg.h"
+#include "core/win/gdi_draw.h"
+#include "frame/bars/bar_port.h"
+#include "frame/bars/status_text.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/draw_items.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
+#include "frame/controls/text_draw.h"
 
 const char StatusBarClass[] = "StatusBarClass";
 
@@ -229,13 +227,13 @@ void OnZoomMenu(HWND bar) {
                               nullptr);
   DestroyMenu(menu);
   if (chosen >= 1 && chosen <= 15 && (canvas = CanvGetActive()) != nullptr)
-    CanvSetZoom(canvas->hCanvas, canvas, kZoomPresets[chosen - 1]);
+    BarSetCanvasZoom(canvas, kZoomPresets[chosen - 1]);
 }
 
 void OnZoomReset(HWND bar) {
   CanvData* canvas;
   RECT field;
-  if (ActiveCanvasWindow(&canvas) && CursorInZoomField(bar, &field)) CanvSetZoom(canvas->hCanvas, canvas, 100.0);
+  if (ActiveCanvasWindow(&canvas) && CursorInZoomField(bar, &field)) BarSetCanvasZoom(canvas, 100.0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The status bar along the bottom of the main frame: the coordinates field
 // (a button that switches the coordinate display), the zoom field (which
 // opens the zoom menu) and the message area that every part of the program
-// reports to through StatusMsg (frame/status_msg.h).
+// reports to through StatusMsg (core/port/status_msg.h).
 #pragma once
 
 #include <windows.h>

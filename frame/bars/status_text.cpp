@@ -1,4 +1,4 @@
-#include "frame/status_text.h"
+#include "frame/bars/status_text.h"
 
 #include <algorithm>
 #include <cstdio>

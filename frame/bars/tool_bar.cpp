@@ -5,23 +5,23 @@
 // cursor rests on it.
 #include <cstdio>
 
-#include "core/doc/canv_edit.h"
+#include "frame/bars/tool_bar.h"
+
 #include "core/doc/canv_undo.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/dlg_util.h"
-#include "frame/draw_items.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/screen_tip.h"
-#include "frame/settings_env.h"
-#include "frame/strings.h"
-#include "frame/tool_bar_table.h"
-#include "io/io_services.h"
-#include "tools/input.h"
-#include "app/frame_wnd.h"
-#include "app/tool_bar.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/win/gdi_draw.h"
+#include "frame/bars/bar_port.h"
+#include "frame/bars/screen_tip.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/draw_items.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
+#include "frame/settings/settings_env.h"
+#include "io/clip/clip.h"
+#include "tools/input/input.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ LRESULT CALLBACK ToolBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONDOWN:
       if (g_EnvData.ctrlPanelOption == 0) {
         g_EnvData.ctrlPanelOption = 1;
-        FrameRelayout();
+        BarRelayoutFrame();
       }
       return 0;
     case WM_DESTROY:

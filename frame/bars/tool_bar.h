@@ -1,6 +1,6 @@
 // Window procedures of the main tool bar (class ToolBarClass, child id 3 of
 // the main frame), of its buttons (ToolBarIconClass, child id = the index in
-// the command table of frame/tool_bar_table.h) and of the tooltip popup
+// the command table of frame/bars/tool_bar_table.h) and of the tooltip popup
 // class ToolTipClass.
 #pragma once
 

@@ -1,8 +1,8 @@
-#include "frame/tool_bar_table.h"
+#include "frame/bars/tool_bar_table.h"
 
 #include <cstring>
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 const ToolBarEntry kToolBarTable[kToolBarButtons + 1] = {
     {10002, "tb_new"},     // new image

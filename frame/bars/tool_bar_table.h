@@ -58,7 +58,7 @@ void ToolBarMenuLabel(const char* text, char* out, size_t capacity);
 #ifdef _WIN32
 #include <windows.h>
 
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
 
 // The button window of a command, null while there is no tool bar or the
 // command has no button.

@@ -1,16 +1,16 @@
 // The tooltip window class: a small popup that shows one line of text in
 // dark blue on white, sized to the text and kept on the screen. The
-// program's tooltips are drawn on the screen instead (frame/screen_tip.h);
+// program's tooltips are drawn on the screen instead (frame/bars/screen_tip.h);
 // this class is registered with the others for windows that want a popup.
-#include "app/tool_bar.h"
+#include "frame/bars/tool_bar.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "frame/app_state.h"
-#include "frame/gdi_draw.h"
-#include "frame/text_draw.h"
+#include "core/model/app_state.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/text_draw.h"
 
 namespace {
 

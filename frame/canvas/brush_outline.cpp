@@ -1,15 +1,16 @@
 // The XOR outline of the brush footprint that follows the cursor over the
 // active canvas's display window.
-#include "app/brush_outline.h"
+#include "frame/canvas/brush_outline.h"
 
-#include "app/canv_scroll.h"
-#include "core/doc/canv_edit.h"
 #include "core/doc/view_coords.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/gdi_draw.h"
-#include "tools/tool_placeholders.h"
+#include "core/win/gdi_draw.h"
+#include "frame/canvas/canv_edit_win.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/controls/canv_windows.h"
+#include "tools/stroke/stroke.h"
 
 namespace {
 

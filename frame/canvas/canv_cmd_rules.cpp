@@ -1,4 +1,4 @@
-#include "frame/canv_cmd_rules.h"
+#include "frame/canvas/canv_cmd_rules.h"
 
 #include <algorithm>
 

@@ -1,33 +1,47 @@
-#include "app/canv_command.h"
+#include "frame/canvas/canv_command.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/canv_scroll.h"
-#include "app/canv_view.h"
-#include "app/canv_wnd.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
-#include "core/doc/layer_insert.h"
 #include "core/doc/layers.h"
-#include "core/doc/view_text.h"
 #include "core/doc/view_coords.h"
+#include "core/doc/view_text.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
+#include "core/port/status_msg.h"
 #include "core/vms/vms.h"
-#include "effects/effect_services.h"
-#include "frame/app_state.h"
-#include "frame/canv_cmd_rules.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/tool_bar_table.h"
-#include "frame/msgbox.h"
-#include "frame/new_canv.h"
-#include "frame/strings.h"
-#include "io/io_services.h"
-#include "tools/tool_placeholders.h"
+#include "effects/canvas/canvas.h"
+#include "effects/crct/crct.h"
+#include "effects/filter/filter.h"
+#include "effects/geometry/geometry.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/canvas/canv_cmd_rules.h"
+#include "frame/canvas/canv_edit_win.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_view.h"
+#include "frame/canvas/canv_wnd.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "frame/dialogs/layer_opt_dlg.h"
+#include "frame/dialogs/small_dlgs.h"
+#include "io/clip/clip.h"
+#include "io/exif/exif.h"
+#include "io/plugin/plugin.h"
+#include "io/print/print.h"
+#include "tools/paste/layer_insert.h"
+#include "tools/select/select.h"
+#include "tools/stroke/stroke.h"
+#include "tools/text/text.h"
+#include "tools/tip/tip.h"
+#include "tools/tone/tone.h"
 
 namespace {
 
@@ -49,8 +63,6 @@ constexpr UINT kExifReloadMsg = WM_USER + 18;
 constexpr int kNewLayerUndoDepth = 30;
 // Colour planes keep four bytes a pixel (24-bit ones too).
 constexpr int kColourBytes = 4;
-
-CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
 void ForgetBrushOutline(CanvData* canvas) { CanvDrawBrushOutline(canvas, kOutlineForget, kOutlineForget); }
 

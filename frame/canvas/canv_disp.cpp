@@ -1,20 +1,23 @@
 // The display window: paints the picture with the selection outline, the
 // floating paste and the brush outline over it, and hands every button press
 // to the current tool.
-#include "app/brush_outline.h"
-#include "app/canv_scroll.h"
-#include "app/canv_view.h"
-#include "app/canv_wnd.h"
-#include "core/doc/canv_edit.h"
 #include "core/doc/view_coords.h"
-#include "core/doc/view_draw.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "tools/input.h"
-#include "tools/tool_placeholders.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/win/view_draw.h"
+#include "frame/canvas/brush_outline.h"
+#include "frame/canvas/canv_edit_win.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_view.h"
+#include "frame/canvas/canv_view_calc.h"
+#include "frame/canvas/canv_wnd.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "tools/input/input.h"
+#include "tools/paste/paste.h"
+#include "tools/select/select.h"
+#include "tools/stroke/stroke.h"
 
 namespace {
 
@@ -23,8 +26,6 @@ constexpr int kLayerTool = 20014;
 constexpr int kNoCloneSource = -1000;
 constexpr char kCloneNeedsSource[] =
     "クローンブラシを使用するには、あらかじめ\r\n[Shift]キーを押しながらドラッグしてください。";
-
-CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
 bool KeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 

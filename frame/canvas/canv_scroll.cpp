@@ -1,19 +1,18 @@
 // The scroll container: it keeps no state of its own and works on the view
 // fields of its canvas's record.
-#include "app/canv_scroll.h"
+#include "frame/canvas/canv_scroll.h"
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
-#include "frame/dlg_util.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/canv_view_calc.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/dlg_util.h"
 
 namespace {
 
 constexpr int kDisplayId = 9;
 constexpr int kMarginWithRulers = 16, kMarginPlain = 8;
 constexpr int kScrollMargin = 8;
-
-CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
 // The view fields of one axis.
 struct Axis {

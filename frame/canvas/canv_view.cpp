@@ -1,22 +1,21 @@
-#include "app/canv_view.h"
+#include "frame/canvas/canv_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "app/canv_scroll.h"
-#include "app/status_bar.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_text.h"
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
-#include "frame/frame_services.h"
-#include "frame/tool_bar_table.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/status_msg.h"
-#include "tools/input.h"
+#include "core/model/canv_data.h"
+#include "core/port/status_msg.h"
+#include "core/win/gdi_draw.h"
+#include "frame/bars/status_bar.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_view_calc.h"
+#include "frame/controls/frame_windows.h"
+#include "tools/input/input.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "frame/canv_view_calc.h"
+#include "frame/canvas/canv_view_calc.h"
 
 #include <algorithm>
 
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

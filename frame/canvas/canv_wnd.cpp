@@ -1,29 +1,33 @@
-#include "app/canv_view.h"
-#include "app/canv_wnd.h"
+#include "frame/canvas/canv_wnd.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/canv_command.h"
-#include "app/status_bar.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
+#include "core/doc/new_canv_req.h"
 #include "core/doc/view_text.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/dbcs.h"
-#include "frame/file_hist_menu.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/new_canv.h"
-#include "frame/new_canv_req.h"
-#include "frame/str_util.h"
-#include "frame/strings.h"
-#include "io/io_services.h"
-#include "tools/tool_placeholders.h"
+#include "core/port/status_msg.h"
+#include "frame/bars/status_bar.h"
+#include "frame/canvas/canv_command.h"
+#include "frame/canvas/canv_view.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "frame/settings/file_hist_menu.h"
+#include "io/exif/exif.h"
+#include "io/plugin/plugin.h"
+#include "tools/paste/paste.h"
+#include "tools/select/select.h"
+#include "tools/tone/tone.h"
 
 namespace {
 
@@ -35,8 +39,6 @@ constexpr int kMinTrackWidth = 256, kMinTrackHeight = 128;
 constexpr int kCmdFitWindow = 12004;
 constexpr int kLayerTool = 20014;
 constexpr UINT kExifReloadMsg = WM_USER + 18;
-
-CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
 HINSTANCE Instance(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
 

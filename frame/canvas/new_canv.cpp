@@ -1,26 +1,28 @@
-#include "frame/new_canv.h"
+#include "frame/canvas/new_canv.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 #include "core/dib/packed_dib.h"
 #include "core/doc/canv_build.h"
-#include "core/doc/canv_edit.h"
-#include "app/splash.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
 #include "core/vms/vms.h"
-#include "effects/effect_services.h"
-#include "frame/app_state.h"
-#include "frame/dbcs.h"
-#include "frame/file_hist_menu.h"
-#include "app/splash.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/new_canv_req.h"
-#include "frame/str_util.h"
-#include "frame/strings.h"
-#include "io/io_services.h"
+#include "effects/canvas/canvas.h"
+#include "effects/geometry/geometry.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "frame/dialogs/small_dlgs.h"
+#include "frame/dialogs/splash.h"
+#include "frame/settings/file_hist_menu.h"
+#include "io/clip/clip.h"
+#include "io/exif/exif.h"
+#include "io/plugin/plugin.h"
 
 int32_t g_CanvCascadeX = 0, g_CanvCascadeY = 0;
 int32_t g_CanvPlaceMarginX = 0, g_CanvPlaceMarginY = 0;

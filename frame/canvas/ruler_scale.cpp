@@ -1,10 +1,10 @@
-#include "frame/ruler_scale.h"
+#include "frame/canvas/ruler_scale.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "frame/ruler_wnd.h"
+#include "frame/canvas/ruler_wnd.h"
 
 #include <cstdio>
 
-#include "frame/canv_data.h"
-#include "frame/gdi_draw.h"
-#include "frame/ruler_scale.h"
-#include "frame/text_draw.h"
+#include "core/model/canv_data.h"
+#include "core/win/gdi_draw.h"
+#include "frame/canvas/ruler_scale.h"
+#include "frame/controls/text_draw.h"
 
 namespace {
 

@@ -1,25 +1,11 @@
-// The edit helpers that walk the canvas windows or talk to the status bar,
-// the rulers and the selection tools.
-#include <windows.h>
+#include "frame/controls/canv_windows.h"
 
-#include <algorithm>
-
-#include "core/dib/dib.h"
 #include "core/doc/canv_edit.h"
-#include "core/doc/view_coords.h"
-#include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/dlg_util.h"
-#include "app/status_bar.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/ruler_wnd.h"
-#include "tools/tool_placeholders.h"
+#include "core/model/canv_data.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
 
 namespace {
-
-CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetWindowLongPtrA(window, 0)); }
 
 // Calls visit(window) for every canvas window: the children of the MDI
 // client without an owner.
@@ -89,28 +75,4 @@ void CanvForceRelayout(HWND window) {
   const WPARAM type = IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
   PostMessageA(window, WM_SIZE, type, MAKELPARAM(2 * client.right, 2 * client.bottom));
   PostMessageA(window, WM_SIZE, type, MAKELPARAM(client.right, client.bottom));
-}
-
-void CanvShowCursorPos(CanvData* canvas, int x, int y) {
-  x = std::clamp(x, 0, std::max(canvas->width - 1, 0));
-  y = std::clamp(y, 0, std::max(canvas->height - 1, 0));
-  StatusSetCoords(canvas, x, y);
-  if (canvas->rulerMode <= 0) return;
-  if (canvas->hRulerH)
-    SendMessageA(canvas->hRulerH, kRulerMarkMsg, 0, CanvImageToViewX(canvas, x) - canvas->hScrollPos);
-  if (canvas->hRulerV)
-    SendMessageA(canvas->hRulerV, kRulerMarkMsg, 0, CanvImageToViewY(canvas, y) - canvas->vScrollPos);
-}
-
-void CanvUpdateSelMask(CanvData* canvas) {
-  if (!canvas->selMaskStale) return;
-  PlatWaitCursor wait;
-  SelCommit(canvas, 0);
-  const int n = g_AppState.featherAmount;
-  if (n > 0 && canvas->selMask) {
-    const SelShape& sel = canvas->selShapes[kSelCommitted];
-    g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom);
-    for (int k = 0; k < n; ++k) g_Dib.MaskMax3x3(canvas->selMask);
-  }
-  canvas->selMaskStale = 0;
 }

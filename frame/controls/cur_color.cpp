@@ -1,14 +1,14 @@
-#include "frame/cur_color.h"
+#include "frame/controls/cur_color.h"
 
+#include "core/base/color_models.h"
+#include "core/model/app_state.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/color_models.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "frame/dlg_util.h"
-#include "frame/frame_windows.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
 #endif
 
 namespace {

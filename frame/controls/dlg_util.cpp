@@ -1,10 +1,10 @@
-#include "frame/dlg_util.h"
+#include "frame/controls/dlg_util.h"
 
 #include <cstring>
 
-#include "frame/dbcs.h"
-#include "frame/gdi_draw.h"
-#include "frame/num_parse.h"
+#include "core/base/dbcs.h"
+#include "core/base/num_parse.h"
+#include "core/win/gdi_draw.h"
 
 void RefreshWindow(HWND window) {
   InvalidateRect(window, nullptr, FALSE);

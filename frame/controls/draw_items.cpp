@@ -1,9 +1,9 @@
-#include "frame/draw_items.h"
+#include "frame/controls/draw_items.h"
 
-#include "frame/dlg_util.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/text_draw.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/text_draw.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "frame/files.h"
+#include "frame/controls/files.h"
 
 #include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 #include "core/plat/plat.h"
-#include "frame/dbcs.h"
-#include "frame/str_util.h"
 
 namespace {
 

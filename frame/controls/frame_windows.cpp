@@ -1,4 +1,4 @@
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
 
 HWND g_hFrameWnd = nullptr;
 HWND g_hColorPanel = nullptr;

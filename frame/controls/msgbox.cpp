@@ -1,8 +1,8 @@
-#include "frame/msgbox.h"
+#include "frame/controls/msgbox.h"
 
-#include "frame/dlg_util.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox_lines.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox_lines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "frame/msgbox_lines.h"
+#include "frame/controls/msgbox_lines.h"
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 void MsgBoxSplitLines(const char* text, MsgLineSink sink, void* context) {
   char line[kMsgLineMax + 1];

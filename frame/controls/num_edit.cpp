@@ -1,12 +1,12 @@
-#include "frame/num_edit.h"
+#include "frame/controls/num_edit.h"
 
 #include <cfloat>
 #include <climits>
 
-#include "frame/dbcs.h"
-#include "frame/dlg_util.h"
-#include "frame/num_parse.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/num_parse.h"
+#include "core/base/str_util.h"
+#include "frame/controls/dlg_util.h"
 
 namespace {
 

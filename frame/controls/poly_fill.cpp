@@ -1,4 +1,4 @@
-#include "frame/poly_fill.h"
+#include "frame/controls/poly_fill.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "frame/relayout.h"
+#include "frame/controls/relayout.h"
 
 #include <cstring>
 
-#include "frame/dlg_util.h"
+#include "frame/controls/dlg_util.h"
 
 namespace {
 

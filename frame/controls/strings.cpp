@@ -1,13 +1,13 @@
-#include "frame/strings.h"
+#include "frame/controls/strings.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "frame/dbcs.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
+#include "core/base/dbcs.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/temp_files.h"
+#include "frame/controls/temp_files.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
 
 namespace {
 

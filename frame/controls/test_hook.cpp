@@ -1,4 +1,4 @@
-#include "frame/test_hook.h"
+#include "frame/controls/test_hook.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "frame/text_draw.h"
+#include "frame/controls/text_draw.h"
 
 #include <cstring>
 
-#include "frame/dbcs.h"
-#include "frame/strings.h"
-#include "frame/text_shorten.h"
-#include "tools/text_set.h"
+#include "core/base/dbcs.h"
+#include "core/base/text_shorten.h"
+#include "core/model/text_set.h"
+#include "frame/controls/strings.h"
 
 namespace {
 

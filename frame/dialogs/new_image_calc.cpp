@@ -1,4 +1,4 @@
-#include "frame/new_image_calc.h"
+#include "frame/dialogs/new_image_calc.h"
 
 #include <cstring>
 #include <utility>

@@ -1,16 +1,16 @@
-#include "frame/new_image_dlg.h"
+#include "frame/dialogs/new_image_dlg.h"
 
 #include <initializer_list>
 
-#include "frame/app_state.h"
-#include "frame/dlg_util.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/new_canv_req.h"
-#include "frame/new_image_calc.h"
-#include "frame/num_edit.h"
-#include "frame/strings.h"
-#include "frame/text_draw.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/num_edit.h"
+#include "frame/controls/strings.h"
+#include "frame/controls/text_draw.h"
+#include "frame/dialogs/new_image_calc.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/splash.h"
+#include "frame/dialogs/splash.h"
 
 #include <cstring>
 
-#include "frame/draw_items.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "frame/strings.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/draw_items.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
 
 namespace {
 

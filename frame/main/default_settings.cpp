@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/env_data.h"
+#include "core/model/env_data.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

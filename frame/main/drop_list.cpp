@@ -1,4 +1,4 @@
-#include "frame/drop_list.h"
+#include "frame/main/drop_list.h"
 
 #include <shlobj.h>
 

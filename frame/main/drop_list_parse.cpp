@@ -1,8 +1,8 @@
-#include "frame/drop_list_parse.h"
+#include "frame/main/drop_list_parse.h"
 
 #include <cstring>
 
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
 
 namespace {
 

@@ -5,17 +5,16 @@
 
 #include <initializer_list>
 
-#include "app/frame_wnd.h"
-#include "app/status_bar.h"
 #include "core/doc/canv_undo.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "core/doc/canv_edit.h"
-#include "frame/frame_services.h"
-#include "frame/new_canv.h"
-#include "frame/frame_windows.h"
-#include "io/io_services.h"
-#include "tools/tool_placeholders.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/bars/status_bar.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/main/frame_wnd.h"
+#include "io/clip/clip.h"
+#include "tools/select/select.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/frame_place.h"
+#include "frame/main/frame_place.h"
 
 #include <algorithm>
 

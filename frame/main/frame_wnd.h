@@ -20,7 +20,7 @@ enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOpt
 constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
 constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
 
-// With the test log on (frame/test_hook.h) this message makes a new white
+// With the test log on (frame/controls/test_hook.h) this message makes a new white
 // canvas (wParam: width in the low word, height in the high word; 0 = 64 by
 // 48), so that a test can watch commands reach the active canvas; otherwise
 // it is ignored.

@@ -1,13 +1,13 @@
-#include "frame/settings_save.h"
+#include "frame/main/settings_save.h"
 
 #include <cstdint>
 
-#include "frame/app_state.h"
-#include "frame/frame_windows.h"
-#include "frame/settings_env.h"
-#include "frame/settings_lists.h"
-#include "frame/settings_records.h"
-#include "tools/tool_placeholders.h"
+#include "core/model/app_state.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/settings/settings_env.h"
+#include "frame/settings/settings_lists.h"
+#include "frame/settings/settings_records.h"
+#include "tools/tone/tone.h"
 
 namespace {
 

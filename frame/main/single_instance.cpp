@@ -1,9 +1,9 @@
-#include "app/single_instance.h"
+#include "frame/main/single_instance.h"
 
-#include "app/app_engine.h"
-#include "app/frame_wnd.h"
-#include "frame/drop_list.h"
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
+#include "frame/main/app_engine.h"
+#include "frame/main/drop_list.h"
+#include "frame/main/frame_wnd.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/app_engine.h"
-#include "app/frame_command.h"
-#include "app/frame_wnd.h"
-#include "app/single_instance.h"
+#include "core/model/app_state.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/dlg_util.h"
-#include "frame/frame_place.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/screen_tip.h"
-#include "frame/settings_save.h"
-#include "frame/strings.h"
-#include "io/io_services.h"
+#include "frame/bars/screen_tip.h"
+#include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "frame/main/app_engine.h"
+#include "frame/main/frame_command.h"
+#include "frame/main/frame_place.h"
+#include "frame/main/frame_wnd.h"
+#include "frame/main/settings_save.h"
+#include "frame/main/single_instance.h"
+#include "io/scan/scan.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "frame/file_hist.h"
+#include "frame/settings/file_hist.h"
 
 #include <cstring>
 
-#include "frame/app_state.h"
-#include "frame/settings_file.h"
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_file.h"
 
 FileHist g_FileHist;
 

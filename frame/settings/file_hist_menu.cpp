@@ -1,10 +1,10 @@
-#include "frame/file_hist_menu.h"
+#include "frame/settings/file_hist_menu.h"
 
-#include "frame/app_state.h"
-#include "frame/dbcs.h"
-#include "frame/file_hist.h"
-#include "frame/frame_windows.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
+#include "core/model/app_state.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/settings/file_hist.h"
 
 namespace {
 

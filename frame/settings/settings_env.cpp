@@ -1,14 +1,14 @@
-#include "frame/settings_env.h"
+#include "frame/settings/settings_env.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/str_util.h"
+#include "core/model/app_state.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/file_hist.h"
-#include "frame/settings_file.h"
-#include "frame/str_util.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/settings_file.h"
 
 PaletteData g_PaletteData;
 int32_t g_ToolBarShown[kToolBarEntryCount + 1] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1};

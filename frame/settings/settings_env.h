@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/env_data.h"
+#include "core/model/env_data.h"
 
 // The colour panel's palette: the exact image of pal.env. Its first 2,688
 // bytes are 56 swatches of 48 bytes; the rest is carried unchanged.

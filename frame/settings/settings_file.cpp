@@ -1,10 +1,10 @@
-#include "frame/settings_file.h"
+#include "frame/settings/settings_file.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/str_util.h"
 #include "core/plat/plat.h"
-#include "frame/str_util.h"
 
 int SettingsPath(char* out, const char* folder, const char* name) {
   const int n = std::snprintf(out, kPathMax, "%s%s", folder, name);

@@ -1,10 +1,10 @@
-#include "frame/settings_lists.h"
+#include "frame/settings/settings_lists.h"
 
 #include <cstdio>
 
-#include "frame/app_state.h"
-#include "frame/settings_file.h"
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_file.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "frame/settings_records.h"
+#include "frame/settings/settings_records.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "frame/app_state.h"
-#include "frame/dbcs.h"
-#include "frame/settings_file.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_file.h"
 
 PenPreset g_PenPresets[kPenPresetCount];
 

@@ -3,7 +3,7 @@
 // records of 64 bytes).
 #pragma once
 
-#include "tools/paint_records.h"
+#include "core/model/paint_records.h"
 
 constexpr int kPenTableBytes = kPenPresetCount * static_cast<int>(sizeof(PenPreset));
 static_assert(kPenTableBytes == 6400, "pen.dat is 6,400 bytes");

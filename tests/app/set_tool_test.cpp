@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 
-#include "app/frame_command.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/main/frame_command.h"
 
 namespace {
 

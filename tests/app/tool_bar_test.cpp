@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/tool_bar.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "frame/screen_tip.h"
-#include "frame/settings_env.h"
-#include "frame/tool_bar_table.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/bars/screen_tip.h"
+#include "frame/bars/tool_bar.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/settings/settings_env.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "core/doc/doc_ui.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/port/doc_ui.h"
 
 TEST(CanvData, ANewRecordHoldsItsStartValues) {
   CanvData* record = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/doc/canv_edit.h"
-#include "core/doc/doc_ui.h"
-#include "core/doc/layer_insert.h"
+#include "core/doc/canv_extract.h"
 #include "core/doc/mul_table.h"
+#include "core/model/app_state.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "frame/color_models.h"
+#include "core/base/color_models.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 namespace {
 

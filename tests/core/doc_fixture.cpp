@@ -5,9 +5,9 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 
 std::ostream& operator<<(std::ostream& out, const Bgr& p) {

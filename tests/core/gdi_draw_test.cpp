@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "frame/gdi_draw.h"
-#include "tests/frame/gdi_fixture.h"
+#include "core/win/gdi_draw.h"
+#include "tests/rig/gdi_fixture.h"
 
 namespace {
 

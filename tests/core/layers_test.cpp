@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 #include "tests/core/doc_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/dib/dib.h"
-#include "core/doc/doc_ui.h"
-#include "frame/new_canv_req.h"
+#include "core/doc/new_canv_req.h"
+#include "core/port/doc_ui.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

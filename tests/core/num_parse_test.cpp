@@ -1,7 +1,7 @@
 // Reading, clamping and stepping number fields.
 #include <gtest/gtest.h>
 
-#include "frame/num_parse.h"
+#include "core/base/num_parse.h"
 
 #include <cfloat>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "tools/paint_records.h"
-#include "tools/sel_records.h"
+#include "core/model/paint_records.h"
+#include "core/model/sel_records.h"
 
 namespace {
 

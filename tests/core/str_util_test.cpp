@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/str_util.h"
+#include "core/base/str_util.h"
 
 namespace {
 

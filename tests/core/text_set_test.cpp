@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "tools/text_set.h"
+#include "core/model/text_set.h"
 
 namespace {
 

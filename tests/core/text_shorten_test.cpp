@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/dbcs.h"
-#include "frame/text_shorten.h"
+#include "core/base/dbcs.h"
+#include "core/base/text_shorten.h"
 
 namespace {
 

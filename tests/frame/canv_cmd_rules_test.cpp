@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/doc/canv_edit.h"
-#include "frame/canv_cmd_rules.h"
-#include "frame/canv_data.h"
-#include "core/doc/doc_ui.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
+#include "frame/canvas/canv_cmd_rules.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/canv_view_calc.h"
 
 namespace {
 

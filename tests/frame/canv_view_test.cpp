@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/canv_scroll.h"
-#include "app/canv_view.h"
-#include "core/doc/canv_edit.h"
 #include "core/doc/layers.h"
 #include "core/doc/view_coords.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "tools/tool_placeholders.h"
-#include "frame/msgbox.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_view.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
 #include "tests/frame/canvas_frame.h"
 #include "tests/rig/dialog_driver.h"
+#include "tools/stroke/stroke.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
-#include "frame/file_hist.h"
-#include "frame/file_hist_menu.h"
+#include "core/model/app_state.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/file_hist_menu.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

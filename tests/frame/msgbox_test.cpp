@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
-#include "frame/new_canv_req.h"
-#include "frame/new_image_dlg.h"
-#include "frame/strings.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "frame/controls/strings.h"
+#include "frame/dialogs/new_image_dlg.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {

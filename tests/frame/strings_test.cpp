@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/strings.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "io/io_services.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "io/clip/clip.h"
+#include "io/exif/exif.h"
+#include "io/partsbox/partsbox.h"
+#include "io/plugin/plugin.h"
+#include "io/scan/scan.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {

@@ -3,7 +3,11 @@
 
 #include <vector>
 
-#include "tools/tool_placeholders.h"
+#include "tools/paste/paste.h"
+#include "tools/select/select.h"
+#include "tools/stroke/stroke.h"
+#include "tools/text/text.h"
+#include "tools/tip/tip.h"
 
 namespace {
 

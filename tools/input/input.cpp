@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "tools/input.h"
+#include "tools/input/input.h"
 
 namespace {
 short SystemKeyState(int key) { return GetAsyncKeyState(key); }

@@ -1,5 +1,5 @@
 // The cursor smoothing ring of c_Input.
-#include "tools/input.h"
+#include "tools/input/input.h"
 
 c_Input::c_Input(int swapped, KeyStateFn keyState)
     : m_swapped(swapped), m_ringX(), m_ringY(), m_count(0), m_sumX(0), m_sumY(0), m_smoothCount(10),

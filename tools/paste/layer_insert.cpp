@@ -1,6 +1,9 @@
 // Finished images added to a canvas as new layers: composited pictures,
 // text, the clipboard and picture files.
-#include "core/doc/layer_insert.h"
+#include "core/port/doc_ui.h"
+#include "io/clip/clip.h"
+#include "io/plugin/plugin.h"
+#include "tools/paste/paste.h"
 
 #include <windows.h>
 
@@ -8,16 +11,13 @@
 #include <vector>
 
 #include "core/dib/dib.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/doc/view_coords.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "io/io_services.h"
-#include "tools/tool_placeholders.h"
+#include "frame/controls/frame_windows.h"
 
 namespace {
 

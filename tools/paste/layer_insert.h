@@ -1,21 +1,10 @@
-// Finished images added to a canvas as new layers, and the selection of the
-// current layer cut out as a colour image with its alpha.
+// Finished images added to a canvas as new layers: pictures of the
+// corrections, the text, the clipboard and picture files.
 #pragma once
 
 struct CanvData;
 class c_Vms;
 
-// New images of the current plane over the committed selection's box (the
-// whole canvas for no selection and for the whole-canvas kinds): a 24-bit
-// colour image (pixels outside the layer 0) and an 8-bit alpha image, the
-// layer's effective alpha weighed by the selection mask. Both outputs are
-// null unless the current plane is a colour plane.
-void CanvExtractSel(CanvData* canvas, c_Vms** colour, c_Vms** alpha);
-// The same over an inclusive rectangle. Both outputs null for an empty
-// rectangle; the alpha output alone null when its image cannot be made.
-void CanvExtractRect(CanvData* canvas, int x0, int y0, int x1, int y1, c_Vms** colour, c_Vms** alpha);
-
-#ifdef _WIN32
 // A new layer of the colour image's size at (x, y), or at the image point
 // shown at the top-left of the visible view when x < 0, into which the
 // images are painted: its colour plane's index, or 0 when no layer could be
@@ -36,4 +25,3 @@ int LayerPasteClip(CanvData* canvas);
 // A picture file as a new layer: mode 0 asks for the file, mode 2 takes the
 // path; fitted to the canvas when fit is set.
 int LayerInsertFile(CanvData* canvas, int mode, const char* path, int x, int y, int fit);
-#endif

@@ -1,9 +1,9 @@
 // Builds the font tables from the system's font families.
 #include <windows.h>
 
-#include "frame/frame_windows.h"
-#include "frame/strings.h"
-#include "tools/text_set.h"
+#include "core/model/text_set.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
 
 namespace {
 
