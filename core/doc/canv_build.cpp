@@ -20,10 +20,10 @@
 #include "core/plat/plat.h"
 #include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 
 namespace {
 
-constexpr int kClipErrorId = 1204;  // "クリップボードのエラー"
 constexpr int kMergeTile = 256;
 constexpr char kInitCanvPrefix[] = "~~initcanv";
 constexpr int kInitCanvPrefixLength = 10;
@@ -38,9 +38,9 @@ bool CreatePlanes(CanvData* canvas, const NewCanvReq& req) {
     const int width = req.width[i], height = req.height[i];
     char name[kPlaneNameBytes];
     if (i == 0)
-      std::snprintf(name, sizeof(name), "%s", DocText(kBaseLayerNameId));
+      std::snprintf(name, sizeof(name), "%s", DocText(IDS_BASE_LAYER_NAME));
     else
-      std::snprintf(name, sizeof(name), "%s%d", DocText(kLayerNameId), i + 1);
+      std::snprintf(name, sizeof(name), "%s%d", DocText(IDS_LAYER_NAME), i + 1);
     PlaneSetName(&planes[kPlaneColor], name);
     planes[kPlaneColor].transparency = 0;
     planes[kPlaneColor].image = g_Vms.VmsCreate(width, height, req.bits[i], 255, 1);
@@ -99,7 +99,7 @@ void FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& e
   }
   if (req.kind == kNewCanvFileUntitled) {
     PlatFileDelete(req.path);
-    std::snprintf(canvas->path, sizeof(canvas->path), "%s", DocText(kUntitledNameId));
+    std::snprintf(canvas->path, sizeof(canvas->path), "%s", DocText(IDS_UNTITLED));
   }
 }
 
@@ -138,7 +138,7 @@ void FillFromClipboard(CanvData* canvas, const CanvBuildEnv& env) {
   c_Vms* image = env.clipImage ? env.clipImage() : nullptr;
   if (image && image->bits < 24) g_Dib.ConvertTo32(&image);
   if (!image) {
-    DocMessage(DocText(kClipErrorId));
+    DocMessage(DocText(IDS_CLIPBOARD_ERROR));
     return;
   }
   // The clipboard may have changed since the request was made: rows are

@@ -18,6 +18,7 @@
 #include "core/port/doc_ui.h"
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int LayerDuplicate(CanvData* canvas, int planeIndex) {
   CanvCopyLayerRecords(canvas, slot, source);
   PlaneData* planes = canvas->planes[slot];
   char name[kPlaneNameBytes];
-  std::snprintf(name, sizeof(name), "%s%d", DocText(kLayerNameId), slot + 1);
+  std::snprintf(name, sizeof(name), "%s%d", DocText(IDS_LAYER_NAME), slot + 1);
   PlaneSetName(&planes[kPlaneColor], name);
   PlaneSetName(&planes[kPlaneAlpha], "1T");
   for (int p = kPlaneColor; p <= kPlaneAlpha; ++p) {

@@ -9,6 +9,7 @@
 #include "core/dib/dib.h"
 #include "core/doc/layers.h"
 #include "core/port/doc_ui.h"
+#include "res/ids.h"
 
 NewCanvReq g_NewCanvReq;
 
@@ -34,7 +35,7 @@ void TakeLayerDepths(NewCanvReq* req, int i, const CanvData* source, int layer) 
 
 void NewCanvReqClear(NewCanvReq* req) {
   std::memset(req, 0, sizeof(*req));
-  DbcsCopy(req->path, sizeof(req->path), DocText(kUntitledNameId));
+  DbcsCopy(req->path, sizeof(req->path), DocText(IDS_UNTITLED));
 }
 
 int NewCanvReqGeometry(const NewCanvReq& req, CanvLayerGeom* layers) {

@@ -5,6 +5,7 @@
 #include "core/base/dbcs.h"
 #include "core/model/app_state.h"
 #include "core/port/doc_ui.h"
+#include "res/ids.h"
 
 int32_t g_CanvSerialCounter = 0;
 int32_t g_CanvBusy = 0;
@@ -17,7 +18,7 @@ void CanvDataInit(CanvData* record, HWND window, const CanvLayerGeom* layers, in
   record->marginLeft = record->marginTop = kCanvMargin;
   record->zoom = 100.0;
   record->hCanvas = window;
-  DbcsCopy(record->path, sizeof(record->path), DocText(kUntitledNameId));
+  DbcsCopy(record->path, sizeof(record->path), DocText(IDS_UNTITLED));
   if (layerCount > kLayerMax) layerCount = kLayerMax;
   for (int l = 0; l < layerCount; ++l)
     for (int p = 0; p < kPlanesPerLayer; ++p) {

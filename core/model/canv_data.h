@@ -22,7 +22,6 @@ constexpr int kUndoMax = 81;
 enum CanvGrid { kGridStepX, kGridStepY, kGridSnap, kGridShown, kGridRed, kGridGreen, kGridBlue, kGridOption };
 
 // Id of the untitled name "名前なし" in the string table.
-constexpr int kUntitledNameId = 17002;
 
 struct CanvData {
   int32_t vScrollPos;     // view pixels

@@ -20,7 +20,7 @@ struct EnvData {
   int32_t toolBarShown;
   int32_t ctrlPanelOption;      // display options; set by a right click on the main tool bar
   int32_t dither16;             // dithering on screens of 15 and 16 bits per pixel
-  int32_t coordDisplay;         // cursor coordinates shown (menu item 11011)
+  int32_t coordDisplay;         // cursor coordinates shown (CMD_VIEW_COORDS)
   uint8_t unused32[4];
   CurColorRec savedColor;       // the current colour at the last exit
   uint8_t unused84[4];
@@ -46,7 +46,7 @@ struct EnvData {
   int32_t pressureOpacity;      // pressure changes the opacity
   int32_t pressureDensity;      // ... the density
   int32_t pressureSize;         // ... the size
-  int32_t dimOutsideLayer;      // dim the picture outside the current layer (command 11017)
+  int32_t dimOutsideLayer;      // dim the picture outside the current layer (CMD_VIEW_DIM_OUTSIDE)
   int32_t selChannelOption;
   int32_t questionCheck;        // check box of a question dialog that no command opens
   int32_t colorDlgRgb[3];       // red, green, blue of a colour dialog that no command opens

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "res/ids.h"
+
 class c_Vms;
 struct DibRec;
 
@@ -29,7 +31,7 @@ constexpr uint8_t kDispComposite2 = 12;
 constexpr uint8_t kDispPlaneGrey = 13;
 
 // The blend modes of a layer; their names are the string-table entries
-// kBlendNameId + mode.
+// IDS_BLEND_HIDDEN + mode.
 enum BlendMode {
   BlendHidden = 0,
   BlendNormal = 1,
@@ -43,7 +45,6 @@ enum BlendMode {
   BlendOverlay = 9,
 };
 constexpr int kBlendModeCount = 10;
-constexpr int kBlendNameId = 12000;
 
 struct PlaneData {
   int32_t x, y;           // the layer's top-left corner in canvas pixels (same in all 8 planes)

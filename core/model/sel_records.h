@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "res/ids.h"
+
 class c_Vms;
 
 constexpr int kSelPointMax = 5120;
@@ -11,18 +13,18 @@ constexpr int kSelPointMax = 5120;
 // or nothing selected.
 constexpr int32_t kSelKindNone = 0;
 constexpr int32_t kSelKindMask = 100;
-constexpr int32_t kSelKindRect = 20001;
-constexpr int32_t kSelKindLine = 20002;
-constexpr int32_t kSelKindEllipse = 20003;
-constexpr int32_t kSelKindPolygon = 20004;
-constexpr int32_t kSelKindWand = 20007;
-constexpr int32_t kSelKindPolyline = 20008;
-constexpr int32_t kSelKindWire = 20009;
-constexpr int32_t kSelKindSpline = 20010;
-constexpr int32_t kSelKindBezier = 20011;
-constexpr int32_t kSelKindFreeBezier = 20012;
-constexpr int32_t kSelKindLayerFrames = 20014;
-constexpr int32_t kSelKindGradEllipse = 20024;
+constexpr int32_t kSelKindRect = CMD_TOOL_RECT;
+constexpr int32_t kSelKindLine = CMD_TOOL_LINE;
+constexpr int32_t kSelKindEllipse = CMD_TOOL_ELLIPSE;
+constexpr int32_t kSelKindPolygon = CMD_TOOL_POLYGON;
+constexpr int32_t kSelKindWand = CMD_TOOL_WAND;
+constexpr int32_t kSelKindPolyline = CMD_TOOL_POLYLINE;
+constexpr int32_t kSelKindWire = CMD_TOOL_WIRE;
+constexpr int32_t kSelKindSpline = CMD_TOOL_SPLINE;
+constexpr int32_t kSelKindBezier = CMD_TOOL_BEZIER;
+constexpr int32_t kSelKindFreeBezier = CMD_TOOL_FREE_BEZIER;
+constexpr int32_t kSelKindLayerFrames = CMD_TOOL_LAYER;
+constexpr int32_t kSelKindGradEllipse = CMD_TOOL_GRAD_ELLIPSE;
 
 struct SelShape {
   int32_t kind;

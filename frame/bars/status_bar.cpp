@@ -15,6 +15,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
+#include "res/ids.h"
 
 const char StatusBarClass[] = "StatusBarClass";
 
@@ -27,15 +28,6 @@ constexpr int kFieldBytes = 84;
 constexpr int kMessageLeft = 160;
 constexpr COLORREF kCoordsOnColor = RGB(185, 208, 222);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-enum {
-  kStrCoordsLabel = 15000,
-  kStrZoomLabel = 15001,
-  kStrReading = 15002,
-  kStrWriting = 15003,
-  kStrWorking = 15004,
-  kStrRect = 15007,
-};
 
 struct StatusState {
   char current[kTextBytes];
@@ -135,13 +127,13 @@ void OnStatusMsg(HWND bar, WPARAM wParam, LPARAM lParam) {
       break;
     case kStatusWorking:
     case kStatusWorking2:
-      ShowProgress(bar, kStrWorking, lParam);
+      ShowProgress(bar, IDS_WORKING, lParam);
       break;
     case kStatusReading:
-      ShowProgress(bar, kStrReading, lParam);
+      ShowProgress(bar, IDS_READING, lParam);
       break;
     case kStatusWriting:
-      ShowProgress(bar, kStrWriting, lParam);
+      ShowProgress(bar, IDS_WRITING, lParam);
       break;
     case kStatusRectStart:
       StatusUnpackPoint(lParam, &g_status.rectX0, &g_status.rectY0);
@@ -149,7 +141,7 @@ void OnStatusMsg(HWND bar, WPARAM wParam, LPARAM lParam) {
     case kStatusRectEnd: {
       StatusUnpackPoint(lParam, &g_status.rectX1, &g_status.rectY1);
       char text[kTextBytes];
-      StatusRectText(LoadStr(kStrRect), g_status.rectX0, g_status.rectY0, g_status.rectX1, g_status.rectY1, text,
+      StatusRectText(LoadStr(IDS_RECT_INFO), g_status.rectX0, g_status.rectY0, g_status.rectX1, g_status.rectY1, text,
                      sizeof(text));
       ShowPassing(bar, text);
       break;
@@ -169,8 +161,8 @@ void OnStatusMsg(HWND bar, WPARAM wParam, LPARAM lParam) {
 
 void Reset(HWND bar) {
   std::snprintf(g_status.current, sizeof(g_status.current), "[%s]", kAppTitle);
-  CopyText(g_status.zoom, sizeof(g_status.zoom), LoadStr(kStrZoomLabel));
-  CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(kStrCoordsLabel));
+  CopyText(g_status.zoom, sizeof(g_status.zoom), LoadStr(IDS_ZOOM_LABEL));
+  CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(IDS_COORDS_LABEL));
   Repaint(bar);
   RepaintField(kStatusCoordsId);
 }
@@ -185,8 +177,8 @@ void OnCreate(HWND bar) {
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusZoomId)), instance, nullptr);
   std::snprintf(g_status.current, sizeof(g_status.current), "[ %s ]", kAppTitle);
   SetWindowTextA(bar, g_status.current);
-  CopyText(g_status.zoom, sizeof(g_status.zoom), LoadStr(kStrZoomLabel));
-  CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(kStrCoordsLabel));
+  CopyText(g_status.zoom, sizeof(g_status.zoom), LoadStr(IDS_ZOOM_LABEL));
+  CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(IDS_COORDS_LABEL));
   g_hStatusBar = bar;
 }
 
@@ -295,7 +287,7 @@ void StatusSetCoords(CanvData*, int x, int y) {
 void StatusSetZoom(HWND, CanvData* canvas) {
   if (canvas) std::snprintf(g_status.zoom, sizeof(g_status.zoom), "%d %%", static_cast<int>(canvas->zoom));
   if (g_hStatusBar) DrawZoomField(g_hStatusBar);
-  if (!g_EnvData.coordDisplay) CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(kStrCoordsLabel));
+  if (!g_EnvData.coordDisplay) CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(IDS_COORDS_LABEL));
   RepaintField(kStatusCoordsId);
 }
 

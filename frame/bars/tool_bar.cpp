@@ -21,11 +21,11 @@
 #include "frame/controls/strings.h"
 #include "frame/settings/settings_env.h"
 #include "io/clip/clip.h"
+#include "res/ids.h"
 #include "tools/input/input.h"
 
 namespace {
 
-constexpr int kTipFormatText = 16000;  // "■%s"
 constexpr int kTipOffsetX = 20, kTipOffsetY = 36;
 
 int g_greyFlags[kToolBarButtons];
@@ -130,7 +130,7 @@ void OnTimer(HWND button, int index) {
   char label[256];
   ToolBarMenuLabel(menuText, label, sizeof(label));
   char text[c_ScreenTip::kTextMax];
-  std::snprintf(text, sizeof(text), LoadStr(kTipFormatText), label);
+  std::snprintf(text, sizeof(text), LoadStr(IDS_TIP_FORMAT), label);
   RECT r;
   GetWindowRect(button, &r);
   g_tipShown = g_ScreenTip.Show(button, POINT{r.left + kTipOffsetX, r.top + kTipOffsetY}, text);

@@ -3,29 +3,29 @@
 #include <cstring>
 
 #include "core/base/dbcs.h"
+#include "res/ids.h"
 
 const ToolBarEntry kToolBarTable[kToolBarButtons + 1] = {
-    {10002, "tb_new"},     // new image
-    {10003, "tb_open"},    // open
-    {10019, "tb_twain"},   // input from a digital camera
-    {10004, "tb_save"},    // save
-    {10016, "tb_catalog"}, // file-list companion program
-    {10005, "tb_print"},   // print
+    {CMD_FILE_NEW, "tb_new"},     // new image
+    {CMD_FILE_OPEN, "tb_open"},    // open
+    {CMD_FILE_CAMERA_INPUT, "tb_twain"},   // input from a digital camera
+    {CMD_FILE_SAVE, "tb_save"},    // save
+    {CMD_FILE_LIST, "tb_catalog"}, // file-list companion program
+    {CMD_FILE_PRINT, "tb_print"},   // print
     {-2, nullptr},
-    {14010, "tb_undo"},
-    {14012, "tb_redo"},
-    {14000, "tb_copy"},
-    {14001, "tb_paste"},
-    {14013, "tb_ppaste"},  // material folder
+    {CMD_EDIT_UNDO, "tb_undo"},
+    {CMD_EDIT_REDO, "tb_redo"},
+    {CMD_EDIT_COPY, "tb_copy"},
+    {CMD_EDIT_PASTE, "tb_paste"},
+    {CMD_EDIT_PASTE_MATERIAL, "tb_ppaste"},  // material folder
     {-2, nullptr},
-    {11014, "tb_zmp"},     // zoom in
-    {11015, "tb_zmm"},     // zoom out
+    {CMD_VIEW_ZOOM_IN, "tb_zmp"},     // zoom in
+    {CMD_VIEW_ZOOM_OUT, "tb_zmm"},     // zoom out
     {-1, nullptr},
     {kToolBarEnd, nullptr},
 };
 
 namespace {
-constexpr int kUndo = 14010, kRedo = 14012, kPaste = 14001, kZoomIn = 11014, kZoomOut = 11015;
 constexpr double kZoomMin = 10, kZoomMax = 1000;
 }  // namespace
 
@@ -52,13 +52,13 @@ void ToolBarLayout(const int32_t* shown, ToolBarSlot slots[kToolBarButtons]) {
 }
 
 int ToolBarGreyWithCanvas(int command, const ToolBarCanvasState& state) {
-  if (command == kPaste) return !state.clipHasDib;
+  if (command == CMD_EDIT_PASTE) return !state.clipHasDib;
   if (!state.canvasUsable) return 0;
   switch (command) {
-    case kUndo: return !state.canUndo;
-    case kRedo: return !state.canRedo;
-    case kZoomOut: return state.zoom <= kZoomMin;
-    case kZoomIn: return state.zoom >= kZoomMax;
+    case CMD_EDIT_UNDO: return !state.canUndo;
+    case CMD_EDIT_REDO: return !state.canRedo;
+    case CMD_VIEW_ZOOM_OUT: return state.zoom <= kZoomMin;
+    case CMD_VIEW_ZOOM_IN: return state.zoom >= kZoomMax;
     default: return 0;
   }
 }

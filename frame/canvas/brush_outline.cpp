@@ -10,13 +10,15 @@
 #include "frame/canvas/canv_edit_win.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/controls/canv_windows.h"
+#include "res/ids.h"
 #include "tools/stroke/stroke.h"
 
 namespace {
 
 constexpr int kCloneKind = 11;
 constexpr int kCrossArm = 12;
-constexpr int kOutlineTools[] = {20000, 20005, 20021, 20022, 20023, 20029, 20518};
+constexpr int kOutlineTools[] = {CMD_TOOL_DAB_BRUSH, CMD_TOOL_BRUSH,   CMD_TOOL_SMUDGE, CMD_TOOL_BLUR,
+                                 CMD_TOOL_CLONE,     CMD_TOOL_RAINBOW, CMD_TOOL_ERASER};
 
 struct OutlineState {
   int shown = 0;

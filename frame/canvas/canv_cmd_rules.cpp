@@ -1,10 +1,11 @@
 #include "frame/canvas/canv_cmd_rules.h"
 
+#include "res/ids.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr int kZoomPresetFirst = 11031;
 constexpr double kZoomPresets[] = {10, 25, 50, 75, 100, 150, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
 constexpr int kZoomPresetCount = sizeof(kZoomPresets) / sizeof(kZoomPresets[0]);
 
@@ -13,9 +14,21 @@ struct IdRange {
 };
 
 constexpr IdRange kKeepSelMask[] = {
-    {10001, 10001}, {10018, 10018}, {11011, 11011}, {11013, 11015}, {11017, 11018}, {11020, 11020},
-    {11022, 11022}, {11031, 11045}, {12000, 12004}, {13000, 13001}, {20500, 20500}, {21028, 21028},
-    {21065, 21065}, {23000, 23002}, {25000, 25002},
+    {CMD_FILE_EXIT, CMD_FILE_EXIT},
+    {CMD_FILE_COLOR_MANAGEMENT, CMD_FILE_COLOR_MANAGEMENT},
+    {CMD_VIEW_COORDS, CMD_VIEW_COORDS},
+    {CMD_VIEW_RULERS, CMD_VIEW_ZOOM_OUT},
+    {CMD_VIEW_DIM_OUTSIDE, CMD_VIEW_COLOR_PANEL},
+    {CMD_VIEW_BRUSH_PANEL, CMD_VIEW_BRUSH_PANEL},
+    {CMD_VIEW_EXIF_PANEL, CMD_VIEW_EXIF_PANEL},
+    {CMD_VIEW_ZOOM_10, CMD_VIEW_ZOOM_1000},
+    {CMD_WINDOW_TILE, CMD_WINDOW_FIT},
+    {CMD_HELP, CMD_HELP_ABOUT},
+    {CMD_SEL_NONE, CMD_SEL_NONE},
+    {CMD_IMAGE_RESIZED_COPY, CMD_IMAGE_RESIZED_COPY},
+    {CMD_IMAGE_CLEAR_EXIF, CMD_IMAGE_CLEAR_EXIF},
+    {CMD_SEL_STYLE_FIRST, CMD_SEL_STYLE_LAST},
+    {CMD_LAYER_ADD, CMD_LAYER_OPTIONS},
 };
 
 }  // namespace
@@ -30,6 +43,6 @@ double CanvZoomIn(double zoom) { return std::min(zoom + 10, 1000.0); }
 double CanvZoomOut(double zoom) { return std::max(zoom - 10, 10.0); }
 
 double CanvZoomPreset(int id) {
-  const int k = id - kZoomPresetFirst;
+  const int k = id - CMD_VIEW_ZOOM_10;
   return k >= 0 && k < kZoomPresetCount ? kZoomPresets[k] : 0;
 }

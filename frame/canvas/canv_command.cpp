@@ -19,6 +19,7 @@
 #include "effects/crct/crct.h"
 #include "effects/filter/filter.h"
 #include "effects/geometry/geometry.h"
+#include "frame/bars/status_bar.h"
 #include "frame/bars/tool_bar_table.h"
 #include "frame/canvas/canv_cmd_rules.h"
 #include "frame/canvas/canv_edit_win.h"
@@ -36,6 +37,7 @@
 #include "io/exif/exif.h"
 #include "io/plugin/plugin.h"
 #include "io/print/print.h"
+#include "res/ids.h"
 #include "tools/paste/layer_insert.h"
 #include "tools/select/select.h"
 #include "tools/stroke/stroke.h"
@@ -45,19 +47,9 @@
 
 namespace {
 
-enum {
-  kStrNameInUse = 1407,
-  kStrClearPlane = 1408,
-  kStrResetTransp = 1406,
-  kStrBlackToLayer = 1414,
-  kStrClearExif = 1422,
-  kStrDeleteLayer = 9002,
-  kStrBaseLayerStays = 9003,
-};
 constexpr char kTooManyLayers[] = "レイヤー枚数はベースレイヤーを含めて128枚までです。";
 constexpr char kLayerAddFailed[] = "レイヤーの追加に失敗しました。";
 
-constexpr int kGradationEllipse = 20024;
 constexpr int kToneShapeChoices = 15;
 constexpr UINT kExifReloadMsg = WM_USER + 18;
 constexpr int kNewLayerUndoDepth = 30;
@@ -85,7 +77,7 @@ void Prologue(CanvData* canvas, int id) {
   g_CanvBusy = 1;
   if (CanvCommandRebuildsSelMask(id)) CanvUpdateSelMask(canvas);
   std::fill(ToneChoice, ToneChoice + kToneShapeChoices, 0);
-  if (canvas->selShapes[kSelCommitted].kind == kGradationEllipse) ToneChoice[kToneEllipseIn] = 1;
+  if (canvas->selShapes[kSelCommitted].kind == kSelKindGradEllipse) ToneChoice[kToneEllipseIn] = 1;
 }
 
 void Epilogue(CanvData* canvas) {
@@ -166,7 +158,7 @@ void SelectionToPartsBox(HWND window, CanvData* canvas) {
   const int n = std::snprintf(path, sizeof(path), "%spartsbox\\%s.zka", g_AppState.programFolder, name);
   if (n <= 0 || n >= static_cast<int>(sizeof(path))) return;
   if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
-    ShowMsgBox(g_hFrameWnd, LoadStr(kStrNameInUse), kAppTitle, kMsgOk);
+    ShowMsgBox(g_hFrameWnd, LoadStr(IDS_NAME_IN_USE), kAppTitle, kMsgOk);
     return;
   }
   SaveSelection(window, canvas, path);
@@ -191,24 +183,24 @@ void StrokeOutline(CanvData* canvas) {
     UndoLevel(canvas);
     const SelShape& sel = canvas->selShapes[kSelCommitted];
     switch (sel.kind) {
-      case 20001:
+      case kSelKindRect:
         PaintRectOutline(canvas, 1, sel.left, sel.top, sel.right, sel.bottom);
         break;
-      case 20002: {
+      case kSelKindLine: {
         int l = 0, t = 0, r = 0, b = 0, first = 1;
         PaintLine(canvas, nullptr, sel.left, sel.top, sel.right, sel.bottom, 0, 0, &l, &t, &r, &b, 1, spacing, &first);
         break;
       }
-      case 20003:
+      case kSelKindEllipse:
         PaintEllipseOutline(canvas, 1, sel.left, sel.top, sel.right, sel.bottom);
         break;
-      case 20008:
+      case kSelKindPolyline:
         PaintPolyline(canvas);
         break;
-      case 20010:
+      case kSelKindSpline:
         PaintSplinePath(canvas);
         break;
-      case 20004: case 20009: case 20011: case 20012:
+      case kSelKindPolygon: case kSelKindWire: case kSelKindBezier: case kSelKindFreeBezier:
         PaintPolyOutline(canvas, kSelCommitted);
         break;
       default:
@@ -226,14 +218,14 @@ void ClearPlaneAsked(HWND window, CanvData* canvas) {
     if (choice < 0) return;
     ClearImage(canvas, choice);
     PlaneClearDbl(canvas);
-  } else if (Ask(g_hFrameWnd, kStrClearPlane, kMsgYesNo) == IDYES) {
+  } else if (Ask(g_hFrameWnd, IDS_CLEAR_PLANE, kMsgYesNo) == IDYES) {
     CanvClearPlane(canvas, canvas->curPlane % kPlanesPerLayer);
     PlaneClearDbl(canvas);
   }
 }
 
 void ResetTransparency(CanvData* canvas) {
-  if (Ask(g_hFrameWnd, kStrResetTransp, kMsgOkCancel) != IDOK) return;
+  if (Ask(g_hFrameWnd, IDS_RESET_TRANSPARENCY, kMsgOkCancel) != IDOK) return;
   CanvClearAlpha(canvas);
   PlaneClearDbl(canvas);
   UndoLevel(canvas);
@@ -243,16 +235,16 @@ void ShapeToBezier(CanvData* canvas) {
   SelXorDraw(canvas, 0);
   int done = 1;
   switch (canvas->selShapes[kSelCommitted].kind) {
-    case 20001: done = SelBoxToBezie(canvas); break;
-    case 20002: done = SelLineToBezie(canvas); break;
-    case 20003: done = SelCircleToBezie(canvas); break;
+    case kSelKindRect: done = SelBoxToBezie(canvas); break;
+    case kSelKindLine: done = SelLineToBezie(canvas); break;
+    case kSelKindEllipse: done = SelCircleToBezie(canvas); break;
     default: break;
   }
-  if (done && g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, 20011, 0);
+  if (done && g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, CMD_TOOL_BEZIER, 0);
 }
 
 void ClearExif(HWND window, CanvData* canvas) {
-  if (Ask(window, kStrClearExif, kMsgYesNo) != IDYES) return;
+  if (Ask(window, IDS_CLEAR_EXIF, kMsgYesNo) != IDYES) return;
   ExifBlobFree(canvas->exifBlock);
   canvas->exifBlock = nullptr;
   canvas->exifSize = 0;
@@ -321,11 +313,11 @@ void AddLayer(CanvData* canvas) {
 void DeleteLayer(CanvData* canvas) {
   const int layer = canvas->curPlane / kPlanesPerLayer;
   if (layer == 0) {
-    ShowMsgBox(g_hFrameWnd, LoadStr(kStrBaseLayerStays), kAppTitle, kMsgOk);
+    ShowMsgBox(g_hFrameWnd, LoadStr(IDS_BASE_LAYER_STAYS), kAppTitle, kMsgOk);
     return;
   }
   char text[512];
-  std::snprintf(text, sizeof(text), LoadStr(kStrDeleteLayer), canvas->planes[layer][0].name);
+  std::snprintf(text, sizeof(text), LoadStr(IDS_DELETE_LAYER), canvas->planes[layer][0].name);
   if (ShowMsgBox(g_hFrameWnd, text, kAppTitle, kMsgYesNo) != IDYES) return;
   LayerDelete(canvas, layer);
   CanvSetTitle(canvas);
@@ -345,10 +337,10 @@ int RunViewCommand(HWND window, CanvData* canvas, int id) {
     return 1;
   }
   switch (id) {
-    case 11011:
-      if (g_hStatusBar) SendMessageA(g_hStatusBar, WM_COMMAND, 110, 0);
+    case CMD_VIEW_COORDS:
+      if (g_hStatusBar) SendMessageA(g_hStatusBar, WM_COMMAND, kStatusCoordsId, 0);
       return 1;
-    case 11013: {
+    case CMD_VIEW_RULERS: {
       const int mode = ShowRulerDlg(window, canvas->rulerMode);
       if (mode >= 0) {
         canvas->rulerMode = mode;
@@ -356,16 +348,20 @@ int RunViewCommand(HWND window, CanvData* canvas, int id) {
       }
       return 1;
     }
-    case 11014: CanvSetZoom(window, canvas, CanvZoomIn(canvas->zoom)); return 1;
-    case 11015: CanvSetZoom(window, canvas, CanvZoomOut(canvas->zoom)); return 1;
-    case 11017:
+    case CMD_VIEW_ZOOM_IN: CanvSetZoom(window, canvas, CanvZoomIn(canvas->zoom)); return 1;
+    case CMD_VIEW_ZOOM_OUT: CanvSetZoom(window, canvas, CanvZoomOut(canvas->zoom)); return 1;
+    case CMD_VIEW_DIM_OUTSIDE:
       g_EnvData.dimOutsideLayer = !g_EnvData.dimOutsideLayer;
       RepaintDisplay(canvas);
       return 1;
-    case 11021: ToggleGrid(window, canvas); return 1;
-    case 12004: FitWindow(window, canvas); return 1;
-    case 23000: case 23001: case 23002: SetSelStyle(canvas, id - 23000); return 1;
-    case 23010: SetSelStyle(canvas, g_EnvData.selDisplayStyle >= 2 ? 0 : g_EnvData.selDisplayStyle + 1); return 1;
+    case CMD_VIEW_GRID: ToggleGrid(window, canvas); return 1;
+    case CMD_WINDOW_FIT: FitWindow(window, canvas); return 1;
+    case CMD_SEL_STYLE_FIRST:
+    case CMD_SEL_STYLE_FIRST + 1:
+    case CMD_SEL_STYLE_LAST: SetSelStyle(canvas, id - CMD_SEL_STYLE_FIRST); return 1;
+    case CMD_SEL_STYLE_NEXT:
+      SetSelStyle(canvas, g_EnvData.selDisplayStyle >= 2 ? 0 : g_EnvData.selDisplayStyle + 1);
+      return 1;
     default: return 0;
   }
 }
@@ -378,9 +374,12 @@ struct Correction {
   bool marksWhenChanged;
 };
 constexpr Correction kCorrections[] = {
-    {21023, CurveOpen, true}, {21032, RotateOpen, false}, {21034, BrContOpen, true}, {21053, TrpOpen, false},
-    {21055, EffectOpen, false}, {21058, SharpOpen, true}, {21059, OndoOpen, true}, {21060, OoiOpen, true},
-    {21061, YakiOpen, true}, {21062, CameraOpen, false}, {21063, MixOpen, false},
+    {CMD_CRCT_CURVE, CurveOpen, true},       {CMD_CRCT_ROTATE, RotateOpen, false},
+    {CMD_CRCT_BRIGHTNESS, BrContOpen, true}, {CMD_CRCT_KEYSTONE, TrpOpen, false},
+    {CMD_CRCT_EFFECT, EffectOpen, false},    {CMD_CRCT_FOCUS, SharpOpen, true},
+    {CMD_CRCT_TEMPERATURE, OndoOpen, true},  {CMD_CRCT_DODGE, OoiOpen, true},
+    {CMD_CRCT_BURN, YakiOpen, true},         {CMD_CRCT_CAMERA, CameraOpen, false},
+    {CMD_CRCT_COMPOSITE, MixOpen, false},
 };
 
 int RunCorrection(HWND window, CanvData* canvas, int id) {
@@ -395,94 +394,96 @@ int RunCorrection(HWND window, CanvData* canvas, int id) {
 void RunCommand(HWND window, CanvData* canvas, int id) {
   if (RunViewCommand(window, canvas, id) || RunCorrection(window, canvas, id)) return;
   switch (id) {
-    case 10004: CanvSave(window, 0); break;
-    case 10005: PrtShowDlg(window, canvas); break;
-    case 10006: CanvSave(window, 1); break;
-    case 14000:
+    case CMD_FILE_SAVE: CanvSave(window, 0); break;
+    case CMD_FILE_PRINT: PrtShowDlg(window, canvas); break;
+    case CMD_FILE_SAVE_AS: CanvSave(window, 1); break;
+    case CMD_EDIT_COPY:
       ClipCopy(canvas);
-      RepaintToolBarButton(14001);
+      RepaintToolBarButton(CMD_EDIT_PASTE);
       break;
-    case 14002:
+    case CMD_EDIT_PASTE_LAYER:
       LayerPasteClip(canvas);
       CanvSetModified(canvas);
       break;
-    case 14004:
+    case CMD_EDIT_INSERT_FILE:
       LayerInsertFile(canvas, 0, nullptr, -1, -1, 0);
       CanvSetModified(canvas);
       break;
-    case 14005:
+    case CMD_EDIT_CUT:
       ClipCopy(canvas);
       UndoLevel(canvas);
       SelClearAlpha(canvas);
-      RepaintToolBarButton(14001);
+      RepaintToolBarButton(CMD_EDIT_PASTE);
       break;
-    case 14006: PasteText(canvas); break;
-    case 14007: ExportSelection(window, canvas); break;
-    case 14010:
+    case CMD_EDIT_PASTE_TEXT: PasteText(canvas); break;
+    case CMD_EDIT_EXPORT_SELECTION: ExportSelection(window, canvas); break;
+    case CMD_EDIT_UNDO:
       g_CanvUndo.CanvUndoRedo(canvas, 0, 1);
       CanvSetModified(canvas);
       break;
-    case 14011: SelectionToPartsBox(window, canvas); break;
-    case 14012:
+    case CMD_EDIT_TO_PARTS_BOX: SelectionToPartsBox(window, canvas); break;
+    case CMD_EDIT_REDO:
       g_CanvUndo.CanvUndoRedo(canvas, 1, 1);
       CanvSetModified(canvas);
       break;
-    case 20500:
+    case CMD_SEL_NONE:
       ToneMaskReset();
       SelNone(canvas);
       RepaintDisplay(canvas);
       UndoLevel(canvas);
       break;
-    case 20501:
+    case CMD_SEL_ALL:
       SelAll(canvas);
-      CanvPressPaletteButton(20001);
+      CanvPressPaletteButton(CMD_TOOL_RECT);
       break;
-    case 20502: UndoLevel(canvas); SelInvert(canvas); break;
-    case 20503: UndoLevel(canvas); SelGrow(canvas); break;
-    case 20504: UndoLevel(canvas); SelShrink(canvas); break;
-    case 20506: UndoLevel(canvas); SelSoften(canvas, 1); break;
-    case 20508:
+    case CMD_SEL_INVERT: UndoLevel(canvas); SelInvert(canvas); break;
+    case CMD_SEL_GROW: UndoLevel(canvas); SelGrow(canvas); break;
+    case CMD_SEL_SHRINK: UndoLevel(canvas); SelShrink(canvas); break;
+    case CMD_SEL_SOFTEN: UndoLevel(canvas); SelSoften(canvas, 1); break;
+    case CMD_SEL_LAYER_RECT:
       SelLayerRect(canvas);
-      CanvPressPaletteButton(20001);
+      CanvPressPaletteButton(CMD_TOOL_RECT);
       break;
-    case 21000: FillSelection(canvas); break;
-    case 21001: StrokeOutline(canvas); break;
-    case 21012: ClearPlaneAsked(window, canvas); break;
-    case 21014: ResetTransparency(canvas); break;
-    case 21015: CanvInvertPlane(canvas); break;
-    case 21016: CanvInvertMaskPlane(canvas, 1); break;
-    case 21018: LayerMergeToBase(canvas); break;
-    case 21035:
+    case CMD_IMAGE_FILL: FillSelection(canvas); break;
+    case CMD_IMAGE_STROKE: StrokeOutline(canvas); break;
+    case CMD_IMAGE_CLEAR_PLANE: ClearPlaneAsked(window, canvas); break;
+    case CMD_IMAGE_RESET_TRANSPARENCY: ResetTransparency(canvas); break;
+    case CMD_IMAGE_INVERT: CanvInvertPlane(canvas); break;
+    case CMD_IMAGE_INVERT_MASK: CanvInvertMaskPlane(canvas, 1); break;
+    case CMD_IMAGE_MERGE: LayerMergeToBase(canvas); break;
+    case CMD_CRCT_LEVELS:
       HistgOpen(window, canvas);
       CanvSetModified(canvas);
       break;
-    case 21036:
+    case CMD_CRCT_AUTO:
       UndoLevel(canvas);
       ToneBalAuto(window);
       CanvSetModified(canvas);
       break;
-    case 21038:
+    case CMD_IMAGE_CHANNEL_COPY:
       if (ChCopyRun(window)) CanvSetModified(canvas);
       break;
-    case 21040: {
+    case CMD_IMAGE_SEL_TO_LAYER: {
       PlatWaitCursor wait;
       LayerNewFromSel(canvas);
       RepaintDisplay(canvas);
       break;
     }
-    case 21042: CanvBlackToLayer(canvas); break;
-    case 21045:
-      if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, 21068, 0);
+    case CMD_IMAGE_BLACK_TO_LAYER: CanvBlackToLayer(canvas); break;
+    case CMD_IMAGE_TRIM:
+      if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, CMD_IMAGE_CROP, 0);
       break;
-    case 21048: ShapeToBezier(canvas); break;
-    case 21051: LensOpen(nullptr, window, canvas, nullptr); break;
-    case 21065: ClearExif(window, canvas); break;
-    case 21066: GradationFill(window, canvas); break;
-    case 21067: ClearLayer(canvas); break;
-    case 21070: canvas->reservedFlag = 0; break;
-    case 25000: AddLayer(canvas); break;
-    case 25001: DeleteLayer(canvas); break;
-    case 25002: ShowLayerOptDlg(g_hFrameWnd, canvas, (canvas->curPlane / kPlanesPerLayer) * kPlanesPerLayer); break;
+    case CMD_SEL_TO_BEZIER: ShapeToBezier(canvas); break;
+    case CMD_CRCT_LENS: LensOpen(nullptr, window, canvas, nullptr); break;
+    case CMD_IMAGE_CLEAR_EXIF: ClearExif(window, canvas); break;
+    case CMD_IMAGE_GRADATION_FILL: GradationFill(window, canvas); break;
+    case CMD_IMAGE_CLEAR: ClearLayer(canvas); break;
+    case CMD_TOOL_SWITCHED_KEEP: canvas->reservedFlag = 0; break;
+    case CMD_LAYER_ADD: AddLayer(canvas); break;
+    case CMD_LAYER_DELETE: DeleteLayer(canvas); break;
+    case CMD_LAYER_OPTIONS:
+      ShowLayerOptDlg(g_hFrameWnd, canvas, (canvas->curPlane / kPlanesPerLayer) * kPlanesPerLayer);
+      break;
     default: break;
   }
 }
@@ -499,7 +500,7 @@ void CanvOnCommand(HWND window, int id, LPARAM, int) {
 
 void CanvBlackToLayer(CanvData* canvas) {
   if (!OnColourPlane(canvas)) return;
-  if (Ask(g_hFrameWnd, kStrBlackToLayer, kMsgYesNo) != IDYES) return;
+  if (Ask(g_hFrameWnd, IDS_BLACK_TO_LAYER, kMsgYesNo) != IDYES) return;
   const PlaneData source = *CanvPlane(canvas, canvas->curPlane);
   const int added = LayerAdd(canvas, source.x, source.y, source.width, source.height);
   if (added < 0 || !source.image) return;

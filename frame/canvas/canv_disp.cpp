@@ -14,6 +14,7 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "res/ids.h"
 #include "tools/input/input.h"
 #include "tools/paste/paste.h"
 #include "tools/select/select.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kCloneKind = 11;
-constexpr int kLayerTool = 20014;
 constexpr int kNoCloneSource = -1000;
 constexpr char kCloneNeedsSource[] =
     "クローンブラシを使用するには、あらかじめ\r\n[Shift]キーを押しながらドラッグしてください。";
@@ -138,7 +138,7 @@ void RightByTool(CanvData* canvas, int x, int y) {
     case kRouteBrush:
       if (!CanvRightPaintsSnapshot(tool)) break;
       if (SnapshotFromElsewhere(canvas)) {
-        CanvPressPaletteButton(kLayerTool);
+        CanvPressPaletteButton(CMD_TOOL_LAYER);
         OutlineAtLast(canvas);
         return;
       }
@@ -189,7 +189,7 @@ void OnLeftDown(HWND window, CanvData* canvas, int x, int y) {
   bool redraw = true;
   if (Paint().PenKind == kCloneKind && KeyHeld(VK_SHIFT)) {
     PenCloneSetSource(window);
-  } else if (KeyHeld(VK_CONTROL) && Paint().ToolId != kLayerTool) {
+  } else if (KeyHeld(VK_CONTROL) && Paint().ToolId != CMD_TOOL_LAYER) {
     CanvPickLayer(canvas, 0);
     redraw = false;
   } else if (KeyHeld(VK_SPACE)) {

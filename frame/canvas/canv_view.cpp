@@ -15,12 +15,12 @@
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view_calc.h"
 #include "frame/controls/frame_windows.h"
+#include "res/ids.h"
 #include "tools/input/input.h"
 
 namespace {
 
 constexpr UINT kColorRefreshMsg = WM_USER + 9;
-constexpr int kCmdZoomIn = 11014, kCmdZoomOut = 11015;
 
 bool KeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
@@ -140,8 +140,8 @@ void CanvSetZoom(HWND window, CanvData* canvas, double zoom) {
   CanvScrollTo(canvas, SB_VERT, v);
   StatusSetZoom(window, canvas);
   CanvSetTitle(canvas);
-  RepaintToolButton(kCmdZoomIn);
-  RepaintToolButton(kCmdZoomOut);
+  RepaintToolButton(CMD_VIEW_ZOOM_IN);
+  RepaintToolButton(CMD_VIEW_ZOOM_OUT);
 }
 
 void CanvSelectPlane(CanvData* canvas, int planeIndex) {
@@ -227,7 +227,7 @@ int CanvDragZoom(CanvData* canvas, int) {
     const int step = CanvDragZoomStep(anchor, at.x);
     if (step == 0) continue;
     HWND active = g_hMdiClient ? reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0)) : nullptr;
-    if (active) SendMessageA(active, WM_COMMAND, step > 0 ? kCmdZoomIn : kCmdZoomOut, 0);
+    if (active) SendMessageA(active, WM_COMMAND, step > 0 ? CMD_VIEW_ZOOM_IN : CMD_VIEW_ZOOM_OUT, 0);
     anchor = at.x;
     if (canvas->hDisplay) UpdateWindow(canvas->hDisplay);
   }

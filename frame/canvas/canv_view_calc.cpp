@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/model/canv_data.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -74,18 +75,25 @@ int CanvClampScrollPos(int position, int range, int client) {
 
 CanvToolRoute CanvRouteOf(int tool) {
   switch (tool) {
-    case 20005: case 20021: case 20022: case 20023: case 20029: case 20518: return kRouteBrush;
-    case 20000: return kRouteDabBrush;
-    case 20519: return kRouteEyedropper;
-    case 20521: return kRouteHand;
-    case 14001: case 14003: case 20006: return kRoutePaste;
-    case 20018: case 20025: return kRoutePolySel;
-    case 20004: case 20009: return kRouteFreeSel;
+    case CMD_TOOL_BRUSH:
+    case CMD_TOOL_SMUDGE:
+    case CMD_TOOL_BLUR:
+    case CMD_TOOL_CLONE:
+    case CMD_TOOL_RAINBOW:
+    case CMD_TOOL_ERASER: return kRouteBrush;
+    case CMD_TOOL_DAB_BRUSH: return kRouteDabBrush;
+    case CMD_TOOL_EYEDROPPER: return kRouteEyedropper;
+    case CMD_TOOL_HAND: return kRouteHand;
+    case CMD_EDIT_PASTE: case CMD_EDIT_PASTE_FILE: case CMD_TOOL_PASTE_IMAGE: return kRoutePaste;
+    case CMD_TOOL_PAINT_POLYGON: case CMD_TOOL_PAINT_POLYGON_OUTLINE: return kRoutePolySel;
+    case CMD_TOOL_POLYGON: case CMD_TOOL_WIRE: return kRouteFreeSel;
     default: return kRouteArea;
   }
 }
 
-bool CanvRightPaintsSnapshot(int tool) { return tool == 20005 || tool == 20023 || tool == 20518; }
+bool CanvRightPaintsSnapshot(int tool) {
+  return tool == CMD_TOOL_BRUSH || tool == CMD_TOOL_CLONE || tool == CMD_TOOL_ERASER;
+}
 
 bool CanvKindStrokes(int kind) {
   switch (kind) {

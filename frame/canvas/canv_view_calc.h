@@ -58,12 +58,12 @@ int CanvClampScrollPos(int position, int range, int client);
 // How the display window hands a button press to the current tool.
 enum CanvToolRoute {
   kRouteBrush,       // brush, smudge, blur, clone, rainbow, eraser
-  kRouteDabBrush,    // 20000: dabs on both buttons
-  kRouteEyedropper,  // 20519
-  kRouteHand,        // 20521
+  kRouteDabBrush,    // CMD_TOOL_DAB_BRUSH: dabs on both buttons
+  kRouteEyedropper,  // CMD_TOOL_EYEDROPPER
+  kRouteHand,        // CMD_TOOL_HAND
   kRoutePaste,       // the floating pastes from the clipboard, a file, the parts box
-  kRoutePolySel,     // 20018, 20025: right click and double click end the polygon
-  kRouteFreeSel,     // 20004, 20009: double click as a right click
+  kRoutePolySel,     // the polygon paint tools: right click and double click end the polygon
+  kRouteFreeSel,     // polygon and wire: double click as a right click
   kRouteArea,        // every other tool
 };
 CanvToolRoute CanvRouteOf(int tool);

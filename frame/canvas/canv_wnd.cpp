@@ -25,19 +25,17 @@
 #include "frame/settings/file_hist_menu.h"
 #include "io/exif/exif.h"
 #include "io/plugin/plugin.h"
+#include "res/ids.h"
 #include "tools/paste/paste.h"
 #include "tools/select/select.h"
 #include "tools/tone/tone.h"
 
 namespace {
 
-enum { kStrAskSave = 1404 };
 constexpr char kCameraNotice[] = "この画像はデジタルカメラ画像です。\r\n保存場所とファイル名を指定してください。";
 
 enum { kScrollId = 9, kRulerHId = 19, kRulerVId = 20 };
 constexpr int kMinTrackWidth = 256, kMinTrackHeight = 128;
-constexpr int kCmdFitWindow = 12004;
-constexpr int kLayerTool = 20014;
 constexpr UINT kExifReloadMsg = WM_USER + 18;
 
 HINSTANCE Instance(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
@@ -56,7 +54,7 @@ void CommitPaste(CanvData* canvas) {
   if (!HoldsActivePaste(canvas)) return;
   SelNone(canvas);
   PasteEnd(canvas);
-  CanvPressPaletteButton(kLayerTool);
+  CanvPressPaletteButton(CMD_TOOL_LAYER);
 }
 
 // A layer snapshot taken from another layer than this canvas's current one.
@@ -89,9 +87,9 @@ void OnActivated(HWND window, CanvData* canvas) {
   CanvShowInfo(canvas);
   if (g_hBrushPanel) InvalidateRect(g_hBrushPanel, nullptr, TRUE);
   if (g_hExifPanel) PostMessageA(g_hExifPanel, kExifReloadMsg, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(window));
-  if (SnapshotFromElsewhere(canvas)) CanvPressPaletteButton(kLayerTool);
+  if (SnapshotFromElsewhere(canvas)) CanvPressPaletteButton(CMD_TOOL_LAYER);
   ToneMaskReset();
-  if (g_hTrimPanel) CanvPressPaletteButton(kLayerTool);
+  if (g_hTrimPanel) CanvPressPaletteButton(CMD_TOOL_LAYER);
   DrfRead(canvas, 1);
 }
 
@@ -99,7 +97,7 @@ void OnDeactivated(HWND window, CanvData* canvas) {
   PostMessageA(window, WM_NCACTIVATE, 0, 0);
   DrfWrite(canvas, 1);
   CommitPaste(canvas);
-  if (g_hTrimPanel) CanvPressPaletteButton(kLayerTool);
+  if (g_hTrimPanel) CanvPressPaletteButton(CMD_TOOL_LAYER);
 }
 
 void DeleteInitialContentFiles(const CanvData* canvas) {
@@ -116,13 +114,13 @@ void DeleteInitialContentFiles(const CanvData* canvas) {
 void OnKeyDown(HWND window, CanvData* canvas, WPARAM key) {
   switch (key) {
     case VK_ESCAPE:
-      CanvOnCommand(window, 20500, 0, 0);
+      CanvOnCommand(window, CMD_SEL_NONE, 0, 0);
       break;
     case VK_SPACE:
       CanvPan(canvas, 0, 3);
       break;
     case VK_DELETE:
-      if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, 14005, 0);
+      if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, CMD_EDIT_CUT, 0);
       break;
     case 'Q':
     case VK_APPS: {
@@ -135,10 +133,10 @@ void OnKeyDown(HWND window, CanvData* canvas, WPARAM key) {
       break;
     }
     case VK_ADD:
-      SendMessageA(window, WM_COMMAND, 11014, 0);
+      SendMessageA(window, WM_COMMAND, CMD_VIEW_ZOOM_IN, 0);
       break;
     case VK_SUBTRACT:
-      SendMessageA(window, WM_COMMAND, 11015, 0);
+      SendMessageA(window, WM_COMMAND, CMD_VIEW_ZOOM_OUT, 0);
       break;
     default:
       break;
@@ -177,7 +175,7 @@ int CanvOnCreate(HWND window) {
   MakeChild(window, "CanvWndClass", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, kScrollId);
   canvas->hRulerH = MakeChild(window, "hGageClass", WS_CHILD | WS_VISIBLE, kRulerHId);
   canvas->hRulerV = MakeChild(window, "vGageClass", WS_CHILD | WS_VISIBLE, kRulerVId);
-  PostMessageA(window, WM_COMMAND, kCmdFitWindow, 0);
+  PostMessageA(window, WM_COMMAND, CMD_WINDOW_FIT, 0);
   CanvSetTitle(canvas);
   return 1;
 }
@@ -203,7 +201,7 @@ int CanvOnClose(HWND window) {
   if (!canvas) return 1;
   CommitPaste(canvas);
   if (!canvas->modified) return 1;
-  switch (ShowMsgBox(g_hFrameWnd, LoadStr(kStrAskSave), kAppTitle, kMsgYesNoCancel)) {
+  switch (ShowMsgBox(g_hFrameWnd, LoadStr(IDS_ASK_SAVE), kAppTitle, kMsgYesNoCancel)) {
     case IDYES:
       return CanvSave(window, 0);
     case IDNO:
@@ -226,7 +224,7 @@ int CanvSave(HWND window, int saveAs) {
     saveAs = 1;
   }
   int saved = 0;
-  if (CompareNoCase(path, LoadStr(kUntitledNameId)) != 0 && saveAs != 1) {
+  if (CompareNoCase(path, LoadStr(IDS_UNTITLED)) != 0 && saveAs != 1) {
     if (!PlugSaveFile(canvas, -1, -1, -1, -1, path, 0, &saved)) return 0;
   } else {
     char folder[MAX_PATH] = "";

@@ -23,18 +23,18 @@
 #include "io/clip/clip.h"
 #include "io/exif/exif.h"
 #include "io/plugin/plugin.h"
+#include "res/ids.h"
 
 int32_t g_CanvCascadeX = 0, g_CanvCascadeY = 0;
 int32_t g_CanvPlaceMarginX = 0, g_CanvPlaceMarginY = 0;
 
 namespace {
 
-constexpr int kCannotOpenId = 1302;  // "ファイルを開けません。"
 constexpr int kReaderEntries = 1024;
 constexpr int kCascadeStep = 12;
 constexpr char kCanvClass[] = "CanvClass";
 
-void CannotOpen(HWND owner) { ShowMsgBox(owner, LoadStr(kCannotOpenId), kAppTitle, kMsgOk); }
+void CannotOpen(HWND owner) { ShowMsgBox(owner, LoadStr(IDS_CANNOT_OPEN), kAppTitle, kMsgOk); }
 
 }  // namespace
 
@@ -181,7 +181,7 @@ HWND CanvCreateWindow() {
   HWND window = reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
   g_CanvCascadeX += kCascadeStep;
   g_CanvCascadeY += kCascadeStep;
-  DbcsCopy(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), LoadStr(kUntitledNameId));
+  DbcsCopy(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), LoadStr(IDS_UNTITLED));
   SplashClose();
   return window;
 }

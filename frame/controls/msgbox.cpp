@@ -3,6 +3,7 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox_lines.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const char* g_msgText = "";
 const char* g_msgCaption = "";
 int g_msgKind = kMsgOk;
 
-const char* const kTemplates[] = {"zka_msgbox", "zka_msgbox_yn", "zka_msgbox_oc", "zka_msgbox_ync"};
+const char* const kTemplates[] = {IDD_MSGBOX, IDD_MSGBOX_YES_NO, IDD_MSGBOX_OK_CANCEL, IDD_MSGBOX_YES_NO_CANCEL};
 
 void AddLine(void* list, const char* line) {
   SendMessageA(static_cast<HWND>(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
@@ -20,7 +21,7 @@ void AddLine(void* list, const char* line) {
 INT_PTR CALLBACK MsgBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      HWND list = GetDlgItem(dialog, kMsgListId);
+      HWND list = GetDlgItem(dialog, IDC_MSGBOX_LIST);
       SendMessageA(list, LB_RESETCONTENT, 0, 0);
       MsgBoxSplitLines(g_msgText, AddLine, list);
       SetWindowTextA(dialog, g_msgCaption);

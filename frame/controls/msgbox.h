@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "res/ids.h"
+
 enum MsgBoxKind {
   kMsgOk = 0,           // OK
   kMsgYesNo = 1,        // Yes, No
@@ -12,8 +14,7 @@ enum MsgBoxKind {
   kMsgYesNoCancel = 3,  // Yes, No, Cancel
 };
 
-// Id of the list box that shows the lines.
-constexpr int kMsgListId = 100;
+// The list box that shows the lines is IDC_MSGBOX_LIST.
 
 // Shows text (code-page-932 bytes, lines separated by CR LF) under caption,
 // owned by owner. Returns the id of the button that ended the box: IDOK 1,

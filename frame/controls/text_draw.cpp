@@ -6,10 +6,10 @@
 #include "core/base/text_shorten.h"
 #include "core/model/text_set.h"
 #include "frame/controls/strings.h"
+#include "res/ids.h"
 
 namespace {
 
-constexpr int kUiFaceId = 1201;
 constexpr int kVerticalEscapement = 2700;
 
 // A font of the program's text drawing, selected for one output.
@@ -38,7 +38,7 @@ void PrepareContext(HDC dc, COLORREF colour) {
 }
 
 // The face name that a helper uses: the caller's or the user-interface face.
-const char* FaceOrUi(const char* face) { return face ? face : LoadStr2(kUiFaceId); }
+const char* FaceOrUi(const char* face) { return face ? face : LoadStr2(IDS_UI_FACE); }
 
 void Output(HDC dc, int x, int y, const char* text, HFONT font) {
   UseFont use(dc, font);

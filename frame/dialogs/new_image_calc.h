@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "res/ids.h"
+
 // Where a paper entry's size is given.
 enum PaperKind {
   kPaperMm = 0,
@@ -23,9 +25,8 @@ static_assert(sizeof(PaperEntry) == 76, "a paper entry is 76 bytes");
 
 // The paper sizes in list order, ended by an entry named "-". Entry 0
 // ("任意") has no size. The list shows string-table entries
-// kPaperTextBase + index, which read the same as the names.
+// IDS_PAPER_ANY + index, which read the same as the names.
 extern const PaperEntry PaperTable[];
-constexpr int kPaperTextBase = 27400;
 
 // The number of entries before the "-" end.
 int PaperCount();

@@ -11,6 +11,7 @@
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
 #include "frame/dialogs/new_image_calc.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -25,19 +26,19 @@ int g_timerId = -1;
 
 HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
-void SelectPaperAny(HWND dialog) { SendMessageA(Item(dialog, kNewImgPaper), CB_SETCURSEL, 0, 0); }
+void SelectPaperAny(HWND dialog) { SendMessageA(Item(dialog, IDC_NEW_PAPER), CB_SETCURSEL, 0, 0); }
 
 // Writes the size pair of the current unit into the two size fields.
 void ShowSize(HWND dialog) {
   g_updating = true;
   const NewImageValues& v = g_values;
   if (v.unit == kUnitPixel) {
-    SetWindowInt(Item(dialog, kNewImgWidth), v.pixelWidth);
-    SetWindowInt(Item(dialog, kNewImgHeight), v.pixelHeight);
+    SetWindowInt(Item(dialog, IDC_NEW_WIDTH), v.pixelWidth);
+    SetWindowInt(Item(dialog, IDC_NEW_HEIGHT), v.pixelHeight);
   } else {
     bool mm = v.unit == kUnitMm;
-    SetWindowFloat(Item(dialog, kNewImgWidth), mm ? v.mmWidth : v.inchWidth);
-    SetWindowFloat(Item(dialog, kNewImgHeight), mm ? v.mmHeight : v.inchHeight);
+    SetWindowFloat(Item(dialog, IDC_NEW_WIDTH), mm ? v.mmWidth : v.inchWidth);
+    SetWindowFloat(Item(dialog, IDC_NEW_HEIGHT), mm ? v.mmHeight : v.inchHeight);
   }
   g_updating = false;
 }
@@ -48,14 +49,14 @@ void Reformat(HWND dialog) {
   g_updating = true;
   NumFieldDisarm(dialog, &g_timerId);
   const NewImageValues& v = g_values;
-  NumFieldRefreshInt(dialog, kNewImgResolution, v.resolution);
+  NumFieldRefreshInt(dialog, IDC_NEW_RESOLUTION, v.resolution);
   if (v.unit == kUnitPixel) {
-    NumFieldRefreshInt(dialog, kNewImgWidth, v.pixelWidth);
-    NumFieldRefreshInt(dialog, kNewImgHeight, v.pixelHeight);
+    NumFieldRefreshInt(dialog, IDC_NEW_WIDTH, v.pixelWidth);
+    NumFieldRefreshInt(dialog, IDC_NEW_HEIGHT, v.pixelHeight);
   } else {
     bool mm = v.unit == kUnitMm;
-    NumFieldRefreshFloat(dialog, kNewImgWidth, mm ? v.mmWidth : v.inchWidth);
-    NumFieldRefreshFloat(dialog, kNewImgHeight, mm ? v.mmHeight : v.inchHeight);
+    NumFieldRefreshFloat(dialog, IDC_NEW_WIDTH, mm ? v.mmWidth : v.inchWidth);
+    NumFieldRefreshFloat(dialog, IDC_NEW_HEIGHT, mm ? v.mmHeight : v.inchHeight);
   }
   g_updating = false;
 }
@@ -66,18 +67,18 @@ void OnInit(HWND dialog) {
   ShowSize(dialog);
   CenterWindow(dialog);
   g_updating = true;
-  SetWindowInt(Item(dialog, kNewImgResolution), g_values.resolution);
+  SetWindowInt(Item(dialog, IDC_NEW_RESOLUTION), g_values.resolution);
   g_updating = false;
 
-  HWND unit = Item(dialog, kNewImgUnit);
+  HWND unit = Item(dialog, IDC_NEW_UNIT);
   for (const char* name : kUnitNames) SendMessageA(unit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   SendMessageA(unit, CB_SETCURSEL, static_cast<WPARAM>(g_values.unit), 0);
-  HWND paper = Item(dialog, kNewImgPaper);
+  HWND paper = Item(dialog, IDC_NEW_PAPER);
   for (int i = 0, n = PaperCount(); i < n; ++i)
-    SendMessageA(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadStr(kPaperTextBase + i)));
+    SendMessageA(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadStr(IDS_PAPER_ANY + i)));
   SelectPaperAny(dialog);
 
-  for (int id : {kNewImgPortrait, kNewImgLandscape})
+  for (int id : {IDC_NEW_PORTRAIT, IDC_NEW_LANDSCAPE})
     SetWindowPos(Item(dialog, id), nullptr, 0, 0, kButtonSide, kButtonSide, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -85,10 +86,10 @@ void OnInit(HWND dialog) {
 // side's pixels. The other unit's values stay as they were.
 void OnEditChange(HWND dialog, int id) {
   NewImageValues& v = g_values;
-  if (id == kNewImgResolution) {
+  if (id == IDC_NEW_RESOLUTION) {
     EditGetInt(dialog, id, &v.resolution, kNewImageResolutionMax, 1);
   } else {
-    bool height = id == kNewImgHeight;
+    bool height = id == IDC_NEW_HEIGHT;
     if (v.unit == kUnitPixel) {
       EditGetInt(dialog, id, height ? &v.pixelHeight : &v.pixelWidth, kNewImagePixelMax, 1);
     } else {
@@ -105,12 +106,12 @@ void OnEditChange(HWND dialog, int id) {
 // which reads the value back and arms the re-format timer.
 void OnSpin(HWND dialog, int barId, WPARAM code) {
   NewImageValues& v = g_values;
-  if (barId == kNewImgResolutionSpin) {
-    EditSpinInt(dialog, kNewImgResolution, &v.resolution, kNewImageResolutionMax, 1, code);
+  if (barId == IDC_NEW_RESOLUTION_SPIN) {
+    EditSpinInt(dialog, IDC_NEW_RESOLUTION, &v.resolution, kNewImageResolutionMax, 1, code);
     NewImagePixelsFromUnit(&v);
-  } else if (barId == kNewImgWidthSpin || barId == kNewImgHeightSpin) {
-    bool height = barId == kNewImgHeightSpin;
-    int field = height ? kNewImgHeight : kNewImgWidth;
+  } else if (barId == IDC_NEW_WIDTH_SPIN || barId == IDC_NEW_HEIGHT_SPIN) {
+    bool height = barId == IDC_NEW_HEIGHT_SPIN;
+    int field = height ? IDC_NEW_HEIGHT : IDC_NEW_WIDTH;
     if (v.unit == kUnitPixel) {
       EditSpinInt(dialog, field, height ? &v.pixelHeight : &v.pixelWidth, kNewImagePixelMax, 1, code);
     } else {
@@ -127,12 +128,12 @@ void OnSpin(HWND dialog, int barId, WPARAM code) {
 
 void OnCommand(HWND dialog, int id, int code) {
   switch (id) {
-    case kNewImgWidth:
-    case kNewImgHeight:
-    case kNewImgResolution:
+    case IDC_NEW_WIDTH:
+    case IDC_NEW_HEIGHT:
+    case IDC_NEW_RESOLUTION:
       if (code == EN_CHANGE && !g_updating) OnEditChange(dialog, id);
       return;
-    case kNewImgUnit:
+    case IDC_NEW_UNIT:
       if (code == CBN_SELCHANGE) {
         LRESULT unit = SendMessageA(Item(dialog, id), CB_GETCURSEL, 0, 0);
         if (unit >= kUnitPixel && unit <= kUnitInch) {
@@ -141,19 +142,19 @@ void OnCommand(HWND dialog, int id, int code) {
         }
       }
       return;
-    case kNewImgPaper:
+    case IDC_NEW_PAPER:
       if (code == CBN_SELCHANGE) {
         LRESULT index = SendMessageA(Item(dialog, id), CB_GETCURSEL, 0, 0);
         if (index >= 1 && NewImageApplyPaper(&g_values, static_cast<int>(index))) {
-          SendMessageA(Item(dialog, kNewImgUnit), CB_SETCURSEL, static_cast<WPARAM>(g_values.unit), 0);
+          SendMessageA(Item(dialog, IDC_NEW_UNIT), CB_SETCURSEL, static_cast<WPARAM>(g_values.unit), 0);
           ShowSize(dialog);
         }
       }
       return;
-    case kNewImgLandscape:
-    case kNewImgPortrait:
+    case IDC_NEW_LANDSCAPE:
+    case IDC_NEW_PORTRAIT:
       if (code == BN_CLICKED) {
-        NewImageOrient(&g_values, id == kNewImgLandscape);
+        NewImageOrient(&g_values, id == IDC_NEW_LANDSCAPE);
         ShowSize(dialog);
       }
       return;
@@ -170,7 +171,7 @@ void OnCommand(HWND dialog, int id, int code) {
 // the label in grey, all one pixel further while pressed; a dotted focus
 // rectangle.
 void DrawOrientButton(const DRAWITEMSTRUCT* item) {
-  bool landscape = item->CtlID == kNewImgLandscape;
+  bool landscape = item->CtlID == IDC_NEW_LANDSCAPE;
   HDC dc = item->hDC;
   const RECT& r = item->rcItem;
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -211,7 +212,7 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return FALSE;
     case WM_DRAWITEM: {
       const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != kNewImgLandscape && item->CtlID != kNewImgPortrait) return FALSE;
+      if (item->CtlID != IDC_NEW_LANDSCAPE && item->CtlID != IDC_NEW_PORTRAIT) return FALSE;
       DrawOrientButton(item);
       return TRUE;
     }
@@ -228,7 +229,7 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int ShowNewImageDlg(HWND owner) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), "zka_new", owner, NewImageDlgProc, 0);
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_NEW_IMAGE, owner, NewImageDlgProc, 0);
   if (result != 1) return 0;
   const NewImageValues& v = g_values;
   // The request describes this picture alone: nothing of an earlier

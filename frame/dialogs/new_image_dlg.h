@@ -1,23 +1,11 @@
-// The new-image dialog "zka_new": the size and resolution of a new blank
+// The new-image dialog (IDD_NEW_IMAGE): the size and resolution of a new blank
 // picture, typed or stepped in pixels, millimetres or inches, taken from the
 // paper list and turned landscape or portrait.
 #pragma once
 
 #include <windows.h>
 
-// Control ids of the template.
-enum NewImageDlgId {
-  kNewImgWidth = 100,
-  kNewImgWidthSpin = 101,
-  kNewImgHeight = 102,
-  kNewImgHeightSpin = 103,
-  kNewImgResolution = 300,
-  kNewImgResolutionSpin = 301,
-  kNewImgUnit = 400,
-  kNewImgPaper = 420,
-  kNewImgLandscape = 440,
-  kNewImgPortrait = 441,
-};
+#include "res/ids.h"
 
 // Runs the dialog modally on the owner. 0 when the user cancels, and then
 // nothing changes. On OK nonzero: layer 0 of the new-canvas request gets the

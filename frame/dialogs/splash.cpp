@@ -6,12 +6,12 @@
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
+#include "res/ids.h"
 
 namespace {
 
-constexpr int kStrLocale = 26210;
 
-const char* TitleBitmap() { return std::strcmp(LoadStr(kStrLocale), "Japanese") == 0 ? "title" : "title_e"; }
+const char* TitleBitmap() { return std::strcmp(LoadStr(IDS_LOCALE), "Japanese") == 0 ? "title" : "title_e"; }
 
 void PlaceAt(HWND window, int dx) {
   POINT p = SplashPicturePos(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -56,7 +56,7 @@ POINT SplashPicturePos(int screenWidth, int screenHeight) {
 INT_PTR CALLBACK SplashProc(HWND window, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), "zka_title",
+      CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), IDD_SPLASH,
                          window, SplashPanelProc, 0);
       PlaceAt(window, kSplashShadow);
       return 0;

@@ -28,6 +28,7 @@
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "io/print/print.h"
+#include "res/ids.h"
 #include "tools/preset/preset.h"
 #include "tools/select/select.h"
 #include "tools/text/text.h"
@@ -164,7 +165,7 @@ int AppInitEngine(HWND frame) {
 
   app.toolState = 0;
   paint.dabDelay = 0;
-  app.prevTool = 20014;
+  app.prevTool = CMD_TOOL_LAYER;
   app.pasteStateFlag = 0;
   app.strokeFlag = 0;
   paint.opacity = 255;
@@ -187,7 +188,7 @@ int AppInitEngine(HWND frame) {
   paint.patternMode = 0;
   paint.pen.TipType = 2;
   ReleaseDC(frame, dc);
-  paint.ToolId = 20014;
+  paint.ToolId = CMD_TOOL_LAYER;
 
   PlugInit(frame);
   env.strokeWait = 1;

@@ -29,21 +29,12 @@
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "io/scan/scan.h"
+#include "res/ids.h"
 #include "tools/tablet/tablet.h"
 #include "tools/text/text.h"
 #include "tools/tone/tone.h"
 
 namespace {
-
-enum {
-  kStrCreateFailed = 1303,
-  kStrScannerCanvasFailed = 1304,
-  kStrNoClipboard = 1305,
-  kStrNoTwainManager = 1306,
-  kStrNoTwainSource = 1307,
-  kStrClearHistory = 1203,
-  kStrCameraTitle = 1009,
-};
 
 // The support page of the program, opened by the help menu.
 const char kSupportPage[] = "https://lumivo.example/support/";
@@ -51,9 +42,23 @@ const char kSupportPage[] = "https://lumivo.example/support/";
 // Commands that a channel lock survives.
 bool KeepsChannelLock(int id) {
   switch (id) {
-    case 14000: case 14001: case 14002: case 14003: case 14004: case 14005: case 14006: case 14007:
-    case 14010: case 14011: case 14013: case 20006: case 21000: case 21001: case 21020: case 22000:
-    case 22001:
+    case CMD_EDIT_COPY:
+    case CMD_EDIT_PASTE:
+    case CMD_EDIT_PASTE_LAYER:
+    case CMD_EDIT_PASTE_FILE:
+    case CMD_EDIT_INSERT_FILE:
+    case CMD_EDIT_CUT:
+    case CMD_EDIT_PASTE_TEXT:
+    case CMD_EDIT_EXPORT_SELECTION:
+    case CMD_EDIT_UNDO:
+    case CMD_EDIT_TO_PARTS_BOX:
+    case CMD_EDIT_PASTE_MATERIAL:
+    case CMD_TOOL_PASTE_IMAGE:
+    case CMD_IMAGE_FILL:
+    case CMD_IMAGE_STROKE:
+    case CMD_IMAGE_CTRL_J:
+    case CMD_OPT_GRADATION:
+    case CMD_OPT_CHANNEL_LOCK:
       return true;
     default:
       return false;
@@ -61,15 +66,17 @@ bool KeepsChannelLock(int id) {
 }
 
 bool IsToolCommand(int id) {
-  return id == 14001 || id == 14003 || id == 14013 || (id >= 20000 && id <= 20012) || (id >= 20014 && id <= 20025) ||
-         id == 20029 || (id >= 20510 && id <= 20515) || (id >= 20518 && id <= 20521);
+  return id == CMD_EDIT_PASTE || id == CMD_EDIT_PASTE_FILE || id == CMD_EDIT_PASTE_MATERIAL ||
+         (id >= CMD_TOOL_DAB_BRUSH && id <= CMD_TOOL_FREE_BEZIER) ||
+         (id >= CMD_TOOL_LAYER && id <= CMD_TOOL_PAINT_POLYGON_OUTLINE) || id == CMD_TOOL_RAINBOW ||
+         (id >= CMD_TOOL_MODE_FIRST && id <= CMD_TOOL_MODE_LAST) || (id >= CMD_TOOL_ERASER && id <= CMD_TOOL_HAND);
 }
 
 HINSTANCE Instance(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
 
 // "create": a canvas window from the prepared request; 0 either way.
 int Create(HWND frame) {
-  if (!CanvCreateWindow()) ShowMsgBox(frame, LoadStr(kStrCreateFailed), kAppTitle, kMsgOk);
+  if (!CanvCreateWindow()) ShowMsgBox(frame, LoadStr(IDS_CREATE_FAILED), kAppTitle, kMsgOk);
   return 0;
 }
 
@@ -131,7 +138,7 @@ void OpenPath(HWND frame, LPARAM lParam) {
 int OnScannerImage(HWND frame, LPARAM lParam) {
   if (!NewCanvFromScanner(frame, reinterpret_cast<HGLOBAL>(lParam))) return 1;
   if (CanvCreateWindow()) return 1;
-  ShowMsgBox(frame, LoadStr(kStrScannerCanvasFailed), kAppTitle, kMsgOk);
+  ShowMsgBox(frame, LoadStr(IDS_SCANNER_CANVAS_FAILED), kAppTitle, kMsgOk);
   return 0;
 }
 
@@ -145,7 +152,7 @@ void OnCameraInput(HWND frame) {
     choice[length] = '\\';
     choice[length + 1] = 0;
     char chosen[MAX_PATH] = "";
-    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(kStrCameraTitle)))
+    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(IDS_CAMERA_INPUT)))
       FrameSendOpenPath(frame, chosen);
   } else if (CompareNoCase(choice, "TWAIN") == 0) {
     TwainEndSession(0);
@@ -155,7 +162,7 @@ void OnCameraInput(HWND frame) {
       g_TwainSession.transferArmed = 0;
       g_TwainSession.transferActive = 0;
     }
-    if (!TwainAcquire(frame, 1, 3, source)) ShowMsgBox(frame, LoadStr(kStrNoTwainSource), kAppTitle, kMsgOk);
+    if (!TwainAcquire(frame, 1, 3, source)) ShowMsgBox(frame, LoadStr(IDS_NO_TWAIN_SOURCE), kAppTitle, kMsgOk);
   }
 }
 
@@ -164,8 +171,8 @@ void OnTextCommand(HWND frame) {
   if (!canvas) return;
   int result = TextDlg(frame, canvas);
   g_AppState.pasteStateFlag = 1;
-  if (result == 0) SendMessageA(frame, WM_COMMAND, 20006, 0);
-  else if (result == 1) SendMessageA(frame, WM_COMMAND, 14006, 0);
+  if (result == 0) SendMessageA(frame, WM_COMMAND, CMD_TOOL_PASTE_IMAGE, 0);
+  else if (result == 1) SendMessageA(frame, WM_COMMAND, CMD_EDIT_PASTE_TEXT, 0);
 }
 
 }  // namespace
@@ -184,7 +191,7 @@ const char* g_ownOpenPath = nullptr;
 LRESULT FrameSendOpenPath(HWND frame, const char* path) {
   const char* outer = g_ownOpenPath;  // an open may open another
   g_ownOpenPath = path;
-  LRESULT result = SendMessageA(frame, WM_COMMAND, kCmdOpenPath, reinterpret_cast<LPARAM>(path));
+  LRESULT result = SendMessageA(frame, WM_COMMAND, CMD_FILE_OPEN_PATH, reinterpret_cast<LPARAM>(path));
   g_ownOpenPath = outer;
   return result;
 }
@@ -197,13 +204,13 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
   if (!KeepsChannelLock(id)) {
     for (int32_t& flag : g_AppState.channelMayChange) flag = 1;
-    if (id < 11000 || id > 11041) SplashClose();
+    if (id < CMD_VIEW_OPTIONS || id > CMD_VIEW_ZOOM_600) SplashClose();
   } else {
     SplashClose();
   }
 
-  if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
-    FrameSendOpenPath(frame, g_FileHist.path[id - kCmdRecentFirst]);
+  if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
+    FrameSendOpenPath(frame, g_FileHist.path[id - CMD_RECENT_FIRST]);
     return 0;
   }
   if (IsToolCommand(id)) {
@@ -211,60 +218,60 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (id) {
-    case kCmdScannerImage:
+    case CMD_SCANNER_IMAGE:
       return OnScannerImage(frame, lParam);
-    case kCmdClose:
+    case CMD_FILE_CLOSE:
       if (HWND active = reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0)))
         SendMessageA(active, WM_CLOSE, 0, 0);
       return 0;
-    case kCmdExit:
+    case CMD_FILE_EXIT:
       SendMessageA(frame, WM_CLOSE, 0, 0);
       return 0;
-    case kCmdNew:
+    case CMD_FILE_NEW:
       if (!ShowNewImageDlg(frame)) return 1;
       g_NewCanvReq.layerCount = 1;
       g_NewCanvReq.kind = kNewCanvBlank;
       g_NewCanvReq.planes[0] = 1;
       return Create(frame);
-    case kCmdOpen: {
+    case CMD_FILE_OPEN: {
       char path[MAX_PATH] = "", name[MAX_PATH] = "";
       if (!FileDlgOpen(frame, path, name, g_AppState.startFolder, 0)) return 1;
       FrameSendOpenPath(frame, path);
       return 0;
     }
-    case kCmdOpenPath:
+    case CMD_FILE_OPEN_PATH:
       OpenPath(frame, lParam);
       return 0;
-    case kCmdOpenClipboard:
+    case CMD_FILE_FROM_CLIPBOARD:
       if (!NewCanvFromClipboard(frame)) {
-        ShowMsgBox(frame, LoadStr(kStrNoClipboard), kAppTitle, kMsgOk);
+        ShowMsgBox(frame, LoadStr(IDS_NO_CLIPBOARD_DATA), kAppTitle, kMsgOk);
         return 1;
       }
       return Create(frame);
-    case 10010:
+    case CMD_FILE_SCANNER_SOURCE:
       if (TwainOpenManager() == 1) {
         TwainSelectSource();
         TwainCloseManager(0);
       } else {
-        ShowMsgBox(frame, LoadStr(kStrNoTwainManager), kAppTitle, kMsgOk);
+        ShowMsgBox(frame, LoadStr(IDS_NO_TWAIN_MANAGER), kAppTitle, kMsgOk);
       }
       return 1;
-    case 10011:
+    case CMD_FILE_CLEAR_HISTORY:
       EnablePanels(0);
-      if (ShowMsgBox(frame, LoadStr(kStrClearHistory), kAppTitle, kMsgYesNo) == IDYES) {
+      if (ShowMsgBox(frame, LoadStr(IDS_CLEAR_HISTORY), kAppTitle, kMsgYesNo) == IDYES) {
         EnablePanels(1);
         FileHistClear();
       } else {
         EnablePanels(1);
       }
       return 1;
-    case 10013:
+    case CMD_FILE_EXPORTER:
       if (HWND exporter = FindWindowA("main_class_name", "ZelExp"))
         SetWindowPos(exporter, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       else
         StartCompanion("zelexp.exe");
       return 1;
-    case 10016:
+    case CMD_FILE_LIST:
       if (HWND list = FindWindowA("kel_exp_class_name", nullptr)) {
         if (IsIconic(list)) SendMessageA(list, WM_SYSCOMMAND, SC_RESTORE, 0);
         else SetForegroundWindow(list);
@@ -272,83 +279,83 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
         StartCompanion("exp\\kel_exp.exe");
       }
       return 1;
-    case 10018:
+    case CMD_FILE_COLOR_MANAGEMENT:
       EnablePanels(0);
       IcmSetupCommand(frame, g_AppState.programFolder);
       EnablePanels(1);
       if (HWND list = FindWindowA("kel_exp_class_name", nullptr)) PostMessageA(list, WM_CLOSE, 0, 0);
       return 1;
-    case 10019:
+    case CMD_FILE_CAMERA_INPUT:
       OnCameraInput(frame);
       return 1;
-    case 11000:
+    case CMD_VIEW_OPTIONS:
       ShowDispOptDlg(frame);
       return 1;
-    case 11018:
+    case CMD_VIEW_COLOR_PANEL:
       TogglePanel(frame, &g_hColorPanel, "zka_cpanel_color", ColorPanelProc);
       return 1;
-    case 11020:
+    case CMD_VIEW_BRUSH_PANEL:
       TogglePanel(frame, &g_hBrushPanel, "zka_panel_opt", BrushPanelProc);
       return 1;
-    case 11022:
-      TogglePanel(frame, &g_hExifPanel, "zka_exif", ExifPanelDlgProc);
+    case CMD_VIEW_EXIF_PANEL:
+      TogglePanel(frame, &g_hExifPanel, IDD_EXIF_PANEL, ExifPanelDlgProc);
       return 1;
-    case 11023:
+    case CMD_VIEW_TABLET:
       TogglePanel(frame, &g_hTabletWnd, "zka_tablet", TabletDlgProc);
       return 1;
-    case 12000:
+    case CMD_WINDOW_TILE:
       SendMessageA(g_hMdiClient, WM_MDITILE, 0, 0);
       return 0;
-    case 12001:
+    case CMD_WINDOW_CASCADE:
       SendMessageA(g_hMdiClient, WM_MDICASCADE, 0, 0);
       return 0;
-    case kCmdCloseAll:
+    case CMD_WINDOW_CLOSE_ALL:
       EnumChildWindows(g_hMdiClient, CloseAllProc, 0);
       return 0;
-    case 12003:
+    case CMD_WINDOW_ARRANGE:
       SendMessageA(g_hMdiClient, WM_MDIICONARRANGE, 0, 0);
       return 0;
-    case 13000:
+    case CMD_HELP:
       ShellOpen(frame, "%shelp\\index.html");
       return 1;
-    case 13001:
+    case CMD_HELP_ABOUT:
       ShowAboutDlg(frame);
       return 1;
-    case 13002:
+    case CMD_HELP_SUPPORT:
       ShellExecuteA(frame, "open", kSupportPage, nullptr, nullptr, SW_SHOWNORMAL);
       return 1;
-    case 21017:
+    case CMD_IMAGE_MERGE_COPY:
       return CreateIf(frame, NewCanvFromMerge(frame));
-    case 21027:
+    case CMD_IMAGE_DUPLICATE:
       return CreateIf(frame, NewCanvFromDuplicate());
-    case 21028: {
+    case CMD_IMAGE_RESIZED_COPY: {
       EnablePanels(0);
       int prepared = NewCanvFromResizedDup(frame);
       EnablePanels(1);
       return CreateIf(frame, prepared);
     }
-    case 21029:
+    case CMD_IMAGE_ROTATED_COPY:
       return CreateIf(frame, NewCanvFromRotation(frame));
-    case 21039:
+    case CMD_IMAGE_PARTS_FOLDER:
       ShellOpen(frame, "%spartsbox\\");
       return 1;
-    case 21041:
+    case CMD_IMAGE_TEXT:
       OnTextCommand(frame);
       return 1;
-    case 21046: {
+    case CMD_IMAGE_CANVAS_SIZE: {
       EnablePanels(0);
       int prepared = NewCanvFromResize(frame);
       EnablePanels(1);
       return CreateIf(frame, prepared);
     }
-    case 21068:
+    case CMD_IMAGE_CROP:
       return CreateIf(frame, NewCanvFromCrop(frame));
-    case 22000:
+    case CMD_OPT_GRADATION:
       ToneDlg(frame);
       if (g_hToolBar)
-        if (HWND button = ToolBarButtonOf(22000)) RefreshWindow(button);
+        if (HWND button = ToolBarButtonOf(CMD_OPT_GRADATION)) RefreshWindow(button);
       return 1;
-    case 22001:
+    case CMD_OPT_CHANNEL_LOCK:
       ShowChanLockDlg(frame);
       return 1;
     default:

@@ -5,27 +5,15 @@
 
 #include <windows.h>
 
-// Command ids the frame names.
-enum FrameCommand {
-  kCmdScannerImage = 1034,
-  kCmdClose = 10000,
-  kCmdExit = 10001,
-  kCmdNew = 10002,
-  kCmdOpen = 10003,
-  kCmdOpenPath = 10007,  // lParam: the path; taken from this thread only
-  kCmdOpenClipboard = 10008,
-  kCmdCloseAll = 12002,
-  kCmdRecentFirst = 40000,
-  kCmdRecentLast = 40007,
-};
+#include "res/ids.h"
 
 // 0 when the command is finished, 1 when it goes on to the active canvas
 // and the default frame procedure.
 int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam);
-// Opens a path through command 10007, as the program's own code does. The
-// frame serves 10007 only for the path that this call hands over, so a
-// 10007 posted or sent by anybody else (with any pointer) is refused, also
-// inside a modal loop that dispatches posted messages.
+// Opens a path through CMD_FILE_OPEN_PATH, as the program's own code does.
+// The frame serves that command only for the path that this call hands
+// over, so one posted or sent by anybody else (with any pointer) is refused,
+// also inside a modal loop that dispatches posted messages.
 LRESULT FrameSendOpenPath(HWND frame, const char* path);
 // 1 when lParam is the path that FrameSendOpenPath is handing over now.
 int FrameIsOwnOpenPath(LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/main/frame_wnd.h"
 #include "io/clip/clip.h"
+#include "res/ids.h"
 #include "tools/select/select.h"
 
 namespace {
@@ -30,44 +31,44 @@ bool ClipboardHasPicture() {
 
 void FrameOnInitMenu(HWND, HMENU menu) {
   bool several = CanvCount() > 1;
-  Enable(menu, 12000, several);
-  Enable(menu, 12001, several);
-  Check(menu, 11018, g_hColorPanel != nullptr);
-  Check(menu, 11020, g_hBrushPanel != nullptr);
-  Check(menu, 11022, g_hExifPanel != nullptr);
-  Check(menu, 11023, g_hTabletWnd != nullptr);
+  Enable(menu, CMD_WINDOW_TILE, several);
+  Enable(menu, CMD_WINDOW_CASCADE, several);
+  Check(menu, CMD_VIEW_COLOR_PANEL, g_hColorPanel != nullptr);
+  Check(menu, CMD_VIEW_BRUSH_PANEL, g_hBrushPanel != nullptr);
+  Check(menu, CMD_VIEW_EXIF_PANEL, g_hExifPanel != nullptr);
+  Check(menu, CMD_VIEW_TABLET, g_hTabletWnd != nullptr);
   bool clip = ClipboardHasPicture();
-  Enable(menu, 10008, clip);
+  Enable(menu, CMD_FILE_FROM_CLIPBOARD, clip);
 
   HWND active = g_hMdiClient ? reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0)) : nullptr;
   if (!active) return;
-  Enable(menu, 12003, CanvAnyIconic() != 0);
+  Enable(menu, CMD_WINDOW_ARRANGE, CanvAnyIconic() != 0);
   CanvData* canvas = reinterpret_cast<CanvData*>(GetWindowLongPtrA(active, 0));
   if (!canvas) return;
 
   // The zoom presets of the View menu stop at 800 per cent.
-  for (UINT id = 11031; id <= 11043; ++id) Check(menu, id, false);
-  for (UINT id = 11031; id <= 11043; ++id)
-    if (kZoomPresets[id - 11031] == canvas->zoom) Check(menu, id, true);
-  for (UINT id = 23000; id <= 23002; ++id) Check(menu, id, false);
-  Enable(menu, 25001, canvas->curPlane >= 8);
+  for (UINT id = CMD_VIEW_ZOOM_10; id <= CMD_VIEW_ZOOM_800; ++id) Check(menu, id, false);
+  for (UINT id = CMD_VIEW_ZOOM_10; id <= CMD_VIEW_ZOOM_800; ++id)
+    if (kZoomPresets[id - CMD_VIEW_ZOOM_10] == canvas->zoom) Check(menu, id, true);
+  for (UINT id = CMD_SEL_STYLE_FIRST; id <= CMD_SEL_STYLE_LAST; ++id) Check(menu, id, false);
+  Enable(menu, CMD_LAYER_DELETE, canvas->curPlane >= 8);
   bool shaped = canvas->selShapes[kSelWorking].kind != kSelKindNone;
-  Enable(menu, 21045, shaped);
-  Enable(menu, 20500, shaped);
-  Enable(menu, 11015, canvas->zoom > 10);
-  Enable(menu, 11014, canvas->zoom < 1000);
-  Enable(menu, 14010, g_CanvUndo.CanvCanUndo(canvas) != 0);
-  Enable(menu, 14012, g_CanvUndo.CanvCanRedo(canvas) != 0);
-  Check(menu, 23000 + static_cast<UINT>(g_EnvData.selDisplayStyle), true);
-  Check(menu, 11011, g_EnvData.coordDisplay != 0);
-  Check(menu, 11017, g_EnvData.dimOutsideLayer != 0);
-  Check(menu, 11021, canvas->grid[kGridShown] != 0);
+  Enable(menu, CMD_IMAGE_TRIM, shaped);
+  Enable(menu, CMD_SEL_NONE, shaped);
+  Enable(menu, CMD_VIEW_ZOOM_OUT, canvas->zoom > 10);
+  Enable(menu, CMD_VIEW_ZOOM_IN, canvas->zoom < 1000);
+  Enable(menu, CMD_EDIT_UNDO, g_CanvUndo.CanvCanUndo(canvas) != 0);
+  Enable(menu, CMD_EDIT_REDO, g_CanvUndo.CanvCanRedo(canvas) != 0);
+  Check(menu, CMD_SEL_STYLE_FIRST + static_cast<UINT>(g_EnvData.selDisplayStyle), true);
+  Check(menu, CMD_VIEW_COORDS, g_EnvData.coordDisplay != 0);
+  Check(menu, CMD_VIEW_DIM_OUTSIDE, g_EnvData.dimOutsideLayer != 0);
+  Check(menu, CMD_VIEW_GRID, canvas->grid[kGridShown] != 0);
   int hasArea = 0, hasOutline = 0;
   SelKindClass(canvas, &hasArea, &hasOutline);
-  Enable(menu, 21001, hasOutline != 0);
-  Enable(menu, 14001, clip);
-  Enable(menu, 14002, clip);
+  Enable(menu, CMD_IMAGE_STROKE, hasOutline != 0);
+  Enable(menu, CMD_EDIT_PASTE, clip);
+  Enable(menu, CMD_EDIT_PASTE_LAYER, clip);
   for (UINT id : {14005u, 20504u, 20503u, 20506u, 21000u, 21040u}) Enable(menu, id, hasArea != 0);
-  Enable(menu, 21042, canvas->curPlane % 8 == 0);
-  Enable(menu, 21065, canvas->exifSize > 0 && canvas->exifBlock != nullptr);
+  Enable(menu, CMD_IMAGE_BLACK_TO_LAYER, canvas->curPlane % 8 == 0);
+  Enable(menu, CMD_IMAGE_CLEAR_EXIF, canvas->exifSize > 0 && canvas->exifBlock != nullptr);
 }

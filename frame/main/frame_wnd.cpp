@@ -33,13 +33,13 @@
 #include "frame/settings/file_hist_menu.h"
 #include "io/icm/icm.h"
 #include "io/scan/scan.h"
+#include "res/ids.h"
 #include "tools/tablet/tablet.h"
 
 namespace {
 
 constexpr UINT kTimerMs = 500;
 constexpr DWORD kSplashMs = 4000;
-constexpr int kStrScreenDepth = 1310;
 
 UINT_PTR g_timerId = static_cast<UINT_PTR>(-1);
 int g_tick = 0;
@@ -91,7 +91,7 @@ void OnTimer(HWND frame) {
 bool OnExit(HWND frame) {
   g_EnvData.frameMaximized = IsZoomed(frame) ? 1 : 0;
   FrameSaveSettings(frame);
-  SendMessageA(frame, WM_COMMAND, 12002, 0);
+  SendMessageA(frame, WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
   return !(g_hMdiClient && GetWindow(g_hMdiClient, GW_CHILD));
 }
 
@@ -126,7 +126,7 @@ void OnDestroy(HWND frame) {
 LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
   // A path pointer is taken only from this thread's own code.
-  if (id == kCmdOpenPath && !FrameIsOwnOpenPath(lParam)) {
+  if (id == CMD_FILE_OPEN_PATH && !FrameIsOwnOpenPath(lParam)) {
     TestHookLog("command %d refused", id);
     return 0;
   }
@@ -155,10 +155,10 @@ int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   AppInitEngine(window);
   g_startDepth = g_AppState.screenBits == 15 ? 16 : g_AppState.screenBits;
   if (g_AppState.screenBits <= 8) {
-    ShowMsgBox(window, LoadStr(kStrScreenDepth), kAppTitle, kMsgOk);
+    ShowMsgBox(window, LoadStr(IDS_SCREEN_DEPTH), kAppTitle, kMsgOk);
     return 0;
   }
-  CLIENTCREATESTRUCT client = {g_AppState.menuInitFile, 100};
+  CLIENTCREATESTRUCT client = {g_AppState.menuInitFile, CMD_WINDOW_CANVAS_FIRST};
   g_hMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                  0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
                                  reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), &client);
@@ -173,9 +173,9 @@ int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   FileHistMenuAdd(g_AppState.menuInit);
   FileHistMenuAdd(g_AppState.menuChild);
   if (__argc > 1) PostMessageA(window, kFrameOpenArgsMsg, 0, 0);
-  if (g_EnvData.colorPanelOpen) PostMessageA(window, WM_COMMAND, 11018, 0);
-  if (g_EnvData.brushPanelOpen) PostMessageA(window, WM_COMMAND, 11020, 0);
-  if (g_EnvData.exifPanelOpen) PostMessageA(window, WM_COMMAND, 11022, 0);
+  if (g_EnvData.colorPanelOpen) PostMessageA(window, WM_COMMAND, CMD_VIEW_COLOR_PANEL, 0);
+  if (g_EnvData.brushPanelOpen) PostMessageA(window, WM_COMMAND, CMD_VIEW_BRUSH_PANEL, 0);
+  if (g_EnvData.exifPanelOpen) PostMessageA(window, WM_COMMAND, CMD_VIEW_EXIF_PANEL, 0);
   g_AppState.splashStart = static_cast<int32_t>(GetTickCount());
   FrameSetTimer(window, 1);
   return 1;
@@ -274,7 +274,7 @@ void FrameOnWheel(HWND, WPARAM wParam, LPARAM) {
   CanvData* canvas = reinterpret_cast<CanvData*>(GetWindowLongPtrA(active, 0));
   int32_t distance = static_cast<int32_t>(wParam);
   if (GetAsyncKeyState(VK_CONTROL) < 0)
-    SendMessageA(active, WM_COMMAND, distance > 0 ? 11014 : 11015, 0);
+    SendMessageA(active, WM_COMMAND, distance > 0 ? CMD_VIEW_ZOOM_IN : CMD_VIEW_ZOOM_OUT, 0);
   else if (canvas->hScroll)
     SendMessageA(canvas->hScroll, WM_VSCROLL, distance > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
 }
@@ -349,7 +349,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (g_hStatusBar) SendMessageA(g_hStatusBar, WM_USER, wParam, lParam);
       break;
     case WM_USER + 10:
-      SendMessageA(window, WM_COMMAND, 1034, static_cast<LPARAM>(wParam));
+      SendMessageA(window, WM_COMMAND, CMD_SCANNER_IMAGE, static_cast<LPARAM>(wParam));
       break;
     case kTestHookCanvasMsg:
       if (TestHookOn() && g_hMdiClient) {

@@ -22,13 +22,13 @@
 #include "frame/main/frame_command.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
+#include "res/ids.h"
 #include "tools/paste/paste.h"
 #include "tools/select/select.h"
 #include "tools/tone/tone.h"
 
 namespace {
 
-constexpr int kStrMaterialTitle = 1010;
 
 void FreeSources(PaintState& paint) {
   for (c_Vms** image : {&paint.patternImage, &paint.patternAlpha, &paint.snapshotImage, &paint.snapshotAlpha})
@@ -72,27 +72,27 @@ bool SwitchHolds(CanvData* canvas, int tool, int oldTool) {
   PaintState& paint = g_AppState.paint;
   char path[MAX_PATH] = "", name[MAX_PATH] = "";
   switch (tool) {
-    case 14001:
+    case CMD_EDIT_PASTE:
       return PasteStart(canvas, 0, nullptr) != 0;
-    case 14003:
+    case CMD_EDIT_PASTE_FILE:
       return FileDlgOpen(g_hFrameWnd, path, name, g_AppState.startFolder, 0) && PasteStart(canvas, 1, path);
-    case 14013: {
+    case CMD_EDIT_PASTE_MATERIAL: {
       char folder[MAX_PATH];
       int n = std::snprintf(folder, sizeof(folder), "%smaterial\\", g_AppState.programFolder);
       if (n < 0 || n >= static_cast<int>(sizeof(folder))) return false;
-      if (!PartsBoxShow(g_hFrameWnd, folder, path, "*.*", LoadStr(kStrMaterialTitle))) return false;
-      paint.ToolId = 14003;
+      if (!PartsBoxShow(g_hFrameWnd, folder, path, "*.*", LoadStr(IDS_MATERIAL_FOLDER))) return false;
+      paint.ToolId = CMD_EDIT_PASTE_FILE;
       return PasteStart(canvas, 1, path) != 0;
     }
-    case 20006:
+    case CMD_TOOL_PASTE_IMAGE:
       return PasteStart(canvas, 2, nullptr) != 0;
-    case 20021:
+    case CMD_TOOL_SMUDGE:
       paint.PenKind = 3;
       return true;
-    case 20022:
+    case CMD_TOOL_BLUR:
       paint.PenKind = 2;
       return true;
-    case 20029:
+    case CMD_TOOL_RAINBOW:
       paint.PenKind = 20;
       return true;
     default:
@@ -141,22 +141,22 @@ void SetTool(int tool, int source) {
   }
 
   switch (tool) {
-    case 20009:
+    case CMD_TOOL_WIRE:
       if (canvas->selShapes[kSelWorking].kind == kSelKindBezier) SelNone(canvas);
       break;
-    case 20023:
+    case CMD_TOOL_CLONE:
       paint.PenKind = 11;
       FreeSources(paint);
       env.patternSource = 0;
       paint.patternMode = 0;
       break;
-    case 20518:
+    case CMD_TOOL_ERASER:
       FreeSources(paint);
       TakeSnapshot(canvas, paint);
       paint.PenKind = 7;
       env.patternSource = 1;
       break;
-    case 20520:
+    case CMD_TOOL_TRIM:
       g_hTrimPanel = CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE)),
                                         "wdv_trim", g_hFrameWnd, TrimDlgProc, 0);
       break;
@@ -187,10 +187,12 @@ void SetTool(int tool, int source) {
   }
 
   if (g_hBrushPanel) {
-    bool shapeTool = tool == 20015 || tool == 20019 || tool == 20020 || tool == 20025;
+    bool shapeTool = tool == CMD_TOOL_PAINT_LINE || tool == CMD_TOOL_PAINT_RECT_OUTLINE ||
+                     tool == CMD_TOOL_PAINT_ELLIPSE_OUTLINE || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE;
     SendMessageA(g_hBrushPanel, WM_USER + 15, shapeTool ? 1 : 0, 0);
   }
   StatusMsg(kStatusToBar, kStatusDone, 0);
-  if (tool == 20000 || tool == 20005 || (tool >= 20015 && tool <= 20020) || tool == 20025)
-    SendMessageA(g_hFrameWnd, WM_COMMAND, source == 0 ? 21069 : 21070, 0);
+  if (tool == CMD_TOOL_DAB_BRUSH || tool == CMD_TOOL_BRUSH ||
+      (tool >= CMD_TOOL_PAINT_LINE && tool <= CMD_TOOL_PAINT_ELLIPSE_OUTLINE) || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE)
+    SendMessageA(g_hFrameWnd, WM_COMMAND, source == 0 ? CMD_TOOL_SWITCHED : CMD_TOOL_SWITCHED_KEEP, 0);
 }

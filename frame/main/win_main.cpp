@@ -22,15 +22,9 @@
 #include "frame/main/settings_save.h"
 #include "frame/main/single_instance.h"
 #include "io/scan/scan.h"
+#include "res/ids.h"
 
 namespace {
-
-enum {
-  kStrLocale = 26210,
-  kStrAlreadyRunning = 1308,
-  kStrNoProgramFolder = 1309,
-  kStrFolderTooLong = 1311,
-};
 
 constexpr SIZE_T kRimPenLogBytes = 1025600;
 // Room kept after the program folder in its 256 bytes for the longest name
@@ -49,12 +43,21 @@ struct MenuBitmap {
   UINT command;
   bool both;  // in mqMenuInit too
 };
-const MenuBitmap kMenuBitmaps[] = {
-    {"tb_new____", 10002, true},    {"tb_open____", 10003, true},   {"tb_twain____", 10009, true},
-    {"tb_catalog____", 10016, true}, {"tb_paste____", 14001, false}, {"tb_copy____", 14000, false},
-    {"tb_zmm____", 11015, false},   {"tb_zmp____", 11014, false},   {"tb_ppaste____", 14013, false},
-    {"tb_redo____", 14012, false},  {"tb_undo____", 14010, false},  {"tb_save____", 10004, false},
-    {"tb_print____", 10005, false}, {"tb4_add____", 25000, false},  {"tb4_del____", 25001, false}};
+const MenuBitmap kMenuBitmaps[] = {{"tb_new____", CMD_FILE_NEW, true},
+                                   {"tb_open____", CMD_FILE_OPEN, true},
+                                   {"tb_twain____", CMD_FILE_SCANNER, true},
+                                   {"tb_catalog____", CMD_FILE_LIST, true},
+                                   {"tb_paste____", CMD_EDIT_PASTE, false},
+                                   {"tb_copy____", CMD_EDIT_COPY, false},
+                                   {"tb_zmm____", CMD_VIEW_ZOOM_OUT, false},
+                                   {"tb_zmp____", CMD_VIEW_ZOOM_IN, false},
+                                   {"tb_ppaste____", CMD_EDIT_PASTE_MATERIAL, false},
+                                   {"tb_redo____", CMD_EDIT_REDO, false},
+                                   {"tb_undo____", CMD_EDIT_UNDO, false},
+                                   {"tb_save____", CMD_FILE_SAVE, false},
+                                   {"tb_print____", CMD_FILE_PRINT, false},
+                                   {"tb4_add____", CMD_LAYER_ADD, false},
+                                   {"tb4_del____", CMD_LAYER_DELETE, false}};
 constexpr int kMenuBitmapCount = sizeof(kMenuBitmaps) / sizeof(kMenuBitmaps[0]);
 HBITMAP g_menuBitmaps[kMenuBitmapCount];
 
@@ -100,11 +103,11 @@ void ReleaseMenus() {
 int FindProgramFolder() {
   char folder[MAX_PATH + 1];
   if (GetProgramFolder(nullptr, folder) != 0) {
-    ShowMsgBox(nullptr, LoadStr(kStrNoProgramFolder), kAppTitle, kMsgOk);
+    ShowMsgBox(nullptr, LoadStr(IDS_NO_PROGRAM_FOLDER), kAppTitle, kMsgOk);
     return 0;
   }
   if (std::strlen(folder) + kFolderNameRoom >= sizeof(g_AppState.programFolder)) {
-    ShowMsgBox(nullptr, LoadStr(kStrFolderTooLong), kAppTitle, kMsgOk);
+    ShowMsgBox(nullptr, LoadStr(IDS_FOLDER_TOO_LONG), kAppTitle, kMsgOk);
     return 0;
   }
   std::strcpy(g_AppState.programFolder, folder);
@@ -130,7 +133,7 @@ int RunLoop(HWND frame, HACCEL accel) {
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     // A posted open command could come from any process with any pointer:
     // only the program's own sends open paths.
-    if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == kCmdOpenPath) continue;
+    if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == CMD_FILE_OPEN_PATH) continue;
     if (g_hMdiClient && TranslateMDISysAccel(g_hMdiClient, &msg)) continue;
     if (accel && g_hFrameWnd && TranslateAcceleratorA(g_hFrameWnd, accel, &msg)) continue;
     if (g_TwainSession.sourceOpen && TwainProcessEvent(&msg, g_hFrameWnd)) continue;
@@ -143,7 +146,7 @@ int RunLoop(HWND frame, HACCEL accel) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  std::setlocale(LC_ALL, LoadStr(kStrLocale));
+  std::setlocale(LC_ALL, LoadStr(IDS_LOCALE));
   std::memset(&g_AppState, 0, sizeof(g_AppState));
   std::memset(&g_EnvData, 0, sizeof(g_EnvData));
   AppHistoryLockCreate();
@@ -154,7 +157,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
   if (!SingleInstanceClaim()) {
     if (__argc <= 1) {
-      ShowMsgBox(nullptr, LoadStr(kStrAlreadyRunning), kAppTitle, kMsgOk);
+      ShowMsgBox(nullptr, LoadStr(IDS_ALREADY_RUNNING), kAppTitle, kMsgOk);
     } else if (HWND running = SingleInstanceFindFrame(10000)) {
       SingleInstanceHandOver(running, __argc - 1, __argv + 1);
     }

@@ -12,18 +12,14 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
-
-namespace {
-constexpr int kUndoCommand = 14010;
-constexpr int kRedoCommand = 14012;
-}  // namespace
+#include "res/ids.h"
 
 const char* DocText(int id) { return LoadStr(id); }
 
 void DocShowMessage(const char* text) { ShowMsgBox(g_hFrameWnd, text, kAppTitle, kMsgOk); }
 
 void DocRefreshUndoButtons() {
-  for (int command : {kUndoCommand, kRedoCommand}) {
+  for (int command : {CMD_EDIT_UNDO, CMD_EDIT_REDO}) {
     HWND button = ToolBarButtonOf(command);
     if (button) RefreshWindow(button);
   }

@@ -32,8 +32,8 @@ void FileHistMenuRemove(HMENU menu) {
   HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!file) return;
   const int count = FileHistCount();
-  if (count > 0) DeleteMenu(file, kFileHistSeparatorId, MF_BYCOMMAND);
-  for (int i = 0; i < count; ++i) DeleteMenu(file, kFileHistFirstId + i, MF_BYCOMMAND);
+  if (count > 0) DeleteMenu(file, CMD_RECENT_SEPARATOR, MF_BYCOMMAND);
+  for (int i = 0; i < count; ++i) DeleteMenu(file, CMD_RECENT_FIRST + i, MF_BYCOMMAND);
   RedrawMenuBar();
 }
 
@@ -41,11 +41,11 @@ void FileHistMenuAdd(HMENU menu) {
   HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!file) return;
   const int count = FileHistCount();
-  if (count > 0) AppendMenuA(file, MF_SEPARATOR, kFileHistSeparatorId, nullptr);
+  if (count > 0) AppendMenuA(file, MF_SEPARATOR, CMD_RECENT_SEPARATOR, nullptr);
   for (int i = 0; i < count; ++i) {
     char text[2 * kPathMax];
     MenuText(g_FileHist.path[i], text, sizeof(text));
-    AppendMenuA(file, MF_STRING, kFileHistFirstId + i, text);
+    AppendMenuA(file, MF_STRING, CMD_RECENT_FIRST + i, text);
   }
   RedrawMenuBar();
 }

@@ -1,12 +1,11 @@
 // The recent files as items at the end of the File menu (submenu 0) of the
-// two main menus: a separator (kFileHistSeparatorId) and one item per used
-// entry, command kFileHistFirstId + i, showing the shortened path.
+// two main menus: a separator (CMD_RECENT_SEPARATOR) and one item per used
+// entry, command CMD_RECENT_FIRST + i, showing the shortened path.
 #pragma once
 
 #include <windows.h>
 
-constexpr UINT kFileHistFirstId = 40000;
-constexpr UINT kFileHistSeparatorId = 40100;
+#include "res/ids.h"
 
 // Append or remove the items in submenu 0 of the menu (nothing when it has
 // none) and redraw the frame's menu bar. Remove takes away as many items as

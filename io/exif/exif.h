@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "res/ids.h"
+
 #include <cstdint>
 
 // The Exif block of a canvas: a global memory block that the reader side
@@ -26,11 +28,9 @@ void ExifBlobFree(uint8_t* block);
 // The notice the frame sends the Exif panel: wParam -1 and lParam a canvas
 // window to show that canvas's Exif block, 0 and 0 to empty the panel.
 constexpr UINT kExifPanelNotice = WM_USER + 18;
-// The frame command that toggles the Exif panel.
-constexpr int kExifPanelCommand = 11022;
 
 // Dialog procedure of the Exif panel "zka_exif", a modeless dialog owned by
-// the frame. The panel's close box sends the frame kExifPanelCommand; its
+// the frame. The panel's close box sends the frame CMD_VIEW_EXIF_PANEL; its
 // destruction clears g_hExifPanel.
 INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -31,7 +31,7 @@ INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
       if (g_hFrameWnd) {
-        SendMessageA(g_hFrameWnd, WM_COMMAND, kExifPanelCommand, 0);
+        SendMessageA(g_hFrameWnd, WM_COMMAND, CMD_VIEW_EXIF_PANEL, 0);
       } else {
         DestroyWindow(dialog);
       }

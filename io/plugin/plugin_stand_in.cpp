@@ -5,10 +5,10 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
+#include "res/ids.h"
 
 namespace {
 // "保存に失敗しました。"
-constexpr int kSaveFailedId = 1301;
 }  // namespace
 
 void PlugInit(HWND) {}
@@ -30,7 +30,7 @@ int PlugLoadImage(const char*, c_Vms** colour, c_Vms** alpha, int) {
 // No writer is registered for any extension, so nothing can be saved; the
 // user is told, and the caller's saved flag is left as it was.
 int PlugSaveFile(CanvData*, int, int, int, int, const char*, int, int*) {
-  ShowMsgBox(g_hFrameWnd, LoadStr(kSaveFailedId), kAppTitle, kMsgOk);
+  ShowMsgBox(g_hFrameWnd, LoadStr(IDS_SAVE_FAILED), kAppTitle, kMsgOk);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/port/doc_ui.h"
+#include "res/ids.h"
 
 TEST(CanvData, ANewRecordHoldsItsStartValues) {
   CanvData* record = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));
@@ -17,7 +18,7 @@ TEST(CanvData, ANewRecordHoldsItsStartValues) {
   EXPECT_EQ(record->marginLeft, 8);
   EXPECT_EQ(record->marginTop, 8);
   EXPECT_EQ(record->zoom, 100.0);
-  EXPECT_STREQ(record->path, DocText(kUntitledNameId));
+  EXPECT_STREQ(record->path, DocText(IDS_UNTITLED));
   EXPECT_EQ(record->width, 640);
   EXPECT_EQ(record->height, 480);
   EXPECT_EQ(record->curPlane, 0);
@@ -46,5 +47,5 @@ TEST(CanvData, ANewRecordHoldsItsStartValues) {
 }
 
 #ifdef _WIN32
-TEST(CanvData, AnUntitledCanvasIsNamedFromTheStringTable) { EXPECT_STREQ(DocText(kUntitledNameId), "名前なし"); }
+TEST(CanvData, AnUntitledCanvasIsNamedFromTheStringTable) { EXPECT_STREQ(DocText(IDS_UNTITLED), "名前なし"); }
 #endif

@@ -14,6 +14,7 @@
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "io/scan/scan.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(IoStandIns, ThereIsNoScannerSourceManager) {
 TEST(IoStandIns, SaveFailsAndTellsTheUser) {
   int saved = 0;
   int result = -1;
-  std::vector<std::string> lines = dlgdrv::ListBoxLinesOfBox(kAppTitle, kMsgListId, IDOK, [&] {
+  std::vector<std::string> lines = dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] {
     result = PlugSaveFile(nullptr, -1, -1, -1, -1, "C:\\a.bmp", 0, &saved);
   });
   EXPECT_EQ(result, 0);
@@ -82,7 +83,7 @@ TEST(IoStandIns, ExifBlocksAreCopiedAndFreed) {
 
 // A frame that handles the panel's toggle command as the main frame does.
 LRESULT CALLBACK ToggleFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && LOWORD(wParam) == kExifPanelCommand && g_hExifPanel) {
+  if (message == WM_COMMAND && LOWORD(wParam) == CMD_VIEW_EXIF_PANEL && g_hExifPanel) {
     DestroyWindow(g_hExifPanel);
     return 0;
   }
@@ -99,10 +100,10 @@ TEST(IoStandIns, ExifPanelOpensShowsNothingAndClosesThroughTheFrame) {
                              wc.hInstance, nullptr);
   ASSERT_NE(frame, nullptr);
   g_hFrameWnd = frame;
-  g_hExifPanel = CreateDialogA(wc.hInstance, "zka_exif", frame, ExifPanelDlgProc);
+  g_hExifPanel = CreateDialogA(wc.hInstance, IDD_EXIF_PANEL, frame, ExifPanelDlgProc);
   ASSERT_NE(g_hExifPanel, nullptr);
   EXPECT_TRUE(IsWindowVisible(g_hExifPanel));
-  EXPECT_NE(GetDlgItem(g_hExifPanel, 888), nullptr);
+  EXPECT_NE(GetDlgItem(g_hExifPanel, IDC_EXIF_CAPTION), nullptr);
   EXPECT_EQ(SendMessageA(g_hExifPanel, kExifPanelNotice, static_cast<WPARAM>(-1), 0), 0);
   EXPECT_TRUE(IsWindow(g_hExifPanel));
 

@@ -4,6 +4,7 @@
 #include "core/model/text_set.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int CALLBACK TakeFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD fontType
 
 void TextSetInit() {
   c_TextSet& set = g_TextSet;
-  set.SetStartValues(LoadStr(1201), kAppTitle);
+  set.SetStartValues(LoadStr(IDS_UI_FACE), kAppTitle);
   set.FreeTables();
   HDC dc = GetDC(nullptr);
   if (!dc) return;
