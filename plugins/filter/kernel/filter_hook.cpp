@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 // Appends to a fixed buffer, keeping room for the newline and the NUL.
 class LineWriter {
@@ -86,9 +90,26 @@ size_t FilterHookFormat(const FilterHookRecord& r, char* out, size_t capacity) {
   return w.Finish();
 }
 
-void FilterHookWrite(const FilterHookRecord& record) {
+namespace {
+// The hook file's path, empty without the variable. On Windows it is read
+// from the process environment itself, which the host may set at any time,
+// not from the C library's copy taken at its start.
+void HookPath(char* out, size_t capacity) {
+  out[0] = 0;
+#ifdef _WIN32
+  const DWORD length = GetEnvironmentVariableA("LUMIVO_TEST_HOOK", out, static_cast<DWORD>(capacity));
+  if (length == 0 || length >= capacity) out[0] = 0;
+#else
   const char* path = std::getenv("LUMIVO_TEST_HOOK");
-  if (!path || !path[0]) return;
+  if (path && std::strlen(path) < capacity) std::strcpy(out, path);
+#endif
+}
+}  // namespace
+
+void FilterHookWrite(const FilterHookRecord& record) {
+  char path[1024];
+  HookPath(path, sizeof(path));
+  if (!path[0]) return;
   char line[kFilterHookLineMax];
   const size_t length = FilterHookFormat(record, line, sizeof(line));
   std::FILE* file = std::fopen(path, "ab");
