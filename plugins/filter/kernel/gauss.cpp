@@ -37,20 +37,25 @@ int GaussRows(const FilterRows& rows, int32_t reach, double sigma, FinishRow fin
       float* target = &across[3 * plane * window.Slot(r)];
       for (int c = 0; c < 3; ++c) {
         for (int32_t i = 0; i < w + 2 * reach; ++i) padded[i] = row[3 * static_cast<int64_t>(FilterClamp(i - reach, 0, w - 1)) + c];
+        // The weights are symmetric: each pair of taps shares one product.
         float* dst = target + plane * c;
-        for (int32_t x = 0; x < w; ++x) dst[x] = 0;
-        for (int32_t k = 0; k < taps; ++k) {
-          const float wk = weights[k];
-          const float* src = padded.Data() + k;
-          for (int32_t x = 0; x < w; ++x) dst[x] += wk * src[x];
+        const float* centre = padded.Data() + reach;
+        for (int32_t x = 0; x < w; ++x) dst[x] = weights[reach] * centre[x];
+        for (int32_t k = 1; k <= reach; ++k) {
+          const float wk = weights[reach + k];
+          const float* left = centre - k;
+          const float* right = centre + k;
+          for (int32_t x = 0; x < w; ++x) dst[x] += wk * (left[x] + right[x]);
         }
       }
     }
-    for (uint64_t i = 0; i < 3 * plane; ++i) down[i] = 0;
-    for (int32_t k = -reach; k <= reach; ++k) {
-      const float wk = weights[k + reach];
-      const float* src = &across[3 * plane * window.Slot(y + k)];
-      for (uint64_t i = 0; i < 3 * plane; ++i) down[i] += wk * src[i];
+    const float* centre = &across[3 * plane * window.Slot(y)];
+    for (uint64_t i = 0; i < 3 * plane; ++i) down[i] = weights[reach] * centre[i];
+    for (int32_t k = 1; k <= reach; ++k) {
+      const float wk = weights[reach + k];
+      const float* above = &across[3 * plane * window.Slot(y - k)];
+      const float* below = &across[3 * plane * window.Slot(y + k)];
+      for (uint64_t i = 0; i < 3 * plane; ++i) down[i] += wk * (above[i] + below[i]);
     }
     for (int32_t x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c)

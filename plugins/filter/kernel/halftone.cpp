@@ -9,6 +9,13 @@
 namespace {
 const double kPi = 3.14159265358979323846;
 
+// floor() for the screen's coordinates, which stay far inside 32 bits; the
+// library's floor is a slow call on the program's platform.
+inline double Floor(double v) {
+  const double whole = static_cast<double>(static_cast<int32_t>(v));
+  return whole > v ? whole - 1 : whole;
+}
+
 // Whether a point at squared distance d2 from its dot's centre is inked,
 // for a dot that covers ink / 255 of a cell of side cell: up to half the
 // cell an ink dot grows; beyond it a paper dot shrinks in ink.
@@ -69,9 +76,9 @@ int DotScreen(const FilterImage& image, const int32_t* v, const FilterColour&) {
       for (int k = 0; k < 3; ++k) {
         const double c = cosines[k], s = sines[k];
         const double u = px * c + py * s, w = -px * s + py * c;
-        const double cu = (std::floor(u / cell) + 0.5) * cell, cw = (std::floor(w / cell) + 0.5) * cell;
-        const int32_t sx = static_cast<int32_t>(std::floor(cu * c - cw * s));
-        const int32_t sy = static_cast<int32_t>(std::floor(cu * s + cw * c));
+        const double cu = (Floor(u / cell) + 0.5) * cell, cw = (Floor(w / cell) + 0.5) * cell;
+        const int32_t sx = static_cast<int32_t>(Floor(cu * c - cw * s));
+        const int32_t sy = static_cast<int32_t>(Floor(cu * s + cw * c));
         const int32_t ink = 255 - source.At(sx, sy)[2 - k];
         p[2 - k] = Inked((u - cu) * (u - cu) + (w - cw) * (w - cw), ink, cell) ? 0 : 255;
       }

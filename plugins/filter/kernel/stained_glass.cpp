@@ -24,18 +24,30 @@ struct Panes {
   int32_t size;
   int32_t columns;
   int32_t rows;
+  FilterArray<int32_t> seeds;  // x, y of each pane's seed, row by row
 
-  // The pane of (x, y) and the distances to its seed and to the next one
-  // (infinite when there is none).
+  bool Place() {
+    if (!seeds.Reset(2 * static_cast<uint64_t>(columns) * rows)) return false;
+    for (int32_t j = 0; j < rows; ++j)
+      for (int32_t i = 0; i < columns; ++i) {
+        int32_t* seed = &seeds[2 * (static_cast<uint64_t>(j) * columns + i)];
+        seed[0] = i * size + static_cast<int32_t>(FilterHash(i, j, kAcrossSeed) % size);
+        seed[1] = j * size + static_cast<int32_t>(FilterHash(i, j, kDownSeed) % size);
+      }
+    return true;
+  }
+
+  // The pane of (x, y) and the squared distances to its seed and to the
+  // next one (-1 when there is none), exact in double precision.
   int32_t Nearest(int32_t x, int32_t y, double* nearest, double* second) const {
-    int64_t best = -1, next = -1;
+    double best = -1, next = -1;
     int32_t pane = 0;
     for (int32_t j = y / size - 1; j <= y / size + 1; ++j) {
       for (int32_t i = x / size - 1; i <= x / size + 1; ++i) {
         if (i < 0 || j < 0 || i >= columns || j >= rows) continue;
-        const int64_t sx = static_cast<int64_t>(i) * size + FilterHash(i, j, kAcrossSeed) % size;
-        const int64_t sy = static_cast<int64_t>(j) * size + FilterHash(i, j, kDownSeed) % size;
-        const int64_t d2 = (x - sx) * (x - sx) + (y - sy) * (y - sy);
+        const int32_t* seed = &seeds[2 * (static_cast<uint64_t>(j) * columns + i)];
+        const double dx = x - seed[0], dy = y - seed[1];
+        const double d2 = dx * dx + dy * dy;
         if (best < 0 || d2 < best) {
           next = best;
           best = d2;
@@ -45,8 +57,8 @@ struct Panes {
         }
       }
     }
-    *nearest = std::sqrt(static_cast<double>(best));
-    *second = next < 0 ? HUGE_VAL : std::sqrt(static_cast<double>(next));
+    *nearest = best;
+    *second = next;
     return pane;
   }
 };
@@ -65,7 +77,7 @@ int StainedGlass(const FilterRows& rows, const int32_t* v) {
   const uint64_t count = static_cast<uint64_t>(panes.columns) * panes.rows;
   FilterArray<uint64_t> sums(4 * count);
   FilterArray<uint8_t> colours(3 * count), row(3 * static_cast<uint64_t>(rows.width));
-  if (!sums.Valid() || !colours.Valid() || !row.Valid()) return 0;
+  if (!sums.Valid() || !colours.Valid() || !row.Valid() || !panes.Place()) return 0;
   double nearest, second;
   for (int32_t y = 0; y < rows.height; ++y) {
     rows.Get(y, row.Data());
@@ -86,7 +98,9 @@ int StainedGlass(const FilterRows& rows, const int32_t* v) {
     uint8_t* p = row.Data();
     for (int32_t x = 0; x < rows.width; ++x, p += 3) {
       const int32_t pane = panes.Nearest(x, y, &nearest, &second);
-      const uint8_t* c = second - nearest < lead ? kLead : &colours[3 * static_cast<uint64_t>(pane)];
+      const bool inLead =
+          second >= 0 && std::sqrt(second) - std::sqrt(nearest) < lead;
+      const uint8_t* c = inLead ? kLead : &colours[3 * static_cast<uint64_t>(pane)];
       p[0] = c[0], p[1] = c[1], p[2] = c[2];
     }
     rows.Put(y, row.Data());

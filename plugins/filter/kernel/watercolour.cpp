@@ -20,7 +20,9 @@ constexpr uint32_t kPaperSeed = 0x5eed0006u;
 constexpr int kSums = 5;
 
 // Running sums of the columns over a band of rows, and their prefix sums
-// along the row with the border continued outwards by reach columns.
+// along the row with the border continued outwards by reach columns. The
+// sums wrap around 32 bits; a span's sum, at most 36 x 255^2, comes out
+// exact as the difference of two prefixes all the same.
 class BandSums {
  public:
   BandSums(int32_t width, int32_t reach) : m_width(width), m_reach(reach) {
@@ -33,33 +35,33 @@ class BandSums {
     const uint8_t* p = source.At(0, y);
     const int32_t row = y < 0 ? 0 : (y >= source.height ? source.height - 1 : y);
     for (int32_t x = 0; x < m_width; ++x, p += 3) {
-      const int32_t l = luma.At(x, row);
-      int64_t* s = &m_columns[kSums * static_cast<uint64_t>(x)];
-      s[0] += sign * p[0], s[1] += sign * p[1], s[2] += sign * p[2];
-      s[3] += sign * l, s[4] += sign * l * l;
+      const uint32_t l = static_cast<uint32_t>(luma.At(x, row));
+      const uint32_t add[kSums] = {p[0], p[1], p[2], l, l * l};
+      uint32_t* s = &m_columns[kSums * static_cast<size_t>(x)];
+      for (int c = 0; c < kSums; ++c) s[c] += sign > 0 ? add[c] : 0u - add[c];
     }
   }
   void MakePrefix() {
     for (int c = 0; c < kSums; ++c) m_prefix[c] = 0;
     for (int32_t i = 0; i < m_width + 2 * m_reach; ++i) {
-      const int32_t x = FilterClamp(i - m_reach, 0, m_width - 1);
-      for (int c = 0; c < kSums; ++c)
-        m_prefix[kSums * static_cast<uint64_t>(i + 1) + c] =
-            m_prefix[kSums * static_cast<uint64_t>(i) + c] + m_columns[kSums * static_cast<uint64_t>(x) + c];
+      const uint32_t* column = &m_columns[kSums * static_cast<size_t>(FilterClamp(i - m_reach, 0, m_width - 1))];
+      const uint32_t* before = &m_prefix[kSums * static_cast<size_t>(i)];
+      uint32_t* after = &m_prefix[kSums * static_cast<size_t>(i + 1)];
+      for (int c = 0; c < kSums; ++c) after[c] = before[c] + column[c];
     }
   }
   // The sums over columns a..b (a may be negative, b beyond the width).
   void Span(int32_t a, int32_t b, int64_t* out) const {
-    for (int c = 0; c < kSums; ++c)
-      out[c] = m_prefix[kSums * static_cast<uint64_t>(b + m_reach + 1) + c] -
-               m_prefix[kSums * static_cast<uint64_t>(a + m_reach) + c];
+    const uint32_t* high = &m_prefix[kSums * static_cast<size_t>(b + m_reach + 1)];
+    const uint32_t* low = &m_prefix[kSums * static_cast<size_t>(a + m_reach)];
+    for (int c = 0; c < kSums; ++c) out[c] = high[c] - low[c];
   }
 
  private:
   int32_t m_width;
   int32_t m_reach;
-  FilterArray<int64_t> m_columns;
-  FilterArray<int64_t> m_prefix;
+  FilterArray<uint32_t> m_columns;
+  FilterArray<uint32_t> m_prefix;
 };
 
 // Kuwahara washes of the source into wash.
