@@ -37,10 +37,13 @@ int FilterJoinPath(char* out, size_t capacity, const char* folder, const char* n
 
 int FilterReplaceExtension(char* out, size_t capacity, const char* path, const char* extension) {
   if (!out || !path || !extension) return Fail(out, capacity);
-  size_t dot = std::strlen(path);
+  const size_t length = std::strlen(path);
+  size_t dot = length;
   EachChar(path, [&](size_t i) {
-    if (path[i] == '.') dot = i;
-    else if (IsSeparator(path[i])) dot = std::strlen(path);
+    if (path[i] == '.')
+      dot = i;
+    else if (IsSeparator(path[i]))
+      dot = length;
   });
   const size_t extensionLength = std::strlen(extension);
   if (dot + extensionLength + 1 > capacity) return Fail(out, capacity);

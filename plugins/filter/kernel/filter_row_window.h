@@ -42,3 +42,19 @@ class FilterRowWindow {
   int32_t m_next = 0;
   FilterArray<uint8_t> m_store;
 };
+
+// Makes each row in turn from the window centred on it, make(window, y,
+// row) filling the row's 3 x width bytes, and puts it. 0 when the memory
+// for the window cannot be had.
+template <typename Make>
+int FilterMapRows(const FilterRows& rows, int32_t reach, Make make) {
+  FilterRowWindow window(rows, reach);
+  FilterArray<uint8_t> out(3 * static_cast<uint64_t>(rows.width));
+  if (!window.Valid() || !out.Valid()) return 0;
+  for (int32_t y = 0; y < rows.height; ++y) {
+    window.MoveTo(y);
+    make(window, y, out.Data());
+    rows.Put(y, out.Data());
+  }
+  return 1;
+}

@@ -10,12 +10,7 @@ const FilterField kShakeFields[] = {{84, 1, 1, 8, 4}, {156, 1, 1, 8, 4}};
 
 int Shake(const FilterRows& rows, const int32_t* v) {
   const int32_t across = v[0], down = v[1];
-  FilterRowWindow window(rows, down);
-  FilterArray<uint8_t> out(3 * static_cast<uint64_t>(rows.width));
-  if (!window.Valid() || !out.Valid()) return 0;
-  for (int32_t y = 0; y < rows.height; ++y) {
-    window.MoveTo(y);
-    uint8_t* p = out.Data();
+  return FilterMapRows(rows, down, [&](const FilterRowWindow& window, int32_t y, uint8_t* p) {
     for (int32_t x = 0; x < rows.width; ++x, p += 3) {
       int32_t sum[3] = {2, 2, 2};
       for (int32_t t = -2; t <= 2; ++t) {
@@ -24,9 +19,7 @@ int Shake(const FilterRows& rows, const int32_t* v) {
       }
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / 5);
     }
-    rows.Put(y, out.Data());
-  }
-  return 1;
+  });
 }
 }  // namespace
 

@@ -14,21 +14,14 @@ const FilterField kShuffleFields[] = {{0, 4, 4, 64, 16}};
 int Shuffle(const FilterRows& rows, const int32_t* v) {
   const int32_t reach = v[0];
   const uint32_t span = static_cast<uint32_t>(2 * reach + 1);
-  FilterRowWindow window(rows, reach);
-  FilterArray<uint8_t> out(3 * static_cast<uint64_t>(rows.width));
-  if (!window.Valid() || !out.Valid()) return 0;
-  for (int32_t y = 0; y < rows.height; ++y) {
-    window.MoveTo(y);
-    uint8_t* p = out.Data();
+  return FilterMapRows(rows, reach, [&](const FilterRowWindow& window, int32_t y, uint8_t* p) {
     for (int32_t x = 0; x < rows.width; ++x, p += 3) {
       const int32_t dx = static_cast<int32_t>(FilterHash(x, y, kAcrossSeed) % span) - reach;
       const int32_t dy = static_cast<int32_t>(FilterHash(x, y, kDownSeed) % span) - reach;
       const uint8_t* q = window.At(x + dx, y + dy);
       p[0] = q[0], p[1] = q[1], p[2] = q[2];
     }
-    rows.Put(y, out.Data());
-  }
-  return 1;
+  });
 }
 }  // namespace
 
