@@ -20,7 +20,7 @@ struct FilterHookRecord {
   int32_t datSize = -1;          // -1: no file read (missing, or none asked)
   const char* options = nullptr; // the script call's option text
   const uint8_t* param = nullptr;  // the 20-byte parameter block of kinds 0 and 1
-  const char* extra = nullptr;   // anything else, one word
+  const char* extra = nullptr;   // anything else, at the end of the line
 };
 
 constexpr size_t kFilterHookLineMax = 4096;
