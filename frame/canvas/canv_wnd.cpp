@@ -19,6 +19,7 @@
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
@@ -77,8 +78,9 @@ void RedrawMenuDependents() {
   static int drawn = -1;
   if (g_AppState.canvasMenuShown == drawn) return;
   if (g_hFrameWnd) DrawMenuBar(g_hFrameWnd);
-  if (g_hToolBar) InvalidateRect(g_hToolBar, nullptr, TRUE);
-  if (g_hToolPalette) InvalidateRect(g_hToolPalette, nullptr, TRUE);
+  // The buttons' looks follow the menu: the bars repaint with them.
+  if (g_hToolBar) RefreshWindowAndChildren(g_hToolBar);
+  if (g_hToolPalette) RefreshWindowAndChildren(g_hToolPalette);
   drawn = g_AppState.canvasMenuShown;
 }
 

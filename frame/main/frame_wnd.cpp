@@ -162,10 +162,12 @@ int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   g_hMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                  0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
                                  reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), &client);
-  MakeChild(window, StatusBarClass, kStatusBarId, 0);
-  g_hToolBar = MakeChild(window, "ToolBarClass", kToolBarId, 0);
-  g_hToolPalette = MakeChild(window, "ToolBarClass2", kPaletteId, 0);
-  g_hOptionsBar = MakeChild(window, "ToolBarClass3", kOptionsBarId, 0x80);
+  // The bars clip their buttons and fields, so that erasing a bar's
+  // background never paints over them.
+  MakeChild(window, StatusBarClass, kStatusBarId, WS_CLIPCHILDREN);
+  g_hToolBar = MakeChild(window, "ToolBarClass", kToolBarId, WS_CLIPCHILDREN);
+  g_hToolPalette = MakeChild(window, "ToolBarClass2", kPaletteId, WS_CLIPCHILDREN);
+  g_hOptionsBar = MakeChild(window, "ToolBarClass3", kOptionsBarId, WS_CLIPCHILDREN | 0x80);
   DragAcceptFiles(window, TRUE);
   TwainInit(window);
   TabletInit();

@@ -246,7 +246,7 @@ bool HasLineStarting(const std::vector<std::string>& lines, const std::string& s
 // The main tool bar's buttons issue their commands to the frame; without a
 // canvas those the frame's menu lacks ignore the click. (The scratch folder
 // holds no settings, so the bar is switched off and its buttons never paint;
-// the grey state of a painted button is tested in tool_bar_test.cpp.)
+// what the buttons show is tested in program_screen_test.cpp.)
 TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   HWND bar = FindWindowExA(Frame(), nullptr, "ToolBarClass", nullptr);
   ASSERT_NE(bar, nullptr);
