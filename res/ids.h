@@ -238,6 +238,8 @@
 #define IDS_NO_PROGRAM_FOLDER 1309      // "起動フォルダを取得できません。"
 #define IDS_SCREEN_DEPTH 1310           // "このプログラムは16色/256色では動作しません。"
 #define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
+#define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
+#define IDS_NOT_YET 1321                // "この機能はまだ使用できません。"
 #define IDS_BASE_LAYER_MOVE 1400        // "ベースレイヤーを移動させることはできません。"
 #define IDS_ASK_SAVE 1404               // "画像に変更があります。保存しますか？"
 #define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"

@@ -15,6 +15,7 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/own_send.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/test_hook.h"
 #include "frame/dialogs/new_image_dlg.h"
@@ -184,21 +185,16 @@ int CompanionCommandLine(const char* path, char* commandLine, size_t capacity) {
 }
 
 namespace {
-// The path that FrameSendOpenPath is handing to the frame; null otherwise.
-const char* g_ownOpenPath = nullptr;
+// The path that FrameSendOpenPath is handing to the frame.
+thread_local OwnSlot g_openPathSlot;
 }  // namespace
 
 LRESULT FrameSendOpenPath(HWND frame, const char* path) {
-  const char* outer = g_ownOpenPath;  // an open may open another
-  g_ownOpenPath = path;
-  LRESULT result = SendMessageA(frame, WM_COMMAND, CMD_FILE_OPEN_PATH, reinterpret_cast<LPARAM>(path));
-  g_ownOpenPath = outer;
-  return result;
+  const LPARAM value = reinterpret_cast<LPARAM>(path);
+  return OwnSend(&g_openPathSlot, frame, WM_COMMAND, CMD_FILE_OPEN_PATH, value, value);
 }
 
-int FrameIsOwnOpenPath(LPARAM lParam) {
-  return g_ownOpenPath && reinterpret_cast<const char*>(lParam) == g_ownOpenPath && !InSendMessage() ? 1 : 0;
-}
+int FrameTakeOpenPath(LPARAM lParam) { return OwnTake(&g_openPathSlot, lParam); }
 
 int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);

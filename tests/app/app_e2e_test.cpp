@@ -104,9 +104,13 @@ TEST_F(AppRun, StatusMessagesThroughTheFrame) {
   EXPECT_EQ(TextOf(StatusBar()), "[Lumivo]");
 }
 
+// The files of a second start open in the running one, in argument order;
+// a name that is no plain file path (a device, an over-long name) is skipped
+// on its own with a status message, and the files after it still open.
 TEST_F(AppRun, SecondStartHandsItsFilesOver) {
   std::string a = s_folder->File("first.bmp"), b = s_folder->File("second picture.bmp");
-  HANDLE second = s_run->Start({"first.bmp", "second picture.bmp"});
+  const std::string device = "\\\\.\\COM1", tooLong(300, 'x');
+  HANDLE second = s_run->Start({"first.bmp", device, tooLong, "second picture.bmp"});
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
@@ -117,12 +121,19 @@ TEST_F(AppRun, SecondStartHandsItsFilesOver) {
     HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
     ASSERT_NE(box, nullptr) << path;
     EXPECT_EQ(ListLine(box), "ファイルを開けません。");
+    if (path == b) {  // the last skipped name is still shown
+      EXPECT_EQ(TextOf(StatusBar()).substr(0, 60), ("ファイル名として開けないため飛ばしました：" + tooLong).substr(0, 60));
+    }
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
   }
   std::vector<std::string> log = s_run->Log();
   auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
-  EXPECT_LT(at("drop " + a), at("drop " + b));
+  const auto end = static_cast<decltype(at(a))>(log.size());
+  EXPECT_LT(at("drop " + a), at("drop skipped " + device));
+  EXPECT_LT(at("drop skipped " + device), at("drop skipped " + tooLong));
+  EXPECT_LT(at("drop skipped " + tooLong), at("drop " + b));
+  EXPECT_LT(at("drop " + b), end);
   EXPECT_LT(at("open " + a), at("open " + b));
   EXPECT_TRUE(IsWindow(Frame()));
 }
@@ -139,38 +150,64 @@ TEST_F(AppRun, SecondStartWithoutFilesSaysSo) {
   EXPECT_TRUE(IsWindow(Frame()));
 }
 
-// A path pointer is never taken from another process: a posted open command
-// is dropped, a sent one refused.
-TEST_F(AppRun, OpenCommandOnlyFromTheProgramItself) {
-  auto served = [] {
-    std::vector<std::string> log = s_run->Log();
-    return std::count(log.begin(), log.end(), "command 10007 frame 0");
-  };
-  auto before = served();
-  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  SendMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  EXPECT_TRUE(s_run->WaitLog("command 10007 refused"));
-  // Posted messages come in order: once this one is served, so was the open.
-  PostMessageA(Frame(), WM_COMMAND, 13001, 0);
-  EXPECT_TRUE(s_run->WaitLog("command 13001 frame 1"));
-  EXPECT_EQ(served(), before);
+// Messages whose wParam or lParam would be a pointer or a handle of the
+// program: sent or posted by another process (this test), each is refused,
+// also while the program's message box runs its own loop; the program goes
+// on and the status bar keeps its text.
+struct Forged {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  const char* refused;  // the line the program logs
+};
+const Forged kForged[] = {
+    {WM_COMMAND, 10007, 0x1234, "command 10007 refused"},  // open the path at lParam
+    {WM_COMMAND, 1034, 0x1234, "command 1034 refused"},    // the scanner's image block
+    {WM_USER + 10, 0x1234, 0, "scanner image refused"},
+    {WM_DROPFILES, 0x1234, 0, "drop refused"},
+    {WM_USER, 14, 0x1234, "status text 14 refused"},       // a text to show
+    {WM_USER, 0x1000F, 0x1234, "status text 15 refused"},  // only the low word is the code
+};
 
-  // A modal loop dispatches posted messages itself: a 10007 posted while the
-  // program's message box is up is refused there too.
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// Sends and posts every forged message; each must be refused twice.
+void SendAndPostForged(const ProgramRun& run) {
+  for (const Forged& f : kForged) {
+    const int before = Count(run.Log(), f.refused);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(run.Frame(), f.message, f.wParam, f.lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    PostMessageA(run.Frame(), f.message, f.wParam, f.lParam);
+    int now = before;
+    for (int i = 0; i < 200 && now < before + 2; ++i) {
+      Sleep(25);
+      now = Count(run.Log(), f.refused);
+    }
+    EXPECT_EQ(now, before + 2) << f.refused;
+  }
+}
+
+TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
+  auto served = [] { return Count(s_run->Log(), "command 10007 frame 0"); };
+  const int before = served();
+  const std::string shown = TextOf(StatusBar());
+  SendAndPostForged(*s_run);
+  EXPECT_TRUE(IsWindow(Frame()));
+  EXPECT_EQ(TextOf(StatusBar()), shown);
+
+  // A modal loop dispatches posted messages itself: while the program's
+  // message box is up, each is refused there too.
   PostMessageA(Frame(), WM_COMMAND, 10008, 0);  // no clipboard picture: a box says so
   HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
-  auto refused = [] {
-    std::vector<std::string> log = s_run->Log();
-    return std::count(log.begin(), log.end(), "command 10007 refused");
-  };
-  auto refusedBefore = refused();
-  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  for (int i = 0; i < 200 && refused() == refusedBefore; ++i) Sleep(50);
-  EXPECT_EQ(refused(), refusedBefore + 1);
+  SendAndPostForged(*s_run);
+  EXPECT_TRUE(IsWindow(box));
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(s_run->WaitLog("command 10008 frame 1"));
   EXPECT_EQ(served(), before);
+  EXPECT_EQ(TextOf(StatusBar()), shown);
 }
 
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
