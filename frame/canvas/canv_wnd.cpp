@@ -16,6 +16,7 @@
 #include "core/port/status_msg.h"
 #include "frame/bars/status_bar.h"
 #include "frame/canvas/canv_command.h"
+#include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
@@ -246,6 +247,7 @@ int CanvSave(HWND window, int saveAs) {
 void CanvOnDestroy(HWND window) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return;
+  CanvForgetBrushOutline(canvas);
   SelCancelDraft(canvas);
   DeleteInitialContentFiles(canvas);
   canvas->closing = 1;
@@ -259,6 +261,9 @@ void CanvOnDestroy(HWND window) {
     canvas->exifSize = 0;
   }
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
+  // Nothing that ran while the planes were freed may have left the outline
+  // on this record.
+  CanvForgetBrushOutline(canvas);
   SetWindowLongPtrA(window, 0, 0);
   PlatGlobalFree(canvas);
 }

@@ -11,7 +11,7 @@ int TwainCloseManager(int) {
   g_TwainSession.managerOpen = 0;
   return 1;
 }
-int TwainSelectSource() { return 1; }
+int TwainSelectSource() { return 0; }  // there is no source to choose
 int TwainAcquire(HWND, int, int, const char*) { return 0; }
 int TwainProcessEvent(MSG*, HWND) { return 0; }
 int TwainCloseSource() {

@@ -12,9 +12,10 @@ void SelGrow(CanvData*) {}
 void SelShrink(CanvData*) {}
 void SelSoften(CanvData*, int) {}
 
+// Nothing is ever selected: no area and no outline, so that no command on
+// a selection is offered.
 void SelKindClass(CanvData*, int* hasArea, int* hasOutline) {
-  // Nothing selected: an area (the whole canvas) without an outline.
-  if (hasArea) *hasArea = 1;
+  if (hasArea) *hasArea = 0;
   if (hasOutline) *hasOutline = 0;
 }
 

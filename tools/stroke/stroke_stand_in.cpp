@@ -6,15 +6,12 @@
 int32_t SkipNearDabs = 0;
 int32_t PenCloneSrcX = -10000, PenCloneSrcY = 0;
 
-// A stroke follows its button until the release and paints nothing; without
-// a layer snapshot a restore stroke reports that it could not run.
+// A stroke follows its button until the release, paints nothing and so
+// reports that it did not run.
 int32_t PaintStroke(CanvData*, int, int, int rightButton) {
-  if (rightButton) {
-    g_Input.InputWaitRUp();
-    return 0;
-  }
-  g_Input.InputWaitLUp();
-  return 1;
+  if (rightButton) g_Input.InputWaitRUp();
+  else g_Input.InputWaitLUp();
+  return 0;
 }
 
 int32_t PaintStrokeDabs(CanvData* canvas, int x, int y, int rightButton, int, int) {

@@ -9,7 +9,7 @@ int32_t ToneChoice[kToneChoiceCount];
 
 int32_t ToneDlg(HWND) { return 0; }
 int32_t ToneMaskLoad() { return 0; }
-int32_t ToneMaskSave() { return 1; }
+int32_t ToneMaskSave() { return 0; }  // nothing is written
 void ToneMaskReset() { std::memset(ToneChoice, 0, sizeof(ToneChoice)); }
 
 LUMIVO_DEFAULT_WNDPROC(ToneSelBaseWndProc)
