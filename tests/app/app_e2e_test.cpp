@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,74 @@ TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
 }
 
+// What a companion program wrote when it ran: its command line; empty until
+// it has run.
+std::string CompanionRun(const std::string& program, int timeoutMs) {
+  const std::string marker = program + ".ran";
+  for (int waited = 0;; waited += 50) {
+    FILE* f = std::fopen(marker.c_str(), "rb");
+    if (f) {
+      char line[512] = "";
+      size_t n = std::fread(line, 1, sizeof(line) - 1, f);
+      std::fclose(f);
+      line[n] = 0;
+      if (n) return line;
+    }
+    if (waited >= timeoutMs) return "";
+    Sleep(50);
+  }
+}
+
+// Serves the messages of this thread's windows for a while.
+void PumpFor(int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(10);
+  }
+}
+
+// The export program and the file list are companions in the program
+// folder: started by their full path when they do not run (nothing happens
+// when they are missing), and the running file list is brought back.
+TEST_F(AppRun, CompanionProgramsStartFromTheProgramFolder) {
+  struct Case {
+    int command;
+    const char* program;  // in the program folder
+  };
+  const Case cases[] = {{10013, "zelexp.exe"}, {10016, "exp\\kel_exp.exe"}};
+  CreateDirectoryA(s_folder->File("exp").c_str(), nullptr);
+  for (const Case& c : cases) {
+    const std::string program = s_folder->File(c.program);
+    const std::string served = "command " + std::to_string(c.command) + " frame 1";
+    const int before = Count(s_run->Log(), served);
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);  // missing: nothing starts
+    for (int i = 0; i < 200 && Count(s_run->Log(), served) == before; ++i) Sleep(25);
+    EXPECT_EQ(CompanionRun(program, 500), "") << c.program;
+    ASSERT_TRUE(CopyFileA(COMPANION_STUB_EXE, program.c_str(), FALSE)) << c.program;
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+    EXPECT_EQ(CompanionRun(program, 10000), "\"" + program + "\"") << c.program;
+    EXPECT_TRUE(IsWindow(Frame()));
+  }
+
+  // A running file list is restored when minimised, not started again.
+  WNDCLASSA list = {};
+  list.lpfnWndProc = DefWindowProcA;
+  list.hInstance = GetModuleHandleA(nullptr);
+  list.lpszClassName = "kel_exp_class_name";
+  RegisterClassA(&list);
+  HWND running = CreateWindowExA(0, list.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_MINIMIZE | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, list.hInstance, nullptr);
+  ASSERT_TRUE(IsIconic(running));
+  const std::string program = s_folder->File("exp\\kel_exp.exe");
+  DeleteFileA((program + ".ran").c_str());
+  PostMessageA(Frame(), WM_COMMAND, 10016, 0);
+  for (int i = 0; i < 100 && IsIconic(running); ++i) PumpFor(50);
+  EXPECT_FALSE(IsIconic(running));
+  EXPECT_EQ(CompanionRun(program, 300), "");
+  DestroyWindow(running);
+}
+
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   SetWindowPos(Frame(), nullptr, 50, 60, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(s_run->Close());
@@ -359,6 +428,28 @@ TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   EXPECT_EQ(r.right - r.left, 700);
   EXPECT_EQ(r.bottom - r.top, 500);
   EXPECT_TRUE(again.Close());
+}
+
+// A program folder so long that the names the program puts into it would
+// not fit its paths: the start says so and ends before any window appears.
+TEST(ProgramStart, AFolderTooLongForTheProgramsPathsIsRefused) {
+  TestFolder root;
+  std::string folder = root.Path();
+  while (folder.size() < 220) {
+    folder += std::string(40, 'd') + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+  }
+  ASSERT_LT(folder.size() + std::strlen("lumivo.exe"), static_cast<size_t>(MAX_PATH));
+  ProgramRun run(folder);
+  HANDLE start = run.Start();
+  ASSERT_NE(start, nullptr);
+  HWND box = FindProcessWindow(GetProcessId(start), "#32770", "Lumivo");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ListLine(box), "プログラムのフォルダのパスが長すぎるため、起動できません。");
+  EXPECT_EQ(FindProcessWindow(GetProcessId(start), "kel_", nullptr, 0), nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitExit(start), 0);
+  CloseHandle(start);
 }
 
 }  // namespace
