@@ -54,6 +54,8 @@ struct AppState {
   int32_t strokeFlag;
   int32_t shapeSize;                  // 1..100, set by the pen-size page
   int32_t shapeTip;                   // 0 round, 1 square
+  int32_t fillMode;                   // 1 while a selection is filled: the brush sources honour the mask
+  int32_t noAlphaUpdate;              // 1 = the row blend leaves the layer alpha as it is
 };
 
 extern AppState g_AppState;

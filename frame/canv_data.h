@@ -59,6 +59,7 @@ struct CanvData {
   int32_t undoHistory[kUndoRoom];  // plane indexes of the last edits
   int32_t undoPos;        // entries currently applied
   int32_t undoCount;      // entries recorded
+  SelMask* selMaskBase;   // a mask-only selection's mask before feathering; null otherwise
 };
 
 // The plane record of a plane index (which the caller has checked).

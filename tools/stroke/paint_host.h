@@ -1,0 +1,39 @@
+// What the stroke loops and the selection code ask of the canvas's windows:
+// the display window's device context, repaints of image rectangles, the
+// mouse cursor, the brush outline and the selection outline. The program's
+// host draws on the display window; without one (the native build, tests,
+// a canvas without windows) every call does nothing, so the engine paints
+// the planes all the same.
+#pragma once
+
+struct CanvData;
+
+struct PaintHost {
+  // A device context of the display window for the length of a stroke, and
+  // its release; null when there is none.
+  void* (*getDc)(CanvData* canvas);
+  void (*releaseDc)(CanvData* canvas, void* dc);
+  // Redraws the image rectangle left..right-1, top..bottom-1 on the display
+  // window, through dc when it is not null.
+  void (*redraw)(CanvData* canvas, void* dc, int left, int top, int right, int bottom);
+  // Repaints the whole display window at once.
+  void (*repaint)(CanvData* canvas);
+  // Shows or hides the mouse cursor by one step of its display count.
+  void (*showCursor)(int show);
+  // A screen point in the display window's client pixels.
+  void (*screenToClient)(CanvData* canvas, int* x, int* y);
+  // Hides the brush outline, and shows it at an image point.
+  void (*outlineHide)(CanvData* canvas);
+  void (*outlineShow)(CanvData* canvas, int x, int y);
+  // Draws the outline of the working shape once (a second call removes it).
+  void (*selOutline)(CanvData* canvas);
+  // Removes every mouse message still queued for the display window.
+  void (*flushMouse)(CanvData* canvas);
+};
+
+// The host in use, never null.
+const PaintHost* PaintHostGet();
+// Installs a host (null: the default of the build); returns the previous.
+const PaintHost* PaintHostSet(const PaintHost* host);
+// The host that does nothing.
+const PaintHost* PaintHostHeadless();
