@@ -1,0 +1,52 @@
+#include "tests/tools/recording_host.h"
+
+namespace {
+
+struct Record {
+  int originX = 0, originY = 0;
+  std::vector<HostRect> redraws;
+  int repaints = 0, cursor = 0, selOutlines = 0, dcs = 0, flushes = 0;
+} g_rec;
+
+int g_token;
+
+void* GetDc(CanvData*) {
+  ++g_rec.dcs;
+  return &g_token;
+}
+void ReleaseDc(CanvData*, void* dc) {
+  if (dc) --g_rec.dcs;
+}
+void Redraw(CanvData*, void*, int l, int t, int r, int b) { g_rec.redraws.push_back({l, t, r, b}); }
+void Repaint(CanvData*) { ++g_rec.repaints; }
+void ShowCursor(int show) { g_rec.cursor += show ? 1 : -1; }
+void ToClient(CanvData*, int* x, int* y) {
+  *x -= g_rec.originX;
+  *y -= g_rec.originY;
+}
+void OutlineHide(CanvData*) {}
+void OutlineShow(CanvData*, int, int) {}
+void SelOutline(CanvData*) { ++g_rec.selOutlines; }
+void Flush(CanvData*) { ++g_rec.flushes; }
+
+const PaintHost kRecording = {GetDc, ReleaseDc, Redraw, Repaint, ShowCursor, ToClient, OutlineHide, OutlineShow,
+                              SelOutline, Flush};
+
+}  // namespace
+
+RecordingHost::RecordingHost(int originX, int originY) {
+  g_rec = Record();
+  g_rec.originX = originX;
+  g_rec.originY = originY;
+  m_previous = PaintHostSet(&kRecording);
+}
+
+RecordingHost::~RecordingHost() { PaintHostSet(m_previous); }
+
+const std::vector<HostRect>& RecordingHost::Redraws() const { return g_rec.redraws; }
+int RecordingHost::Repaints() const { return g_rec.repaints; }
+int RecordingHost::CursorBalance() const { return g_rec.cursor; }
+int RecordingHost::SelOutlines() const { return g_rec.selOutlines; }
+int RecordingHost::OpenDcs() const { return g_rec.dcs; }
+int RecordingHost::Flushes() const { return g_rec.flushes; }
+void RecordingHost::Clear() { g_rec.redraws.clear(); }
