@@ -101,3 +101,30 @@ TEST(InputButtons, SwappedButtonsAndTheKeyboardRightButton) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// The message queue of the thread after the system seam's pump and mouse
+// removal: nothing but mouse messages is taken, and nothing is translated.
+TEST(InputSystemSeam, OnlyMouseMessagesAreRemovedAndNothingIsTranslated) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  const DWORD thread = GetCurrentThreadId();
+  ASSERT_TRUE(PostThreadMessageA(thread, WM_KEYDOWN, 'Q', 0x00100001));
+  ASSERT_TRUE(PostThreadMessageA(thread, WM_QUIT, 7, 0));
+  ASSERT_TRUE(PostThreadMessageA(thread, WM_MOUSEMOVE, 0, 0));
+  const InputSeam* seam = InputSystemSeam();
+  seam->pump();
+  EXPECT_EQ(seam->removeMouseMessage(), 1);
+  EXPECT_EQ(seam->removeMouseMessage(), 0);
+  std::vector<UINT> left;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) left.push_back(msg.message);
+  EXPECT_EQ(left, (std::vector<UINT>{WM_KEYDOWN, WM_QUIT})) << "no WM_CHAR for the held Q; the quit survives";
+}
+
+}  // namespace
+#endif
