@@ -16,6 +16,7 @@ constexpr size_t kInlinePixels = 1024;
 
 inline int Sum(int a, int b) { return std::min(255, a + b); }
 
+
 bool AnyLock() {
   const AppState& app = g_AppState;
   return !(app.channelMayChange[0] == 1 && app.channelMayChange[1] == 1 && app.channelMayChange[2] == 1);
@@ -85,17 +86,23 @@ int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weigh
   if (alphaUpdate) g_LayerIo.LayerReadPlaneRow(canvas, y, cx0, cx1, alpha.data(), kPlaneAlpha);
 
   const PaintState& paint = g_AppState.paint;
-  const int opacity = std::clamp(paint.opacity, 0, 255);
+  const uint8_t* byOpacity = MulTable[std::clamp(paint.opacity, 0, 255)];
   const int density = std::clamp(paint.density, 0, 255);
+  const bool paintKind = alphaUpdate && kind == kSrcPaint;
   for (int k = 0; k < n; ++k) {
     const int i = skip + k;
+    int w = byOpacity[weightRow[i]];
+    if (w > 0 && density < 255 && PaintRand() % 255 > density) w = 0;
+    const int e = MulTable[w][255 - maskRow[i]];
     uint8_t* d = &dest[static_cast<size_t>(k) * 4];
+    // A pixel of no weight keeps its colour and alpha, except a fully
+    // transparent one under paint, which takes the source colour.
+    if (e == 0 && !(paintKind && alpha[k] == 0)) continue;
     uint8_t s[3] = {colourRow[i * 4], colourRow[i * 4 + 1], colourRow[i * 4 + 2]};
     if (locked) ApplyLocks(d, s);
-    int w = MulT(weightRow[i], opacity);
-    if (w > 0 && density < 255 && PaintRand() % 255 > density) w = 0;
-    const int e = MulT(w, 255 - maskRow[i]);
-    if (alphaUpdate && kind == kSrcPaint) {
+    const uint8_t* byE = MulTable[e];
+    const uint8_t* byRest = MulTable[255 - e];
+    if (paintKind) {
       const int a = alpha[k];
       if (a + e == 0) {
         d[0] = s[0];
@@ -107,14 +114,13 @@ int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weigh
         // The destination counts in proportion to its opacity, so paint on
         // transparent pixels takes the source colour without a dark fringe.
         const int t = (a * d[c] + e * s[c]) / (a + e);
-        d[c] = static_cast<uint8_t>(Sum(MulT(t, 255 - e), MulT(s[c], e)));
+        d[c] = static_cast<uint8_t>(Sum(byRest[t], byE[s[c]]));
       }
-      alpha[k] = static_cast<uint8_t>(Sum(MulT(a, 255 - e), e));
+      alpha[k] = static_cast<uint8_t>(Sum(byRest[a], e));
       continue;
     }
-    if (e == 0) continue;
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(Sum(MulT(d[c], 255 - e), MulT(s[c], e)));
-    if (alphaUpdate) alpha[k] = static_cast<uint8_t>(Sum(MulT(alphaRow[i], e), MulT(alpha[k], 255 - e)));
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(Sum(byRest[d[c]], byE[s[c]]));
+    if (alphaUpdate) alpha[k] = static_cast<uint8_t>(Sum(byE[alphaRow[i]], byRest[alpha[k]]));
   }
   if (alphaUpdate) g_LayerIo.LayerWritePlaneRow(canvas, y, cx0, cx1, alpha.data(), kPlaneAlpha);
   g_LayerIo.PlaneWriteRow(canvas, y, cx0, cx1, dest.data());

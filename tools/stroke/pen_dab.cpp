@@ -35,7 +35,7 @@ void Report(const PaintBox& box, int* left, int* top, int* right, int* bottom) {
 // which lays the same weights as 0 with the fraction 0.
 int DabFloor(double v) { return static_cast<int>(v > 0 ? v : v - 1.0); }
 
-// The tip of one dab, high bytes only; 0 outside it.
+// The tip of one dab.
 struct DabTip {
   int w = 0, h = 0;
   std::vector<uint8_t> high, low;
@@ -45,9 +45,6 @@ struct DabTip {
     high.assign(n, 0);
     low.assign(n, 0);
     return PenTipImage(high.data(), low.data(), n, &w, &h) != 0;
-  }
-  int At(int i, int j) const {
-    return i < 0 || j < 0 || i >= w || j >= h ? 0 : high[static_cast<size_t>(j) * w + i];
   }
 };
 
@@ -118,7 +115,7 @@ void PenDab(CanvData* canvas, void* dc, double x, double y, int restore, int* le
     return;
   }
   DabTip tip;
-  if (!tip.Load()) {
+  if (!tip.Load() || tip.w < 1 || tip.h < 1) {
     Report({ix, iy, ix, iy}, left, top, right, bottom);
     return;
   }
@@ -127,11 +124,23 @@ void PenDab(CanvData* canvas, void* dc, double x, double y, int restore, int* le
   const int dabLeft = ix + 1 - (w + 1) / 2, dabTop = iy + 1 - (h + 1) / 2;
   const size_t n = static_cast<size_t>(w) + 1;
   std::vector<uint8_t> colour(n * 4), alpha(n), mask(n), weight(n), above(n, 0), here(n);
+  // The tip shifted right and down by the fractions, bilinearly; the tip's
+  // pixels beyond its edges weigh 0. The product table is symmetric, so a
+  // fraction's row serves every tip value.
+  const uint8_t* keepX = MulTable[255 - fx];
+  const uint8_t* takeX = MulTable[fx];
+  const uint8_t* keepY = MulTable[255 - fy];
+  const uint8_t* takeY = MulTable[fy];
   for (int j = 0; j <= h; ++j) {
-    // The tip shifted right and down by the fractions, bilinearly.
-    for (int i = 0; i <= w; ++i)
-      here[i] = static_cast<uint8_t>(std::min(255, MulT(tip.At(i, j), 255 - fx) + MulT(tip.At(i - 1, j), fx)));
-    for (int i = 0; i <= w; ++i) weight[i] = static_cast<uint8_t>(std::min(255, MulT(here[i], 255 - fy) + MulT(above[i], fy)));
+    if (j < h) {
+      const uint8_t* t = &tip.high[static_cast<size_t>(j) * w];
+      here[0] = keepX[t[0]];
+      for (int i = 1; i < w; ++i) here[i] = static_cast<uint8_t>(std::min(255, keepX[t[i]] + takeX[t[i - 1]]));
+      here[w] = takeX[t[w - 1]];
+    } else {
+      std::fill(here.begin(), here.end(), 0);
+    }
+    for (int i = 0; i <= w; ++i) weight[i] = static_cast<uint8_t>(std::min(255, keepY[here[i]] + takeY[above[i]]));
     above.swap(here);
     int kind = kSrcPaint;
     const int row = dabTop + j;
