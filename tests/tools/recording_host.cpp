@@ -4,8 +4,8 @@ namespace {
 
 struct Record {
   int originX = 0, originY = 0;
-  std::vector<HostRect> redraws;
-  int repaints = 0, cursor = 0, selOutlines = 0, dcs = 0, flushes = 0;
+  std::vector<HostRect> redraws, boxes;
+  int repaints = 0, cursor = 0, dcs = 0, flushes = 0;
 } g_rec;
 
 int g_token;
@@ -26,11 +26,13 @@ void ToClient(CanvData*, int* x, int* y) {
 }
 void OutlineHide(CanvData*) {}
 void OutlineShow(CanvData*, int, int) {}
-void SelOutline(CanvData*) { ++g_rec.selOutlines; }
+void Box(CanvData*, int l, int t, int r, int b, int) { g_rec.boxes.push_back({l, t, r, b}); }
+void* SetCursor(const char*) { return &g_token; }
+void RestoreCursor(void*) {}
 void Flush(CanvData*) { ++g_rec.flushes; }
 
-const PaintHost kRecording = {GetDc, ReleaseDc, Redraw, Repaint, ShowCursor, ToClient, OutlineHide, OutlineShow,
-                              SelOutline, Flush};
+const PaintHost kRecording = {GetDc,       ReleaseDc, Redraw, Repaint,   ShowCursor,   ToClient,
+                              OutlineHide, OutlineShow, Flush, Box, SetCursor, RestoreCursor};
 
 }  // namespace
 
@@ -46,7 +48,10 @@ RecordingHost::~RecordingHost() { PaintHostSet(m_previous); }
 const std::vector<HostRect>& RecordingHost::Redraws() const { return g_rec.redraws; }
 int RecordingHost::Repaints() const { return g_rec.repaints; }
 int RecordingHost::CursorBalance() const { return g_rec.cursor; }
-int RecordingHost::SelOutlines() const { return g_rec.selOutlines; }
+const std::vector<HostRect>& RecordingHost::Boxes() const { return g_rec.boxes; }
 int RecordingHost::OpenDcs() const { return g_rec.dcs; }
 int RecordingHost::Flushes() const { return g_rec.flushes; }
-void RecordingHost::Clear() { g_rec.redraws.clear(); }
+void RecordingHost::Clear() {
+  g_rec.redraws.clear();
+  g_rec.boxes.clear();
+}

@@ -23,7 +23,7 @@ class RecordingHost {
   const std::vector<HostRect>& Redraws() const;
   int Repaints() const;
   int CursorBalance() const;   // shows minus hides
-  int SelOutlines() const;     // selection outline calls
+  const std::vector<HostRect>& Boxes() const;  // inverting rectangles drawn
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   void Clear();

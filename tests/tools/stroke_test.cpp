@@ -93,7 +93,7 @@ TEST_F(StrokeTest, ShiftGivesOneDabAtThePressPoint) {
   EXPECT_EQ(canvas->modified, 1);
   EXPECT_EQ(host.CursorBalance(), 0);
   EXPECT_EQ(host.OpenDcs(), 0);
-  EXPECT_EQ(host.SelOutlines(), 2) << "the selection outline hidden and shown again";
+  EXPECT_TRUE(host.Boxes().empty()) << "no working shape, no outline";
   EXPECT_EQ(host.Flushes(), 1);
 }
 

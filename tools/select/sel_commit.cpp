@@ -8,6 +8,7 @@
 #include "core/vms/vms.h"
 #include "frame/canv_data.h"
 #include "frame/poly_fill.h"
+#include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
 #include "tools/select/sel_shapes_stand_in.h"
 #include "tools/stroke/paint_host.h"
@@ -145,11 +146,14 @@ void SelCommit(CanvData* canvas, int repaint) {
   }
   if (repaint) PaintHostGet()->repaint(canvas);
   std::memcpy(&canvas->selShapes[kSelCommitted], &s, sizeof(SelShape));
+  // A rectangle moved partly off the canvas selects only its part on it; the
+  // committed box says so, while the working shape keeps where the user put
+  // it.
+  if (s.kind == kSelKindRect) ClampBox(canvas, canvas->selShapes[kSelCommitted]);
 }
 
 void SelNone(CanvData* canvas) {
-  const PaintHost* host = PaintHostGet();
-  host->selOutline(canvas);
+  SelXorDraw(canvas, 1);
   SelShape& s = canvas->selShapes[kSelWorking];
   if (s.kind == kSelKindBezier || s.kind == kSelKindFreeBezier) BezieClear();
   s.kind = kSelKindNone;

@@ -10,11 +10,13 @@ void NoCursor(int) {}
 void SameClient(CanvData*, int*, int*) {}
 void NoOutlineHide(CanvData*) {}
 void NoOutlineShow(CanvData*, int, int) {}
-void NoSelOutline(CanvData*) {}
 void NoFlush(CanvData*) {}
+void NoBox(CanvData*, int, int, int, int, int) {}
+void* NoSetCursor(const char*) { return nullptr; }
+void NoRestoreCursor(void*) {}
 
-const PaintHost kHeadless = {NoDc,      NoRelease,     NoRedraw,      NoRepaint,    NoCursor,
-                             SameClient, NoOutlineHide, NoOutlineShow, NoSelOutline, NoFlush};
+const PaintHost kHeadless = {NoDc,          NoRelease,     NoRedraw, NoRepaint, NoCursor,   SameClient,     NoOutlineHide,
+                             NoOutlineShow, NoFlush, NoBox,  NoSetCursor, NoRestoreCursor};
 
 const PaintHost* g_host = nullptr;
 

@@ -25,10 +25,16 @@ struct PaintHost {
   // Hides the brush outline, and shows it at an image point.
   void (*outlineHide)(CanvData* canvas);
   void (*outlineShow)(CanvData* canvas, int x, int y);
-  // Draws the outline of the working shape once (a second call removes it).
-  void (*selOutline)(CanvData* canvas);
   // Removes every mouse message still queued for the display window.
   void (*flushMouse)(CanvData* canvas);
+  // Draws the outline of the inclusive image rectangle in the inverting
+  // raster mode on the display window, with the eight handle squares when
+  // handles is set; drawing it again restores the screen.
+  void (*xorBox)(CanvData* canvas, int left, int top, int right, int bottom, int handles);
+  // Sets the named cursor resource and returns the cursor it replaced
+  // (null when there is none), and puts such a cursor back.
+  void* (*setCursor)(const char* name);
+  void (*restoreCursor)(void* previous);
 };
 
 // The host in use, never null.

@@ -12,6 +12,7 @@
 #include "frame/canv_view_calc.h"
 #include "frame/settings_records.h"
 #include "tools/input.h"
+#include "tools/select/sel_manager.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_dab.h"
 #include "tools/stroke/rim_tablet_stand_in.h"
@@ -42,7 +43,7 @@ class StrokeScope {
   StrokeScope(CanvData* canvas, bool hideCursor) : m_canvas(canvas), m_host(PaintHostGet()), m_hideCursor(hideCursor) {
     g_Input.SetSmoothCount(g_EnvData.cursorAverage);
     Paint().dabCounter = 0;
-    m_host->selOutline(canvas);
+    SelXorDraw(canvas, 1);
     m_single = g_Input.InputKey(kKeyShift) != 0;
     m_opacity = Paint().opacity;
   }
@@ -54,7 +55,7 @@ class StrokeScope {
   ~StrokeScope() {
     m_host->releaseDc(m_canvas, m_dc);
     Paint().opacity = m_opacity;
-    m_host->selOutline(m_canvas);
+    SelXorDraw(m_canvas, 1);
     CanvSetModified(m_canvas);
     if (m_hideCursor) m_host->showCursor(1);
   }
