@@ -5,7 +5,7 @@ namespace {
 struct Record {
   int originX = 0, originY = 0;
   std::vector<HostRect> redraws, boxes;
-  int repaints = 0, cursor = 0, dcs = 0, flushes = 0;
+  int repaints = 0, cursor = 0, dcs = 0, flushes = 0, outlines = 0;
 } g_rec;
 
 int g_token;
@@ -24,8 +24,8 @@ void ToClient(CanvData*, int* x, int* y) {
   *x -= g_rec.originX;
   *y -= g_rec.originY;
 }
-void OutlineHide(CanvData*) {}
-void OutlineShow(CanvData*, int, int) {}
+void OutlineHide(CanvData*) { ++g_rec.outlines; }
+void OutlineShow(CanvData*, int, int) { ++g_rec.outlines; }
 void Box(CanvData*, int l, int t, int r, int b, int) { g_rec.boxes.push_back({l, t, r, b}); }
 void* SetCursor(const char*) { return &g_token; }
 void RestoreCursor(void*) {}
@@ -51,6 +51,7 @@ int RecordingHost::CursorBalance() const { return g_rec.cursor; }
 const std::vector<HostRect>& RecordingHost::Boxes() const { return g_rec.boxes; }
 int RecordingHost::OpenDcs() const { return g_rec.dcs; }
 int RecordingHost::Flushes() const { return g_rec.flushes; }
+int RecordingHost::OutlineDraws() const { return g_rec.outlines; }
 void RecordingHost::Clear() {
   g_rec.redraws.clear();
   g_rec.boxes.clear();

@@ -26,6 +26,7 @@ class RecordingHost {
   const std::vector<HostRect>& Boxes() const;  // inverting rectangles drawn
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
+  int OutlineDraws() const;    // brush outline draws (each one toggles it)
   void Clear();
 
  private:

@@ -95,6 +95,7 @@ TEST_F(StrokeTest, ShiftGivesOneDabAtThePressPoint) {
   EXPECT_EQ(host.OpenDcs(), 0);
   EXPECT_TRUE(host.Boxes().empty()) << "no working shape, no outline";
   EXPECT_EQ(host.Flushes(), 1);
+  EXPECT_EQ(host.OutlineDraws() % 2, 0) << "the brush outline ends as the stroke found it";
 }
 
 TEST_F(StrokeTest, AStrokeJoinsItsSamplesAndUndoesAsOneStep) {
@@ -229,6 +230,7 @@ TEST_F(StrokeTest, DabPerSampleLoopDabsOnlyWhenTheSampleMoves) {
   EXPECT_EQ(PaintStrokeDabs(canvas.get(), 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(host.Redraws().size(), 3u);
   EXPECT_EQ(g_AppState.paint.dabCounter, 5) << "one count a pass";
+  EXPECT_EQ(host.OutlineDraws() % 2, 0) << "the brush outline ends as the stroke found it";
 }
 
 TEST_F(StrokeTest, SmudgeAlternatesCaptureAndLaying) {

@@ -47,10 +47,12 @@ class StrokeScope {
     m_single = g_Input.InputKey(kKeyShift) != 0;
     m_opacity = Paint().opacity;
   }
-  void Begin() {
+  // The cursor hidden (for the line loop), the display window's device
+  // context taken, the brush outline hidden when asked.
+  void Begin(bool hideOutline) {
     if (m_hideCursor) m_host->showCursor(0);
     m_dc = m_host->getDc(m_canvas);
-    m_host->outlineHide(m_canvas);
+    if (hideOutline) m_host->outlineHide(m_canvas);
   }
   ~StrokeScope() {
     m_host->releaseDc(m_canvas, m_dc);
@@ -123,7 +125,7 @@ int32_t PaintStroke(CanvData* canvas, int x, int y, int rightButton) {
   g_CanvUndo.CanvUndoSave(canvas, -1, 1);
   {
     StrokeScope scope(canvas, true);
-    scope.Begin();
+    scope.Begin(true);
     const PaintHost* host = scope.Host();
     int first = 1;
     double lineX = 0, lineY = 0;
@@ -168,7 +170,7 @@ int32_t PaintStrokeDabs(CanvData* canvas, int, int, int rightButton, int restore
     host->outlineHide(canvas);
     PaintBegin(canvas, 0);
     g_CanvUndo.CanvUndoSave(canvas, -1, 1);
-    scope.Begin();
+    scope.Begin(false);
     const int threshold =
         stamped ? (paint.patternImage->width + paint.patternImage->height) / 2 * g_StampSpacing / 100 : 0;
     double travelled = 0;
