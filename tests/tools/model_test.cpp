@@ -8,6 +8,7 @@
 #include "core/vms/vms.h"
 #include "frame/app_state.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/tools/paint_guard.h"
 #include "tests/tools/paint_model.h"
 #include "tests/tools/recording_host.h"
 #include "tests/tools/scripted_input.h"
@@ -75,20 +76,7 @@ std::vector<Case> Cases() {
 
 class ModelTest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    AppHistoryLockCreate();
-    savedApp = g_AppState;
-    savedEnv = g_EnvData;
-  }
-  void TearDown() override {
-    PenTipFree();
-    PaintState& p = g_AppState.paint;
-    for (c_Vms** image : {&p.patternImage, &p.patternAlpha, &p.snapshotImage, &p.snapshotAlpha}) g_Vms.VmsFree(image);
-    g_AppState = savedApp;
-    g_EnvData = savedEnv;
-  }
-  AppState savedApp;
-  EnvData savedEnv;
+  PaintGuard guard;
 };
 
 TEST_P(ModelTest, TheEngineGivesTheModelsLayer) {
@@ -105,8 +93,6 @@ TEST_P(ModelTest, TheEngineGivesTheModelsLayer) {
   canvas->curPlane = 0;
 
   PaintState& p = g_AppState.paint;
-  p.patternImage = p.patternAlpha = p.snapshotImage = p.snapshotAlpha = nullptr;
-  p.tipHigh = p.tipLow = nullptr;
   p.opacity = b.opacity;
   p.density = 255;
   p.PenKind = c.kind;

@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/color_models.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/tools/paint_guard.h"
 #include "tools/select/sel_mask.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"
@@ -36,11 +37,9 @@ class SrcTest : public ::testing::Test {
       for (int x = 0; x < kW; ++x) canvas.SetColor(0, x, y, Ramp(x, y));
   }
   void SetUp() override {
-    saved = g_AppState;
     savedWork = g_PenWork.cloneX;
     canvas->curPlane = 0;
     PaintState& p = g_AppState.paint;
-    p.patternImage = p.patternAlpha = p.snapshotImage = p.snapshotAlpha = nullptr;
     p.patternMode = 0;
     p.dabCounter = 0;
     p.CurColor.r = 10;
@@ -49,12 +48,7 @@ class SrcTest : public ::testing::Test {
     g_AppState.fillMode = 0;
     std::memset(g_ToneMask.Choice, 0, sizeof(g_ToneMask.Choice));
   }
-  void TearDown() override {
-    PaintState& p = g_AppState.paint;
-    for (c_Vms** image : {&p.patternImage, &p.patternAlpha, &p.snapshotImage, &p.snapshotAlpha}) g_Vms.VmsFree(image);
-    g_AppState = saved;
-    g_PenWork.cloneX = savedWork;
-  }
+  void TearDown() override { g_PenWork.cloneX = savedWork; }
 
   SrcRow Row(int kind, int y, int x0, int x1, int l = 0, int t = 0, int r = 9, int b = 9) {
     g_AppState.paint.PenKind = kind;
@@ -68,8 +62,8 @@ class SrcTest : public ::testing::Test {
     return row;
   }
 
+  PaintGuard guard;
   DocCanvas canvas;
-  AppState saved;
   int32_t savedWork;
 };
 

@@ -10,6 +10,7 @@
 #include "core/vms/vms.h"
 #include "frame/app_state.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/tools/paint_guard.h"
 #include "tests/tools/recording_host.h"
 #include "tests/tools/scripted_input.h"
 #include "tools/stroke/paint_stroke.h"
@@ -27,12 +28,7 @@ class StrokeTest : public ::testing::Test {
  protected:
   StrokeTest() : canvas(60, 40) {}
   void SetUp() override {
-    AppHistoryLockCreate();
-    savedApp = g_AppState;
-    savedEnv = g_EnvData;
     PaintState& p = g_AppState.paint;
-    p.patternImage = p.patternAlpha = p.snapshotImage = p.snapshotAlpha = nullptr;
-    p.tipHigh = p.tipLow = nullptr;
     p.opacity = p.density = 255;
     p.PenKind = kPenColour;
     p.dabDelay = 0;
@@ -44,13 +40,6 @@ class StrokeTest : public ::testing::Test {
     SkipNearDabs = 1;
     Tip(kTipSquare, 0, 0);  // one pixel
     canvas->curPlane = 0;
-  }
-  void TearDown() override {
-    PenTipFree();
-    PaintState& p = g_AppState.paint;
-    for (c_Vms** image : {&p.patternImage, &p.patternAlpha, &p.snapshotImage, &p.snapshotAlpha}) g_Vms.VmsFree(image);
-    g_AppState = savedApp;
-    g_EnvData = savedEnv;
   }
   static void Tip(int type, double rx, double ry) {
     g_AppState.paint.pen.TipType = type;
@@ -64,9 +53,8 @@ class StrokeTest : public ::testing::Test {
       for (int x = 0; x < canvas->width; ++x) n += !(canvas.GetColor(0, x, y) == kWhite);
     return n;
   }
+  PaintGuard guard;
   DocCanvas canvas;
-  AppState savedApp;
-  EnvData savedEnv;
 };
 
 TEST_F(StrokeTest, SpacingAndStepFollowTheTipSize) {

@@ -11,6 +11,7 @@
 #include "core/doc/doc_ui.h"
 #include "frame/app_state.h"
 #include "frame/settings_records.h"
+#include "tests/tools/paint_guard.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/tip/pen_tip.h"
 #include "tools/tip/tip_shapes.h"
@@ -49,17 +50,8 @@ Tip Built(int type, double rx, double ry, int angle = 0) {
 
 class TipTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved = g_AppState.paint;
-    g_AppState.paint.patternImage = nullptr;
-    g_AppState.paint.tipHigh = g_AppState.paint.tipLow = nullptr;
-    PaintRandSeed(kPaintRandStartSeed);
-  }
-  void TearDown() override {
-    PenTipFree();
-    g_AppState.paint = saved;
-  }
-  PaintState saved;
+  void SetUp() override { PaintRandSeed(kPaintRandStartSeed); }
+  PaintGuard guard;
 };
 
 TEST_F(TipTest, SoftTypesAtTheirEdgeCases) {

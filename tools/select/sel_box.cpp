@@ -110,6 +110,16 @@ void SquareCorner(int handle, int y) {
   *dragged = y > fixed ? fixed + side : fixed - side;
 }
 
+// The end of a resize or a move: the outline goes, the cursor comes back,
+// and the rectangle is stored, told and committed with a repaint.
+void EndDrag(CanvData* canvas, void* previousCursor) {
+  Outline(canvas, 0);
+  PaintHostGet()->restoreCursor(previousCursor);
+  StoreWorking(canvas);
+  TellTrimming(canvas);
+  SelCommit(canvas, 1);
+}
+
 // A new rectangle from the press point; the corners end inside the canvas.
 void DrawNew(CanvData* canvas) {
   const SelPoint start = SelCursorImage(canvas, 0, 0);
@@ -192,8 +202,7 @@ int32_t SelBoxSize(CanvData* canvas) {
   g_top = ClampY(canvas, g_top);
   Outline(canvas, 0);
   ReportCorners();
-  const PaintHost* host = PaintHostGet();
-  void* previous = host->setCursor(kCursorHandle);
+  void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
     const int px = ClampX(canvas, p.x), py = ClampY(canvas, p.y);
@@ -217,11 +226,7 @@ int32_t SelBoxSize(CanvData* canvas) {
     SelAutoScroll(canvas);
     Outline(canvas, 0);
   }
-  Outline(canvas, 0);
-  host->restoreCursor(previous);
-  StoreWorking(canvas);
-  TellTrimming(canvas);
-  SelCommit(canvas, 1);
+  EndDrag(canvas, previous);
   return 1;
 }
 
@@ -236,8 +241,7 @@ int32_t SelBoxMove(CanvData* canvas) {
   SelXorDraw(canvas, 1);
   SelBoxDraw(canvas, 1, 0);
   ReportCorners();
-  const PaintHost* host = PaintHostGet();
-  void* previous = host->setCursor(kCursorMove);
+  void* previous = PaintHostGet()->setCursor(kCursorMove);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int tx = p.x - x, ty = p.y - y;
@@ -258,11 +262,7 @@ int32_t SelBoxMove(CanvData* canvas) {
     StatusMsg(kStatusToBar, kStatusRectEnd, Packed(g_right, g_bottom));
     Outline(canvas, 0);
   }
-  Outline(canvas, 0);
-  host->restoreCursor(previous);
-  StoreWorking(canvas);
-  TellTrimming(canvas);
-  SelCommit(canvas, 1);
+  EndDrag(canvas, previous);
   return 1;
 }
 

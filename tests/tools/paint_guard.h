@@ -1,0 +1,18 @@
+// Keeps the paint settings of the run for one test: the application state
+// and the saved settings are put back afterwards, and the paint-source
+// images and the tip that the test made are freed.
+#pragma once
+
+#include "frame/app_state.h"
+
+class PaintGuard {
+ public:
+  PaintGuard();
+  ~PaintGuard();
+  PaintGuard(const PaintGuard&) = delete;
+  PaintGuard& operator=(const PaintGuard&) = delete;
+
+ private:
+  AppState m_app;
+  EnvData m_env;
+};
