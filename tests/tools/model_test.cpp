@@ -106,8 +106,8 @@ TEST_P(ModelTest, TheEngineGivesTheModelsLayer) {
   p.pen.curPreset = 0;
   for (int32_t& f : g_AppState.channelMayChange) f = 1;
   g_EnvData.cursorAverage = b.smoothing;
-  g_PenWork.cloneX = b.cloneX;
-  g_PenWork.cloneY = b.cloneY;
+  PenCloneSrcX = b.cloneX;
+  PenCloneSrcY = b.cloneY;
   ASSERT_EQ(PenTipBuild(0), 1);
 
   PaintModel model(start);

@@ -1,6 +1,7 @@
 #include "tests/tools/paint_guard.h"
 
 #include "core/vms/vms.h"
+#include "tools/stroke/pen_src.h"
 #include "tools/tip/pen_tip.h"
 
 PaintGuard::PaintGuard() {
@@ -8,6 +9,8 @@ PaintGuard::PaintGuard() {
   AppHistoryLockCreate();
   m_app = g_AppState;
   m_env = g_EnvData;
+  m_cloneX = PenCloneSrcX;
+  m_cloneY = PenCloneSrcY;
   PaintState& p = g_AppState.paint;
   p.patternImage = p.patternAlpha = p.snapshotImage = p.snapshotAlpha = nullptr;
   p.tipHigh = p.tipLow = nullptr;
@@ -19,4 +22,6 @@ PaintGuard::~PaintGuard() {
   for (c_Vms** image : {&p.patternImage, &p.patternAlpha, &p.snapshotImage, &p.snapshotAlpha}) g_Vms.VmsFree(image);
   g_AppState = m_app;
   g_EnvData = m_env;
+  PenCloneSrcX = m_cloneX;
+  PenCloneSrcY = m_cloneY;
 }

@@ -1,5 +1,5 @@
-// Keeps the paint settings of the run for one test: the application state
-// and the saved settings are put back afterwards, and the paint-source
+// Keeps the paint settings of the run for one test: the application state,
+// the saved settings and the clone offset are put back afterwards, and the paint-source
 // images and the tip that the test made are freed.
 #pragma once
 
@@ -15,4 +15,5 @@ class PaintGuard {
  private:
   AppState m_app;
   EnvData m_env;
+  int32_t m_cloneX, m_cloneY;
 };

@@ -37,7 +37,6 @@ class SrcTest : public ::testing::Test {
       for (int x = 0; x < kW; ++x) canvas.SetColor(0, x, y, Ramp(x, y));
   }
   void SetUp() override {
-    savedWork = g_PenWork.cloneX;
     canvas->curPlane = 0;
     PaintState& p = g_AppState.paint;
     p.patternMode = 0;
@@ -48,7 +47,6 @@ class SrcTest : public ::testing::Test {
     g_AppState.fillMode = 0;
     std::memset(g_ToneMask.Choice, 0, sizeof(g_ToneMask.Choice));
   }
-  void TearDown() override { g_PenWork.cloneX = savedWork; }
 
   SrcRow Row(int kind, int y, int x0, int x1, int l = 0, int t = 0, int r = 9, int b = 9) {
     g_AppState.paint.PenKind = kind;
@@ -64,7 +62,6 @@ class SrcTest : public ::testing::Test {
 
   PaintGuard guard;
   DocCanvas canvas;
-  int32_t savedWork;
 };
 
 TEST_F(SrcTest, ColourEraserAndTheKindsWithoutASource) {
@@ -170,8 +167,8 @@ TEST_F(SrcTest, AverageOfTheFootprint) {
 }
 
 TEST_F(SrcTest, CloneCopiesFromTheOffsetInsideTheLayer) {
-  g_PenWork.cloneX = 10;
-  g_PenWork.cloneY = 0;
+  PenCloneSrcX = 10;
+  PenCloneSrcY = 0;
   const SrcRow row = Row(kPenClone, 3, 25, 34);
   EXPECT_EQ(row.kind, kSrcKeepAlpha);
   for (int i = 0; i < 10; ++i) {

@@ -139,7 +139,7 @@ int PenSrcNoise(CanvData* canvas, uint8_t* colourRow, uint8_t*, uint8_t* maskRow
 int PenSrcClone(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t* maskRow, int y, int x0, int x1,
                 int, int, int, int, int* kind) {
   const int n = Count(x0, x1);
-  const int ox = g_PenWork.cloneX, oy = g_PenWork.cloneY;
+  const int ox = PenCloneSrcX, oy = PenCloneSrcY;
   const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
   const int left = plane->x, top = plane->y, right = left + plane->width - 1, bottom = top + plane->height - 1;
   // The copied row, its columns clamped into the plane.

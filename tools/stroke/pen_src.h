@@ -40,11 +40,15 @@ struct PenWork {
   uint8_t captureMask[kCaptureSide * kCaptureSide];  // 0 usable, 255 not
   uint8_t captureAlpha[kCaptureSide * kCaptureSide];
   DibRec* texture;         // 8 or 32 bits; nothing loads one
-  int32_t cloneX, cloneY;  // from the painted point to the copied one
   int32_t captureWidth, captureHeight;
   int32_t captureCounter;  // dab counter of the last capture, -1 none
 };
 extern PenWork g_PenWork;
+
+// The clone offset: canvas pixels from the painted point to the copied one;
+// x below kNoCloneSource means there is no clone source. It lives for the
+// run, (-2000, -64) at start.
+extern int32_t PenCloneSrcX, PenCloneSrcY;
 
 // Fills the rows for x0..x1 of canvas row y from the source of PenKind; the
 // box is the dab's footprint (for fills, the shape's box). Afterwards the

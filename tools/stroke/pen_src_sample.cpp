@@ -12,7 +12,8 @@
 #include "tools/stroke/pen_src.h"
 #include "tools/stroke/paint_rand.h"
 
-PenWork g_PenWork = {{}, {}, {}, nullptr, -2000, -64, 0, 0, -1};
+PenWork g_PenWork = {{}, {}, {}, nullptr, 0, 0, -1};
+int32_t PenCloneSrcX = -2000, PenCloneSrcY = -64;
 
 namespace {
 
