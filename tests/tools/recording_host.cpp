@@ -4,7 +4,7 @@ namespace {
 
 struct Record {
   int originX = 0, originY = 0;
-  std::vector<HostRect> redraws, boxes;
+  std::vector<HostRect> redraws, boxes, lines;
   int repaints = 0, cursor = 0, dcs = 0, flushes = 0, outlines = 0;
 } g_rec;
 
@@ -29,10 +29,14 @@ void OutlineShow(CanvData*, int, int) { ++g_rec.outlines; }
 void Box(CanvData*, int l, int t, int r, int b, int) { g_rec.boxes.push_back({l, t, r, b}); }
 void* SetCursor(const char*) { return &g_token; }
 void RestoreCursor(void*) {}
+void CursorPos(CanvData*, int, int) {}
+void ToolButton(int) {}
+void ScreenLine(int x0, int y0, int x1, int y1) { g_rec.lines.push_back({x0, y0, x1, y1}); }
 void Flush(CanvData*) { ++g_rec.flushes; }
 
-const PaintHost kRecording = {GetDc,       ReleaseDc, Redraw, Repaint,   ShowCursor,   ToClient,
-                              OutlineHide, OutlineShow, Flush, Box, SetCursor, RestoreCursor};
+const PaintHost kRecording = {GetDc,       ReleaseDc,   Redraw, Repaint, ShowCursor, ToClient,      OutlineHide,
+                              OutlineShow, Flush,       Box,    SetCursor, RestoreCursor, CursorPos, ToolButton,
+                              ScreenLine};
 
 }  // namespace
 
@@ -49,6 +53,7 @@ const std::vector<HostRect>& RecordingHost::Redraws() const { return g_rec.redra
 int RecordingHost::Repaints() const { return g_rec.repaints; }
 int RecordingHost::CursorBalance() const { return g_rec.cursor; }
 const std::vector<HostRect>& RecordingHost::Boxes() const { return g_rec.boxes; }
+const std::vector<HostRect>& RecordingHost::Lines() const { return g_rec.lines; }
 int RecordingHost::OpenDcs() const { return g_rec.dcs; }
 int RecordingHost::Flushes() const { return g_rec.flushes; }
 int RecordingHost::OutlineDraws() const { return g_rec.outlines; }

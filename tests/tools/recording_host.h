@@ -24,6 +24,7 @@ class RecordingHost {
   int Repaints() const;
   int CursorBalance() const;   // shows minus hides
   const std::vector<HostRect>& Boxes() const;  // inverting rectangles drawn
+  const std::vector<HostRect>& Lines() const;  // inverting screen lines drawn
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   int OutlineDraws() const;    // brush outline draws (each one toggles it)

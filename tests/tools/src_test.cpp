@@ -10,6 +10,8 @@
 #include "frame/color_models.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/tools/paint_guard.h"
+#include "tests/tools/recording_host.h"
+#include "tests/tools/scripted_input.h"
 #include "tools/select/sel_mask.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"
@@ -300,6 +302,26 @@ TEST_F(SrcTest, PatternPlaceAndSnapshotCopyThePlane) {
   // Every reader copes with the images gone.
   canvas->curPlane = 0;
   EXPECT_EQ(Row(kPenColour, 2, 0, 2).At(0), (Bgr{30, 20, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
+  PaintGuard guard;
+  DocCanvas canvas(20, 20);
+  canvas->zoom = 200;
+  RecordingHost host;
+  {
+    ScriptedInput input({{500, 400}, {480, 410}, {480, 410}, {470, 421}});
+    EXPECT_EQ(PenCloneSetSource(canvas.get()), 1);
+  }
+  EXPECT_EQ(PenCloneSrcX, 15) << "30 screen pixels at 200 per cent";
+  EXPECT_EQ(PenCloneSrcY, -10);
+  // The dotted line was drawn and removed for every position it showed.
+  EXPECT_EQ(host.Lines().size() % 2, 0u);
+  EXPECT_EQ(PenCloneSetSource(nullptr), 0);
 }
 
 }  // namespace

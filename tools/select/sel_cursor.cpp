@@ -9,7 +9,6 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "core/doc/canv_edit.h"
 #include "frame/frame_windows.h"
 #endif
 
@@ -24,6 +23,8 @@ SelPoint SelCursorView(CanvData* canvas) {
   return p;
 }
 
+void SelShowCursorPos(CanvData* canvas, int x, int y) { PaintHostGet()->showCursorPos(canvas, x, y); }
+
 SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
   const SelPoint v = SelCursorView(canvas);
   SelPoint p{CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
@@ -32,8 +33,6 @@ SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
 }
 
 #ifdef _WIN32
-
-void SelShowCursorPos(CanvData* canvas, int x, int y) { CanvShowCursorPos(canvas, x, y); }
 
 void SelAutoScroll(CanvData* canvas) {
   HWND container = canvas->hScroll;
@@ -70,7 +69,6 @@ void SelTrimNotify(int left, int top, int right, int bottom) {
 
 #else
 
-void SelShowCursorPos(CanvData*, int, int) {}
 void SelAutoScroll(CanvData*) {}
 void SelTrimNotify(int, int, int, int) {}
 

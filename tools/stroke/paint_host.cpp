@@ -14,9 +14,13 @@ void NoFlush(CanvData*) {}
 void NoBox(CanvData*, int, int, int, int, int) {}
 void* NoSetCursor(const char*) { return nullptr; }
 void NoRestoreCursor(void*) {}
+void NoCursorPos(CanvData*, int, int) {}
+void NoToolButton(int) {}
+void NoScreenLine(int, int, int, int) {}
 
-const PaintHost kHeadless = {NoDc,          NoRelease,     NoRedraw, NoRepaint, NoCursor,   SameClient,     NoOutlineHide,
-                             NoOutlineShow, NoFlush, NoBox,  NoSetCursor, NoRestoreCursor};
+const PaintHost kHeadless = {NoDc,        NoRelease,       NoRedraw,    NoRepaint,   NoCursor,
+                             SameClient,  NoOutlineHide,   NoOutlineShow, NoFlush,   NoBox,
+                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine};
 
 const PaintHost* g_host = nullptr;
 

@@ -35,6 +35,14 @@ struct PaintHost {
   // (null when there is none), and puts such a cursor back.
   void* (*setCursor)(const char* name);
   void (*restoreCursor)(void* previous);
+  // Shows an image point (clamped into the canvas) in the status bar's
+  // coordinate field and on the rulers.
+  void (*showCursorPos)(CanvData* canvas, int x, int y);
+  // Repaints the main tool bar's button of a command.
+  void (*refreshToolButton)(int command);
+  // Draws a dotted line between two screen points that inverts the screen;
+  // drawing it again restores the screen.
+  void (*xorScreenLine)(int x0, int y0, int x1, int y1);
 };
 
 // The host in use, never null.

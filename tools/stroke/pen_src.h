@@ -77,6 +77,12 @@ int PenSrcRainbow(CanvData*, uint8_t*, uint8_t*, uint8_t*, int, int, int, int, i
 // The source of a brush kind; null for the kinds without one.
 PenSrcFn PenSrcOf(int penKind);
 
+// The clone source from a Shift-drag of the left button on the canvas's
+// display window: a dotted line follows the drag, and the drag from the spot
+// to copy to the spot where painting starts becomes the clone offset in
+// canvas pixels. 0 without a canvas.
+int32_t PenCloneSetSource(CanvData* canvas);
+
 // The pattern image of a correction dialog made canvas-sized at the
 // current plane's position, with the plane after the current one (the
 // layer alpha of a colour plane) as its alpha; pattern mode 0.

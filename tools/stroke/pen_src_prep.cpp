@@ -1,12 +1,14 @@
-// The images that some sources paint from: the pattern handed over by a
-// correction dialog and the snapshot of the layer that restore painting
-// paints back.
+// What some sources paint from: the pattern handed over by a correction
+// dialog, the snapshot of the layer that restore painting paints back, and
+// the clone source.
 #include <algorithm>
 #include <vector>
 
 #include "core/vms/vms.h"
 #include "frame/app_state.h"
 #include "frame/canv_data.h"
+#include "tools/input.h"
+#include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_src.h"
 
 namespace {
@@ -91,4 +93,27 @@ void PenSrcClear() {
   g_Vms.VmsFree(&p.snapshotAlpha);
   p.patternMode = 0;
   g_EnvData.patternSource = 0;
+}
+
+int32_t PenCloneSetSource(CanvData* canvas) {
+  if (!canvas) return 0;
+  const PaintHost* host = PaintHostGet();
+  int sx = 0, sy = 0;
+  g_Input.InputCursor(&sx, &sy);
+  int ex = sx, ey = sy;
+  host->xorScreenLine(sx, sy, ex, ey);
+  while (g_Input.InputLButton()) {
+    int x = 0, y = 0;
+    g_Input.InputCursor(&x, &y);
+    if (x == ex && y == ey) continue;
+    host->xorScreenLine(sx, sy, ex, ey);
+    ex = x;
+    ey = y;
+    host->xorScreenLine(sx, sy, ex, ey);
+  }
+  host->xorScreenLine(sx, sy, ex, ey);
+  const double zoom = canvas->zoom > 0 ? canvas->zoom : 100.0;
+  PenCloneSrcX = static_cast<int32_t>((sx - ex) * 100 / zoom);
+  PenCloneSrcY = static_cast<int32_t>((sy - ey) * 100 / zoom);
+  return 1;
 }

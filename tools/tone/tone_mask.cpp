@@ -8,12 +8,8 @@
 #include "core/doc/mul_table.h"
 #include "core/vms/vms.h"
 #include "frame/app_state.h"
+#include "tools/stroke/paint_host.h"
 #include "tools/stroke/paint_rand.h"
-
-#ifdef _WIN32
-#include "frame/dlg_util.h"
-#include "frame/tool_bar_table.h"
-#endif
 
 namespace {
 
@@ -193,7 +189,5 @@ void ToneMaskRow(int y, int x0, int x1, int left, int top, int right, int bottom
 void ToneMaskReset() {
   if (g_AppState.paint.ToolId == kToneBrushTool) return;
   std::memset(g_ToneMask.Choice, 0, sizeof(g_ToneMask.Choice));
-#ifdef _WIN32
-  if (HWND button = ToolBarButtonOf(kToneDialogCommand)) RefreshWindow(button);
-#endif
+  PaintHostGet()->refreshToolButton(kToneDialogCommand);
 }
