@@ -13,13 +13,13 @@
 
 #include "bench/bench_canvas.h"
 #include "bench/bench_util.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "tests/tools/scripted_input.h"
 #include "tools/stroke/paint_stroke.h"
 #include "tools/stroke/pen_dab.h"
 #include "tools/stroke/pen_src.h"
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 #include "tools/tip/tip_shapes.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/app_state.h"
-#include "tools/tone/tone_mask.h"
+#include "core/model/app_state.h"
+#include "tools/tone/tone.h"
 
 namespace {
 

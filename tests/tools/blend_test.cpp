@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/doc/mul_table.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/core/doc_fixture.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/tools/paint_guard.h"
 #include "tests/tools/paint_model.h"
@@ -16,7 +16,7 @@
 #include "tools/stroke/paint_stroke.h"
 #include "tools/stroke/pen_dab.h"
 #include "tools/stroke/pen_src.h"
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/vms/vms.h"
 #include "tools/stroke/pen_src.h"
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 
 PaintGuard::PaintGuard() {
   // The lock lives for the run; copies of the state keep pointing at it.

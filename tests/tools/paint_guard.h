@@ -3,7 +3,7 @@
 // images and the tip that the test made are freed.
 #pragma once
 
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 
 class PaintGuard {
  public:

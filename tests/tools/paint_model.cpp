@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/color_models.h"
+#include "core/base/color_models.h"
 
 namespace {
 

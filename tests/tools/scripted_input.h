@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "tools/input.h"
+#include "tools/input/input.h"
 
 struct ScriptPoint {
   int x, y;

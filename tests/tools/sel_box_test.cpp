@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/tools/recording_host.h"
 #include "tests/tools/scripted_input.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/color_models.h"
+#include "core/model/app_state.h"
+#include "core/base/color_models.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/tools/paint_guard.h"
 #include "tests/tools/recording_host.h"
@@ -16,7 +16,7 @@
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"
 #include "tools/stroke/pen_src.h"
-#include "tools/tone/tone_mask.h"
+#include "tools/tone/tone.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/dib/dib_rec.h"
-#include "core/doc/doc_ui.h"
-#include "frame/app_state.h"
-#include "frame/settings_records.h"
+#include "core/port/doc_ui.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_records.h"
 #include "tests/tools/paint_guard.h"
 #include "tools/stroke/paint_rand.h"
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 #include "tools/tip/tip_shapes.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST_F(TipTest, TheAntiAliasedEllipseIsSymmetricAndCoversItsArea) {
         ASSERT_EQ(t.Hi(x, y), t.Hi(x, t.h - 1 - y));
         ASSERT_EQ(t.Hi(x, y), t.Lo(x, y));
       }
-    const double area = M_PI * rx * ry;
+    const double area = 3.14159265358979323846 * rx * ry;
     EXPECT_NEAR(t.Sum() / 255.0, area, 0.02 * area) << rx << " by " << ry;
   }
 }

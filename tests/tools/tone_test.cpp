@@ -11,10 +11,10 @@
 
 #include "core/doc/mul_table.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/rig/test_folder.h"
 #include "tools/stroke/paint_rand.h"
-#include "tools/tone/tone_mask.h"
+#include "tools/tone/tone.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
-#include "frame/status_msg.h"
-#include "tools/input.h"
+#include "core/model/canv_data.h"
+#include "core/port/status_msg.h"
+#include "tools/input/input.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
 #include "tools/select/sel_manager.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "frame/poly_fill.h"
+#include "core/model/canv_data.h"
+#include "frame/controls/poly_fill.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
-#include "tools/select/sel_shapes_stand_in.h"
+#include "tools/select/select.h"
 #include "tools/stroke/paint_host.h"
 
 namespace {

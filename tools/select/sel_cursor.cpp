@@ -1,15 +1,14 @@
 #include "tools/select/sel_cursor.h"
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
-#include "tools/input.h"
+#include "core/model/canv_data.h"
+#include "tools/input/input.h"
 #include "tools/stroke/paint_host.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
 #endif
 
 namespace {

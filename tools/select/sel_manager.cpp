@@ -9,8 +9,8 @@
 #include "core/doc/view_coords.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "tools/select/sel_box.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
@@ -19,7 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
 #endif
 
 c_SelMgr g_SelMgr;

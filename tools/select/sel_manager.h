@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tools/sel_records.h"
+#include "core/model/sel_records.h"
 
 struct CanvData;
 class c_Vms;

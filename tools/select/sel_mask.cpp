@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tools/sel_mask_row.h"
+#include "core/model/sel_mask_row.h"
 
 struct CanvData;
 

@@ -7,15 +7,15 @@
 #include "core/doc/canv_undo.h"
 #include "core/doc/view_coords.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
-#include "frame/settings_records.h"
-#include "tools/input.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/settings/settings_records.h"
+#include "tools/input/input.h"
 #include "tools/select/sel_manager.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_dab.h"
-#include "tools/stroke/rim_tablet_stand_in.h"
+#include "tools/stroke/stroke.h"
+#include "tools/tablet/tablet.h"
 #include "tools/tip/tip_shapes.h"
 
 int32_t g_StampSpacing = 112;
@@ -103,6 +103,7 @@ PaintSample PaintSampleAt(CanvData* canvas, int restart) {
 }
 
 int32_t PaintStroke(CanvData* canvas, int x, int y, int rightButton) {
+  if (!canvas) return 0;
   PaintState& paint = Paint();
   const double spacing = PaintSpacing();
   if (PresetIsRimPen()) {
@@ -158,6 +159,7 @@ int32_t PaintStroke(CanvData* canvas, int x, int y, int rightButton) {
 }
 
 int32_t PaintStrokeDabs(CanvData* canvas, int, int, int rightButton, int restore, int tablet) {
+  if (!canvas) return 0;
   PaintState& paint = Paint();
   const double spacing = PaintSpacing();
   if (rightButton && !RestoreSource()) return 0;

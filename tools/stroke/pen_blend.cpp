@@ -4,9 +4,9 @@
 
 #include "core/doc/layer_io.h"
 #include "core/doc/mul_table.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/color_models.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/base/color_models.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/row_scratch.h"
 

@@ -7,13 +7,13 @@
 
 #include "core/doc/mul_table.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "tools/input.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "tools/input/input.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_blend.h"
 #include "tools/stroke/pen_src.h"
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 
 int32_t SkipNearDabs = 0;
 

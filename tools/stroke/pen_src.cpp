@@ -7,14 +7,14 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/layer_io.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/color_models.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/base/color_models.h"
 #include "tools/select/sel_mask.h"
 #include "tools/stroke/pen_blend.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/row_scratch.h"
-#include "tools/tone/tone_mask.h"
+#include "tools/tone/tone.h"
 
 namespace {
 

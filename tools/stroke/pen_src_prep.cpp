@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "tools/input.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "tools/input/input.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_src.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/doc/layer_io.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "tools/stroke/pen_blend.h"
 #include "tools/stroke/pen_src.h"
 #include "tools/stroke/paint_rand.h"

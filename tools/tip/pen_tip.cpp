@@ -1,13 +1,13 @@
-#include "tools/tip/pen_tip.h"
+#include "tools/tip/tip.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/dib/dib_rec.h"
-#include "core/doc/doc_ui.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/settings_records.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_records.h"
 #include "tools/tip/tip_shapes.h"
 
 namespace {

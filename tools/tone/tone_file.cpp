@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/settings_file.h"
-#include "tools/tone/tone_mask.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_file.h"
+#include "tools/tone/tone.h"
 
 #ifdef _WIN32
 #include <windows.h>

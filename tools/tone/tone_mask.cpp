@@ -1,4 +1,4 @@
-#include "tools/tone/tone_mask.h"
+#include "tools/tone/tone.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/mul_table.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/paint_rand.h"
 
