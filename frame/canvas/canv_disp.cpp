@@ -14,6 +14,7 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/test_hook.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
 #include "tools/paste/paste.h"
@@ -199,6 +200,7 @@ void OnLeftDown(HWND window, CanvData* canvas, int x, int y) {
     redraw = LeftByTool(canvas, x, y);
   }
   if (redraw) OutlineAtLast(canvas);
+  TestHookLog("left press served");
 }
 
 void OnRightDown(CanvData* canvas, int x, int y) {
@@ -211,6 +213,7 @@ void OnRightDown(CanvData* canvas, int x, int y) {
     OutlineAtLast(canvas);
     RightByTool(canvas, x, y);
   }
+  TestHookLog("right press served");
 }
 
 void OnMouseMove(CanvData* canvas, int x, int y) {

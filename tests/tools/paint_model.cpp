@@ -320,7 +320,7 @@ int PaintModel::Stroke(const ModelBrush& brush, const std::vector<std::pair<int,
     samples.push_back({(vx - brush.originX) + (mx - vx), (vy - brush.originY) + (my - vy)});
   };
   for (size_t c = 0; c < cursor.size(); ++c)
-    for (int k = 0; k < n; ++k) pass(cursor[c].first, cursor[c].second);
+    for (int k = 0; k < n + (c == 0 ? brush.extraPasses : 0); ++k) pass(cursor[c].first, cursor[c].second);
   if (brush.single) samples.resize(1);
 
   int passes = 0;

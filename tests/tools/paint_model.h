@@ -42,6 +42,7 @@ struct ModelBrush {
   uint32_t seed = 1;            // the random sequence at the stroke's start
   int originX = 0, originY = 0; // the display window's client origin on the screen
   bool single = false;          // Shift held: one dab
+  int extraPasses = 0;          // passes beyond the ring's filling at the press point
 };
 
 class PaintModel {

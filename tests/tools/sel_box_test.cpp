@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/tools/recording_host.h"
 #include "tests/tools/scripted_input.h"
@@ -34,7 +35,7 @@ class SelBoxTest : public ::testing::Test {
   SelBoxTest() : canvas(kW, kH) {}
   void SetUp() override {
     savedTool = g_AppState.paint.ToolId;
-    g_AppState.paint.ToolId = 20001;
+    g_AppState.paint.ToolId = CMD_TOOL_RECT;
   }
   void TearDown() override {
     SelMaskFree(canvas.get());

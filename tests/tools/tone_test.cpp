@@ -12,6 +12,7 @@
 #include "core/doc/mul_table.h"
 #include "core/plat/plat.h"
 #include "core/model/app_state.h"
+#include "res/ids.h"
 #include "tests/rig/test_folder.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/tone/tone.h"
@@ -133,10 +134,10 @@ TEST_F(ToneTest, RingsFillTheBoxFromTheRimInward) {
 TEST_F(ToneTest, ResetClearsEveryChoiceExceptDuringTheTextPaste) {
   const int32_t tool = g_AppState.paint.ToolId;
   for (int32_t& c : g_ToneMask.Choice) c = 1;
-  g_AppState.paint.ToolId = kToneBrushTool;
+  g_AppState.paint.ToolId = CMD_TOOL_PASTE_IMAGE;
   ToneMaskReset();
   EXPECT_EQ(g_ToneMask.Choice[ToneAngled], 1);
-  g_AppState.paint.ToolId = 20005;
+  g_AppState.paint.ToolId = CMD_TOOL_BRUSH;
   ToneMaskReset();
   for (int32_t c : g_ToneMask.Choice) EXPECT_EQ(c, 0);
   g_AppState.paint.ToolId = tool;

@@ -9,6 +9,7 @@
 #include "core/doc/view_coords.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "tools/select/sel_box.h"
@@ -27,10 +28,6 @@ int32_t g_SelAfterShape = 0;
 
 namespace {
 
-constexpr int kToolRect = 20001;
-constexpr int kToolTrim = 20520;
-constexpr int kCommandStroke = 21001;
-constexpr int kCommandFill = 21000;
 constexpr int kAreaReach = 100;  // view pixels around the box that open the area menu
 constexpr char kHistFolder[] = "selhist";
 
@@ -79,8 +76,8 @@ void SelXorDraw(CanvData* canvas, int draw) {
 void SelHover(CanvData* canvas) {
   char name[256] = "";
   switch (Tool()) {
-    case kToolRect:
-    case kToolTrim: SelBoxHover(canvas, name); break;
+    case CMD_TOOL_RECT:
+    case CMD_TOOL_TRIM: SelBoxHover(canvas, name); break;
     default: break;
   }
   AppState& app = g_AppState;
@@ -102,8 +99,8 @@ void SelHover(CanvData* canvas) {
 int32_t SelMouseDown(CanvData* canvas) {
   g_AppState.paint.dabCounter = 0;
   switch (Tool()) {
-    case kToolRect:
-    case kToolTrim:
+    case CMD_TOOL_RECT:
+    case CMD_TOOL_TRIM:
       SelBoxDown(canvas, 1, nullptr, nullptr, nullptr, nullptr);
       return AfterShape(canvas);
     default:
@@ -146,12 +143,12 @@ void SelAfterShape(CanvData* canvas) {
   const int32_t style = g_EnvData.selDisplayStyle;
   g_EnvData.selDisplayStyle = 0;
   if (g_SelAfterShape == 1) {
-    SendFrameCommand(kCommandStroke);
+    SendFrameCommand(CMD_IMAGE_STROKE);
     SelNone(canvas);
   } else if (g_SelAfterShape == 2) {
     const int kind = canvas->selShapes[kSelWorking].kind;
     if (kind != kSelKindPolyline && kind != kSelKindSpline) {
-      SendFrameCommand(kCommandFill);
+      SendFrameCommand(CMD_IMAGE_FILL);
       SelNone(canvas);
     }
   }

@@ -40,8 +40,6 @@ constexpr int kToneCanvasChoices = 15;
 constexpr int kTonePathBytes = 256;
 constexpr int kToneFileBytes = kTonePathBytes * kToneTextureCount;  // tone.dat: 1,536
 constexpr char kToneFileName[] = "tone.dat";
-constexpr int kToneBrushTool = 20006;  // the decorated-text paste keeps its choices
-constexpr int kToneDialogCommand = 22000;
 
 class c_ToneMask {
  public:

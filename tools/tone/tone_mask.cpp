@@ -7,6 +7,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/mul_table.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "core/model/app_state.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/paint_rand.h"
@@ -187,7 +188,7 @@ void ToneMaskRow(int y, int x0, int x1, int left, int top, int right, int bottom
 }
 
 void ToneMaskReset() {
-  if (g_AppState.paint.ToolId == kToneBrushTool) return;
+  if (g_AppState.paint.ToolId == CMD_TOOL_PASTE_IMAGE) return;
   std::memset(g_ToneMask.Choice, 0, sizeof(g_ToneMask.Choice));
-  PaintHostGet()->refreshToolButton(kToneDialogCommand);
+  PaintHostGet()->refreshToolButton(CMD_OPT_GRADATION);
 }
