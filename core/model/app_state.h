@@ -13,6 +13,8 @@ class PlatLock;
 
 constexpr int kAppFolderMax = 256;
 constexpr int kPopupMenuCount = 23;
+// The place of zkAreaMenu among the popup menus the start-up loads.
+constexpr int kPopupAreaMenu = 22;
 constexpr int kSizeListRoom = 55;  // 50 entries used, -1 = empty
 constexpr int kStartFolderBytes = 265;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dib/dib_rec.h"
 #include "core/vms/vms.h"
 #include "core/model/app_state.h"
 #include "core/base/color_models.h"
@@ -322,6 +323,36 @@ TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
   // The dotted line was drawn and removed for every position it showed.
   EXPECT_EQ(host.Lines().size() % 2, 0u);
   EXPECT_EQ(PenCloneSetSource(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureSource, TilesTheCanvasFromItsOrigin) {
+  PaintGuard guard;
+  DocCanvas canvas(20, 10);
+  canvas->curPlane = 0;
+  g_AppState.paint.PenKind = kPenTexture;
+  DibRec* texture = g_DibRec.Create(4, 3, 8);
+  ASSERT_NE(texture, nullptr);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) g_DibRec.PutPixel8(texture, x, y, 10 * x + y);
+  g_PenWork.texture = texture;
+  std::vector<uint8_t> colour(6 * 4), alpha(6), mask(6, 0xEE);
+  int kind = -1;
+  ASSERT_EQ(PenSrcRow(canvas.get(), colour.data(), alpha.data(), mask.data(), 4, 2, 7, 0, 0, 0, 0, &kind), 1);
+  EXPECT_EQ(kind, kSrcPaint);
+  // Row 4 is texture row 1; columns 2..7 are texture columns 2, 3, 0, 1, 2, 3,
+  // grey through the palette.
+  const int want[6] = {21, 31, 1, 11, 21, 31};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(colour[i * 4], want[i]) << i;
+    EXPECT_EQ(colour[i * 4 + 2], want[i]) << i;
+    EXPECT_EQ(mask[i], 0);
+  }
+  g_PenWork.texture = nullptr;
+  g_DibRec.Free(&texture);
 }
 
 }  // namespace

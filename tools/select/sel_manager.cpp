@@ -41,7 +41,6 @@ int32_t AfterShape(CanvData* canvas) {
 }
 
 #ifdef _WIN32
-constexpr int kAreaMenuIndex = 22;  // zkAreaMenu among the popup menus loaded at start-up
 
 void SendFrameCommand(int command) {
   if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -126,7 +125,7 @@ int32_t SelAreaReaches(CanvData* canvas) {
 int32_t SelAreaPopup(CanvData* canvas) {
   if (!SelAreaReaches(canvas)) return 0;
 #ifdef _WIN32
-  HMENU menu = g_AppState.popupMenus[kAreaMenuIndex][1];
+  HMENU menu = g_AppState.popupMenus[kPopupAreaMenu][1];
   if (!menu || !g_hFrameWnd) return 0;
   POINT at;
   GetCursorPos(&at);
