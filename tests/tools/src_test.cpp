@@ -305,9 +305,6 @@ TEST_F(SrcTest, PatternPlaceAndSnapshotCopyThePlane) {
   EXPECT_EQ(Row(kPenColour, 2, 0, 2).At(0), (Bgr{30, 20, 10}));
 }
 
-}  // namespace
-
-namespace {
 
 TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
   PaintGuard guard;
@@ -325,9 +322,6 @@ TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
   EXPECT_EQ(PenCloneSetSource(nullptr), 0);
 }
 
-}  // namespace
-
-namespace {
 
 TEST(TextureSource, TilesTheCanvasFromItsOrigin) {
   PaintGuard guard;
