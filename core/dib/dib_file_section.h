@@ -40,6 +40,7 @@ class c_DibFileSection : public c_DibInfo {
   int Recreate(HDC dc);
 
   HBITMAP Bitmap() const { return m_bitmap; }
+  HANDLE File() const { return m_file; }
   // The section's own pointer to its pixels (the same memory as Pixels()).
   void* SectionBits() const { return m_sectionBits; }
 

@@ -59,11 +59,15 @@ int c_MoveableDib::ReadHeader() {
   const BITMAPINFOHEADER* h = Lock();
   if (!h) return 0;
   const uint64_t available = m_borrowed ? UINT64_MAX : m_blockSize;
+  if (available < sizeof(BITMAPINFOHEADER)) {
+    Reset();
+    return 0;
+  }
   const int bits = h->biBitCount;
   const bool known = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
   const bool fields = h->biCompression == BI_BITFIELDS && (bits == 16 || bits == 32);
   const uint32_t most = bits <= 8 ? static_cast<uint32_t>(ColoursByDepth(bits)) : 256u;
-  if (available < sizeof(BITMAPINFOHEADER) || h->biSize != sizeof(BITMAPINFOHEADER) || !known ||
+  if (h->biSize != sizeof(BITMAPINFOHEADER) || !known ||
       (h->biCompression != BI_RGB && !fields) || h->biWidth <= 0 || h->biHeight == 0 || h->biHeight == INT32_MIN ||
       h->biClrUsed > most) {
     Reset();
@@ -256,10 +260,10 @@ int c_MoveableDib::Fill(uint8_t index) {
 int c_MoveableDib::Draw(HDC dc, const RECT& destination, const RECT& source) {
   const BITMAPINFOHEADER* header = Lock();
   if (!header) return 0;
-  // StretchDIBits counts the source rows of a bottom-up bitmap from its
-  // last stored row, the picture's bottom.
+  // StretchDIBits counts the source rows from the picture's bottom, for
+  // top-down bitmaps too.
   const int height = source.bottom - source.top;
-  const int fromY = m_height > 0 ? m_height - source.bottom : source.top;
+  const int fromY = static_cast<int>(RowsOf(m_height)) - source.bottom;
   SetStretchBltMode(dc, COLORONCOLOR);
   return StretchDIBits(dc, destination.left, destination.top, destination.right - destination.left,
                        destination.bottom - destination.top, source.left, fromY, source.right - source.left, height,
