@@ -7,6 +7,9 @@
 #include "frame/str_util.h"
 
 namespace {
+// Value names hold at most 16,383 characters.
+constexpr size_t kLongestName = 16384;
+
 // Closes a key at the end of its scope.
 struct KeyHold {
   HKEY key = nullptr;
@@ -35,10 +38,13 @@ int RegFindValue(HKEY root, const char* subKey, const char* valueName, char* tex
     LONG status = RegEnumValueA(key.key, index, name.data(), &nameLength, nullptr, &type,
                                 reinterpret_cast<BYTE*>(data.data()), &dataLength);
     if (status == ERROR_MORE_DATA) {
-      // The key changed while it was read: grow both buffers and ask again.
-      if (name.size() >= 65536 && dataLength < data.size()) break;
-      name.resize(name.size() * 2);
-      data.resize((dataLength + 1 > data.size() * 2 ? dataLength + 1 : data.size() * 2));
+      // A value grew after the key was measured: make room and ask again.
+      const bool dataShort = dataLength + 1 > data.size();
+      if (!dataShort && name.size() >= kLongestName) break;
+      if (dataShort)
+        data.resize(dataLength + 1);
+      else
+        name.resize(kLongestName);
       continue;
     }
     if (status != ERROR_SUCCESS) break;

@@ -199,32 +199,29 @@ void c_ViewRenderer::ShiftColumns(int columns) {
 
 void c_ViewRenderer::Scroll(int dx, int dy) {
   if (!m_bitmap || !m_source) return;
-  const int width = Width(), height = Height();
+  if (dy) ScrollAxis(true, dy);
+  if (dx) ScrollAxis(false, dx);
+}
+
+void c_ViewRenderer::ScrollAxis(bool vertical, int delta) {
+  int32_t& lo = vertical ? m_view.top : m_view.left;
+  int32_t& hi = vertical ? m_view.bottom : m_view.right;
+  const int moved = MoveSpan(lo, hi, delta, vertical ? SourceHeight() : SourceWidth());
+  if (!moved) return;
+  const int width = Width(), height = Height(), size = vertical ? height : width;
   const IntRect whole = {0, 0, width, height};
-  if (dy) {
-    const int moved = MoveSpan(m_view.top, m_view.bottom, dy, SourceHeight());
-    if (moved) {
-      const int shift = WholeShift(moved, height, m_view.Height());
-      if (shift) {
-        ShiftRows(shift);
-        RenderPart(m_view, whole, shift > 0 ? IntRect{0, height - shift, width, height} : IntRect{0, 0, width, -shift});
-      } else {
-        RenderPart(m_view, whole, whole);
-      }
-    }
+  const int shift = WholeShift(moved, size, hi - lo);
+  if (!shift) {
+    RenderPart(m_view, whole, whole);
+    return;
   }
-  if (dx) {
-    const int moved = MoveSpan(m_view.left, m_view.right, dx, SourceWidth());
-    if (moved) {
-      const int shift = WholeShift(moved, width, m_view.Width());
-      if (shift) {
-        ShiftColumns(shift);
-        RenderPart(m_view, whole, shift > 0 ? IntRect{width - shift, 0, width, height} : IntRect{0, 0, -shift, height});
-      } else {
-        RenderPart(m_view, whole, whole);
-      }
-    }
-  }
+  if (vertical)
+    ShiftRows(shift);
+  else
+    ShiftColumns(shift);
+  // The strip that came into view: at the far end for a move forward.
+  const int from = shift > 0 ? size - shift : 0, to = shift > 0 ? size : -shift;
+  RenderPart(m_view, whole, vertical ? IntRect{0, from, width, to} : IntRect{from, 0, to, height});
 }
 
 void c_ViewRenderer::Fill(uint32_t colour) {

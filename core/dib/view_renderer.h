@@ -65,6 +65,8 @@ class c_ViewRenderer {
   int SourceWidth() const;
   int SourceHeight() const;
   void SizeBuffers();
+  // One axis of Scroll.
+  void ScrollAxis(bool vertical, int delta);
   void ShiftRows(int rows);
   void ShiftColumns(int columns);
 
