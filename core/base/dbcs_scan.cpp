@@ -1,6 +1,6 @@
 #include "core/base/dbcs_scan.h"
 
-#include "frame/dbcs.h"
+#include "core/base/dbcs.h"
 
 int IsLeadByte(unsigned char byte) { return DbcsIsLead(byte) ? 1 : 0; }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/dbcs.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 
 namespace {
 // Value names hold at most 16,383 characters.

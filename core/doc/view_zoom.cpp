@@ -9,7 +9,7 @@
 #include "core/dib/dither_levels.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 
 namespace {
 

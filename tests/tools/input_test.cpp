@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "tools/input.h"
+#include "tools/input/input.h"
 
 #ifndef VK_LBUTTON
 #define VK_LBUTTON 0x01
