@@ -117,7 +117,11 @@ bool PlugDeleteFile(const char* path) { return unlink(path) == 0; }
 int PlugThreadMode() { return t_mode; }
 void PlugSetThreadMode(int mode) { t_mode = mode; }
 
-void PlugDebugText(const char*) {}
+// LUMIVO_PLUG_DEBUG set: the texts go to stderr, for a developer.
+void PlugDebugText(const char* text) {
+  static const bool wanted = getenv("LUMIVO_PLUG_DEBUG") != nullptr;
+  if (wanted && text) std::fprintf(stderr, "plug-in: %s\n", text);
+}
 
 #endif
 

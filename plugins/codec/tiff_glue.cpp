@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plugins/codec/plug_os.h"
 
@@ -33,8 +34,26 @@ toff_t SizeProc(thandle_t handle) {
   return size < 0 ? 0 : static_cast<toff_t>(size);
 }
 
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
-void UnmapProc(thandle_t, void*, toff_t) {}
+// Files up to kPlugTiffMapMax are read whole into memory and handed to
+// libtiff as a mapped file: it reads them faster, and libtiff 4.5.0 reads
+// uncompressed tiles through its RGBA interface only from a mapped file.
+int MapProc(thandle_t handle, void** base, toff_t* size) {
+  PlugIo* io = IoOf(handle);
+  const int64_t bytes = io->Size();
+  if (bytes <= 0 || bytes > kPlugTiffMapMax) return 0;
+  const int64_t here = io->Tell();
+  void* copy = std::malloc(static_cast<size_t>(bytes));
+  if (!copy) return 0;
+  if (!io->ReadAt(0, copy, static_cast<size_t>(bytes)) || !io->Seek(here)) {
+    std::free(copy);
+    return 0;
+  }
+  *base = copy;
+  *size = static_cast<toff_t>(bytes);
+  return 1;
+}
+
+void UnmapProc(thandle_t, void* base, toff_t) { std::free(base); }
 
 int Report(TIFF*, void*, const char* module, const char* format, va_list args) {
   char text[512];
@@ -56,7 +75,7 @@ TIFF* PlugTiffOpen(PlugIo* io, const char* mode) {
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kPlugTiffMaxAlloc));
   TIFFOpenOptionsSetErrorHandlerExtR(options, Report, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, Report, nullptr);
-  const char* flags = mode[0] == 'w' ? "w" : "rm";
+  const char* flags = mode[0] == 'w' ? "w" : "r";
   TIFF* tif = TIFFClientOpenExt("file", flags, static_cast<thandle_t>(io), ReadProc, WriteProc, SeekProc, CloseProc,
                                 SizeProc, MapProc, UnmapProc, options);
   TIFFOpenOptionsFree(options);

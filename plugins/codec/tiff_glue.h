@@ -11,6 +11,8 @@
 
 // Largest single allocation libtiff may make for one file.
 constexpr int64_t kPlugTiffMaxAlloc = 256ll << 20;
+// Largest file read whole into memory (see MapProc).
+constexpr int64_t kPlugTiffMapMax = 64ll << 20;
 
 // mode "r" or "w"; null when the stream is not a TIFF (or cannot be made).
 TIFF* PlugTiffOpen(PlugIo* io, const char* mode);

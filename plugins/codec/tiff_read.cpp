@@ -40,11 +40,13 @@ bool LoadPalette(TIFF* tif, uint16_t photometric, int bits, PlugRgbQuad* palette
   bool eight = true;
   for (int i = 0; i < entries; ++i)
     if (red[i] > 255 || green[i] > 255 || blue[i] > 255) eight = false;
-  const int shift = eight ? 0 : 8;
+  auto level = [eight](uint16_t v) {
+    return static_cast<uint8_t>(eight ? v : (static_cast<uint32_t>(v) * 255 + 32767) / 65535);
+  };
   for (int i = 0; i < entries; ++i) {
-    palette[i].red = static_cast<uint8_t>(red[i] >> shift);
-    palette[i].green = static_cast<uint8_t>(green[i] >> shift);
-    palette[i].blue = static_cast<uint8_t>(blue[i] >> shift);
+    palette[i].red = level(red[i]);
+    palette[i].green = level(green[i]);
+    palette[i].blue = level(blue[i]);
   }
   return true;
 }
