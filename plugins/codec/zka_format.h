@@ -18,8 +18,9 @@
 //   len-4 4 CRC-32 of every header byte before it
 //
 // Chunk: type (4 ASCII bytes), flags (4; bit 0 = may be skipped by a reader
-// that does not know the type), payload length (8), the payload, and the
-// CRC-32 of the payload (4). Chunks in a file, in this order:
+// that does not know the type, set exactly for THMB and EXIF below; no other
+// bit is defined), payload length (8), the payload, and the CRC-32 of the
+// payload (4; 0 for an empty one). Chunks in a file, in this order:
 //   LAYR  once per layer, layers 0..n-1 in order (kZkaLayerBytes in 1.0,
 //         longer payloads allowed):
 //            0 layer index, 4 width, 8 height, 12 bits per pixel (24),

@@ -216,6 +216,10 @@ bool ZkaScan(PlugIo& io, ZkaDocument* doc) {
     if (bytes > static_cast<uint64_t>(size - payload) || static_cast<int64_t>(bytes) > size - payload - 4)
       return false;
     const bool layersDone = layersSeen == doc->layerCount;
+    // Known chunks carry their own flag; no other flag bit is defined.
+    const bool known = type == kZkaLayr || type == kZkaThmb || type == kZkaExif || type == kZkaPlan || type == kZkaEnd;
+    const uint32_t wantFlags = type == kZkaThmb || type == kZkaExif ? kZkaSkippable : 0;
+    if ((flags & ~kZkaSkippable) != 0 || (known && flags != wantFlags)) return false;
     if (type == kZkaLayr) {
       if (layersDone || bytes < kZkaLayerBytes || bytes > kZkaLayerMax) return false;
       if (!ReadPayloadChecked(io, payload, bytes, record.Data())) return false;
@@ -239,7 +243,8 @@ bool ZkaScan(PlugIo& io, ZkaDocument* doc) {
       doc->planeBytes[layer][k] = bytes;
       planesStarted = true;
     } else if (type == kZkaEnd) {
-      if (bytes != 0) return false;
+      uint8_t crc[4];
+      if (bytes != 0 || !io.ReadAt(payload, crc, 4) || ZkaGet32(crc) != 0) return false;
       end = true;
     } else if (!(flags & kZkaSkippable)) {
       return false;
