@@ -17,6 +17,10 @@ void ErrorExit(j_common_ptr common) {
 }
 
 void EmitMessage(j_common_ptr common, int level) {
+  // Entropy data that stop before the picture does (a cut file, with or
+  // without an end marker) would leave the rest grey: that is a failure.
+  if (level < 0 && (common->err->msg_code == JWRN_HIT_MARKER || common->err->msg_code == JWRN_JPEG_EOF))
+    ErrorExit(common);
   if (level < 0) {
     // Warnings: counted by libjpeg, told to the debugger once each kind.
     if (common->err->num_warnings == 0) ReportMessage(common);

@@ -34,8 +34,9 @@ jpeg_error_mgr* PlugJpegErrors(PlugJpegError* error);
 // After jpeg_create_*: the memory cap and, for decompression, the scan limit.
 void PlugJpegLimits(j_common_ptr common);
 
-// Source reading the whole stream from io; a stream that ends before the
-// picture does is an error (no grey filling).
+// Source reading the whole stream from io. A stream that ends, or whose
+// entropy data end, before the picture does is an error (libjpeg would fill
+// the rest with grey and only warn).
 void PlugJpegSource(j_decompress_ptr cinfo, PlugIo* io);
 // Destination writing into io; a failed write is an error.
 void PlugJpegDestination(j_compress_ptr cinfo, PlugIo* io);

@@ -39,6 +39,8 @@ std::string Fault(const char* what, int a, int b, int c, int d) {
   return text;
 }
 
+constexpr int64_t kKeptPixels = 16 << 20;
+
 // ---- The read target of the load in progress.
 ReadResult* g_read = nullptr;
 
@@ -60,6 +62,8 @@ int PLUG_CALL PutLine(int y, int x0, int x1, const uint8_t* data, int layer) {
   if (!SpanOk(layer, y, x0, x1, "PutLine")) return -1;
   ReadResult& r = *g_read;
   Picture& p = r.pictures[layer];
+  r.rowsDelivered[layer]++;
+  if (p.rgb.empty()) return 0;
   const int bits = r.entries[layer].bits;
   const PlugRgbQuad* palette = p.palette;
   for (int i = 0; i <= x1 - x0; ++i) {
@@ -78,7 +82,6 @@ int PLUG_CALL PutLine(int y, int x0, int x1, const uint8_t* data, int layer) {
       out[2] = data[3 * i];
     }
   }
-  r.rowsDelivered[layer]++;
   return 0;
 }
 
@@ -89,6 +92,7 @@ int PLUG_CALL PutMask(int y, int x0, int x1, const uint8_t* data, int layer, int
     return -1;
   }
   Picture& p = g_read->pictures[layer];
+  if (p.rgb.empty()) return 0;
   if (p.planes[plane].empty()) p.planes[plane].assign(static_cast<size_t>(p.width) * p.height, 0);
   std::memcpy(&p.planes[plane][static_cast<size_t>(y) * p.width + x0], data, static_cast<size_t>(x1 - x0 + 1));
   return 0;
@@ -112,6 +116,7 @@ int PLUG_CALL PutChannel(int y, int channel, int x0, int x1, const uint8_t* data
   if (!SpanOk(layer, y, x0, x1, "PutChannel")) return -1;
   if (channel < 0 || channel > 3) return 0;
   Picture& p = g_read->pictures[layer];
+  if (p.rgb.empty()) return 0;
   if (channel < 3)
     for (int i = 0; i <= x1 - x0; ++i) p.Pixel(x0 + i, y)[2 - channel] = data[i];
   return 0;
@@ -276,14 +281,14 @@ ReadResult ReadWith(const PlugLib& lib, const std::string& path, int mode) {
     const PlugImageEntry e = *PlugImageEntryAt(info, i);
     r.entries.push_back(e);
     Picture p;
-    if (e.width < 1 || e.height < 1 || e.width > PLUG_MAX_SIDE || e.height > PLUG_MAX_SIDE ||
-        static_cast<int64_t>(e.width) * e.height > (64 << 20)) {
+    if (e.width < 1 || e.height < 1 || e.width > PLUG_MAX_SIDE || e.height > PLUG_MAX_SIDE) {
       r.faults.push_back(Fault("entry size", i, e.width, e.height, e.bits));
       return r;
     }
     p.width = e.width;
     p.height = e.height;
-    p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+    // Huge pictures are only checked, not kept.
+    if (static_cast<int64_t>(p.width) * p.height <= kKeptPixels) p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
     r.pictures.push_back(std::move(p));
   }
   r.paletteCalls.assign(r.pictures.size(), 0);
