@@ -206,13 +206,18 @@ bool ReadRgba(TIFF* tif, const Picture& p, Output& out) {
   PlugBuffer band(static_cast<size_t>(rowBytes) * bandRows);
   bool ok = band.Data() != nullptr;
   auto* pixels = reinterpret_cast<uint32_t*>(band.Data());
+  // Stored rows r0.. of one band into `pixels`; their count, 0 on failure.
+  auto readBand = [&](int r0) {
+    const int n = r0 + bandRows <= sh ? bandRows : sh - r0;
+    img.row_offset = r0;
+    img.col_offset = 0;
+    return TIFFRGBAImageGet(&img, pixels, static_cast<uint32_t>(sw), static_cast<uint32_t>(n)) ? n : 0;
+  };
   if (ok && !Transposed(p.orientation)) {
     out.total = sh;
     for (int r0 = 0; ok && r0 < sh; r0 += bandRows) {
-      const int n = r0 + bandRows <= sh ? bandRows : sh - r0;
-      img.row_offset = r0;
-      img.col_offset = 0;
-      ok = TIFFRGBAImageGet(&img, pixels, static_cast<uint32_t>(sw), static_cast<uint32_t>(n)) != 0;
+      const int n = readBand(r0);
+      ok = n > 0;
       for (int i = 0; ok && i < n; ++i) {
         PutStoredRow(p, out, r0 + i, pixels + static_cast<size_t>(i) * sw);
         out.Step();
@@ -237,10 +242,8 @@ bool ReadRgba(TIFF* tif, const Picture& p, Output& out) {
     for (int y0 = 0; ok && y0 < H; y0 += turnRows) {
       const int rows = y0 + turnRows <= H ? turnRows : H - y0;
       for (int r0 = 0; ok && r0 < sh; r0 += bandRows) {
-        const int n = r0 + bandRows <= sh ? bandRows : sh - r0;
-        img.row_offset = r0;
-        img.col_offset = 0;
-        ok = TIFFRGBAImageGet(&img, pixels, static_cast<uint32_t>(sw), static_cast<uint32_t>(n)) != 0;
+        const int n = readBand(r0);
+        ok = n > 0;
         for (int i = 0; ok && i < n; ++i) {
           const int r = r0 + i;
           const int x = flipX ? W - 1 - r : r;

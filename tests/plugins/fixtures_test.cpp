@@ -130,19 +130,13 @@ TEST(Fixtures, CutMislabelledAndEmptyFilesAreRefused) {
 // that the program loads and deletes.
 TEST(Fixtures, JpegQuickPreviewIsAnEighthBmp) {
   PlugLib jpeg(Reader("l_jpg")), bmp(Reader("l_bmp"));
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(PLUG_ENTRIES_SMALL)), planes(PLUG_PLANE_ENTRIES_BYTES(PLUG_ENTRIES_SMALL));
   char bmpPath[260] = {};
-  ASSERT_NE(jpeg.readFast(nullptr, (FixtureFolder() + "photo.jpg").c_str(), reinterpret_cast<PlugImageInfo*>(image.data()),
-                          reinterpret_cast<PlugPlaneEntry*>(planes.data()), bmpPath),
-            0);
+  ASSERT_NE(FastImage(jpeg, FixtureFolder() + "photo.jpg", bmpPath), 0);
   const ReadResult r = ReadWith(bmp, bmpPath, 0);
   ASSERT_NE(r.execResult, 0);
   EXPECT_EQ(r.entries[0].width, 8);
   EXPECT_EQ(r.entries[0].height, 6);
   EXPECT_EQ(std::remove(bmpPath), 0);
-  EXPECT_EQ(jpeg.readFast(nullptr, (FixtureFolder() + "png-named.jpg").c_str(),
-                          reinterpret_cast<PlugImageInfo*>(image.data()), reinterpret_cast<PlugPlaneEntry*>(planes.data()),
-                          bmpPath),
-            0);
+  EXPECT_EQ(FastImage(jpeg, FixtureFolder() + "png-named.jpg", bmpPath), 0);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/plugins/plug_harness.h"
 
+#include "tests/plugins/test_records.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,11 +265,10 @@ ReadResult ReadWith(const PlugLib& lib, const std::string& path, int mode) {
     return r;
   }
   const int n = PLUG_ENTRIES_SMALL;
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(n)), planes(PLUG_PLANE_ENTRIES_BYTES(n)),
-      layers(PLUG_LAYER_ENTRIES_BYTES(n));
-  auto* info = reinterpret_cast<PlugImageInfo*>(image.data());
-  auto* planeRec = reinterpret_cast<PlugPlaneEntry*>(planes.data());
-  auto* layerRec = reinterpret_cast<PlugLayerEntry*>(layers.data());
+  TestRecords records(n);
+  PlugImageInfo* info = records.Image();
+  PlugPlaneEntry* planeRec = records.Planes();
+  PlugLayerEntry* layerRec = records.Layers();
   if (lib.readInit) lib.readInit(nullptr, path.c_str(), mode);
   info->count = 1;
   r.sizeResult = lib.readGetSize(nullptr, path.c_str(), info, planeRec);
@@ -310,11 +311,10 @@ WriteResult WriteWith(const PlugLib& lib, const std::string& path, const WriteJo
     return w;
   }
   const int n = PLUG_ENTRIES_SMALL;
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(n)), planes(PLUG_PLANE_ENTRIES_BYTES(n)),
-      layers(PLUG_LAYER_ENTRIES_BYTES(n));
-  auto* info = reinterpret_cast<PlugImageInfo*>(image.data());
-  auto* planeRec = reinterpret_cast<PlugPlaneEntry*>(planes.data());
-  auto* layerRec = reinterpret_cast<PlugLayerEntry*>(layers.data());
+  TestRecords records(n);
+  PlugImageInfo* info = records.Image();
+  PlugPlaneEntry* planeRec = records.Planes();
+  PlugLayerEntry* layerRec = records.Layers();
   info->dpiX = job.dpiX;
   info->dpiY = job.dpiY;
   info->currentLayer = job.currentLayer;
@@ -337,6 +337,12 @@ WriteResult WriteWith(const PlugLib& lib, const std::string& path, const WriteJo
   g_write = nullptr;
   g_writeResult = nullptr;
   return w;
+}
+
+int FastImage(const PlugLib& lib, const std::string& path, char* bmpPath) {
+  if (!lib.readFast) return 0;
+  TestRecords records;
+  return lib.readFast(nullptr, path.c_str(), records.Image(), records.Planes(), bmpPath);
 }
 
 WriteJob FlatJob(const Picture& picture, int dpi) {

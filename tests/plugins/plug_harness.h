@@ -81,6 +81,10 @@ struct ReadResult {
 // ReadFileExec when the size call succeeded.
 ReadResult ReadWith(const PlugLib& lib, const std::string& path, int mode = 1);
 
+// ReadFileFastImage with fresh records; the BMP's path goes to bmpPath
+// (260 bytes).
+int FastImage(const PlugLib& lib, const std::string& path, char* bmpPath);
+
 struct WriteLayer {
   Picture picture;
   PlugLayerEntry attributes = {};

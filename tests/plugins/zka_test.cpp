@@ -230,11 +230,8 @@ TEST(Zka, HandMadeFileIsReadFieldByField) {
   EXPECT_FALSE(FileThere(exifPath));
 
   // The quick preview is the thumbnail.
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(PLUG_ENTRIES_SMALL)), planes(PLUG_PLANE_ENTRIES_BYTES(PLUG_ENTRIES_SMALL));
   char bmp[260] = {};
-  ASSERT_NE(z.reader.readFast(nullptr, path.c_str(), reinterpret_cast<PlugImageInfo*>(image.data()),
-                              reinterpret_cast<PlugPlaneEntry*>(planes.data()), bmp),
-            0);
+  ASSERT_NE(FastImage(z.reader, path, bmp), 0);
   PlugLib bmpReader(PluginFile(BuildFolder() + "file_r" + z.folder.Path().back(), "l_bmp"));
   const ReadResult preview = ReadWith(bmpReader, bmp, 0);
   EXPECT_EQ(preview.entries.at(0).width, 64);
@@ -353,11 +350,8 @@ TEST(Zka, ThreeLayerDocumentComesBackIdentical) {
     for (int p = 0; p < 7; ++p) EXPECT_EQ(r.pictures[i].planes[p], want.picture.planes[p]) << "plug-in plane " << p;
   }
   // The thumbnail went in whole: the quick preview is its picture.
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(PLUG_ENTRIES_SMALL)), planes(PLUG_PLANE_ENTRIES_BYTES(PLUG_ENTRIES_SMALL));
   char bmp[260] = {};
-  ASSERT_NE(z.reader.readFast(nullptr, path.c_str(), reinterpret_cast<PlugImageInfo*>(image.data()),
-                              reinterpret_cast<PlugPlaneEntry*>(planes.data()), bmp),
-            0);
+  ASSERT_NE(FastImage(z.reader, path, bmp), 0);
   std::remove(bmp);
 
   // Without the side files the document is still saved, without them.
@@ -367,8 +361,6 @@ TEST(Zka, ThreeLayerDocumentComesBackIdentical) {
   ASSERT_NE(WriteWith(z.writer, path, job).execResult, 0);
   EXPECT_NE(ReadWith(z.reader, path, 1).execResult, 0);
   EXPECT_FALSE(FileThere(z.readerFolder + "exif.buf"));
-  EXPECT_EQ(z.reader.readFast(nullptr, path.c_str(), reinterpret_cast<PlugImageInfo*>(image.data()),
-                              reinterpret_cast<PlugPlaneEntry*>(planes.data()), bmp),
-            0);
+  EXPECT_EQ(FastImage(z.reader, path, bmp), 0);
 }
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/plugins/test_records.h"
+
 namespace {
 struct Reported {
   int count = 0;
@@ -61,11 +63,10 @@ int PLUG_CALL PutChannel(int y, int channel, int x0, int x1, const uint8_t* data
 }  // namespace
 
 void FuzzRead(const uint8_t* data, size_t size, FuzzSizeFn sizeCall, FuzzExecFn execCall) {
-  std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(PLUG_ENTRIES_SMALL)), planes(PLUG_PLANE_ENTRIES_BYTES(PLUG_ENTRIES_SMALL)),
-      layers(PLUG_LAYER_ENTRIES_BYTES(PLUG_ENTRIES_SMALL));
-  auto* info = reinterpret_cast<PlugImageInfo*>(image.data());
-  auto* planeRec = reinterpret_cast<PlugPlaneEntry*>(planes.data());
-  auto* layerRec = reinterpret_cast<PlugLayerEntry*>(layers.data());
+  TestRecords records;
+  PlugImageInfo* info = records.Image();
+  PlugPlaneEntry* planeRec = records.Planes();
+  PlugLayerEntry* layerRec = records.Layers();
   PlugMemoryIo io(data, size);
   info->count = 1;
   if (!sizeCall(io, info, planeRec)) return;

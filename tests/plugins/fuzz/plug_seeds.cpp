@@ -13,6 +13,7 @@
 #include "plugins/codec/tiff_glue.h"
 #include "plugins/codec/zka_write.h"
 #include "tests/plugins/bmp_bytes.h"
+#include "tests/plugins/test_records.h"
 
 namespace {
 bool Save(const std::string& path, const uint8_t* data, size_t size) {
@@ -195,11 +196,10 @@ int ZkaSeeds(const std::string& folder) {
   const int sizes[3][2] = {{12, 70}, {5, 3}, {1, 9}};
   for (int layers = 1; layers <= 3; layers += 2) {
     for (int extras = 0; extras < 2; ++extras) {
-      std::vector<uint8_t> image(PLUG_IMAGE_INFO_BYTES(PLUG_ENTRIES_SMALL)), planes(PLUG_PLANE_ENTRIES_BYTES(PLUG_ENTRIES_SMALL)),
-          records(PLUG_LAYER_ENTRIES_BYTES(PLUG_ENTRIES_SMALL));
-      auto* info = reinterpret_cast<PlugImageInfo*>(image.data());
-      auto* plane = reinterpret_cast<PlugPlaneEntry*>(planes.data());
-      auto* layer = reinterpret_cast<PlugLayerEntry*>(records.data());
+      TestRecords records;
+      PlugImageInfo* info = records.Image();
+      PlugPlaneEntry* plane = records.Planes();
+      PlugLayerEntry* layer = records.Layers();
       info->count = layers;
       info->dpiX = info->dpiY = 96;
       for (int i = 0; i < layers; ++i) {
