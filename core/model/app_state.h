@@ -66,3 +66,8 @@ extern EnvData g_EnvData;
 // Creates the history lock when it does not exist yet, and deletes it.
 void AppHistoryLockCreate();
 void AppHistoryLockDelete();
+
+// Frees the paint-source images of the paint settings (the pattern image
+// and its alpha, the layer snapshot pair); pattern mode 0, and no restore
+// source any more.
+void PaintSourcesFree();

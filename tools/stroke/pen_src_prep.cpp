@@ -85,15 +85,7 @@ void PenSnapshot(CanvData* canvas) {
   p.snapshotY = plane->y;
 }
 
-void PenSrcClear() {
-  PaintState& p = Paint();
-  g_Vms.VmsFree(&p.patternImage);
-  g_Vms.VmsFree(&p.patternAlpha);
-  g_Vms.VmsFree(&p.snapshotImage);
-  g_Vms.VmsFree(&p.snapshotAlpha);
-  p.patternMode = 0;
-  g_EnvData.patternSource = 0;
-}
+void PenSrcClear() { PaintSourcesFree(); }
 
 int32_t PenCloneSetSource(CanvData* canvas) {
   if (!canvas) return 0;
