@@ -12,7 +12,7 @@
 
 #include "frame/bars/tool_bar_table.h"
 #include "program_run.h"
-#include "screen_pixels.h"
+#include "tests/rig/screen_pixels.h"
 #include "tests/rig/test_folder.h"
 
 namespace {

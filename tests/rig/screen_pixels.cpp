@@ -1,4 +1,4 @@
-#include "screen_pixels.h"
+#include "tests/rig/screen_pixels.h"
 
 namespace {
 
