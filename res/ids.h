@@ -302,6 +302,13 @@
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_NEW_IMAGE "zka_new"
+// Shown when the screen's size or depth changed during the run.
+#define IDD_SCREEN_CHANGE "vu_screenchange"
+// The modeless panels of the frame and the trimming tool.
+#define IDD_COLOR_PANEL "zka_cpanel_color"
+#define IDD_BRUSH_PANEL "zka_panel_opt"
+#define IDD_TABLET "zka_tablet"
+#define IDD_TRIM_PANEL "wdv_trim"
 
 // ---- Controls -------------------------------------------------------------
 
@@ -309,6 +316,8 @@
 #define IDC_MSGBOX_LIST 100
 // The Exif panel's caption strip.
 #define IDC_EXIF_CAPTION 888
+// The screen-change notice's text.
+#define IDC_SCREEN_CHANGE_TEXT 100
 // The new-image dialog.
 #define IDC_NEW_WIDTH 100
 #define IDC_NEW_WIDTH_SPIN 101

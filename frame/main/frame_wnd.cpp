@@ -328,7 +328,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_DISPLAYCHANGE:
       if (GetSystemMetrics(SM_CXSCREEN) != g_AppState.screenWidth ||
           GetSystemMetrics(SM_CYSCREEN) != g_AppState.screenHeight || ScreenDepth() != g_startDepth)
-        DialogBoxParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), "vu_screenchange",
+        DialogBoxParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), IDD_SCREEN_CHANGE,
                         window, ScreenChangeProc, 0);
       return 0;
     case WM_NCACTIVATE:

@@ -1,9 +1,14 @@
 // Stand-ins until the scanner and camera input exists: no source manager.
 #include "io/scan/scan.h"
 
+#include "frame/controls/not_yet.h"
+
 TwainSession g_TwainSession = {};
 
-int ShowCamInputDlg(HWND, char*, char*) { return 0; }
+int ShowCamInputDlg(HWND, char*, char*) {
+  ShowNotYet();
+  return 0;
+}
 
 void TwainInit(HWND frame) { g_TwainSession.parent = frame; }
 int TwainOpenManager() { return 0; }

@@ -211,6 +211,19 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
   EXPECT_EQ(TextOf(StatusBar()), shown);
 }
 
+// A command whose dialog or panel is not in the program yet says so in the
+// status bar.
+TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
+  const int commands[] = {13001, 11000, 22001, 11018, 11020, 11023, 10019};
+  for (int id : commands) {
+    SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
+    ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG, 5000, &result);
+    EXPECT_EQ(TextOf(StatusBar()), "この機能はまだ使用できません。") << id;
+  }
+}
+
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
   SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
   ASSERT_TRUE(s_run->WaitLog("test canvas made"));
