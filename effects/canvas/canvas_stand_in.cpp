@@ -3,10 +3,7 @@
 
 #include "frame/controls/not_yet.h"
 
-int CanvResizeOpen(CanvData*) {
-  ShowNotYet();
-  return 0;
-}
+int CanvResizeOpen(CanvData*) { return NotYet(0); }
 int SelClearAlpha(CanvData*) { return 0; }
 int CanvFlipH(CanvData*) { return 0; }
 int CanvFlipV(CanvData*) { return 0; }

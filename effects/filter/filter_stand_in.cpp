@@ -4,26 +4,11 @@
 #include "frame/controls/not_yet.h"
 #include "frame/controls/stand_in_proc.h"
 
-int SharpOpen(HWND, CanvData*) {
-  ShowNotYet();
-  return 0;
-}
-int OoiOpen(HWND, CanvData*) {
-  ShowNotYet();
-  return 0;
-}
-int YakiOpen(HWND, CanvData*) {
-  ShowNotYet();
-  return 0;
-}
-int EffectOpen(HWND, CanvData*) {
-  ShowNotYet();
-  return 0;
-}
-int CameraOpen(HWND, CanvData*) {
-  ShowNotYet();
-  return 0;
-}
+int SharpOpen(HWND, CanvData*) { return NotYet(0); }
+int OoiOpen(HWND, CanvData*) { return NotYet(0); }
+int YakiOpen(HWND, CanvData*) { return NotYet(0); }
+int EffectOpen(HWND, CanvData*) { return NotYet(0); }
+int CameraOpen(HWND, CanvData*) { return NotYet(0); }
 
 LUMIVO_DEFAULT_WNDPROC(EffectViewProc)
 LUMIVO_DEFAULT_WNDPROC(CameraViewProc)

@@ -3,7 +3,4 @@
 
 #include "frame/controls/not_yet.h"
 
-int ShowLayerOptDlg(HWND, CanvData*, int) {
-  ShowNotYet();
-  return 0;
-}
+int ShowLayerOptDlg(HWND, CanvData*, int) { return NotYet(0); }

@@ -3,35 +3,11 @@
 
 #include "frame/controls/not_yet.h"
 
-int ShowAboutDlg(HWND) {
-  ShowNotYet();
-  return 0;
-}
-int ShowDispOptDlg(HWND) {
-  ShowNotYet();
-  return 0;
-}
-int ShowChanLockDlg(HWND) {
-  ShowNotYet();
-  return 0;
-}
-int ShowResizeDupDlg(HWND, int*, int*) {
-  ShowNotYet();
-  return 0;
-}
-int ShowRulerDlg(HWND, int) {
-  ShowNotYet();
-  return -1;
-}
-int ShowGridDlg(HWND, int32_t*) {
-  ShowNotYet();
-  return 0;
-}
-int ShowClearDlg(HWND) {
-  ShowNotYet();
-  return -1;
-}
-int ShowNameDlg(HWND, char*, int) {
-  ShowNotYet();
-  return 0;
-}
+int ShowAboutDlg(HWND) { return NotYet(0); }
+int ShowDispOptDlg(HWND) { return NotYet(0); }
+int ShowChanLockDlg(HWND) { return NotYet(0); }
+int ShowResizeDupDlg(HWND, int*, int*) { return NotYet(0); }
+int ShowRulerDlg(HWND, int) { return NotYet(-1); }
+int ShowGridDlg(HWND, int32_t*) { return NotYet(0); }
+int ShowClearDlg(HWND) { return NotYet(-1); }
+int ShowNameDlg(HWND, char*, int) { return NotYet(0); }

@@ -4,10 +4,7 @@
 #include "frame/controls/not_yet.h"
 #include "frame/controls/stand_in_proc.h"
 
-int PartsBoxShow(HWND, const char*, char*, const char*, const char*) {
-  ShowNotYet();
-  return 0;
-}
+int PartsBoxShow(HWND, const char*, char*, const char*, const char*) { return NotYet(0); }
 
 LUMIVO_DEFAULT_WNDPROC(PartsBoxBaseWndProc)
 LUMIVO_DEFAULT_WNDPROC(PartsCellWndProc)

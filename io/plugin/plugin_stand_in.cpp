@@ -31,11 +31,5 @@ int PlugSaveFile(CanvData*, int, int, int, int, const char*, int, int*) {
   return 0;
 }
 
-int FileDlgOpen(HWND, char*, char*, char*, int) {
-  ShowNotYet();
-  return 0;
-}
-int FileDlgSave(HWND, char*, char*, int) {
-  ShowNotYet();
-  return 0;
-}
+int FileDlgOpen(HWND, char*, char*, char*, int) { return NotYet(0); }
+int FileDlgSave(HWND, char*, char*, int) { return NotYet(0); }

@@ -5,10 +5,7 @@
 
 TwainSession g_TwainSession = {};
 
-int ShowCamInputDlg(HWND, char*, char*) {
-  ShowNotYet();
-  return 0;
-}
+int ShowCamInputDlg(HWND, char*, char*) { return NotYet(0); }
 
 void TwainInit(HWND frame) { g_TwainSession.parent = frame; }
 int TwainOpenManager() { return 0; }

@@ -20,6 +20,8 @@
 #include "frame/main/frame_drop.h"
 #include "frame/main/frame_wnd.h"
 #include "res/ids.h"
+#include "tests/frame/drop_bytes.h"
+#include "tests/rig/test_window.h"
 
 namespace {
 
@@ -44,23 +46,6 @@ void Pump() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     Sleep(2);
   }
-}
-
-// The bytes of a wide drop list, as the shell hands dragged files over.
-std::vector<uint8_t> WideList(const std::vector<std::u16string>& names) {
-  std::vector<uint8_t> bytes(20, 0);
-  bytes[0] = 20;
-  bytes[16] = 1;
-  auto put = [&](char16_t unit) {
-    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  };
-  for (const std::u16string& name : names) {
-    for (char16_t unit : name) put(unit);
-    put(0);
-  }
-  put(0);
-  return bytes;
 }
 
 // A data object that offers files (or nothing) as the shell does: a drop
@@ -111,31 +96,17 @@ class FilesData final : public IDataObject {
 class FrameDrop : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    HINSTANCE module = GetModuleHandleA(nullptr);
-    if (!registered) {
-      WNDCLASSA frame = {};
-      frame.lpfnWndProc = DropFrameProc;
-      frame.hInstance = module;
-      frame.lpszClassName = "FrameDropTestFrame";
-      RegisterClassA(&frame);
-      WNDCLASSA bar = frame;
-      bar.lpfnWndProc = StatusBarProc;
-      bar.lpszClassName = StatusBarClass;
-      RegisterClassA(&bar);
-      registered = true;
-    }
     g_opened.clear();
-    g_hFrameWnd = CreateWindowExA(0, "FrameDropTestFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                                  nullptr, module, nullptr);
-    CreateWindowExA(0, StatusBarClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 20, g_hFrameWnd, nullptr, module,
-                    nullptr);
+    g_hFrameWnd = TestWindow("FrameDropTestFrame", DropFrameProc);
+    m_bar = TestWindow(StatusBarClass, StatusBarProc);
     ASSERT_NE(g_hStatusBar, nullptr);
   }
   void TearDown() override {
+    DestroyWindow(m_bar);
     DestroyWindow(g_hFrameWnd);
     g_hFrameWnd = nullptr;
   }
+  HWND m_bar = nullptr;
 };
 
 const std::string kSkipped = "ファイル名として開けないため飛ばしました：";
@@ -143,7 +114,7 @@ const std::string kSkipped = "ファイル名として開けないため飛ば�
 TEST_F(FrameDrop, DraggedFilesOpenAndNamesThatAreNoPlainPathsAreSkippedOneByOne) {
   IDropTarget* target = FrameDropTargetMake(g_hFrameWnd);
   ASSERT_NE(target, nullptr);
-  FilesData files(WideList({u"C:\\pictures\\\u5199\u771f.jpg", u"\\\\.\\COM1",
+  FilesData files(droptest::WideDropBytes({u"C:\\pictures\\\u5199\u771f.jpg", u"\\\\.\\COM1",
                             u"C:\\x\\\u00e9t\u00e9.jpg",  // the code page lacks the accented letter
                             u"E:\\b.png"}));
   DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;

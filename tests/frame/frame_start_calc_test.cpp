@@ -11,6 +11,7 @@
 #include "frame/main/drop_list_parse.h"
 #include "frame/main/drop_name.h"
 #include "frame/main/frame_place.h"
+#include "tests/frame/drop_bytes.h"
 
 namespace {
 
@@ -66,35 +67,8 @@ TEST(StatusText, RectangleAndPackedPoints) {
   EXPECT_EQ(y, 32767);
 }
 
-std::vector<uint8_t> DropBytes(const std::vector<std::string>& names, uint32_t offset = 20, uint32_t wide = 0,
-                               bool closed = true) {
-  std::vector<uint8_t> bytes(offset, 0);
-  bytes[0] = static_cast<uint8_t>(offset);
-  bytes[16] = static_cast<uint8_t>(wide);
-  for (const std::string& n : names) {
-    bytes.insert(bytes.end(), n.begin(), n.end());
-    bytes.push_back(0);
-  }
-  if (closed) bytes.push_back(0);
-  return bytes;
-}
-
-// A list of wide names: each unit as two little-endian bytes.
-std::vector<uint8_t> WideDropBytes(const std::vector<std::u16string>& names) {
-  std::vector<uint8_t> bytes(20, 0);
-  bytes[0] = 20;
-  bytes[16] = 1;
-  auto put = [&](char16_t unit) {
-    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  };
-  for (const std::u16string& n : names) {
-    for (char16_t unit : n) put(unit);
-    put(0);
-  }
-  put(0);
-  return bytes;
-}
+using droptest::DropBytes;
+using droptest::WideDropBytes;
 
 TEST(DropListParse, TakesWellFormedListsWhateverTheirNames) {
   std::vector<std::string> names;

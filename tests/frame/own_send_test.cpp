@@ -15,6 +15,7 @@
 #include "frame/bars/status_bar.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/own_send.h"
+#include "tests/rig/test_window.h"
 
 namespace {
 
@@ -41,22 +42,13 @@ LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return 7;
 }
 
-HWND MakeWindow(const char* name, WNDPROC proc) {
-  WNDCLASSA c = {};
-  c.lpfnWndProc = proc;
-  c.hInstance = GetModuleHandleA(nullptr);
-  c.lpszClassName = name;
-  RegisterClassA(&c);
-  return CreateWindowExA(0, name, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, c.hInstance, nullptr);
-}
-
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
 TEST(OwnSend, AValueIsTakenOnceAndOnlyFromTheSendThatArmedIt) {
-  HWND window = MakeWindow("OwnSendTestReceiver", Receiver);
+  HWND window = TestWindow("OwnSendTestReceiver", Receiver);
   ASSERT_NE(window, nullptr);
   g_taken.clear();
   g_refused = 0;
@@ -94,7 +86,7 @@ TEST(OwnSend, AValueIsTakenOnceAndOnlyFromTheSendThatArmedIt) {
 }
 
 TEST(OwnSend, TheStatusBarTakesTextsOnlyFromTheProgram) {
-  HWND bar = MakeWindow(StatusBarClass, StatusBarProc);
+  HWND bar = TestWindow(StatusBarClass, StatusBarProc);
   ASSERT_EQ(g_hStatusBar, bar);
   StatusMsg(kStatusToBar, kStatusLasting, reinterpret_cast<intptr_t>("lasting"));
   EXPECT_STREQ(StatusBarText(), "lasting");

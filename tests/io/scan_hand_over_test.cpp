@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/scan/scan.h"
+#include "tests/rig/test_window.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST(TwainHandOver, TheFrameTakesAnImageOnlyFromTheScannerInput) {
-  WNDCLASSA c = {};
-  c.lpfnWndProc = FrameProc;
-  c.hInstance = GetModuleHandleA(nullptr);
-  c.lpszClassName = "TwainHandOverFrame";
-  RegisterClassA(&c);
-  HWND frame = CreateWindowExA(0, c.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, c.hInstance,
-                               nullptr);
+  HWND frame = TestWindow("TwainHandOverFrame", FrameProc);
   ASSERT_NE(frame, nullptr);
   HGLOBAL image = GlobalAlloc(GMEM_MOVEABLE, 64);
   TwainSendImage(frame, image);

@@ -4,10 +4,7 @@
 #include "frame/controls/not_yet.h"
 #include "frame/controls/stand_in_proc.h"
 
-int32_t PenEditDlg(HWND, int) {
-  ShowNotYet();
-  return 0;
-}
+int32_t PenEditDlg(HWND, int) { return NotYet(0); }
 
 const char SelPenBaseClass[] = "SelPenBaseClass";
 LUMIVO_DEFAULT_WNDPROC(SelPenBaseProc)

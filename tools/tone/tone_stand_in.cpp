@@ -4,10 +4,7 @@
 #include "frame/controls/not_yet.h"
 #include "frame/controls/stand_in_proc.h"
 
-int32_t ToneDlg(HWND) {
-  ShowNotYet();
-  return 0;
-}
+int32_t ToneDlg(HWND) { return NotYet(0); }
 
 LUMIVO_DEFAULT_WNDPROC(ToneSelBaseWndProc)
 LUMIVO_DEFAULT_WNDPROC(ToneSelWndProc)
