@@ -90,6 +90,21 @@ class c_Exif : public c_ExifBase {
   bool ThumbInsideSource() const;
   // The JPEG rewrite's memory image up to the end of the APP1 segment.
   bool BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLength);
+  // The sub-IFDs of a rewrite: which ones are written (with or without the
+  // Interoperability IFD) and where they went.
+  struct SubIfds {
+    bool exif, interop, gps;
+    int64_t exifAt, interopAt, gpsAt;
+  };
+  // Writes "II", 42 and IFD0's offset 8 at the streams' base and moves to 8.
+  void StartTiff();
+  // Decides which sub-IFDs a rewrite writes and leaves in IFD0 and the Exif
+  // IFD only the pointers to those, as LONGs.
+  SubIfds PlanSubIfds(bool withInterop);
+  // Writes the planned sub-IFDs at the stream's position with the picture
+  // size, then points the pointers at them.
+  void WriteSubIfds(SubIfds* plan, int width, int height);
+  void PatchPointers(const SubIfds& plan);
 
   c_IfdFile m_file;
   int64_t m_sourceLength = -1;  // bytes of the source file, -1 unknown

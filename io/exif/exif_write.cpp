@@ -153,17 +153,65 @@ int c_Ifd::RewriteEntry(const std::string& name) {
   return WriteEntry(*entry);
 }
 
+void c_Exif::StartTiff() {
+  ifd0.WriteBytes("II", 2);
+  ifd0.WriteU16(42);
+  ifd0.WriteU32(8);
+  ifd0.Seek(8);
+}
+
+c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
+  // A pointer is written only with the IFD it points to: a pointer of 0
+  // would make the file unreadable.
+  exif.Remove("MakerNote");
+  if (!withInterop || interop.WritableCount() == 0) exif.Remove("InteroperabilityIFDPointer");
+  SubIfds plan = {};
+  plan.exif = exif.WritableCount() > 0;
+  plan.interop = withInterop && plan.exif && interop.WritableCount() > 0;
+  plan.gps = gps.WritableCount() > 0;
+  if (!plan.exif) ifd0.Remove("ExifIFDPointer");
+  if (!plan.gps) ifd0.Remove("GPSInfoIFDPointer");
+  ifd0.SetLong("ExifIFDPointer", 0);
+  ifd0.SetLong("GPSInfoIFDPointer", 0);
+  exif.SetLong("InteroperabilityIFDPointer", 0);
+  return plan;
+}
+
+void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
+  if (plan->exif) {
+    plan->exifAt = exif.TellRel();
+    SetSize(exif, "PixelXDimension", width);
+    SetSize(exif, "PixelYDimension", height);
+    exif.WriteIfd(0);
+    if (plan->interop) {
+      plan->interopAt = interop.TellRel();
+      SetSize(interop, "RelatedImageWidth", width);
+      SetSize(interop, "RelatedImageLength", height);
+      interop.WriteIfd(0);
+    }
+  }
+  if (plan->gps) {
+    plan->gpsAt = gps.TellRel();
+    gps.WriteIfd(0);
+  }
+}
+
+void c_Exif::PatchPointers(const SubIfds& plan) {
+  if (ifd0.SetLong("ExifIFDPointer", static_cast<uint32_t>(plan.exifAt)) == 0) {
+    ifd0.RewriteEntry("ExifIFDPointer");
+    if (exif.SetLong("InteroperabilityIFDPointer", static_cast<uint32_t>(plan.interopAt)) == 0)
+      exif.RewriteEntry("InteroperabilityIFDPointer");
+  }
+  if (ifd0.SetLong("GPSInfoIFDPointer", static_cast<uint32_t>(plan.gpsAt)) == 0) ifd0.RewriteEntry("GPSInfoIFDPointer");
+}
+
 bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLen) {
   out->StartMemory();
   ShareFile(out, 0, 1);
   static const uint8_t kStart[12] = {0xFF, 0xD8, 0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
   ifd0.WriteBytes(kStart, sizeof(kStart));
   ShareFile(out, 12, 1);
-  ifd0.WriteBytes("II", 2);
-  ifd0.WriteU16(42);
-  ifd0.WriteU32(8);
-  ifd0.Seek(8);
-
+  StartTiff();
   if (ifd0.Count()) {
     ifd0.Remove("StripOffsets");
     ifd0.Remove("RowsPerStrip");
@@ -171,19 +219,7 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
     SetSize(ifd0, "ImageWidth", width);
     SetSize(ifd0, "ImageLength", height);
   }
-  // A pointer is written only with the IFD it points to: a pointer of 0
-  // would make the file unreadable.
-  exif.Remove("MakerNote");
-  if (interop.WritableCount() == 0) exif.Remove("InteroperabilityIFDPointer");
-  const bool exifOut = exif.WritableCount() > 0;
-  const bool interopOut = exifOut && interop.WritableCount() > 0;
-  const bool gpsOut = gps.WritableCount() > 0;
-  if (!exifOut) ifd0.Remove("ExifIFDPointer");
-  if (!gpsOut) ifd0.Remove("GPSInfoIFDPointer");
-  ifd0.SetLong("ExifIFDPointer", 0);
-  ifd0.SetLong("GPSInfoIFDPointer", 0);
-  exif.SetLong("InteroperabilityIFDPointer", 0);
-
+  SubIfds plan = PlanSubIfds(true);
   int64_t p0 = ifd0.WriteIfd(0);
   if (p0 == 0) {
     // No entries: an empty IFD0 keeps the file valid.
@@ -191,35 +227,14 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
     p0 = ifd0.TellRel();
     ifd0.WriteU32(0);
   }
-  int64_t pExif = 0, pInterop = 0, pGps = 0;
-  if (exifOut) {
-    pExif = exif.TellRel();
-    SetSize(exif, "PixelXDimension", width);
-    SetSize(exif, "PixelYDimension", height);
-    exif.WriteIfd(0);
-    if (interopOut) {
-      pInterop = interop.TellRel();
-      SetSize(interop, "RelatedImageWidth", width);
-      SetSize(interop, "RelatedImageLength", height);
-      interop.WriteIfd(0);
-    }
-  }
-  if (gpsOut) {
-    pGps = gps.TellRel();
-    gps.WriteIfd(0);
-  }
+  WriteSubIfds(&plan, width, height);
   const int64_t e = ifd0.TellRel();
   const bool withThumb = thumb && thumbLen > 0;
   if (withThumb) {
     ifd0.Seek(p0);
     ifd0.WriteU32(static_cast<uint32_t>(e));
   }
-  if (ifd0.SetLong("ExifIFDPointer", static_cast<uint32_t>(pExif)) == 0) {
-    ifd0.RewriteEntry("ExifIFDPointer");
-    if (exif.SetLong("InteroperabilityIFDPointer", static_cast<uint32_t>(pInterop)) == 0)
-      exif.RewriteEntry("InteroperabilityIFDPointer");
-  }
-  if (ifd0.SetLong("GPSInfoIFDPointer", static_cast<uint32_t>(pGps)) == 0) ifd0.RewriteEntry("GPSInfoIFDPointer");
+  PatchPointers(plan);
 
   if (withThumb) {
     // The thumbnail's IFD, made anew: a JPEG thumbnail at e + 94.
@@ -243,7 +258,7 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
   // The segment's declared length also covers the SOI of the saved file
   // that follows, so a reader that skips the segment lands on its second
   // marker.
-  const int64_t q = out->Pos();
+  const int64_t q = out->Length();  // the end of everything written
   const int64_t declared = q - 2;
   if (declared > kSegmentMax) return false;
   ifd0.SeekAbs(4);
@@ -309,33 +324,12 @@ int c_Exif::WriteTiff(const char* path, int width, int height) {
   c_IfdFile out;
   out.StartMemory();
   ShareFile(&out, 0, 1);
-  ifd0.WriteBytes("II", 2);
-  ifd0.WriteU16(42);
-  ifd0.WriteU32(8);
-  ifd0.Seek(8);
-  exif.Remove("InteroperabilityIFDPointer");
-  exif.Remove("MakerNote");
-  const bool exifOut = exif.WritableCount() > 0;
-  const bool gpsOut = gps.WritableCount() > 0;
-  if (!exifOut) ifd0.Remove("ExifIFDPointer");
-  if (!gpsOut) ifd0.Remove("GPSInfoIFDPointer");
-  ifd0.SetLong("ExifIFDPointer", 0);
-  ifd0.SetLong("GPSInfoIFDPointer", 0);
+  StartTiff();
+  SubIfds plan = PlanSubIfds(false);
   ifd0.WriteIfd(0);
-  int64_t pExif = 0, pGps = 0;
-  if (exifOut) {
-    pExif = exif.TellRel();
-    SetSize(exif, "PixelXDimension", width);
-    SetSize(exif, "PixelYDimension", height);
-    exif.WriteIfd(0);
-  }
-  if (gpsOut) {
-    pGps = gps.TellRel();
-    gps.WriteIfd(0);
-  }
+  WriteSubIfds(&plan, width, height);
   const int64_t f = ifd0.TellRel();
-  if (ifd0.SetLong("ExifIFDPointer", static_cast<uint32_t>(pExif)) == 0) ifd0.RewriteEntry("ExifIFDPointer");
-  if (ifd0.SetLong("GPSInfoIFDPointer", static_cast<uint32_t>(pGps)) == 0) ifd0.RewriteEntry("GPSInfoIFDPointer");
+  PatchPointers(plan);
   c_IfdEntry* offsets = ifd0.Find("StripOffsets");
   for (size_t i = 0; i < offsets->values.size(); ++i)
     offsets->values[i] = static_cast<int32_t>(static_cast<uint32_t>(offsets->values[i]) + static_cast<uint32_t>(f - s0));

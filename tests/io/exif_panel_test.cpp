@@ -236,7 +236,9 @@ TEST_F(ExifPanel, WheelScrollsOnePixelANotchWithinTheRows) {
   EXPECT_EQ(CellRect(38).top, page - 20);
   SendMessageA(host, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
   EXPECT_EQ(CellRect(0).top, -5);
-  SCROLLINFO info = {sizeof(info), SIF_ALL};
+  SCROLLINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
   GetScrollInfo(host, SB_VERT, &info);
   EXPECT_EQ(info.nPos, 5);
   EXPECT_EQ(static_cast<int>(info.nPage), page);

@@ -166,6 +166,18 @@ TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrStayOut) {
   ASSERT_EQ(back.Open(path.c_str()), 0);
   EXPECT_EQ(back.ifd0.Find("Make")->valueText, "Cam");
   EXPECT_EQ(back.thumbPos, 0);
+  // Without the thumbnail, with the pointers patched last.
+  PutEntry(&source.ifd0, 0x8769, kIfdLong, 1, U32({1}));
+  PutEntry(&source.exif, 0x829D, kIfdRational, 1, U32({28, 10}));
+  ASSERT_EQ(WriteInto("t2.jpg", SavedJpeg(), source, 0, 0, ThumbOf(65500)), 0);
+  const std::vector<uint8_t> f = ReadFileBytes(path);
+  const size_t declared = static_cast<size_t>(f[4] << 8 | f[5]);
+  ASSERT_LT(declared + 5, f.size());
+  EXPECT_EQ(f[4 + declared], 0xFF);  // the saved file's second marker
+  EXPECT_EQ(f[5 + declared], 0xDB);
+  c_Exif again;
+  ASSERT_EQ(again.Open(path.c_str()), 0);
+  EXPECT_EQ(again.exif.Find("FNumber")->valueText, " 28/10");
   // Data that do not fit even alone: the file stays as the writer left it.
   PutEntry(&source.ifd0, 0x010E, kIfdAscii, 70000, std::string(69999, 'd'));
   EXPECT_EQ(WriteInto("big.jpg", SavedJpeg(), source, 0, 0, ThumbOf(10)), kExifTooLarge);
