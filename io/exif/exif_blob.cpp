@@ -63,8 +63,9 @@ void c_Ifd::FromBlobArea(const uint8_t* block, size_t blockSize, size_t entryOff
     entry->type = record[2] | record[3] << 8;
     entry->count = Get32(record + 4);
     entry->valueOffset = static_cast<int32_t>(Get32(record + 8));
-    NameEntry(entry.get());
+    TagName(entry->tag, &entry->name);
     if (entry->name.empty() || HasTag(entry->name)) continue;
+    Description(entry->name, &entry->description);
     const int64_t size = IfdTypeSize(entry->type, entry->count);
     const uint8_t* bytes = record + 8;
     if (size > 4) {

@@ -172,13 +172,18 @@ bool c_Ifd::Store(std::unique_ptr<c_IfdEntry> entry) {
 }
 
 int c_Ifd::ReadEntry(int64_t position) {
-  auto entry = std::make_unique<c_IfdEntry>();
   Seek(position);
+  const uint32_t tag = ReadU16();
+  std::string name;
+  TagName(tag, &name);
+  // An unknown tag and a second entry of a name are dropped; their values
+  // are not worth reading.
+  if (name.empty() || HasTag(name)) return 0;
+  auto entry = std::make_unique<c_IfdEntry>();
   entry->position = static_cast<int32_t>(position);
-  entry->tag = ReadU16();
-  NameEntry(entry.get());
-  // An unknown tag is dropped; its values are not worth reading.
-  if (entry->name.empty() || HasTag(entry->name)) return 0;
+  entry->tag = tag;
+  entry->name = std::move(name);
+  Description(entry->name, &entry->description);
   entry->type = ReadU16();
   entry->count = ReadU32();
   if (IfdTypeSize(entry->type, entry->count) > 4) {
