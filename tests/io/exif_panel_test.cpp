@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/doc/scr_row.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/frame_windows.h"
@@ -29,6 +30,7 @@ void RegisterClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+  ScrRowInit(nullptr);  // the caption's shading draws through the row blitter
   HINSTANCE instance = GetModuleHandleA(nullptr);
   struct {
     const char* name;
@@ -177,6 +179,18 @@ TEST_F(ExifPanel, ListsTheRowsOfTheCanvasBlock) {
   dc = GetDC(GetDlgItem(host, 1));
   EXPECT_EQ(GetPixel(dc, 2, 2), RGB(245, 248, 249));
   ReleaseDC(GetDlgItem(host, 1), dc);
+  // The caption strip: its colour on the top row, shaded toward white below.
+  HWND strip = GetDlgItem(g_hExifPanel, IDC_EXIF_CAPTION);
+  RECT r;
+  GetClientRect(strip, &r);
+  EXPECT_EQ(r.bottom, 12);
+  SendMessageA(g_hExifPanel, WM_PAINT, 0, 0);
+  dc = GetDC(strip);
+  EXPECT_EQ(GetPixel(dc, r.right - 2, 0), RGB(180, 195, 210));
+  const COLORREF lower = GetPixel(dc, r.right - 2, 11);
+  EXPECT_GT(GetRValue(lower), 180);
+  EXPECT_GT(GetBValue(lower), 210);
+  ReleaseDC(strip, dc);
 }
 
 TEST_F(ExifPanel, CanvasWithoutExifShowsTheEmptyText) {
