@@ -4,10 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 #include "core/doc/new_canv_req.h"
 #include "core/doc/scr_row.h"

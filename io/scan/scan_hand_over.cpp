@@ -1,6 +1,7 @@
 // The scanner's image hand-over to the frame: see scan.h.
-#include "frame/controls/own_send.h"
 #include "io/scan/scan.h"
+
+#include "frame/controls/own_send.h"
 
 namespace {
 thread_local OwnSlot g_imageSlot;
