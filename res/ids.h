@@ -225,8 +225,10 @@
 #define IDS_TITLE_FORMAT 1102           // "%s | %s [%d %%]"
 #define IDS_INFO_FORMAT 1200            // "[%s] [%dx%d ﾋﾟｸｾﾙ]"
 #define IDS_UI_FACE 1201                // "MS UI Gothic"
+#define IDS_PRINT_DOC_NAME 1202         // "%sイメージ-[%s]"
 #define IDS_CLEAR_HISTORY 1203          // "ヒストリをクリアしますか？"
 #define IDS_CLIPBOARD_ERROR 1204        // "クリップボードのエラー"
+#define IDS_NO_MEMORY 1205              // "メモリーが不足しました。"
 #define IDS_SAVE_FAILED 1301            // "保存に失敗しました。"
 #define IDS_CANNOT_OPEN 1302            // "ファイルを開けません。"
 #define IDS_CREATE_FAILED 1303          // "新規作成に失敗しました。"
@@ -238,6 +240,8 @@
 #define IDS_NO_PROGRAM_FOLDER 1309      // "起動フォルダを取得できません。"
 #define IDS_SCREEN_DEPTH 1310           // "このプログラムは16色/256色では動作しません。"
 #define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
+#define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
+#define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
 #define IDS_BASE_LAYER_MOVE 1400        // "ベースレイヤーを移動させることはできません。"
 #define IDS_ASK_SAVE 1404               // "画像に変更があります。保存しますか？"
 #define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"
@@ -300,6 +304,10 @@
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_NEW_IMAGE "zka_new"
+// The print dialog and its two panels (normal print, sticker print).
+#define IDD_PRINT "wdv_prt"
+#define IDD_PRINT_NORMAL "wdv_prtbase"
+#define IDD_PRINT_STICKER "wdv_prtbase2"
 
 // ---- Controls -------------------------------------------------------------
 
@@ -318,3 +326,39 @@
 #define IDC_NEW_PAPER 420
 #define IDC_NEW_LANDSCAPE 440
 #define IDC_NEW_PORTRAIT 441
+// The print dialog: the preview and the mode buttons.
+#define IDC_PRT_VIEW 1000
+#define IDC_PRT_MODE_NORMAL 2000
+#define IDC_PRT_MODE_STICKER 2001
+// The panels of the print dialog: the size and place of the picture with
+// their spins, unit labels and labels, the unit buttons, the copies, fit to
+// the page, centre, printer set-up and print; the sheet list of the sticker
+// print. Close is IDOK.
+#define IDC_PRT_SETUP 100
+#define IDC_PRT_PRINT 101
+#define IDC_PRT_SHEETS 150
+#define IDC_PRT_WIDTH 301
+#define IDC_PRT_WIDTH_SPIN 302
+#define IDC_PRT_WIDTH_UNIT 303
+#define IDC_PRT_WIDTH_LABEL 304
+#define IDC_PRT_HEIGHT 310
+#define IDC_PRT_HEIGHT_SPIN 311
+#define IDC_PRT_HEIGHT_UNIT 312
+#define IDC_PRT_HEIGHT_LABEL 313
+#define IDC_PRT_COPIES 330
+#define IDC_PRT_COPIES_SPIN 331
+#define IDC_PRT_COPIES_LABEL 332
+#define IDC_PRT_COPIES_UNIT 333
+#define IDC_PRT_MM 340
+#define IDC_PRT_INCH 341
+#define IDC_PRT_LEFT 351
+#define IDC_PRT_LEFT_SPIN 352
+#define IDC_PRT_LEFT_UNIT 353
+#define IDC_PRT_LEFT_LABEL 354
+#define IDC_PRT_TOP 360
+#define IDC_PRT_TOP_SPIN 361
+#define IDC_PRT_TOP_UNIT 362
+#define IDC_PRT_TOP_LABEL 363
+#define IDC_PRT_FIT 370
+#define IDC_PRT_CENTRE 371
+#define IDC_PRT_UNIT_LABEL 374
