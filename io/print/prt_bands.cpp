@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/base/color_models.h"
 #include "core/dib/dib_rec.h"
@@ -41,6 +42,7 @@ c_PrtSource::c_PrtSource(CanvData* canvas, c_Vms* image) : m_canvas(canvas), m_i
     if (!m_render) return;
   }
   for (auto& row : m_rows) row.assign(static_cast<size_t>(m_width) * 4, 255);
+  m_scratch.assign(static_cast<size_t>(m_width) * 4, 0);
   m_ok = true;
 }
 
@@ -89,8 +91,11 @@ PrtSample PrtSampleAt(int r, int n, int t) {
 }
 
 c_PrtColumns::c_PrtColumns(int sourceWidth, int targetWidth) {
-  m_samples.resize(static_cast<size_t>(targetWidth < 0 ? 0 : targetWidth));
-  for (int j = 0; j < targetWidth; ++j) m_samples[static_cast<size_t>(j)] = PrtSampleAt(j, sourceWidth, targetWidth);
+  if (targetWidth < 1) return;
+  m_samples.reset(new (std::nothrow) PrtSample[static_cast<size_t>(targetWidth)]);
+  if (!m_samples) return;
+  m_width = targetWidth;
+  for (int j = 0; j < targetWidth; ++j) m_samples[j] = PrtSampleAt(j, sourceWidth, targetWidth);
 }
 
 void PrtBlendRows(const uint8_t* upper, const uint8_t* lower, int width, int percent, uint8_t* out) {
@@ -121,29 +126,26 @@ void PrtResampleRow(const uint8_t* row, int width, const c_PrtColumns& columns, 
 }
 
 void PrtFillBilinearBand(c_PrtSource& source, const c_PrtColumns& columns, int th, int first, int channelType,
-                         DibRec* band, std::vector<uint8_t>* work) {
+                         DibRec* band) {
   const int w = source.Width(), h = source.Height();
-  work->resize(static_cast<size_t>(w) * 4 + static_cast<size_t>(columns.TargetWidth()) * 4);
-  uint8_t* blended = work->data();
-  uint8_t* target = blended + static_cast<size_t>(w) * 4;
+  uint8_t* blended = source.Scratch();
   for (int i = 0; i < band->height; ++i) {
     const PrtSample s = PrtSampleAt(first + i, h, th);
     const uint8_t *upper, *lower;
     source.Pair(s.index, &upper, &lower);
     PrtBlendRows(upper, lower, w, s.percent, blended);
-    PrtResampleRow(blended, w, columns, channelType, target);
-    g_DibRec.PutRun32(band, i, 0, band->width - 1, target);
+    // A 32-bit band row is the target row itself.
+    PrtResampleRow(blended, w, columns, channelType, DibRecRow(band, i));
   }
 }
 
 void PrtFillSourceBand(c_PrtSource& source, int first, int channelType, DibRec* band) {
   const int w = source.Width();
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
   for (int i = 0; i < band->height; ++i) {
-    std::memcpy(row.data(), source.Row(first + i), row.size());
+    uint8_t* row = DibRecRow(band, i);
+    std::memcpy(row, source.Row(first + i), static_cast<size_t>(w) * 4);
     if (channelType >= 1 && channelType <= 7)
-      for (int x = 0; x < w; ++x) PrtChannelPixel(&row[static_cast<size_t>(x) * 4], channelType);
-    g_DibRec.PutRun32(band, i, 0, w - 1, row.data());
+      for (int x = 0; x < w; ++x) PrtChannelPixel(row + static_cast<size_t>(x) * 4, channelType);
   }
 }
 
@@ -156,4 +158,7 @@ void PrtStretchRows(int y, int th, int first, int rows, int height, int* y0, int
   const int64_t d = height - 1 < 1 ? 1 : height - 1;
   *y0 = y + static_cast<int>(static_cast<int64_t>(th - 1) * first / d);
   *y1 = y + static_cast<int>(static_cast<int64_t>(th - 1) * (first + rows) / d) - 1;
+  // The last band ends on the target's last row, which the scale would pass
+  // by up to one picture row (or, for a single row, fall short of).
+  if (first + rows >= height || *y1 > y + th - 1) *y1 = y + th - 1;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct CanvData;
@@ -48,6 +49,8 @@ class c_PrtSource {
   void Pair(int m, const uint8_t** upper, const uint8_t** lower);
   // Row m alone.
   const uint8_t* Row(int m);
+  // A row of Width() pixels for the caller's work.
+  uint8_t* Scratch() { return m_scratch.data(); }
 
  private:
   void Load(int m);
@@ -59,6 +62,7 @@ class c_PrtSource {
   int m_first = -1;  // the row held in m_rows[0]
   DibRec* m_render = nullptr;
   std::vector<uint8_t> m_rows[2];
+  std::vector<uint8_t> m_scratch;
   std::vector<uint8_t> m_bytes;  // an 8-bit image's row
 };
 
@@ -75,11 +79,14 @@ PrtSample PrtSampleAt(int r, int n, int t);
 class c_PrtColumns {
  public:
   c_PrtColumns(int sourceWidth, int targetWidth);
-  const PrtSample& operator[](int j) const { return m_samples[static_cast<size_t>(j)]; }
-  int TargetWidth() const { return static_cast<int>(m_samples.size()); }
+  // False when the table could not be made.
+  bool Ok() const { return m_samples != nullptr; }
+  const PrtSample& operator[](int j) const { return m_samples[j]; }
+  int TargetWidth() const { return m_width; }
 
  private:
-  std::vector<PrtSample> m_samples;
+  std::unique_ptr<PrtSample[]> m_samples;
+  int m_width = 0;
 };
 
 // Blends rows upper and lower (width pixels) by percent toward lower:
@@ -93,7 +100,7 @@ void PrtResampleRow(const uint8_t* row, int width, const c_PrtColumns& columns, 
 // The banded renderer's band: target rows first..first + band height - 1 of a
 // tw x th target (tw is the band's width), into the band's rows.
 void PrtFillBilinearBand(c_PrtSource& source, const c_PrtColumns& columns, int th, int first, int channelType,
-                         DibRec* band, std::vector<uint8_t>* work);
+                         DibRec* band);
 // The stretching renderer's band: picture rows first..first + band height - 1
 // whole, converted by the channel type, into the band's rows (the band is as
 // wide as the picture).
@@ -110,7 +117,8 @@ int PrtBandProgress(int bandIndex, int first, int total);
 // The target rows y0..y1 that the stretching renderer gives picture rows
 // first..first + rows - 1 of H rows on a th-row target at y: from
 // y + (th - 1) * first / (H - 1) to y + (th - 1) * (first + rows) / (H - 1) - 1,
-// with H - 1 at least 1 (empty when y1 < y0).
+// with H - 1 at least 1; the last band ends on the target's last row
+// (empty when y1 < y0).
 void PrtStretchRows(int y, int th, int first, int rows, int height, int* y0, int* y1);
 // Whether the stretching renderer takes a tw x th target of a W x H picture:
 // only when it is not smaller either way.

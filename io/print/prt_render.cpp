@@ -1,8 +1,6 @@
 // The page layouts of the normal and the sticker print and the two
 // renderers that put the picture on the printer's device context band by
 // band.
-#include <vector>
-
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/model/canv_data.h"
@@ -102,13 +100,13 @@ int PrtRenderBands(HDC dc, CanvData* canvas, int x, int y, int tw, int th, c_Vms
   c_PrtSource source(canvas, image);
   if (!source.Ok()) return NoMemory();
   const c_PrtColumns columns(source.Width(), tw);
-  std::vector<uint8_t> work;
+  if (!columns.Ok()) return NoMemory();
   for (int first = 0, band = 0; first < th; ++band) {
     const int rows = PrtBandHeight(th, first);
     Progress(band, first, th);
     DibRec* rec = g_DibRec.Create(tw, rows, 32);
     if (!rec) return NoMemory();
-    PrtFillBilinearBand(source, columns, th, first, channelType, rec, &work);
+    PrtFillBilinearBand(source, columns, th, first, channelType, rec);
     g_DibRec.Draw(dc, rec, x, y + first);
     g_DibRec.Free(&rec);
     first += rows;
