@@ -90,12 +90,15 @@ PrtSample PrtSampleAt(int r, int n, int t) {
   return {index, static_cast<int32_t>((s - index) * 100)};
 }
 
-c_PrtColumns::c_PrtColumns(int sourceWidth, int targetWidth) {
-  if (targetWidth < 1) return;
+bool c_PrtColumns::Make(int sourceWidth, int targetWidth) {
+  m_samples.reset();
+  m_width = 0;
+  if (targetWidth < 1) return false;
   m_samples.reset(new (std::nothrow) PrtSample[static_cast<size_t>(targetWidth)]);
-  if (!m_samples) return;
+  if (!m_samples) return false;
   m_width = targetWidth;
   for (int j = 0; j < targetWidth; ++j) m_samples[j] = PrtSampleAt(j, sourceWidth, targetWidth);
+  return true;
 }
 
 void PrtBlendRows(const uint8_t* upper, const uint8_t* lower, int width, int percent, uint8_t* out) {

@@ -78,8 +78,10 @@ PrtSample PrtSampleAt(int r, int n, int t);
 // The columns of a target row, computed once per print.
 class c_PrtColumns {
  public:
-  c_PrtColumns(int sourceWidth, int targetWidth);
-  // False when the table could not be made.
+  c_PrtColumns() = default;
+  c_PrtColumns(int sourceWidth, int targetWidth) { Make(sourceWidth, targetWidth); }
+  // Builds the table; false when it cannot be made.
+  bool Make(int sourceWidth, int targetWidth);
   bool Ok() const { return m_samples != nullptr; }
   const PrtSample& operator[](int j) const { return m_samples[j]; }
   int TargetWidth() const { return m_width; }

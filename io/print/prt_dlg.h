@@ -53,10 +53,6 @@ void PrtShowPanel();
 // Repaints the page preview at once.
 void PrtRepaintPreview();
 
-// The picture composited over white and fitted into the client size (not
-// enlarged) by nearest sampling, composited one sampled row at a time; null
-// when it cannot be made.
-c_Vms* PrtMakePreview(CanvData* canvas, int clientWidth, int clientHeight);
 // Paints the page preview: the cached picture (made on the first paint) in
 // the layout of the current mode.
 void PrtViewPaint(HWND view);

@@ -71,10 +71,13 @@ HDC PrtDefaultDC() {
   // device, driver, port
   char* parts[3] = {entry, nullptr, nullptr};
   int found = 1;
-  for (char* p = entry; *p && found < 3; p = const_cast<char*>(DbcsNext(p))) {
-    if (*p != ',') continue;
-    *p = '\0';
-    parts[found++] = p + 1;
+  for (char* p = entry; *p && found < 3;) {
+    if (*p == ',') {
+      *p = '\0';
+      parts[found++] = ++p;
+    } else {
+      p = const_cast<char*>(DbcsNext(p));
+    }
   }
   if (found < 3) return nullptr;
   for (char* part : parts)

@@ -99,18 +99,26 @@ int PrtRenderBands(HDC dc, CanvData* canvas, int x, int y, int tw, int th, c_Vms
   if (tw < 1 || th < 1) return 1;
   c_PrtSource source(canvas, image);
   if (!source.Ok()) return NoMemory();
-  const c_PrtColumns columns(source.Width(), tw);
-  if (!columns.Ok()) return NoMemory();
+  c_PrtColumns columns;
+  DibRec* rec = nullptr;
   for (int first = 0, band = 0; first < th; ++band) {
     const int rows = PrtBandHeight(th, first);
     Progress(band, first, th);
-    DibRec* rec = g_DibRec.Create(tw, rows, 32);
-    if (!rec) return NoMemory();
+    // One band record serves every band of its height.
+    if (!rec || rec->height != rows) {
+      g_DibRec.Free(&rec);
+      rec = g_DibRec.Create(tw, rows, 32);
+      if (!rec) return NoMemory();
+    }
+    if (!columns.Ok() && !columns.Make(source.Width(), tw)) {
+      g_DibRec.Free(&rec);
+      return NoMemory();
+    }
     PrtFillBilinearBand(source, columns, th, first, channelType, rec);
     g_DibRec.Draw(dc, rec, x, y + first);
-    g_DibRec.Free(&rec);
     first += rows;
   }
+  g_DibRec.Free(&rec);
   StatusMsg(kStatusToFrame, kStatusDone, 0);
   return 1;
 }
@@ -120,18 +128,22 @@ int PrtRenderStretch(HDC dc, CanvData* canvas, int x, int y, int tw, int th, c_V
   if (!PrtStretchTakes(tw, th, w, h)) return 0;
   c_PrtSource source(canvas, image);
   if (!source.Ok()) return NoMemory();
+  DibRec* rec = nullptr;
   for (int first = 0, band = 0; first < h; ++band) {
     const int rows = PrtBandHeight(h, first);
     Progress(band, first, h);
-    DibRec* rec = g_DibRec.Create(w, rows, 32);
-    if (!rec) return NoMemory();
+    if (!rec || rec->height != rows) {
+      g_DibRec.Free(&rec);
+      rec = g_DibRec.Create(w, rows, 32);
+      if (!rec) return NoMemory();
+    }
     PrtFillSourceBand(source, first, channelType, rec);
     int y0, y1;
     PrtStretchRows(y, th, first, rows, h, &y0, &y1);
     if (y1 >= y0) g_DibRec.DrawStretch(dc, rec, x, y0, x + tw - 1, y1);
-    g_DibRec.Free(&rec);
     first += rows;
   }
+  g_DibRec.Free(&rec);
   StatusMsg(kStatusToFrame, kStatusDone, 0);
   return 1;
 }

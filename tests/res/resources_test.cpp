@@ -57,6 +57,8 @@ TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
       {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
       {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
       {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
+      {"wdv_prt", MAKEINTRESOURCEA(5)},       {"wdv_prtbase", MAKEINTRESOURCEA(5)},
+      {"wdv_prtbase2", MAKEINTRESOURCEA(5)},
       {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
       {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
       {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
@@ -114,9 +116,9 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
 }
 
 TEST_F(Resources, StringsThatTheFrameLoadsExist) {
-  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1203, 1204, 1301, 1302, 1303, 1304, 1305,
-                     1306, 1307, 1308, 1309, 1310, 1400, 5009, 5012, 15000, 15001, 15002, 15003, 15004,
-                     15007, 16000, 17002, 26210};
+  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1202, 1203, 1204, 1205, 1301, 1302, 1303, 1304,
+                     1305, 1306, 1307, 1308, 1309, 1310, 1313, 1390, 1400, 5009, 5012, 15000, 15001, 15002,
+                     15003, 15004, 15007, 16000, 17002, 26210};
   for (int id : ids) {
     wchar_t text[256];
     EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
@@ -126,6 +128,8 @@ TEST_F(Resources, StringsThatTheFrameLoadsExist) {
   EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
   ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
   EXPECT_EQ(std::wstring(text), L"Japanese");
+  ASSERT_GT(LoadStringW(s_module, 1202, text, 256), 0);
+  EXPECT_EQ(std::wstring(text), L"%sイメージ-[%s]");
 }
 
 TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {
