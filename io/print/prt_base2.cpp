@@ -74,6 +74,7 @@ INT_PTR CALLBACK PrtBase2DlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM
       g_PrtDlg.stickerPanel = panel;
       g_PrtDlg.stickerTimer = -1;
       FillList(panel);
+      SetDlgItemInt(panel, IDC_PRT_COPIES, 1, FALSE);
       NumFieldArm(panel, &g_PrtDlg.stickerTimer);
       return FALSE;
     case WM_SIZE:

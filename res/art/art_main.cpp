@@ -172,6 +172,18 @@ int main(int argc, char** argv) {
     EmitBitmap(landscape ? "paper_h" : "paper_v", page);
   }
 
+  // The check boxes of owner-drawn check items, 16 by 16 on the panel
+  // colour: clear ("check_") and ticked ("check").
+  for (bool ticked : {false, true}) {
+    Canvas box(16, 16, {185, 208, 222});
+    box.PixelRect(1, 1, 14, 14, kShade);
+    box.PixelRect(2, 2, 14, 14, {250, 250, 252});
+    box.PixelRect(2, 2, 13, 2, kDark);
+    box.PixelRect(2, 2, 2, 13, kDark);
+    if (ticked) box.PolyLine({4.5, 8.0, 7.0, 11.0, 12.0, 4.5}, 1.8, {24, 24, 32});
+    EmitBitmap(ticked ? "check" : "check_", box);
+  }
+
   Tile("tbb", {200, 200, 206}, 10);
   Tile("tbb2", {214, 214, 220}, 10);
   Tile("tbb3", {206, 210, 218}, 10);

@@ -104,7 +104,8 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
     int width, height, bits;  // 0: any
   } cases[] = {
       {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
-      {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+      {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0}, {"check", 16, 16, 0},
+      {"check_", 16, 16, 0},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0, bits = 0;
