@@ -8,7 +8,7 @@
 #include "frame/controls/draw_items.h"
 #include "frame/controls/num_edit.h"
 #include "io/print/prt_dlg.h"
-#include "io/print/prt_panel_face.h"
+#include "io/print/prt_panel.h"
 #include "io/print/prt_printer.h"
 #include "res/ids.h"
 
@@ -34,27 +34,21 @@ const int kSeparators[3] = {128, 172, -72};
 int PictureWidth() { return g_PrtDlg.doc ? g_PrtDlg.doc->width : 1; }
 int PictureHeight() { return g_PrtDlg.doc ? g_PrtDlg.doc->height : 1; }
 
-void Move(HWND panel, int id, int x, int y, int w, int h) {
-  if (HWND item = GetDlgItem(panel, id)) MoveWindow(item, x, y, w, h, TRUE);
-}
-
 void Arm(HWND panel) { NumFieldArm(panel, &g_PrtDlg.normalTimer); }
 
 void Layout(HWND panel) {
   for (const Field& f : kFields) {
-    Move(panel, f.label, 16, f.y + 2, 48, 14);
-    Move(panel, f.edit, 64, f.y, 64, 20);
-    Move(panel, f.spin, 128, f.y, 10, 20);
-    Move(panel, f.unit, 142, f.y + 2, 44, 14);
+    PrtPanelMove(panel, f.label, 16, f.y + 2, 48, 14);
+    PrtPanelMove(panel, f.edit, 64, f.y, 64, 20);
+    PrtPanelMove(panel, f.spin, 128, f.y, 10, 20);
+    PrtPanelMove(panel, f.unit, 142, f.y + 2, 44, 14);
   }
-  Move(panel, IDC_PRT_UNIT_LABEL, 16, 144, 48, 14);
-  Move(panel, IDC_PRT_MM, 104, 140, 64, 24);
-  Move(panel, IDC_PRT_INCH, 168, 140, 64, 24);
-  Move(panel, IDC_PRT_FIT, 16, 184, 138, 24);
-  Move(panel, IDC_PRT_CENTRE, 158, 184, 138, 24);
-  Move(panel, IDC_PRT_SETUP, 81, 381, 102, 22);
-  Move(panel, IDC_PRT_PRINT, 185, 381, 102, 22);
-  Move(panel, IDOK, 185, 412, 102, 22);
+  PrtPanelMove(panel, IDC_PRT_UNIT_LABEL, 16, 144, 48, 14);
+  PrtPanelMove(panel, IDC_PRT_MM, 104, 140, 64, 24);
+  PrtPanelMove(panel, IDC_PRT_INCH, 168, 140, 64, 24);
+  PrtPanelMove(panel, IDC_PRT_FIT, 16, 184, 138, 24);
+  PrtPanelMove(panel, IDC_PRT_CENTRE, 158, 184, 138, 24);
+  PrtPanelPlaceButtons(panel);
 }
 
 void ShowFields(HWND panel) {
@@ -169,14 +163,8 @@ void OnCommand(HWND panel, int id, int code) {
     case IDC_PRT_SETUP:
       OnSetup(panel);
       return;
-    case IDC_PRT_PRINT:
-      EndDialog(GetParent(panel), 1);
-      return;
-    case IDOK:
-    case IDCANCEL:
-      EndDialog(GetParent(panel), 0);
-      return;
   }
+  PrtPanelEnds(panel, id);
 }
 
 void OnTimer(HWND panel) {
@@ -224,6 +212,8 @@ void PrtUnitConvert(int32_t unit) {
 }
 
 INT_PTR CALLBACK PrtBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result;
+  if (PrtPanelFaceMessage(panel, message, wParam, kSeparators, 3, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       OnInit(panel);
@@ -231,14 +221,6 @@ INT_PTR CALLBACK PrtBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
       Layout(panel);
       return TRUE;
-    case WM_ERASEBKGND:
-      SetWindowLongPtrA(panel, DWLP_MSGRESULT, 1);
-      return TRUE;
-    case WM_PAINT:
-      PrtPaintPanelFace(panel, kSeparators, 3);
-      return TRUE;
-    case WM_CTLCOLORSTATIC:
-      return PrtPanelStaticColour(reinterpret_cast<HDC>(wParam));
     case WM_DRAWITEM:
       OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;

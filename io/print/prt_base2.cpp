@@ -2,7 +2,7 @@
 // print. Its copies field prints nothing more.
 #include "frame/controls/num_edit.h"
 #include "io/print/prt_dlg.h"
-#include "io/print/prt_panel_face.h"
+#include "io/print/prt_panel.h"
 #include "io/print/prt_paper.h"
 #include "io/print/prt_printer.h"
 #include "res/ids.h"
@@ -12,10 +12,6 @@ namespace {
 const int kSeparators[1] = {-72};
 // The user paper of the sticker print, in tenths of a millimetre.
 constexpr int kStickerPaperWidth = 1000, kStickerPaperLength = 1480;
-
-void Move(HWND panel, int id, int x, int y, int w, int h) {
-  if (HWND item = GetDlgItem(panel, id)) MoveWindow(item, x, y, w, h, TRUE);
-}
 
 // One line per sheet with a name, in table order; each line keeps its
 // sheet's index, so a sheet without a name never shifts the choice.
@@ -56,19 +52,15 @@ void OnCommand(HWND panel, int id, int code) {
     case IDC_PRT_SETUP:
       OnSetup(panel);
       return;
-    case IDC_PRT_PRINT:
-      EndDialog(GetParent(panel), 1);
-      return;
-    case IDOK:
-    case IDCANCEL:
-      EndDialog(GetParent(panel), 0);
-      return;
   }
+  PrtPanelEnds(panel, id);
 }
 
 }  // namespace
 
 INT_PTR CALLBACK PrtBase2DlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result;
+  if (PrtPanelFaceMessage(panel, message, wParam, kSeparators, 1, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       g_PrtDlg.stickerPanel = panel;
@@ -78,19 +70,9 @@ INT_PTR CALLBACK PrtBase2DlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM
       NumFieldArm(panel, &g_PrtDlg.stickerTimer);
       return FALSE;
     case WM_SIZE:
-      Move(panel, IDC_PRT_SHEETS, 16, 12, 264, 314);
-      Move(panel, IDC_PRT_SETUP, 81, 381, 102, 22);
-      Move(panel, IDC_PRT_PRINT, 185, 381, 102, 22);
-      Move(panel, IDOK, 185, 412, 102, 22);
+      PrtPanelMove(panel, IDC_PRT_SHEETS, 16, 12, 264, 314);
+      PrtPanelPlaceButtons(panel);
       return TRUE;
-    case WM_ERASEBKGND:
-      SetWindowLongPtrA(panel, DWLP_MSGRESULT, 1);
-      return TRUE;
-    case WM_PAINT:
-      PrtPaintPanelFace(panel, kSeparators, 1);
-      return TRUE;
-    case WM_CTLCOLORSTATIC:
-      return PrtPanelStaticColour(reinterpret_cast<HDC>(wParam));
     case WM_DRAWITEM:
       PrtDrawTextItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;

@@ -13,7 +13,7 @@
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
 #include "io/print/print.h"
-#include "io/print/prt_panel_face.h"
+#include "io/print/prt_panel.h"
 #include "io/print/prt_preview.h"
 #include "io/print/prt_printer.h"
 #include "res/ids.h"

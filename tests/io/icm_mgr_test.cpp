@@ -16,6 +16,7 @@
 #include "io/icm/icm.h"
 #include "io/icm/icm_mgr.h"
 #include "res/ids.h"
+#include "tests/rig/bmp_builder.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
@@ -43,17 +44,6 @@ IcmSettings Settings(uint32_t flags, const char* monitor, const char* printer = 
   std::strcpy(s.printerProfile, printer);
   std::strcpy(s.targetProfile, target);
   return s;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
 }
 
 TEST(IcmMgr, AppliesProfilesByBareNameOrPathAndKeepsThemWhileMatchingIsOff) {
@@ -128,7 +118,7 @@ TEST_F(IcmFiles, AFreshInstallationGetsTheScreensProfileAndWritesItBack) {
   IcmLoadSettings(m_window, m_folder.Path().c_str());
   EXPECT_EQ(g_IcmMgr.MonitorTransform(), nullptr);  // not applied
   IcmSaveSettings(m_folder.Path().c_str());
-  const std::string bytes = ReadFile(Ini());
+  const std::vector<uint8_t> bytes = ReadBytes(Ini());
   ASSERT_EQ(bytes.size(), 6172u);
   IcmSettings written;
   std::memcpy(&written, bytes.data(), sizeof written);
@@ -140,11 +130,8 @@ TEST_F(IcmFiles, AFreshInstallationGetsTheScreensProfileAndWritesItBack) {
 TEST_F(IcmFiles, SettingsThatCannotBeAppliedGetTheDefaultsAndOneMoreTry) {
   IcmSettings broken = Settings(kIcmMatching, "C:\\gone\\monitor.icm");
   broken.renderIntent = 77;  // never stored
-  {
-    FILE* f = std::fopen(Ini().c_str(), "wb");
-    std::fwrite(&broken, 1, sizeof broken, f);
-    std::fclose(f);
-  }
+  const auto* raw = reinterpret_cast<const uint8_t*>(&broken);
+  ASSERT_TRUE(WriteBytes(Ini(), {raw, raw + sizeof broken}));
   IcmLoadSettings(m_window, m_folder.Path().c_str());
   EXPECT_EQ(Lower(g_IcmSettings.monitorProfile), Lower(ColourDirectory() + "\\" + kSrgbName));
   EXPECT_EQ(g_IcmSettings.renderIntent, 0);
@@ -249,7 +236,7 @@ TEST_F(IcmFiles, TheCommandWritesTheSettingsWhateverTheDialogDid) {
   g_script.cancel = true;
   g_IcmSettings = Settings(kIcmMatching, kSrgbName);
   EXPECT_EQ(IcmSetupCommand(m_window, m_folder.Path().c_str()), 1);
-  EXPECT_EQ(ReadFile(Ini()).size(), 6172u);
+  EXPECT_EQ(ReadBytes(Ini()).size(), 6172u);
   EXPECT_NE(g_IcmMgr.MonitorTransform(), nullptr);
 }
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/icm/icm_settings.h"
+#include "tests/rig/bmp_builder.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -17,24 +19,6 @@ IcmSettings Zero() {
   IcmSettings s;
   std::memset(&s, 0, sizeof s);
   return s;
-}
-
-void WriteRaw(const std::string& path, const void* bytes, size_t n) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(bytes, 1, n, f), n);
-  std::fclose(f);
-}
-
-std::string ReadRaw(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
 }
 
 TEST(IcmSettingsFile, RoundTripsEveryByteOfAUsableRecord) {
@@ -51,7 +35,7 @@ TEST(IcmSettingsFile, RoundTripsEveryByteOfAUsableRecord) {
   s.unused[10] = 7;  // kept as it is
   const std::string path = folder.File("colmatch.ini");
   ASSERT_EQ(IcmWriteFile(path.c_str(), &s), 1);
-  EXPECT_EQ(ReadRaw(path).size(), 6172u);
+  EXPECT_EQ(ReadBytes(path).size(), 6172u);
 
   IcmSettings back = Zero();
   ASSERT_EQ(IcmReadFile(path.c_str(), &back), 1);
@@ -68,7 +52,7 @@ TEST(IcmSettingsFile, MissingOrShortFilesLeaveWhatTheyDoNotHold) {
 
   // Six bytes: the flags and half of the window field.
   const uint8_t shortFile[6] = {1, 0, 0, 0, 0x34, 0x12};
-  WriteRaw(folder.File("short.ini"), shortFile, sizeof shortFile);
+  ASSERT_TRUE(WriteBytes(folder.File("short.ini"), {shortFile, shortFile + sizeof shortFile}));
   ASSERT_EQ(IcmReadFile(folder.File("short.ini").c_str(), &s), 1);
   EXPECT_EQ(s.flags, 1u);
   EXPECT_EQ(s.repaintWindow, 0u);
@@ -80,15 +64,15 @@ TEST(IcmSettingsFile, MissingOrShortFilesLeaveWhatTheyDoNotHold) {
 
 TEST(IcmSettingsFile, AHostileFileCannotOverrunOrNameAWindow) {
   TestFolder folder;
-  std::string bytes(6172, 'A');
+  std::vector<uint8_t> bytes(6172, 'A');
   uint32_t window = 0xDEADBEEFu;
   int32_t intents[2] = {7, -1};
   std::memcpy(&bytes[4], &window, 4);
   std::memcpy(&bytes[3080], intents, 8);
   // The monitor profile ends in a lead byte that lost its trail byte to the cut.
-  bytes[3088 + 1026] = static_cast<char>(0x82);
-  bytes[3088 + 1027] = static_cast<char>(0xA0);
-  WriteRaw(folder.File("colmatch.ini"), bytes.data(), bytes.size());
+  bytes[3088 + 1026] = 0x82;
+  bytes[3088 + 1027] = 0xA0;
+  ASSERT_TRUE(WriteBytes(folder.File("colmatch.ini"), bytes));
 
   IcmSettings s = Zero();
   ASSERT_EQ(IcmReadFile(folder.File("colmatch.ini").c_str(), &s), 1);
