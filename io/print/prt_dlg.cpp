@@ -196,15 +196,16 @@ void PrtViewDrag(HWND view, int x, int y, c_Input& input) {
   POINT end = {x, y};
   GdiXorRect(dc, x, y, end.x, end.y);
   while (input.InputLButton()) {
-    POINT at;
-    GetCursorPos(&at);
+    int cx = 0, cy = 0;
+    input.InputCursor(&cx, &cy);
+    POINT at = {cx, cy};
     ScreenToClient(view, &at);
     if (at.x != end.x || at.y != end.y) {
       GdiXorRect(dc, x, y, end.x, end.y);
       end = at;
       GdiXorRect(dc, x, y, end.x, end.y);
     }
-    Sleep(1);
+    input.Wait(1);
   }
   GdiXorRect(dc, x, y, end.x, end.y);
   ReleaseDC(view, dc);

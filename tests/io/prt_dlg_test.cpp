@@ -19,7 +19,7 @@
 #include "tests/core/doc_fixture.h"
 #include "tests/io/prt_fake_system.h"
 #include "tests/rig/dialog_driver.h"
-#include "tools/input/input.h"
+#include "tests/tools/scripted_input.h"
 
 namespace {
 
@@ -218,39 +218,19 @@ TEST_F(PrtDialog, ALaterOpeningKeepsARectangleThatStillFitsThePicture) {
   EXPECT_EQ(other, "100.00 133.33 51.60 73.03");
 }
 
-// The left button held for one look at the cursor, which has moved to the
-// other corner of the box meanwhile.
-POINT g_dragEnd;
-int g_dragLooks = 0;
-short DragKeys(int key) {
-  if (key != VK_LBUTTON) return 0;
-  if (g_dragLooks++ == 0) {
-    SetCursorPos(g_dragEnd.x, g_dragEnd.y);
-    return static_cast<short>(0x8000);
-  }
-  return 0;
-}
-
 TEST_F(PrtDialog, ABoxDraggedInThePreviewBecomesTheRectangle) {
   std::string fields;
-  POINT cursor{};
-  const c_Input saved = g_Input;
-  g_Input = c_Input(0, DragKeys);
   const int answer = Run(m_doc, [&](HWND d, HWND n, HWND) {
     HWND view = GetDlgItem(d, IDC_PRT_VIEW);
-    g_dragEnd = {50, 100};
-    ClientToScreen(view, &g_dragEnd);
-    g_dragLooks = 0;
+    POINT end = {50, 100};
+    ClientToScreen(view, &end);
     // Pressed at the bottom-right corner, released at the top-left one.
+    ScriptedInput mouse({{static_cast<int>(end.x), static_cast<int>(end.y)}});
     SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 300));
-    GetCursorPos(&cursor);
-    ScreenToClient(view, &cursor);
     fields = Fields(n);
     Click(n, IDOK);
   });
-  g_Input = saved;
   EXPECT_EQ(answer, 0);
-  ASSERT_EQ(cursor.x, 50) << "the cursor could not be moved on this display";
   EXPECT_EQ(fields, "101.09 75.69 33.53 67.31");
 }
 
