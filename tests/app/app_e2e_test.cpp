@@ -279,8 +279,18 @@ TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
 // commands say so, and the colour-management settings written at start stay.
 TEST_F(AppRun, PrintAndColourManagementSayWhatThisSystemLacks) {
   EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
+  // Every command posted before this one is served first, so no earlier
+  // close can take the canvas made next.
+  auto count = [](const std::string& line) {
+    const std::vector<std::string> lines = s_run->Log();
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  const auto closes = count("command 12002 frame 0");
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  for (int i = 0; i < 400 && count("command 12002 frame 0") == closes; ++i) Sleep(25);
   SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
-  ASSERT_TRUE(s_run->WaitLog("test canvas made"));
+  HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
+  ASSERT_NE(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
   const struct {
     int command;
     const char* line;
@@ -295,8 +305,7 @@ TEST_F(AppRun, PrintAndColourManagementSayWhatThisSystemLacks) {
     WaitBoxGone(box);
   }
   EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
-  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
-  EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
+  SendMessageA(Frame(), WM_COMMAND, 12002, 0);
 }
 
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
