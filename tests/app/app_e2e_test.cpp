@@ -304,8 +304,9 @@ TEST_F(AppRun, PrintAndColourManagementSayWhatThisSystemLacks) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     WaitBoxGone(box);
   }
-  EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
+  // The command writes the settings again once its box is closed.
   SendMessageA(Frame(), WM_COMMAND, 12002, 0);
+  EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
 }
 
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
