@@ -15,6 +15,7 @@
 #include "core/plat/plat.h"
 #include "core/port/status_msg.h"
 #include "frame/bars/status_bar.h"
+#include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_command.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/new_canv.h"
@@ -146,8 +147,7 @@ void OnKeyDown(HWND window, CanvData* canvas, WPARAM key) {
 }  // namespace
 
 void CanvPressPaletteButton(int tool) {
-  if (!g_hToolPalette) return;
-  if (HWND button = GetDlgItem(g_hToolPalette, tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
+  if (HWND button = ToolBar2ButtonOf(tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
 }
 
 HWND CanvFindPath(const char* path) {

@@ -2,7 +2,8 @@
 //
 // STAND-IN until the Exif model and panel are written (exif_stand_in.cpp):
 // the blocks are allocated, copied and freed as the real ones are, and the
-// panel opens, shows nothing and closes through the frame's command.
+// panel opens, shows nothing, docks with the other floating panels and
+// closes through the frame's command.
 #pragma once
 
 #include <windows.h>

@@ -6,6 +6,7 @@
 
 #include "core/plat/plat.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/pal_dock.h"
 #include "frame/controls/stand_in_proc.h"
 
 uint8_t* ExifBlobAlloc(int32_t size) {
@@ -25,7 +26,15 @@ void ExifBlobFree(uint8_t* block) { PlatGlobalFree(block); }
 INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
+      PalDockAdd(dialog);
       return TRUE;
+    // The panel takes part in the docking of the floating panels.
+    case WM_MOVE:
+      PalDockRelink(dialog);
+      return FALSE;
+    case WM_SIZE:
+      PalDockResize(dialog);
+      return FALSE;
     case kExifPanelNotice:
       return TRUE;  // there is nothing to show
     case WM_SYSCOMMAND:
@@ -38,6 +47,7 @@ INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     case WM_DESTROY:
       if (g_hExifPanel == dialog) g_hExifPanel = nullptr;
+      PalDockRemove(dialog);
       return FALSE;
     default:
       return FALSE;

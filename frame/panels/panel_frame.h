@@ -1,0 +1,32 @@
+// What the colour and brush panels share: the placement from the settings,
+// the caption strip, dragging by it, the messages that every floating panel
+// answers alike, and the one background brush of a window.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "frame/panels/panel_place.h"
+
+// Moves the panel to its saved place (or the fallback) held on the screen.
+void PanelPlace(HWND panel, int32_t pos, int32_t size, const PanelRect& fallback);
+// Stores the panel's screen rectangle as its saved position and size.
+void PanelStorePlace(HWND panel, int32_t* pos, int32_t* size);
+
+// The caption strip (control 888) across the panel's top, 12 pixels high:
+// filled with RGB (180, 195, 210), shaded toward white, the title fitted in
+// black.
+void PanelLayoutCaption(HWND panel, int width);
+void PanelPaintCaption(HWND panel, int titleId);
+
+// The messages every floating panel answers alike: a press on its surface
+// drags it, a move relinks its docking, it cannot be sized below 128 by 64,
+// and the system's close goes through the frame's toggle command. true when
+// the message was one of them (*result then holds the answer).
+bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, int toggleCommand, INT_PTR* result);
+
+// The window's solid background brush of the colour, made at its first use
+// and deleted by PanelBrushFree when the window is destroyed.
+HBRUSH PanelBrush(HWND window, COLORREF colour);
+void PanelBrushFree(HWND window);
