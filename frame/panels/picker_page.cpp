@@ -282,24 +282,26 @@ void PressField(HWND page, HWND field, int right) {
   }
 }
 
-// A drag on a ramp or slider: the left button follows the cursor, the right
-// one moves the value one step toward it per click.
+// A press on a ramp or slider: the left button follows the cursor while it
+// is held, the right one moves the value one step toward the cursor and
+// waits for the release.
 template <typename Pick>
 void DragValue(HWND page, HWND control, int right, int* value, int model, Pick pick) {
   PressHold press(control, right);
-  while (press.Held()) {
+  auto step = [&](bool oneStep) {
     const POINT p = CursorIn(control);
     const int target = pick(p.x, ClientSize(control).cx);
-    const int next = right ? (target > *value ? *value + 1 : target < *value ? *value - 1 : *value) : target;
-    if (next != *value) {
-      *value = next;
-      Changed(page, model);
-    }
-    if (right) {
-      press.Wait();
-      return;
-    }
+    const int next = !oneStep ? target : target > *value ? *value + 1 : target < *value ? *value - 1 : *value;
+    if (next == *value) return;
+    *value = next;
+    Changed(page, model);
+  };
+  if (right) {
+    step(true);
+    press.Wait();
+    return;
   }
+  while (press.Held()) step(false);
 }
 
 void PressModel(HWND page, HWND button) {
