@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
@@ -78,8 +79,9 @@ void RedrawMenuDependents() {
   static int drawn = -1;
   if (g_AppState.canvasMenuShown == drawn) return;
   if (g_hFrameWnd) DrawMenuBar(g_hFrameWnd);
-  if (g_hToolBar) InvalidateRect(g_hToolBar, nullptr, TRUE);
-  if (g_hToolPalette) InvalidateRect(g_hToolPalette, nullptr, TRUE);
+  // The bars' buttons show whether a canvas is active, so they repaint too.
+  for (HWND bar : {g_hToolBar, g_hToolPalette})
+    if (bar) RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   drawn = g_AppState.canvasMenuShown;
 }
 

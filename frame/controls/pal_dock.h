@@ -85,4 +85,8 @@ int PalDockAdd(HWND panel);
 void PalDockRelink(HWND panel);
 int PalDockResize(HWND panel);
 int PalDockRemove(HWND panel);
+// A panel's report of its new place and size (WM_WINDOWPOSCHANGED): a new
+// size is taken first, so that a move and a resize in one step keep the new
+// width; then a move relinks.
+void PalDockPosChanged(HWND panel, const WINDOWPOS* pos);
 #endif

@@ -27,3 +27,9 @@ int PalDockAdd(HWND panel) { return g_dock.Add(panel); }
 void PalDockRelink(HWND panel) { g_dock.Relink(panel); }
 int PalDockResize(HWND panel) { return g_dock.Resize(panel); }
 int PalDockRemove(HWND panel) { return g_dock.Remove(panel); }
+
+void PalDockPosChanged(HWND panel, const WINDOWPOS* pos) {
+  if (!pos) return;
+  if (!(pos->flags & SWP_NOSIZE)) g_dock.Resize(panel);
+  if (!(pos->flags & SWP_NOMOVE)) g_dock.Relink(panel);
+}

@@ -47,6 +47,7 @@ void OnInit(HWND panel) {
     fallback = PanelUnder(PanelRect{colour.left, colour.top, colour.right - colour.left, colour.bottom - colour.top},
                           fallback.width, fallback.height);
   PanelPlace(panel, g_EnvData.brushPanelPos, g_EnvData.brushPanelSize, fallback);
+  PanelInitCaption(panel, IDS_BRUSH_PANEL_TITLE);
   PalDockAdd(panel);
 }
 
@@ -101,7 +102,6 @@ INT_PTR CALLBACK BrushPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
       PanelLayoutCaption(panel, LOWORD(lParam));
       LayoutPages(LOWORD(lParam), HIWORD(lParam));
-      PalDockResize(panel);
       return TRUE;
     case kBrushPageMsg:
       if (static_cast<int>(wParam) != g_page) {
@@ -112,7 +112,7 @@ INT_PTR CALLBACK BrushPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
       }
       return TRUE;
     case WM_PAINT:
-      PanelPaintCaption(panel, IDS_BRUSH_PANEL_TITLE);
+      PanelPaintCaption(panel);
       return TRUE;
     case WM_DESTROY:
       OnDestroy(panel);

@@ -39,6 +39,7 @@ void OnInit(HWND panel) {
   g_pages[kTabTexture] = CreateDialogParamA(Instance(panel), IDD_PALETTE_PAGE, panel, TexturePageProc, 0);
   PanelPlace(panel, g_EnvData.colorPanelPos, g_EnvData.colorPanelSize,
              PanelDefaultColor(g_AppState.screenWidth, g_AppState.screenHeight));
+  PanelInitCaption(panel, IDS_COLOR_PANEL_TITLE);
   PalDockAdd(panel);
 }
 
@@ -53,7 +54,6 @@ void OnSize(HWND panel, int width, int height) {
     if (i == g_tab) MoveWindow(g_pages[i], 0, kPageTop, width, height - kPageTop - 1, TRUE);
     else MoveWindow(g_pages[i], 0, 0, 0, 0, TRUE);
   }
-  PalDockResize(panel);
 }
 
 void DrawTab(const DRAWITEMSTRUCT* item) {
@@ -140,7 +140,7 @@ INT_PTR CALLBACK ColorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
       DrawTab(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_PAINT:
-      PanelPaintCaption(panel, IDS_COLOR_PANEL_TITLE);
+      PanelPaintCaption(panel);
       return TRUE;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<INT_PTR>(PanelBrush(panel, kDlgFaceColor));

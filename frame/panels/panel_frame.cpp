@@ -16,6 +16,27 @@ namespace {
 constexpr int kCaptionHeight = 12;
 const char kBrushProp[] = "LumivoPanelBrush";
 
+const char kTitleProp[] = "LumivoPanelTitle";
+WNDPROC g_stripProc = nullptr;
+
+// The caption strip paints itself, so that it keeps its face whenever it is
+// repainted, with the panel or alone.
+LRESULT CALLBACK StripProc(HWND strip, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_NCDESTROY) RemovePropA(strip, kTitleProp);
+  if (message != WM_PAINT) return CallWindowProcA(g_stripProc, strip, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(strip, &paint);
+  RECT r;
+  GetClientRect(strip, &r);
+  GdiFillRect(dc, 0, 0, r.right, r.bottom, RGB(180, 195, 210));
+  ScrRowShadeRect(dc, 0, 0, r.right - 1, r.bottom - 1, 255, 255, 255, 0);
+  const int title = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(strip, kTitleProp)));
+  DrawTextFit(dc, r, LoadStr(title), RGB(0, 0, 0), nullptr, 0, 0, 1);
+  EndPaint(strip, &paint);
+  return 0;
+}
+
 int32_t Pack(LONG low, LONG high) {
   return static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFFu) | (static_cast<uint32_t>(high) << 16));
 }
@@ -69,20 +90,19 @@ void PanelLayoutCaption(HWND panel, int width) {
   if (HWND strip = GetDlgItem(panel, IDC_PANEL_CAPTION)) MoveWindow(strip, 0, 0, width, kCaptionHeight, TRUE);
 }
 
-void PanelPaintCaption(HWND panel, int titleId) {
+void PanelPaintCaption(HWND panel) {
   PAINTSTRUCT paint;
   BeginPaint(panel, &paint);
   EndPaint(panel, &paint);
+  if (HWND strip = GetDlgItem(panel, IDC_PANEL_CAPTION)) RefreshWindow(strip);
+}
+
+void PanelInitCaption(HWND panel, int titleId) {
   HWND strip = GetDlgItem(panel, IDC_PANEL_CAPTION);
   if (!strip) return;
-  RefreshWindow(strip);
-  RECT r;
-  GetClientRect(strip, &r);
-  HDC dc = GetDC(strip);
-  GdiFillRect(dc, 0, 0, r.right, r.bottom, RGB(180, 195, 210));
-  ScrRowShadeRect(dc, 0, 0, r.right - 1, r.bottom - 1, 255, 255, 255, 0);
-  DrawTextFit(dc, r, LoadStr(titleId), RGB(0, 0, 0), nullptr, 0, 0, 1);
-  ReleaseDC(strip, dc);
+  SetPropA(strip, kTitleProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(titleId)));
+  WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StripProc)));
+  if (!g_stripProc) g_stripProc = old;
 }
 
 bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, int toggleCommand, INT_PTR* result) {
@@ -90,9 +110,11 @@ bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_LBUTTONDOWN:
       Drag(panel);
       break;
-    case WM_MOVE:
-      PalDockRelink(panel);
-      break;
+    case WM_WINDOWPOSCHANGED:
+      // Docking follows the new place; the default handling still sends the
+      // move and size messages that lay the panel out.
+      PalDockPosChanged(panel, reinterpret_cast<const WINDOWPOS*>(lParam));
+      return false;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMinTrackSize = POINT{kPanelMinWidth, kPanelMinHeight};

@@ -15,15 +15,17 @@ void PanelPlace(HWND panel, int32_t pos, int32_t size, const PanelRect& fallback
 void PanelStorePlace(HWND panel, int32_t* pos, int32_t* size);
 
 // The caption strip (control 888) across the panel's top, 12 pixels high:
-// filled with RGB (180, 195, 210), shaded toward white, the title fitted in
-// black.
+// filled with RGB (180, 195, 210), shaded toward white, the title (a string
+// id) fitted in black. The strip paints itself once it is set up; the
+// panel's paint repaints it.
+void PanelInitCaption(HWND panel, int titleId);
 void PanelLayoutCaption(HWND panel, int width);
-void PanelPaintCaption(HWND panel, int titleId);
+void PanelPaintCaption(HWND panel);
 
 // The messages every floating panel answers alike: a press on its surface
-// drags it, a move relinks its docking, it cannot be sized below 128 by 64,
-// and the system's close goes through the frame's toggle command. true when
-// the message was one of them (*result then holds the answer).
+// drags it, a move or resize reaches the docking, it cannot be sized below
+// 128 by 64, and the system's close goes through the frame's toggle command.
+// true when the message was one of them (*result then holds the answer).
 bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, int toggleCommand, INT_PTR* result);
 
 // The window's solid background brush of the colour, made at its first use

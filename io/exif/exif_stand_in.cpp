@@ -23,17 +23,14 @@ uint8_t* ExifBlobCopy(const uint8_t* block, int32_t size) {
 
 void ExifBlobFree(uint8_t* block) { PlatGlobalFree(block); }
 
-INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       PalDockAdd(dialog);
       return TRUE;
     // The panel takes part in the docking of the floating panels.
-    case WM_MOVE:
-      PalDockRelink(dialog);
-      return FALSE;
-    case WM_SIZE:
-      PalDockResize(dialog);
+    case WM_WINDOWPOSCHANGED:
+      PalDockPosChanged(dialog, reinterpret_cast<const WINDOWPOS*>(lParam));
       return FALSE;
     case kExifPanelNotice:
       return TRUE;  // there is nothing to show

@@ -1,0 +1,16 @@
+// What the screen shows, for the tests that compare a window's pixels with
+// the bitmaps the program draws: rectangles of the screen and the program's
+// bitmap resources (linked into the test too) as drawn at 1:1.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+// The screen's pixels in the rectangle, row by row.
+std::vector<COLORREF> ScreenPixels(int left, int top, int width, int height);
+// The window's whole rectangle on the screen.
+std::vector<COLORREF> WindowPixels(HWND window);
+// A bitmap resource's pixels as a button draws it, cut or padded (black) to
+// width by height.
+std::vector<COLORREF> BitmapPixels(const char* name, int width, int height);
