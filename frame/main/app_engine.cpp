@@ -24,6 +24,7 @@
 #include "frame/controls/temp_files.h"
 #include "frame/main/frame_wnd.h"
 #include "frame/panels/color_panel.h"
+#include "frame/panels/tex_resize_dlg.h"
 #include "frame/panels/texture_page.h"
 #include "io/exif/exif.h"
 #include "io/partsbox/partsbox.h"

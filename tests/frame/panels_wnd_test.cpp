@@ -243,7 +243,11 @@ TEST_F(PanelWindows, TypedValuesAreStoredAndTheFieldsReformat) {
   EXPECT_EQ(c.r, 130);
 }
 
-TEST_F(PanelWindows, ARightClickAtASlidersEndRaisesItByOne) {
+// The cases that move the cursor and press real buttons: they run on a
+// display of their own (see CMakeLists.txt).
+class PanelScreenTest : public PanelWindows {};
+
+TEST_F(PanelScreenTest, ARightClickAtASlidersEndRaisesItByOneAndALeftDragSetsTheMaximum) {
   Toggle(CMD_VIEW_COLOR_PANEL);
   HWND picker = Picker();
   g_AppState.paint.CurColor.g = 100;
@@ -345,7 +349,7 @@ TEST_F(PanelWindows, TheBrushPanelSwitchesItsPageAndReformatsTheSize) {
   EXPECT_EQ(g_AppState.shapeTip, 1);
 }
 
-TEST_F(PanelWindows, ARealDragDocksThePanelUnderTheOther) {
+TEST_F(PanelScreenTest, ARealDragDocksThePanelUnderTheOther) {
   Toggle(CMD_VIEW_COLOR_PANEL);
   Toggle(CMD_VIEW_BRUSH_PANEL);
   MoveWindow(g_hColorPanel, 100, 100, 232, 300, TRUE);
