@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +17,14 @@
 #include <vector>
 
 #include "core/base/color_models.h"
+#include "core/dib/dib_rec.h"
+#include "core/dib/packed_dib.h"
 #include "frame/bars/tool_bar_table.h"
 #include "frame/bars/tool_palette_table.h"
 #include "program_run.h"
 #include "res/ids.h"
 #include "screen_pixels.h"
+#include "tests/rig/bmp_builder.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -290,6 +294,107 @@ TEST_F(PanelsScreenTest, BarsAndPanelsShowTheirButtonsAndKeepWhatWasChanged) {
   EXPECT_EQ(r.top, 500);
   ExpectPanels("after a restart");
   ExpectPalette(0, false, -1, "after a restart");
+  EXPECT_TRUE(m_run->Close());
+}
+
+// The texture fixture of slot 1: 80 by 40 pixels in blocks of 20, each of
+// one colour and one mask level.
+uint32_t TextureBlock(int bx, int by) { return 0x2050A0u + 0x280000u * bx + 0x000030u * by; }
+int TextureMask(int bx, int by) { return 240 - 50 * bx - 60 * by; }
+
+TEST_F(PanelsScreenTest, ATextureClickedOnTheTexturePageBecomesTheBrushsPattern) {
+  ASSERT_TRUE(m_run->Close());
+  const std::string pattern = m_folder.File("pattern");
+  CreateDirectoryA(pattern.c_str(), nullptr);
+  BmpLayout layout;
+  layout.width = 80;
+  layout.height = 40;
+  layout.bits = 24;
+  ASSERT_TRUE(WriteBytes(pattern + "\\00001.bmp", BuildBmp(layout, [](int x, int y) { return TextureBlock(x / 20, y / 20); })));
+  layout.bits = 8;
+  ASSERT_TRUE(WriteBytes(pattern + "\\00001t.bmp",
+                         BuildBmp(layout, [](int x, int y) { return uint32_t(TextureMask(x / 20, y / 20)); })));
+  ASSERT_TRUE(m_run->StartFrame());
+  ASSERT_TRUE(m_run->WaitLog("splash closed", 15000));
+
+  // A canvas, the paint group, the colour panel's texture page.
+  PostMessageA(Frame(), WM_COMMAND, CMD_FILE_NEW, 0);
+  HWND dialog = FindProcessWindow(m_run->FramePid(), "#32770", "新規作成");
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(m_run->WaitLog("command 10002 frame 0"));
+  PostMessageA(OptionsBar(), WM_COMMAND, 103, 0);
+  PostMessageA(Frame(), WM_KEYDOWN, VK_F2, 0);
+  HWND colourPanel = FindPanel(m_run->FramePid(), "");
+  ASSERT_NE(colourPanel, nullptr);
+  PostMessageA(colourPanel, WM_COMMAND, IDC_PANEL_TAB_TEXTURE, 0);
+  Settle();
+  HWND cell = nullptr;
+  for (HWND page = GetWindow(colourPanel, GW_CHILD); page && !cell; page = GetWindow(page, GW_HWNDNEXT))
+    if (HWND base = GetDlgItem(page, 100)) cell = GetDlgItem(base, 0);
+  ASSERT_NE(cell, nullptr);
+  RECT cellRect;
+  GetWindowRect(cell, &cellRect);
+  EXPECT_EQ(cellRect.right - cellRect.left, 80);
+
+  // Slot 1, the size set to 50 % in the dialog, OK.
+  PostMessageA(cell, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  HWND texture = FindProcessWindow(m_run->FramePid(), "#32770", "テクスチャ");
+  ASSERT_NE(texture, nullptr);
+  HWND panel = nullptr;
+  for (HWND w = GetWindow(texture, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, IDC_TEX_TRACK_SIZE)) panel = w;
+  ASSERT_NE(panel, nullptr);
+  RECT track;
+  GetWindowRect(GetDlgItem(panel, IDC_TEX_TRACK_SIZE), &track);
+  const int w = track.right - track.left, sizeMax = 50000 / 80;
+  int x = 4;
+  while (sizeMax * (x - 4) / (w - 9) < 50) ++x;
+  SetCursorPos(track.left + x, track.top + 8);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  SendInput(1, &input, sizeof(input));
+  Sleep(300);
+  input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(1, &input, sizeof(input));
+  Sleep(300);
+  Park();
+  PostMessageA(panel, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(m_run->WaitLog("command 20005 frame 0"));
+  Settle();
+
+  // The options bar's swatch shows the pattern at half its size: blocks of
+  // 10 pixels, inside its two frames.
+  HWND swatch = GetDlgItem(OptionsBar(), 120);
+  RECT sr;
+  GetWindowRect(swatch, &sr);
+  const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+  const std::vector<COLORREF> shown = ScreenPixels(sr.left, sr.top, sw, sh);
+  int wrong = 0;
+  for (int y = 2; y < sh - 2; ++y)
+    for (int x = 2; x < sw - 2; ++x) {
+      const uint32_t c = TextureBlock(x / 10, y / 10);
+      if (shown[static_cast<size_t>(y * sw + x)] != RGB(c >> 16, (c >> 8) & 255, c & 255)) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0) << "swatch pixels that are not the pattern's";
+  ExpectBitmap(GetDlgItem(Palette(), ToolBar2FindTool(CMD_TOOL_BRUSH)), "tb2_pen__", "brush chosen by the texture");
+
+  // The cell's cache: what the BMP writer makes of the composite.
+  DibRec* expected = DibRecMake(80, 40, 32);
+  ASSERT_NE(expected, nullptr);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const uint32_t c = TextureBlock(x / 20, y / 20);
+      const int m = TextureMask(x / 20, y / 20);
+      const int channels[3] = {int(c & 255), int((c >> 8) & 255), int(c >> 16)};
+      uint8_t* p = DibRecRow(expected, y) + 4 * x;
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255, (m * channels[k] + 128) / 255 + 255 - m));
+    }
+  const std::string want = m_folder.File("expected.bmp");
+  ASSERT_TRUE(PackedDibSaveBmp(want.c_str(), expected->block));
+  DibRecRelease(&expected);
+  EXPECT_EQ(FileBytes(pattern + "\\00001_t.bmp"), FileBytes(want));
   EXPECT_TRUE(m_run->Close());
 }
 
