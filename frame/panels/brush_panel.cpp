@@ -123,6 +123,8 @@ INT_PTR CALLBACK BrushPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
 }
 
 INT_PTR CALLBACK PenSizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result = 0;
+  if (PanelBackground(page, message, kDlgFaceColor, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowInt(GetDlgItem(page, IDC_PEN_SIZE), g_AppState.shapeSize);
@@ -147,8 +149,6 @@ INT_PTR CALLBACK PenSizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       ReleaseDC(page, dc);
       return TRUE;
     }
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(page, kDlgFaceColor));
     case WM_DRAWITEM:
       DrawPageItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
@@ -171,9 +171,6 @@ INT_PTR CALLBACK PenSizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       if (reinterpret_cast<HWND>(lParam) == GetDlgItem(page, IDC_PEN_SIZE_SPIN))
         EditSpinInt(page, IDC_PEN_SIZE, &g_AppState.shapeSize, kShapeSizeMax, kShapeSizeMin, wParam);
       return TRUE;
-    case WM_DESTROY:
-      PanelBrushFree(page);
-      return FALSE;
     default:
       return FALSE;
   }

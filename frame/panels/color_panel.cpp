@@ -68,7 +68,6 @@ void DrawTab(const DRAWITEMSTRUCT* item) {
 }
 
 void OnDestroy(HWND panel) {
-  PanelBrushFree(panel);
   PanelStorePlace(panel, &g_EnvData.colorPanelPos, &g_EnvData.colorPanelSize);
   if (g_hColorPanel == panel) g_hColorPanel = nullptr;
   for (HWND& page : g_pages) page = nullptr;
@@ -120,7 +119,9 @@ void PaintSwatch(HWND swatch) {
 
 INT_PTR CALLBACK ColorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
   INT_PTR result = 0;
-  if (PanelCommonMessage(panel, message, wParam, lParam, CMD_VIEW_COLOR_PANEL, &result)) return result;
+  if (PanelCommonMessage(panel, message, wParam, lParam, CMD_VIEW_COLOR_PANEL, &result) ||
+      PanelBackground(panel, message, kDlgFaceColor, &result))
+    return result;
   switch (message) {
     case WM_INITDIALOG:
       OnInit(panel);
@@ -142,8 +143,6 @@ INT_PTR CALLBACK ColorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT:
       PanelPaintCaption(panel);
       return TRUE;
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(panel, kDlgFaceColor));
     case kColorChangedMsg:
       if (g_pages[kTabPicker]) SendMessageA(g_pages[kTabPicker], message, wParam, lParam);
       return TRUE;
@@ -156,6 +155,8 @@ INT_PTR CALLBACK ColorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
 }
 
 INT_PTR CALLBACK PalettePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  INT_PTR result = 0;
+  if (PanelBackground(page, message, GetSysColor(COLOR_BTNFACE), &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       for (int k = 0; k < kSwatchCount; ++k)
@@ -174,11 +175,6 @@ INT_PTR CALLBACK PalettePageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
       EndPaint(page, &paint);
       return TRUE;
     }
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(page, GetSysColor(COLOR_BTNFACE)));
-    case WM_DESTROY:
-      PanelBrushFree(page);
-      return FALSE;
     default:
       return FALSE;
   }

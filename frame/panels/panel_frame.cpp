@@ -132,15 +132,17 @@ bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, 
   return true;
 }
 
-HBRUSH PanelBrush(HWND window, COLORREF colour) {
+bool PanelBackground(HWND window, UINT message, COLORREF colour, INT_PTR* result) {
+  if (message == WM_DESTROY) {
+    if (HBRUSH brush = static_cast<HBRUSH>(RemovePropA(window, kBrushProp))) DeleteObject(brush);
+    return false;
+  }
+  if (message != WM_CTLCOLORDLG) return false;
   HBRUSH brush = static_cast<HBRUSH>(GetPropA(window, kBrushProp));
   if (!brush) {
     brush = CreateSolidBrush(colour);
     SetPropA(window, kBrushProp, brush);
   }
-  return brush;
-}
-
-void PanelBrushFree(HWND window) {
-  if (HBRUSH brush = static_cast<HBRUSH>(RemovePropA(window, kBrushProp))) DeleteObject(brush);
+  *result = reinterpret_cast<INT_PTR>(brush);
+  return true;
 }

@@ -28,7 +28,8 @@ void PanelPaintCaption(HWND panel);
 // true when the message was one of them (*result then holds the answer).
 bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, int toggleCommand, INT_PTR* result);
 
-// The window's solid background brush of the colour, made at its first use
-// and deleted by PanelBrushFree when the window is destroyed.
-HBRUSH PanelBrush(HWND window, COLORREF colour);
-void PanelBrushFree(HWND window);
+// The background of a panel, page or dialog: one solid brush of the colour
+// for the window, made at its first WM_CTLCOLORDLG and deleted when the
+// window is destroyed. true when it answered the message (*result then
+// holds the brush); the destruction is left to the caller as well.
+bool PanelBackground(HWND window, UINT message, COLORREF colour, INT_PTR* result);

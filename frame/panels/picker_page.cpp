@@ -370,6 +370,8 @@ HWND g_palette = nullptr;  // the page's own palette
 }  // namespace
 
 INT_PTR CALLBACK PickerPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result = 0;
+  if (PanelBackground(page, message, kDlgFaceColor, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       for (int id : kSurfaces) Subclass(page, id);
@@ -407,11 +409,8 @@ INT_PTR CALLBACK PickerPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
       RepaintSurfaces(page);
       WriteAllFields(page);
       return TRUE;
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(page, kDlgFaceColor));
     case WM_DESTROY:
       NumFieldDisarm(page, &g_reformatTimer);
-      PanelBrushFree(page);
       g_palette = nullptr;
       return FALSE;
     default:

@@ -270,6 +270,8 @@ int TexResizeDlg(HWND owner, c_Vms* preview, int* size, float* angle, int* rotat
 }
 
 INT_PTR CALLBACK TexResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  INT_PTR result = 0;
+  if (PanelBackground(dialog, message, kDlgFaceColor, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       OnDialogInit(dialog);
@@ -284,11 +286,8 @@ INT_PTR CALLBACK TexResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_PAINT:
       PaintDialog(dialog);
       return TRUE;
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(dialog, kDlgFaceColor));
     case WM_DESTROY:
       TexResizeClose(State());
-      PanelBrushFree(dialog);
       g_preview = nullptr;
       return FALSE;
     default:

@@ -115,6 +115,8 @@ void TexGridReset() {
 }
 
 INT_PTR CALLBACK TexturePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+  INT_PTR result = 0;
+  if (PanelBackground(page, message, GetSysColor(COLOR_BTNFACE), &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       CreateWindowExA(0, "TexSelBaseClass", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0, page,
@@ -123,11 +125,6 @@ INT_PTR CALLBACK TexturePageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
     case WM_SIZE:
       if (HWND base = GetDlgItem(page, kBaseId)) MoveWindow(base, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
       return TRUE;
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(PanelBrush(page, GetSysColor(COLOR_BTNFACE)));
-    case WM_DESTROY:
-      PanelBrushFree(page);
-      return FALSE;
     default:
       return FALSE;
   }
