@@ -322,6 +322,7 @@
 #define IDS_TEX_ROTATE_FREE 27354      // "自由角度"
 #define IDS_TEX_SIZE 27360             // "サイズ"
 #define IDS_TEX_SPACING 27361          // "間隔"
+#define IDS_NO_EXIF 27300               // "Exif情報はありません"
 // The paper list of the new-image dialog, in its order.
 #define IDS_PAPER_ANY 27400
 #define IDS_PAPER_B5 27401
@@ -370,6 +371,9 @@
 #define IDC_MSGBOX_LIST 100
 // The Exif panel's caption strip.
 #define IDC_EXIF_CAPTION 888
+// The Exif panel's row host and its column splitter.
+#define IDC_EXIF_ROWS 900
+#define IDC_EXIF_SPLITTER 901
 // The new-image dialog.
 #define IDC_NEW_WIDTH 100
 #define IDC_NEW_WIDTH_SPIN 101

@@ -23,8 +23,8 @@
 #include "frame/bars/tool_palette_table.h"
 #include "program_run.h"
 #include "res/ids.h"
-#include "screen_pixels.h"
 #include "tests/rig/bmp_builder.h"
+#include "tests/rig/screen_pixels.h"
 #include "tests/rig/test_folder.h"
 
 namespace {

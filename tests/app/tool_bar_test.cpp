@@ -19,7 +19,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/settings/settings_env.h"
 #include "res/ids.h"
-#include "screen_pixels.h"
+#include "tests/rig/screen_pixels.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "screen_pixels.h"
+#include "tests/rig/screen_pixels.h"
 
 namespace {
 
-// A 32-bit top-down section selected into a memory context.
+// A 32-bit top-down section selected into a memory context compatible with
+// the screen.
 struct Section {
-  explicit Section(int width, int height) : width(width), height(height) {
+  Section(int width, int height) : width(width), height(height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -22,6 +23,9 @@ struct Section {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
   }
+  Section(const Section&) = delete;
+  Section& operator=(const Section&) = delete;
+
   std::vector<COLORREF> Pixels() const {
     GdiFlush();
     const DWORD* p = static_cast<const DWORD*>(bits);
@@ -30,6 +34,7 @@ struct Section {
       pixels.push_back(RGB((p[i] >> 16) & 255, (p[i] >> 8) & 255, p[i] & 255));
     return pixels;
   }
+
   int width, height;
   HDC screen, dc;
   HBITMAP bitmap;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// The screen's pixels in the rectangle, row by row.
+// Row by row from the top, as COLORREF values.
 std::vector<COLORREF> ScreenPixels(int left, int top, int width, int height);
 // The window's whole rectangle on the screen.
 std::vector<COLORREF> WindowPixels(HWND window);
