@@ -154,8 +154,9 @@ void DrawPanelItem(const DRAWITEMSTRUCT* item) {
   }
 }
 
-// A press inside a track drags its slider; the preview follows 500 ms
-// after the release.
+// A press inside a track drags its slider: the value follows the cursor
+// from the press until the button is released (a click that is served
+// after its release still sets it once); the preview follows 500 ms after.
 void OnPanelPress(HWND panel, int right) {
   POINT p;
   GetCursorPos(&p);
@@ -164,7 +165,7 @@ void OnPanelPress(HWND panel, int right) {
     RECT r;
     if (!track || !GetWindowRect(track, &r) || !PtInRect(&r, p)) continue;
     PressHold press(panel, right);
-    while (press.Held()) {
+    do {
       POINT at;
       GetCursorPos(&at);
       ScreenToClient(track, &at);
@@ -176,7 +177,7 @@ void OnPanelPress(HWND panel, int right) {
       SliderValue(row) = v;
       RefreshWindow(track);
       RefreshWindow(GetDlgItem(panel, IDC_TEX_VALUE_SIZE + row));
-    }
+    } while (press.Held());
     ArmRedraw(panel);
     return;
   }

@@ -350,7 +350,9 @@ TEST_F(PanelsScreenTest, ATextureClickedOnTheTexturePageBecomesTheBrushsPattern)
   const int w = track.right - track.left, sizeMax = 50000 / 80;
   int x = 4;
   while (sizeMax * (x - 4) / (w - 9) < 50) ++x;
-  SetCursorPos(track.left + x, track.top + 8);
+  const POINT at = {track.left + x, track.top + 8};
+  SetCursorPos(at.x, at.y);
+  for (int i = 0; i < 100 && WindowFromPoint(at) != GetDlgItem(panel, IDC_TEX_TRACK_SIZE); ++i) Sleep(30);
   INPUT input = {};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
@@ -358,7 +360,7 @@ TEST_F(PanelsScreenTest, ATextureClickedOnTheTexturePageBecomesTheBrushsPattern)
   Sleep(300);
   input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
   SendInput(1, &input, sizeof(input));
-  Sleep(300);
+  Sleep(800);  // the program serves the press in its own time
   Park();
   PostMessageA(panel, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(m_run->WaitLog("command 20005 frame 0"));

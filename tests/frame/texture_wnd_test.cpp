@@ -237,9 +237,10 @@ TEST_F(TextureWindows, AnImportReplacesTheSlotAndItsCacheOrSaysItCannotRead) {
 }
 
 // A right click of the real button at a point of the screen, from the
-// driver's thread.
-void RightClickAt(POINT p) {
+// driver's thread, once the window is on the screen there.
+void RightClickAt(POINT p, HWND window) {
   SetCursorPos(p.x, p.y);
+  for (int i = 0; i < 100 && WindowFromPoint(p) != window; ++i) Sleep(30);
   INPUT input = {};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
@@ -272,7 +273,9 @@ TEST_F(TextureScreenTest, OkWithHalfTheSizeAndAQuarterTurnRightGivesTheTurnedSca
       const int w = track.right - track.left;
       int x = 4;
       while (125 * (x - 4) / (w - 9) < 50) ++x;
-      RightClickAt(POINT{track.left + x, track.top + 8});
+      RightClickAt(POINT{track.left + x, track.top + 8}, GetDlgItem(panel, IDC_TEX_TRACK_SIZE));
+      // The dialog's thread serves the press in its own time.
+      for (int i = 0; i < 100 && g_TexResizeState.size == 15; ++i) Sleep(20);
       sizeSeen = g_TexResizeState.size;
       dlgdrv::PressButton(panel, IDOK);
     });
