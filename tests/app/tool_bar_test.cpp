@@ -238,22 +238,25 @@ TEST_F(ToolBarTest, WithACanvasGreyFollowsAvailability) {
   EXPECT_EQ(GetFocus(), m_canvas->hCanvas);
 }
 
-std::vector<COLORREF> ButtonPixels(HWND button) { return WindowPixels(button); }
-std::vector<COLORREF> ButtonBitmap(const char* name) { return BitmapPixels(name, 28, 28); }
+std::vector<COLORREF> ButtonPixels(HWND button) {
+  RECT r;
+  GetWindowRect(button, &r);
+  return ScreenPixels(r.left, r.top, 28, 28);
+}
 
 TEST_F(ToolBarScreenTest, ButtonShowsTheBitmapOfItsState) {
   MakeBar();
   MakeCanvas(1000);
-  ASSERT_NE(ButtonBitmap("tb_zmp"), ButtonBitmap("tb_zmp___"));
+  ASSERT_NE(BitmapPixels("tb_zmp", 28, 28), BitmapPixels("tb_zmp___", 28, 28));
   RepaintAll();
   Pump(50);
-  EXPECT_EQ(ButtonPixels(Button(13)), ButtonBitmap("tb_zmp___"));
-  EXPECT_EQ(ButtonPixels(Button(14)), ButtonBitmap("tb_zmm"));
+  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp___", 28, 28));
+  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm", 28, 28));
   m_canvas->zoom = 10;
   RepaintAll();
   Pump(50);
-  EXPECT_EQ(ButtonPixels(Button(13)), ButtonBitmap("tb_zmp"));
-  EXPECT_EQ(ButtonPixels(Button(14)), ButtonBitmap("tb_zmm___"));
+  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp", 28, 28));
+  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm___", 28, 28));
 }
 
 TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
@@ -269,7 +272,7 @@ TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
   SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_EQ(GetCapture(), button);
   Pump(50);
-  EXPECT_EQ(ButtonPixels(button), ButtonBitmap("tb_new_"));  // lit under the cursor
+  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new_", 28, 28));  // lit under the cursor
 
   SendMessageA(button, WM_TIMER, 0, 0);
   Pump(50);
@@ -287,7 +290,7 @@ TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
   EXPECT_NE(GetCapture(), button);
   Pump(50);
   EXPECT_EQ(ScreenPixels(r.left + 20, r.top + 36, 100, 24), before);
-  EXPECT_EQ(ButtonPixels(button), ButtonBitmap("tb_new"));
+  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new", 28, 28));
 
   // While the program is not the active one no hover starts.
   g_AppState.appActive = 0;

@@ -74,8 +74,7 @@ const NamedTemplate kNamedTemplates[] = {
 
 // The dialogs whose Parts are not written yet: their commands say so in the
 // status bar. Each leaves this list when its template arrives.
-const std::set<std::string> kTemplatesNotYet = {"IDD_COLOR_PANEL", "IDD_BRUSH_PANEL", "IDD_TABLET",
-                                                "IDD_TRIM_PANEL"};
+const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
 
 TEST_F(Resources, EveryDialogTemplateTheCodeNamesExists) {
   for (const NamedTemplate& t : kNamedTemplates) {
@@ -93,7 +92,10 @@ TEST_F(Resources, EveryStringTheCodeNamesExists) {
   struct Exact {
     int id;
     const wchar_t* text;
-  } exact[] = {{IDS_ALREADY_RUNNING, L"複数起動することはできません。"}, {IDS_LOCALE, L"Japanese"}};
+  } exact[] = {{1308, L"複数起動することはできません。"},
+               {26210, L"Japanese"},
+               {26839, L"領域-[ベジエ曲線]"},
+               {1202, L"%sイメージ-[%s]"}};
   for (const Exact& e : exact) {
     wchar_t text[256] = L"";
     LoadStringW(s_module, static_cast<UINT>(e.id), text, 256);
@@ -150,6 +152,8 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
   } cases[] = {
       {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
       {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+      {"tb_tab1", 96, 24, 0},   {"tb_tab2", 96, 24, 0},   {"pal_tab1", 95, 19, 0}, {"pal_tab2", 95, 19, 0},
+      {"p_c", 16, 16, 0},       {"p_b", 16, 16, 0},       {"check", 16, 16, 0},    {"check_", 16, 16, 0},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0, bits = 0;

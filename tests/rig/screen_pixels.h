@@ -1,17 +1,16 @@
-// Pixels read back from the screen and from bitmap resources, for the tests
-// that compare what a window shows with what it should draw.
+// What the screen shows, for the tests that compare a window's pixels with
+// the bitmaps the program draws: rectangles of the screen and the program's
+// bitmap resources (linked into the test too) as drawn at 1:1.
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
 
-// The screen's pixels in a rectangle, copied out in one go; row by row from
-// the top, as COLORREF values.
+// Row by row from the top, as COLORREF values.
 std::vector<COLORREF> ScreenPixels(int left, int top, int width, int height);
-// The screen's pixels over the window, at its size.
+// The window's whole rectangle on the screen.
 std::vector<COLORREF> WindowPixels(HWND window);
-// The pixels of a bitmap resource of the test program (which carries the
-// program's resources), width by height from its top-left corner, as the
-// screen shows them.
+// A bitmap resource's pixels as a button draws it, cut or padded (black) to
+// width by height.
 std::vector<COLORREF> BitmapPixels(const char* name, int width, int height);

@@ -1,9 +1,0 @@
-// Stand-ins until printing exists: nothing is printed.
-#include "io/print/print.h"
-
-#include "frame/controls/not_yet.h"
-#include "frame/controls/stand_in_proc.h"
-
-void PrtShowDlg(HWND, CanvData*) { ShowNotYet(); }
-
-LUMIVO_DEFAULT_WNDPROC(PrtViewWndProc)
