@@ -7,7 +7,6 @@
 #include "tools/paste/paste.h"
 #include "tools/select/select.h"
 #include "tools/stroke/stroke.h"
-#include "tools/text/text.h"
 
 namespace {
 
@@ -24,13 +23,6 @@ TEST(ToolStandIns, NothingIsSelectedAndNothingStarts) {
   EXPECT_EQ(PasteStart(nullptr, 0, nullptr), 0);
   EXPECT_EQ(PastePopup(nullptr), 0);
   PasteEnd(nullptr);
-  EXPECT_NE(TextDlg(nullptr, nullptr), 0);
-  EXPECT_NE(TextDlg(nullptr, nullptr), 1);
-  c_Vms* image = reinterpret_cast<c_Vms*>(1);
-  c_Vms* mask = reinterpret_cast<c_Vms*>(1);
-  EXPECT_EQ(TextRenderMask(&image, &mask, 0), 0);
-  EXPECT_EQ(image, nullptr);
-  EXPECT_EQ(mask, nullptr);
 }
 
 TEST(ToolStandIns, TheRimPenAndTheEyedropperEndWithTheButton) {
