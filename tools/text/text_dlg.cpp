@@ -21,9 +21,11 @@ HBRUSH g_face = nullptr;
 
 void OnInit(HWND dialog) {
   EnablePanels(0);
-  const int border = GetSystemMetrics(SM_CXFIXEDFRAME), borderY = GetSystemMetrics(SM_CYFIXEDFRAME);
-  SetWindowPos(dialog, nullptr, 0, 0, kClientWidth + 2 * border,
-               kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * borderY, SWP_NOMOVE | SWP_NOZORDER);
+  // The window around a client area of 640 by 480.
+  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
+  SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
   PlaceWindow(dialog, 1);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
   HWND preview = CreateWindowExA(0, "TextViewClass", "", WS_CHILD | WS_VISIBLE, kPreview.left, kPreview.top,

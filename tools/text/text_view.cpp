@@ -10,9 +10,7 @@
 
 namespace {
 
-void Paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+void Paint(HWND window, HDC dc) {
   RECT r;
   GetClientRect(window, &r);
   GdiFillRect(dc, 0, 0, r.right, r.bottom, RGB(255, 255, 255));
@@ -23,7 +21,6 @@ void Paint(HWND window) {
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&mask);
   GdiRectFrame(dc, 0, 0, r.right - 1, r.bottom - 1, RGB(0, 0, 0));
-  EndPaint(window, &ps);
 }
 
 }  // namespace
@@ -32,7 +29,14 @@ LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_CREATE:
     case WM_SIZE: return 0;
-    case WM_PAINT: Paint(window); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      Paint(window, dc);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT: Paint(window, reinterpret_cast<HDC>(wParam)); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
