@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/text_set.h"
+#include "tests/tools/text_set_guard.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/text_lines.h"
 
@@ -17,11 +18,6 @@ namespace {
 class StickerBlockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_saved = g_TextSet;
-    g_TextSet.faceList = nullptr;
-    g_TextSet.faceTable = nullptr;
-    g_TextSet.FreeTables();
-    g_TextSet.SetStartValues("Gothic UI", "Lumivo");
     g_TextSet.enumPass = 0;
     g_TextSet.TakeFace("Gothic UI", 0x31, 128, true);
     g_TextSet.TakeFace("Latin Sans", 0x22, 0, true);
@@ -30,10 +26,6 @@ class StickerBlockTest : public ::testing::Test {
     g_TextSet.TakeFace("Gothic UI", 0x31, 128, true);
     g_TextSet.TakeFace("Latin Sans", 0x22, 0, true);
   }
-  void TearDown() override {
-    g_TextSet.FreeTables();
-    g_TextSet = m_saved;
-  }
   static StickerParam Fill(const char* text) {
     std::strcpy(g_TextSet.text, text);
     StickerParam block;
@@ -41,7 +33,7 @@ class StickerBlockTest : public ::testing::Test {
     StickerBlockFill(&block, g_TextSet, 0x1234, 0x5678, 256, 72);
     return block;
   }
-  c_TextSet m_saved;
+  TextSetGuard m_settings{true};
 };
 
 TEST_F(StickerBlockTest, SplitsTheTextIntoLinesWithoutCrAndLf) {

@@ -14,6 +14,7 @@
 #include "core/vms/vms.h"
 #include "tests/rig/test_folder.h"
 #include "tests/tools/paint_guard.h"
+#include "tests/tools/text_set_guard.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/text.h"
 
@@ -24,13 +25,11 @@ class StickerLoadTest : public ::testing::Test {
   static void SetUpTestSuite() { TextSetInit(); }
   static void TearDownTestSuite() { TextSetFree(); }
   void SetUp() override {
-    m_settings = g_TextSet;
     std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", LUMIVO_STICKER_FOLDER);
     std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", m_folder.Path().c_str());
     g_AppState.paint.CurColor.r = 200;
     g_AppState.paint.CurColor.g = g_AppState.paint.CurColor.b = 0;
   }
-  void TearDown() override { g_TextSet = m_settings; }
   // Pixels of an 8-bit picture below the value.
   static int Ink(c_Vms* picture, int below = 128) {
     int n = 0;
@@ -44,7 +43,7 @@ class StickerLoadTest : public ::testing::Test {
   }
   PaintGuard m_guard;
   TestFolder m_folder;
-  c_TextSet m_settings;
+  TextSetGuard m_settings{false};
 };
 
 TEST_F(StickerLoadTest, RendersTheThreePicturesOfEachFrameType) {

@@ -19,6 +19,7 @@
 #include "tests/plugins/sticker/sticker_fixture.h"
 #include "tests/rig/test_folder.h"
 #include "tests/tools/paint_guard.h"
+#include "tests/tools/text_set_guard.h"
 #include "tools/stroke/pen_src.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/sticker_run.h"
@@ -75,26 +76,18 @@ int Value(c_Vms* image, int x, int y) { return Row(image, y)[x]; }
 class StickerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_saved = g_TextSet;
-    g_TextSet.faceList = nullptr;
-    g_TextSet.faceTable = nullptr;
-    g_TextSet.faceListCount = g_TextSet.faceTableCount = 0;
-    g_TextSet.SetStartValues("Gothic UI", "Lumivo");
     std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", m_folder.Path().c_str());
     g_fake = &m_fake;
     m_fake.draw = DrawWithBlocks;
   }
-  void TearDown() override {
-    g_fake = nullptr;
-    g_TextSet = m_saved;
-  }
+  void TearDown() override { g_fake = nullptr; }
   int Run(c_Vms** text, c_Vms** frame, c_Vms** backing, int shadow = 0) {
     return StickerRunWith(kFakeCalls, 0x4321, shadow, text, frame, backing);
   }
   PaintGuard m_guard;
   TestFolder m_folder;
   FakeDll m_fake;
-  c_TextSet m_saved;
+  TextSetGuard m_settings{true};
 };
 
 TEST_F(StickerRunTest, RendersThreePassesAndHandsThemOutInverted) {

@@ -21,6 +21,7 @@
 #include "tests/rig/gdi_fixture.h"
 #include "tests/rig/test_folder.h"
 #include "tests/tools/paint_guard.h"
+#include "tests/tools/text_set_guard.h"
 #include "tests/tools/scripted_input.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/text.h"
@@ -28,17 +29,6 @@
 namespace {
 
 constexpr int kTickWaitMs = 600;  // the preview timer is 200 ms
-
-std::vector<std::string> ComboItems(HWND dialog, int id) {
-  std::vector<std::string> items;
-  HWND list = GetDlgItem(dialog, id);
-  for (LRESULT i = 0, n = SendMessageA(list, CB_GETCOUNT, 0, 0); i < n; ++i) {
-    char text[128] = "";
-    SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    items.push_back(text);
-  }
-  return items;
-}
 
 void Choose(HWND panel, int id, int index) {
   HWND list = GetDlgItem(panel, id);
@@ -75,11 +65,9 @@ class TextDlgTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { TextSetFree(); }
   void SetUp() override {
-    m_settings = g_TextSet;
     std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", LUMIVO_STICKER_FOLDER);
     std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", m_folder.Path().c_str());
   }
-  void TearDown() override { g_TextSet = m_settings; }
 
   // Runs the dialog here while steps drive it from a second thread (given
   // the dialog and its panel); the dialog's answer, or -2 when it never
@@ -102,7 +90,7 @@ class TextDlgTest : public ::testing::Test {
 
   PaintGuard m_guard;
   TestFolder m_folder;
-  c_TextSet m_settings;
+  TextSetGuard m_settings{false};
 };
 
 TEST_F(TextDlgTest, OpensOnTheSettingsAndEndsAsAsked) {
@@ -123,10 +111,10 @@ TEST_F(TextDlgTest, OpensOnTheSettingsAndEndsAsAsked) {
               seen.view = PlaceOf(GetDlgItem(dialog, IDC_TEXT_VIEW));
               seen.panel = PlaceOf(panel);
               seen.text = dlgdrv::WindowText(GetDlgItem(panel, IDC_TEXT_EDIT));
-              seen.styles = ComboItems(panel, IDC_TEXT_STYLE);
-              seen.frames = ComboItems(panel, IDC_TEXT_FRAME);
-              seen.latin = ComboItems(panel, IDC_TEXT_FACE1);
-              seen.japanese = ComboItems(panel, IDC_TEXT_FACE2);
+              seen.styles = dlgdrv::ComboBoxItems(panel, IDC_TEXT_STYLE);
+              seen.frames = dlgdrv::ComboBoxItems(panel, IDC_TEXT_FRAME);
+              seen.latin = dlgdrv::ComboBoxItems(panel, IDC_TEXT_FACE1);
+              seen.japanese = dlgdrv::ComboBoxItems(panel, IDC_TEXT_FACE2);
               seen.style = static_cast<int>(SendDlgItemMessageA(panel, IDC_TEXT_STYLE, CB_GETCURSEL, 0, 0));
               seen.frame = static_cast<int>(SendDlgItemMessageA(panel, IDC_TEXT_FRAME, CB_GETCURSEL, 0, 0));
               dlgdrv::PressButton(panel, IDOK);

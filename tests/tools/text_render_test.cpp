@@ -17,6 +17,8 @@
 #include "core/vms/vms.h"
 #include "tests/rig/gdi_fixture.h"
 #include "tests/rig/test_folder.h"
+#include "tests/tools/paint_guard.h"
+#include "tests/tools/text_set_guard.h"
 #include "tools/text/text.h"
 
 namespace {
@@ -117,9 +119,9 @@ TEST_F(TextRenderTest, DrawingXorTwiceRestoresTheContext) {
 
 TEST_F(TextRenderTest, PlainTextBecomesADensityImageAndAMask) {
   TestFolder folder;
-  const AppState saved = g_AppState;
+  PaintGuard state;
+  TextSetGuard settings(false);
   std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", folder.Path().c_str());
-  const c_TextSet settings = g_TextSet;
   std::strcpy(g_TextSet.text, "Ab");
   g_TextSet.size = 24;
   int w, h;
@@ -155,8 +157,6 @@ TEST_F(TextRenderTest, PlainTextBecomesADensityImageAndAMask) {
   c_Vms *image = nullptr, *mask = nullptr;
   EXPECT_EQ(TextRenderMask(&image, &mask, 0), 0);
   EXPECT_EQ(image, nullptr);
-  g_TextSet = settings;
-  g_AppState = saved;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tools/stroke/pen_src.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/text_filters.h"
+#include "tools/text/text_images.h"
 
 namespace {
 
@@ -172,10 +173,8 @@ c_Vms* Compose(CanvData* canvas, c_Vms* text, c_Vms* frame, c_Vms* backing, c_Vm
     g_Vms.VmsWriteRow(cover, y, 0, W - 1, m.data());
     g_Vms.VmsWriteRow(result, y, 0, W - 1, r.data());
   }
-  if (colourOut) *colourOut = picture;
-  else g_Vms.VmsFree(&picture);
-  if (maskOut) *maskOut = cover;
-  else g_Vms.VmsFree(&cover);
+  VmsHandOut(picture, colourOut);
+  VmsHandOut(cover, maskOut);
   return result;
 }
 
@@ -224,8 +223,7 @@ int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms*
       continue;
     }
     InvertRows(pictures[i]);
-    if (out[i]) *out[i] = pictures[i];
-    else g_Vms.VmsFree(&pictures[i]);
+    VmsHandOut(pictures[i], out[i]);
   }
   return ok ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "res/ids.h"
 #include "tools/text/text.h"
 #include "tools/text/text_filters.h"
+#include "tools/text/text_images.h"
 
 namespace {
 
@@ -247,28 +248,18 @@ int32_t TextRenderMask(c_Vms** image, c_Vms** mask, int shadow) {
   DeleteFileA(maskPath);
   g_Vms.VmsFree(&density);
   g_DibRec.Free(&bitsMask);
-  if (!outImage || !outMask) {
-    g_Vms.VmsFree(&outImage);
-    g_Vms.VmsFree(&outMask);
-    return 0;
-  }
+  if (!VmsBothOrNone(&outImage, &outMask)) return 0;
   if (set.supersample) {
     // Rendered at twice the size: halved again.
     c_Vms* half = g_Dib.Resize(outImage, outImage->width / 2, outImage->height / 2, 0, 1);
     c_Vms* halfMask = g_Dib.Resize(outMask, outMask->width / 2, outMask->height / 2, 0, 1);
     g_Vms.VmsFree(&outImage);
     g_Vms.VmsFree(&outMask);
-    if (!half || !halfMask) {
-      g_Vms.VmsFree(&half);
-      g_Vms.VmsFree(&halfMask);
-      return 0;
-    }
+    if (!VmsBothOrNone(&half, &halfMask)) return 0;
     outImage = half;
     outMask = halfMask;
   }
-  if (image) *image = outImage;
-  else g_Vms.VmsFree(&outImage);
-  if (mask) *mask = outMask;
-  else g_Vms.VmsFree(&outMask);
+  VmsHandOut(outImage, image);
+  VmsHandOut(outMask, mask);
   return 1;
 }
