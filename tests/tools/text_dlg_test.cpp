@@ -28,7 +28,17 @@
 
 namespace {
 
-constexpr int kTickWaitMs = 600;  // the preview timer is 200 ms
+constexpr int kTickWaitMs = 5000;  // the preview timer is 200 ms; a loaded machine is slower
+
+// The control's text once it reads want, or what it reads when the wait ends.
+std::string WaitForText(HWND control, const std::string& want) {
+  std::string text = dlgdrv::WindowText(control);
+  for (int waited = 0; text != want && waited < kTickWaitMs; waited += 20) {
+    Sleep(20);
+    text = dlgdrv::WindowText(control);
+  }
+  return text;
+}
 
 void Choose(HWND panel, int id, int index) {
   HWND list = GetDlgItem(panel, id);
@@ -167,9 +177,8 @@ TEST_F(TextDlgTest, EveryChangeGoesIntoTheSettingsAndStaysAfterCancel) {
               SetDlgItemTextA(panel, IDC_TEXT_EDIT, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
               Choose(panel, IDC_TEXT_STYLE, 11);
               SetDlgItemTextA(panel, IDC_TEXT_THICKNESS, "99");
-              Sleep(kTickWaitMs);
-              edited = dlgdrv::WindowText(GetDlgItem(panel, IDC_TEXT_EDIT));
-              thickness = dlgdrv::WindowText(GetDlgItem(panel, IDC_TEXT_THICKNESS));
+              edited = WaitForText(GetDlgItem(panel, IDC_TEXT_EDIT), "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+              thickness = WaitForText(GetDlgItem(panel, IDC_TEXT_THICKNESS), "64");
               // The spin steps the thickness within its range.
               SendMessageA(panel, WM_VSCROLL, SB_LINEDOWN,
                            reinterpret_cast<LPARAM>(GetDlgItem(panel, IDC_TEXT_THICKNESS_SPIN)));
@@ -186,8 +195,7 @@ TEST_F(TextDlgTest, EveryChangeGoesIntoTheSettingsAndStaysAfterCancel) {
   std::string line;
   Run([&](HWND, HWND panel) {
     SetDlgItemTextA(panel, IDC_TEXT_EDIT, std::string(45, 'w').c_str());
-    Sleep(kTickWaitMs);
-    line = dlgdrv::WindowText(GetDlgItem(panel, IDC_TEXT_EDIT));
+    line = WaitForText(GetDlgItem(panel, IDC_TEXT_EDIT), std::string(40, 'w'));
     dlgdrv::PressButton(panel, IDOK);
   });
   EXPECT_EQ(line, std::string(40, 'w'));
