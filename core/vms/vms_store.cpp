@@ -1,6 +1,7 @@
 #include "core/vms/vms_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/vms/vms_swap.h"
@@ -117,17 +118,19 @@ int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
 
 int c_VmsStore::CopyTo(c_VmsStore* d) {
   if (d == this) return 1;
-  PlatLockHold hold(m_lock);
   // The destination is locked too, so that the page cache cannot page its
-  // tiles out on another thread while they are rewritten.
-  PlatLockHold holdDestination(d->m_lock);
+  // tiles out on another thread while they are rewritten. Both locks are
+  // taken in the order of the stores' addresses, so two copies in opposite
+  // directions on two threads cannot wait for each other.
+  c_VmsStore* first = this < d ? this : d;
+  c_VmsStore* second = this < d ? d : this;
+  PlatLockHold holdFirst(first->m_lock);
+  PlatLockHold holdSecond(second->m_lock);
   if (m_tiles.empty()) {
     d->Clear();
     return 1;
   }
-  const bool sameShape = d->m_cellBits == m_cellBits && !d->m_tiles.empty() && d->m_height == m_height &&
-                         (m_cellBits == 8 ? d->m_widthPixels == m_widthPixels : d->m_widthCells == m_widthCells);
-  if (!sameShape) {
+  if (!d->HasShapeOf(*this)) {
     const int rebuilt = m_cellBits == 8 ? d->Create8(m_widthPixels, m_height, static_cast<int>(m_fill & 0xFF))
                                         : d->Create32(m_widthCells, m_height, m_fill);
     if (!rebuilt) return 0;
@@ -136,6 +139,11 @@ int c_VmsStore::CopyTo(c_VmsStore* d) {
   for (size_t k = 0; k < m_tiles.size(); ++k)
     if (!m_tiles[k]->CopyTo(d->m_tiles[k])) ok = 0;
   return ok;
+}
+
+bool c_VmsStore::HasShapeOf(const c_VmsStore& other) const {
+  return m_cellBits == other.m_cellBits && !m_tiles.empty() && m_height == other.m_height &&
+         (m_cellBits == 8 ? m_widthPixels == other.m_widthPixels : m_widthCells == other.m_widthCells);
 }
 
 int c_VmsStore::FlushAll() {
@@ -219,14 +227,21 @@ int c_VmsStore::GetQuad(void* out, int x, int y) {
   const int xs[4] = {x, x2, x, x2};
   const int ys[4] = {y, y, y2, y2};
   uint8_t* o = static_cast<uint8_t*>(out);
+  const int cellBytes = m_cellBits == 32 ? 4 : 1;
+  // A cell whose tile cannot be read comes out 0, and the result says so.
+  std::memset(o, 0, static_cast<size_t>(4 * cellBytes));
+  int ok = 1;
   for (int k = 0; k < 4; ++k) {
-    if (m_cellBits == 32) {
-      Tile(xs[k] / kTileCells, ys[k] / kTileCells)->ReadCells(o + 4 * k, ys[k] % kTileCells, xs[k] % kTileCells, 1);
-    } else {
-      Tile(xs[k] / 1000, ys[k] / kTileCells)->ReadBytes(o + k, ys[k] % kTileCells, xs[k] % 1000, 1);
+    const int read = m_cellBits == 32
+                         ? Tile(xs[k] / kTileCells, ys[k] / kTileCells)
+                               ->ReadCells(o + 4 * k, ys[k] % kTileCells, xs[k] % kTileCells, 1)
+                         : Tile(xs[k] / 1000, ys[k] / kTileCells)->ReadBytes(o + k, ys[k] % kTileCells, xs[k] % 1000, 1);
+    if (!read) {
+      std::memset(o + k * cellBytes, 0, static_cast<size_t>(cellBytes));
+      ok = 0;
     }
   }
-  return 1;
+  return ok;
 }
 
 int c_VmsStore::GetSize(int* width, int* height) {

@@ -36,8 +36,11 @@ class c_VmsStore {
   int ReadRow(void* buffer, int y, int x, int count);
   int WriteRow(const void* buffer, int y, int x, int count);
   // Copies this store's content into the destination, rebuilding it when its
-  // shape differs; 0 when the rebuild or a tile copy fails.
+  // shape differs; 0 when the rebuild or a tile copy fails. Both stores are
+  // locked for the copy, in an order that does not depend on the direction.
   int CopyTo(c_VmsStore* destination);
+  // The same depth and size as the other store, with tiles.
+  bool HasShapeOf(const c_VmsStore& other) const;
 
   // Records one undo level whenever saving is on, also when nothing changed
   // (the unchanged tiles share their blocks, so this costs no I/O): 0 when a
@@ -52,6 +55,9 @@ class c_VmsStore {
   void EnableSave() { m_saveEnabled.store(true); }
   void DisableSave() { m_saveEnabled.store(false); }
   bool SaveEnabled() const { return m_saveEnabled.load(); }
+  // The 2 by 2 block at (x, y), right and bottom neighbours clamped: four
+  // cells (32 bits) or four bytes (8 bits). 0 outside the store or when a
+  // tile could not be read; the cells it could not read are 0.
   int GetQuad(void* out, int x, int y);
 
   // Operations that the program itself does not use.

@@ -72,7 +72,8 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
   if (newEnd >= m_fileSize) {
     const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
     if (!Grow(steps * m_growthStep) || m_fileSize < newEnd) {
-      m_transferFailed = true;
+      m_writeFailing = true;
+      m_worstStatus = std::max(m_worstStatus, 2);
       return 0;
     }
   }
@@ -95,7 +96,10 @@ uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) {
   const uint32_t want = m_requested[block - 1];
   uint32_t got = 0;
   if (!Fails(false, block)) got = PlatFileReadAt(m_file, m_offsets[block - 1], buffer, want);
-  if (got != want) m_transferFailed = true;
+  // A block that reads back again means the failure has passed; a write
+  // says nothing about whether the other blocks can be read.
+  m_readFailing = got != want;
+  if (m_readFailing) m_worstStatus = std::max(m_worstStatus, 2);
   return got;
 }
 
@@ -105,9 +109,9 @@ uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) {
   const uint32_t want = m_requested[block - 1];
   uint32_t put = 0;
   if (!Fails(true, block)) put = PlatFileWriteAt(m_file, m_offsets[block - 1], buffer, want);
-  // A write that succeeds again means the disk takes data again; the free
-  // space decides the status from then on.
-  m_transferFailed = put != want;
+  // A write that succeeds again means the disk takes data again.
+  m_writeFailing = put != want;
+  if (m_writeFailing) m_worstStatus = std::max(m_worstStatus, 2);
   return put;
 }
 
@@ -138,6 +142,21 @@ uint64_t c_VmsSwap::GetFreeSpace() {
 
 int c_VmsSwap::GetDiskStatus() {
   PlatLockHold hold(m_lock);
+  return CurrentStatus();
+}
+
+int c_VmsSwap::ReportedStatus() {
+  PlatLockHold hold(m_lock);
+  m_worstStatus = std::max(m_worstStatus, CurrentStatus());
+  return m_worstStatus;
+}
+
+void c_VmsSwap::StatusShown() {
+  PlatLockHold hold(m_lock);
+  m_worstStatus = 0;
+}
+
+int c_VmsSwap::CurrentStatus() {
   if (m_file == kPlatNoFile) return 2;  // no swap file: no tiled image can live
   if (!m_isNt && (PlatFileGetLength(m_file) & 0xFFFFFFFFu) > kOldSystemFileLimit) return 3;
   uint64_t free = GetFreeSpace();
@@ -150,7 +169,7 @@ int c_VmsSwap::GetDiskStatus() {
   }
   const uint64_t units = free / kStatusUnit;
   int status = units <= 10 ? 2 : units <= 100 ? 1 : 0;
-  if (m_transferFailed) status = std::max(status, 2);
+  if (m_writeFailing || m_readFailing) status = std::max(status, 2);
   return status;
 }
 

@@ -36,15 +36,24 @@ class c_VmsSwap {
   // hold one more.
   uint32_t Alloc(uint32_t size, uint64_t* offset = nullptr);
   // Move the block's requested size; the number of bytes moved. A transfer
-  // that falls short raises the disk status to at least 2.
+  // that falls short raises the disk status to at least 2: a failed write
+  // until a later write succeeds, a failed read until a later read does.
   uint32_t Read(uint32_t block, void* buffer);
   uint32_t Write(uint32_t block, const void* buffer);
   void FreeBlock(uint32_t block);
   int Grow(uint64_t length);
   uint64_t GetFreeSpace();
-  // 0 plenty of space, 1 short, 2 very short (or a transfer failed), 3 the
-  // file reached the size limit of an old system.
+  // 0 plenty of space, 1 short, 2 very short (or transfers are failing), 3
+  // the file reached the size limit of an old system. This is the state of
+  // the moment, which decides whether new images can be made.
   int GetDiskStatus();
+  // The highest status since the user was last told: the status of the
+  // moment, or a worse one that has passed meanwhile (a failed transfer stays
+  // here even when the next one succeeds).
+  int ReportedStatus();
+  // The user has been told of the reported status; from now on only what
+  // happens afterwards is reported.
+  void StatusShown();
 
   const char* RootPath() const { return m_rootPath; }
   const char* FileName() const { return m_fileName; }
@@ -62,6 +71,7 @@ class c_VmsSwap {
 
  private:
   bool Fails(bool write, uint32_t block);
+  int CurrentStatus();  // under the lock
 
   char m_rootPath[kPlatMaxPath] = {};
   uint32_t m_growthStep = 0;
@@ -76,7 +86,9 @@ class c_VmsSwap {
   std::vector<uint32_t> m_capacity;     // room in the file
   std::vector<uint8_t> m_onFreeList;    // per block: 1 while given back
   std::deque<uint32_t> m_freeList;      // block indexes in the order given back
-  bool m_transferFailed = false;        // a read or write fell short
+  bool m_writeFailing = false;          // the last write fell short
+  bool m_readFailing = false;           // the last read fell short
+  int m_worstStatus = 0;                // highest status since StatusShown
   bool m_isNt = true;
   std::function<uint64_t()> m_freeSpaceProbe;
   std::function<bool(bool, uint32_t)> m_faultHook;

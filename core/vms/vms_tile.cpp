@@ -203,19 +203,26 @@ int c_VmsTile::PageOut() {
   return 1;
 }
 
+int c_VmsTile::PushLevel(std::vector<Level>& levels) {
+  // The level names the current block, so the buffer must be in it first.
+  if (!Flush()) return 0;
+  levels.push_back(Level{m_fill, m_hasData ? m_block : 0});
+  return 1;
+}
+
+int c_VmsTile::PushUndo() { return PushLevel(m_undo); }
+
+int c_VmsTile::PushRedo() { return PushLevel(m_redo); }
+
 int c_VmsTile::Save() {
-  if (!Flush()) return -1;
   const int wasModified = m_modified ? 1 : 0;
-  m_undo.push_back(Level{m_fill, m_hasData ? m_block : 0});
+  if (!PushUndo()) return -1;
   m_modified = false;
   return wasModified;
 }
 
-int c_VmsTile::Step(std::vector<Level>& from, std::vector<Level>& to) {
-  if (from.empty()) return -1;
-  if (!Flush()) return -2;
+int c_VmsTile::Restore(std::vector<Level>& from) {
   const uint32_t current = m_hasData ? m_block : 0;
-  to.push_back(Level{m_fill, current});
   const Level target = from.back();
   from.pop_back();
   m_fill = target.fill;
@@ -233,9 +240,17 @@ int c_VmsTile::Step(std::vector<Level>& from, std::vector<Level>& to) {
   return 0;
 }
 
-int c_VmsTile::Undo() { return Step(m_undo, m_redo); }
+int c_VmsTile::Undo() {
+  if (m_undo.empty()) return -1;
+  if (!PushRedo()) return -2;
+  return Restore(m_undo);
+}
 
-int c_VmsTile::Redo() { return Step(m_redo, m_undo); }
+int c_VmsTile::Redo() {
+  if (m_redo.empty()) return -1;
+  if (!PushUndo()) return -2;
+  return Restore(m_redo);
+}
 
 int c_VmsTile::HasNoLevels(int kind) const { return (kind == 0 ? m_undo : m_redo).empty() ? 1 : 0; }
 

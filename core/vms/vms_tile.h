@@ -55,9 +55,17 @@ class c_VmsTile {
 
   // Level operations. The store flushes every tile before it records or
   // steps levels, so these never need the swap file to write.
+  // Save records the current content as an undo level and returns whether
+  // the tile had changed since the level before (-1 when its buffer could
+  // not be written). Undo and Redo step one level: -1 without one, -2 when
+  // the current content could not be written, else 0.
   int Save();
   int Undo();
   int Redo();
+  // The current content as a new undo or redo level, its buffer written to
+  // a block first; 0 when that write fails (nothing is pushed).
+  int PushUndo();
+  int PushRedo();
   int HasNoLevels(int kind) const;  // kind 0 undo, 1 redo
   void ClearRedo();
   void ClearUndo();
@@ -94,7 +102,9 @@ class c_VmsTile {
   void ReleaseIfUnnamed(uint32_t block);
   void DropBuffer();      // gives the slot back without writing
   void BecomeFillOnly();  // current content is the fill value
-  int Step(std::vector<Level>& from, std::vector<Level>& to);
+  int PushLevel(std::vector<Level>& levels);
+  // Makes the newest of the levels the current content and removes it.
+  int Restore(std::vector<Level>& from);
   void DropLevels(std::vector<Level>& levels);  // gives back what only they named
 
   c_VmsStore* m_owner = nullptr;

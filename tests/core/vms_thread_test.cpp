@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -95,4 +98,44 @@ TEST(VmsThreads, CopiesThroughTheScratchSlotDoNotMix) {
   b.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_TRUE(vms.swap().LiveBlocks().empty());
+}
+
+TEST(VmsThreads, OppositeCopiesOnTwoThreadsBothFinish) {
+  SmallVms vms(6);
+  c_Vms* images[2];
+  std::vector<uint32_t> rows[2];
+  for (int t = 0; t < 2; ++t) {
+    images[t] = vms.mgr.VmsCreate(300, 40, 32, 0, 1);  // two tiles each, all resident
+    ASSERT_NE(images[t], nullptr);
+    rows[t].resize(300);
+    for (int x = 0; x < 300; ++x) rows[t][x] = PixelValue(t, 0, x, 0);
+    for (int y = 0; y < 40; ++y) vms.mgr.VmsWriteRow(images[t], y, 0, 299, rows[t].data());
+  }
+  std::atomic<int> done{0}, failures{0};
+  auto work = [&](int t) {
+    for (int i = 0; i < 3000; ++i)
+      if (!vms.mgr.VmsCopy(images[1 - t], images[t])) ++failures;
+    ++done;
+  };
+  std::thread a(work, 0), b(work, 1);
+  // Copies that wait for each other's lock never end: report that instead
+  // of hanging the test run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (done.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (done.load() < 2) {
+    ADD_FAILURE() << "the two copies wait for each other";
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  // The copy that ended last left both images with one of the two pictures.
+  const std::vector<uint8_t> first = ReadAll(vms.mgr, images[0]);
+  EXPECT_EQ(first, ReadAll(vms.mgr, images[1]));
+  std::vector<uint32_t> row(300);
+  vms.mgr.VmsReadRow(images[0], 39, 0, 299, row.data());
+  EXPECT_TRUE(row == rows[0] || row == rows[1]);
+  for (c_Vms*& image : images) vms.mgr.VmsFree(&image);
 }
