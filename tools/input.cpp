@@ -14,8 +14,10 @@ c_Input::c_Input() : c_Input(GetSystemMetrics(SM_SWAPBUTTON) ? 1 : 0, SystemKeyS
 void c_Input::InputPump() {
   MSG msg;
   // Peeking lets messages sent by other windows be served and keeps the key
-  // state current; nothing is removed or dispatched.
-  if (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE)) TranslateMessage(&msg);
+  // state current. Nothing is removed, so nothing is translated here: a key
+  // message still in the queue is translated once, by the loop that removes
+  // it, and a key typed during a drag does not repeat.
+  PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE);
 }
 
 int c_Input::InputLButton() {

@@ -17,7 +17,8 @@ class c_Input {
   // A given swapping and key-state source (for tests).
   c_Input(int swapped, KeyStateFn keyState);
 
-  // Peeks one message of the thread without removing it and translates it.
+  // Peeks at the thread's messages without removing any, so that messages
+  // sent by other windows are served; the queue is left to the message loop.
   void InputPump();
   // Non-zero while the logical left / right / middle button is down.
   int InputLButton();

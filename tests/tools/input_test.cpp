@@ -5,6 +5,9 @@
 
 #include "tools/input.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef VK_LBUTTON
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
@@ -89,6 +92,25 @@ TEST(InputButtons, SwappedButtonsAndTheKeyboardRightButton) {
   c_Input input(0, KeyState);
   input.InputWaitLUp();  // returns at once with the button up
   input.InputWaitRUp();
+}
+
+TEST(InputPoll, AKeyTypedDuringAPollIsTranslatedOnce) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  // The key waits in the queue, as a message of the thread that the pump
+  // peeks at, while a drag polls the buttons many times.
+  PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, 'A', 0x001E0001);
+  c_Input input(0, KeyState);
+  for (int i = 0; i < 5; ++i) input.InputLButton();
+  // The message loop then removes and translates it: one character.
+  int chars = 0, keys = 0;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_KEYDOWN) ++keys, TranslateMessage(&msg);
+    if (msg.message == WM_CHAR) ++chars;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(keys, 1);
+  EXPECT_EQ(chars, 1);
 }
 #endif
 
