@@ -1,7 +1,9 @@
 // Compositing throughput on a 6,000 by 4,000 canvas: 1, 4 and 16 full-size
-// layers in normal mode, then 16 layers cycling through the ten blend modes.
-// Megapixels of canvas per second, composited in full-width strips of 256
-// rows as a merge or a flattening does.
+// layers in normal mode, then 16 shown layers cycling through the blend
+// modes. Megapixels of canvas per second, composited in full-width strips of
+// 256 rows as a merge or a flattening does; each figure is the best of three
+// passes after one warm-up.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,11 +20,9 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kStrip = 256;
 
-// Megapixels of canvas composited per second, strip by strip through one
+// Seconds of one pass over the whole canvas, strip by strip through one
 // record as the merge and the flattening do.
-double Composite(CanvData* canvas) {
-  DibRec* strip = g_DibRec.Create(kWidth, kStrip, 32);
-  if (!strip) return 0;
+double CompositeSeconds(CanvData* canvas, DibRec* strip) {
   uint64_t check = 0;
   Stopwatch watch;
   for (int y = 0; y < kHeight; y += kStrip) {
@@ -31,8 +31,19 @@ double Composite(CanvData* canvas) {
   }
   const double seconds = watch.Seconds();
   if (check == 1) std::printf("#\n");
+  return seconds;
+}
+
+// Megapixels of canvas composited per second: the best of three passes after
+// one that warms the page cache.
+double Composite(CanvData* canvas) {
+  DibRec* strip = g_DibRec.Create(kWidth, kStrip, 32);
+  if (!strip) return 0;
+  CompositeSeconds(canvas, strip);
+  double best = 1e300;
+  for (int pass = 0; pass < 3; ++pass) best = std::min(best, CompositeSeconds(canvas, strip));
   g_DibRec.Free(&strip);
-  return double(kWidth) * kHeight / 1e6 / seconds;
+  return double(kWidth) * kHeight / 1e6 / best;
 }
 
 }  // namespace
@@ -47,8 +58,9 @@ int main() {
   if (BenchAddLayers(canvas, 4)) Report("composite_4_mpxs", Composite(canvas));
   if (BenchAddLayers(canvas, 16)) {
     Report("composite_16_mpxs", Composite(canvas));
-    // Layers 1..15 take the modes 1..9, 0 (hidden), 1..5; the base stays normal.
-    for (int l = 1; l < 16; ++l) canvas->planes[l][kPlaneColor].blendMode = l % kBlendModeCount;
+    // Every layer stays shown: layers 1..15 take the blending modes 1..9 and
+    // then 1..6 again; the base stays normal.
+    for (int l = 1; l < 16; ++l) canvas->planes[l][kPlaneColor].blendMode = 1 + (l - 1) % (kBlendModeCount - 1);
     Report("composite_modes_mpxs", Composite(canvas));
   }
   Report("peak_working_set_mb", PeakWorkingSetMb());

@@ -152,6 +152,11 @@ int c_VmsStore::FlushAll() {
   return 1;
 }
 
+int c_VmsStore::Flush() {
+  PlatLockHold hold(m_lock);
+  return FlushAll();
+}
+
 int c_VmsStore::Save() {
   PlatLockHold hold(m_lock);
   if (!m_saveEnabled.load()) {

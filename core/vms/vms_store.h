@@ -51,6 +51,9 @@ class c_VmsStore {
   int Redo();
   int CanStep(int kind);  // kind 0 undo, 1 redo
   int SetUndoDepth(int depth);
+  // Writes every dirty resident tile to the swap file (the tiles stay
+  // resident); 0 when a write failed.
+  int Flush();
   void ClearRedo();
   void EnableSave() { m_saveEnabled.store(true); }
   void DisableSave() { m_saveEnabled.store(false); }
