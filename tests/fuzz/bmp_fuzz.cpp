@@ -87,7 +87,7 @@ void FeedBlock(const uint8_t* data, size_t size) {
   c_Vms* image = Dib().ConvertToVms(dib, size);
   Vms().VmsFree(&image);
   if (PackedDibSaveBmp(OutputPath(), dib, size)) PlatFileDelete(OutputPath());
-  PackedDib copy = static_cast<PackedDib>(PlatGlobalAlloc(size ? size : 1));
+  PackedDib copy = size ? static_cast<PackedDib>(PlatGlobalAlloc(size)) : nullptr;
   if (copy) {
     std::memcpy(copy, dib, size);
     uint64_t copySize = size;
