@@ -1,6 +1,6 @@
 // Compositing throughput on a 6,000 by 4,000 canvas: 1, 4 and 16 full-size
 // layers in normal mode, then 16 shown layers cycling through the blend
-// modes. Megapixels of canvas per second, composited in full-width strips of
+// modes; the 4 layers also in seconds, on all workers and on one. Megapixels of canvas per second, composited in full-width strips of
 // 256 rows as a merge or a flattening does; each figure is the best of three
 // passes after one warm-up.
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "bench/bench_canvas.h"
 #include "bench/bench_util.h"
+#include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/layers.h"
@@ -34,17 +35,20 @@ double CompositeSeconds(CanvData* canvas, DibRec* strip) {
   return seconds;
 }
 
-// Megapixels of canvas composited per second: the best of three passes after
-// one that warms the page cache.
-double Composite(CanvData* canvas) {
+// Seconds of the whole canvas: the best of three passes after one that
+// warms the page cache.
+double BestSeconds(CanvData* canvas) {
   DibRec* strip = g_DibRec.Create(kWidth, kStrip, 32);
   if (!strip) return 0;
   CompositeSeconds(canvas, strip);
   double best = 1e300;
   for (int pass = 0; pass < 3; ++pass) best = std::min(best, CompositeSeconds(canvas, strip));
   g_DibRec.Free(&strip);
-  return double(kWidth) * kHeight / 1e6 / best;
+  return best;
 }
+
+// Megapixels of canvas composited per second.
+double Composite(CanvData* canvas) { return double(kWidth) * kHeight / 1e6 / BestSeconds(canvas); }
 
 }  // namespace
 
@@ -54,8 +58,17 @@ int main() {
     std::fprintf(stderr, "cannot create the %d x %d canvas\n", kWidth, kHeight);
     return 1;
   }
+  Report("composite_threads", WorkPoolThreads());
   Report("composite_1_mpxs", Composite(canvas));
-  if (BenchAddLayers(canvas, 4)) Report("composite_4_mpxs", Composite(canvas));
+  if (BenchAddLayers(canvas, 4)) {
+    const double seconds = BestSeconds(canvas);
+    Report("composite_4_mpxs", double(kWidth) * kHeight / 1e6 / seconds);
+    Report("composite_4_s", seconds);
+    // The same work on the calling thread alone.
+    WorkPoolSetLimit(1);
+    Report("composite_4_1t_s", BestSeconds(canvas));
+    WorkPoolSetLimit(0);
+  }
   if (BenchAddLayers(canvas, 16)) {
     Report("composite_16_mpxs", Composite(canvas));
     // Every layer stays shown: layers 1..15 take the blending modes 1..9 and

@@ -53,7 +53,10 @@ double ZoomMapMs() {
 
 }  // namespace
 
+#include <cstdlib>
+#include "core/base/work_pool.h"
 int main() {
+  if (getenv("ONE")) WorkPoolSetLimit(atoi(getenv("ONE")));
   Report("zoom_map_1000_ms", ZoomMapMs());
 
   HDC screen = GetDC(nullptr);
@@ -71,6 +74,7 @@ int main() {
   Report("view_redraw_ms_z100", RedrawMs(canvas, dc, 100));
   Report("view_redraw_ms_z50", RedrawMs(canvas, dc, 50));
   Report("view_redraw_ms_z33", RedrawMs(canvas, dc, 33.3));
+  Report("view_redraw_ms_z10", RedrawMs(canvas, dc, 10));
   Report("view_redraw_ms_z200", RedrawMs(canvas, dc, 200));
   Report("view_redraw_ms_z1000", RedrawMs(canvas, dc, 1000));
   SelectObject(dc, previous);

@@ -41,6 +41,10 @@ class c_VmsCache {
   // Releases the slot memory and the slot table.
   void VmsCacheFree();
 
+  // The most tiles one load may hold pinned at once: a small share of the
+  // slots, so that loads on other threads always find a victim.
+  int RunLimit() const;
+
   uint32_t SlotSize() const { return m_slotSize; }
   uint32_t SlotCount() const { return m_slotCount; }
   // Tile holding slot i (tests and diagnostics).
@@ -66,6 +70,7 @@ class c_VmsCache {
   uint8_t* m_memory = nullptr;
   std::vector<Slot> m_slots;
   int m_previousVictim = -1;
+  bool m_sawPinned = false;  // the last victim search passed over a pinned tile
   uint64_t m_loadCounter = 0;  // monotonic: the earliest-loaded order, no ties
   PlatLock m_lock;
   PlatLock m_scratchLock;

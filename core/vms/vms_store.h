@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/plat/plat.h"
+#include "core/vms/vms_store_lock.h"
 #include "core/vms/vms_tile.h"
 
 class c_VmsCache;
@@ -32,7 +33,8 @@ class c_VmsStore {
   void Clear();
 
   // Move count pixels of row y from pixel x; 1, or 0 for a store without
-  // tiles or when a tile could not be loaded or written.
+  // tiles or when a tile could not be loaded or written. A read whose tiles
+  // are all in memory shares the lock with the reads of other threads.
   int ReadRow(void* buffer, int y, int x, int count);
   int WriteRow(const void* buffer, int y, int x, int count);
   // Copies this store's content into the destination, rebuilding it when its
@@ -71,7 +73,7 @@ class c_VmsStore {
   void ClearLevels();
   int AtDepth();
 
-  PlatLock& Lock() { return m_lock; }
+  c_VmsStoreLock& Lock() { return m_lock; }
   int CellBits() const { return m_cellBits; }
   int TilesAcross() const { return m_tilesX; }
   int TilesDown() const { return m_tilesY; }
@@ -84,9 +86,17 @@ class c_VmsStore {
   c_VmsTile* Tile(int tx, int ty) { return m_tiles[static_cast<size_t>(ty) * m_tilesX + tx]; }
   size_t TileCount() const { return m_tiles.size(); }
   c_VmsTile* TileAt(size_t k) { return m_tiles[k]; }
+  // The tiles' record of a row sweep, under the exclusive lock: whether the
+  // tile is the right neighbour of the tile loaded last, and which was.
+  bool SweepsTo(const c_VmsTile* tile) const;
+  void Loaded(const c_VmsTile* tile);
 
  private:
   int Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill);
+  // The pieces of a row span, one tile call each; move returns the tile
+  // call's result. 0 when the span lies outside the store.
+  template <typename Move>
+  int ForPieces(void* buffer, int y, int x, int count, Move move);
   int MoveRow(void* buffer, int y, int x, int count, bool write);
   int FlushAll();
   int StepAll(bool undo);
@@ -94,7 +104,7 @@ class c_VmsStore {
 
   std::atomic<bool> m_saveEnabled{false};
   int m_undoDepth = 50;
-  PlatLock m_lock;
+  c_VmsStoreLock m_lock;
   uint32_t m_fill = 0;
   int m_cellBits = 0;
   int m_tilesX = 0, m_tilesY = 0;
@@ -105,4 +115,5 @@ class c_VmsStore {
   int m_widthCells = 0;
   int m_height = 0;
   int m_widthPixels = 0;
+  int m_lastLoadX = -1, m_lastLoadY = -1;  // grid position of the tile loaded last
 };

@@ -41,6 +41,18 @@ class c_VmsSwap {
   uint32_t Read(uint32_t block, void* buffer);
   uint32_t Write(uint32_t block, const void* buffer);
   void FreeBlock(uint32_t block);
+
+  // Runs of blocks that lie one after another in the file move in one
+  // transfer through a staging buffer of the swap file: tiles of a row
+  // sweep are read ahead and dirty neighbours written behind this way.
+  static constexpr int kRunBlocks = 8;
+  // Whether block b begins where block a's room in the file ends.
+  bool Follows(uint32_t a, uint32_t b);
+  // Moves count (at most kRunBlocks) blocks, each of which follows the one
+  // before; buffers[i] holds block i's content. 1 when every block moved
+  // whole; 0 moves nothing for a write that fails (and reads nothing usable).
+  int ReadRun(const uint32_t* blocks, int count, uint8_t* const* buffers);
+  int WriteRun(const uint32_t* blocks, int count, const uint8_t* const* buffers);
   int Grow(uint64_t length);
   uint64_t GetFreeSpace();
   // 0 plenty of space, 1 short, 2 very short (or transfers are failing), 3
@@ -65,12 +77,20 @@ class c_VmsSwap {
   // Blocks handed out and not given back, in ascending order.
   std::vector<uint32_t> LiveBlocks();
   uint32_t BlockCount();
+  // File transfers made so far (one per block, or one per run).
+  uint32_t TransferCount();
   // Lets a test make chosen transfers fail: the hook sees (write?, block) and
   // returns true to fail that transfer.
   void SetFaultHook(std::function<bool(bool, uint32_t)> hook);
 
  private:
   bool Fails(bool write, uint32_t block);
+  // The outcome of a transfer, under the lock.
+  void Record(bool write, bool failed);
+  uint32_t Transfer(uint32_t block, void* buffer, bool write);
+  // Under the lock: the file range a run covers, false unless every block is
+  // handed out and follows the one before.
+  bool RunRange(const uint32_t* blocks, int count, bool write, uint64_t* first, uint64_t* bytes);
   int CurrentStatus();  // under the lock
 
   char m_rootPath[kPlatMaxPath] = {};
@@ -93,4 +113,7 @@ class c_VmsSwap {
   std::function<uint64_t()> m_freeSpaceProbe;
   std::function<bool(bool, uint32_t)> m_faultHook;
   PlatLock m_lock;
+  PlatLock m_stagingLock;   // one run at a time through the staging buffer
+  std::vector<uint8_t> m_staging;
+  uint32_t m_transfers = 0;
 };

@@ -9,10 +9,12 @@
 // given back to the swap file as soon as neither the current content nor any
 // level names it.
 //
-// Every operation runs under the owner store's lock, which is also what keeps
-// the page cache from paging the tile out while it is in use.
+// Every operation runs under the owner store's lock (ReadBytesInMemory under
+// the shared lock), which is also what keeps the page cache from paging the
+// tile out while it is in use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +43,10 @@ class c_VmsTile {
   int WriteBytes(const void* source, int row, int byte, int length);
   int ReadCells(void* destination, int row, int cell, int count);
   int ReadBytes(void* destination, int row, int byte, int length);
+  // The same without loading anything: -1 when the tile's content is in the
+  // swap file only. Changes nothing, so readers sharing the store lock may
+  // call it at once.
+  int ReadBytesInMemory(void* destination, int row, int byte, int length) const;
   // A rectangle of cells (or bytes) with the caller's row pitch.
   int WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows);
   int ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows);
@@ -50,8 +56,12 @@ class c_VmsTile {
   int Flush();
   // Called by the page cache, under the owner store's lock, when it takes the
   // slot: 1 when the tile is no longer resident, 0 when its dirty content
-  // could not be written (it stays resident and dirty).
+  // could not be written (it stays resident and dirty). The dirty tiles to
+  // its right whose blocks follow its own in the file are written with it
+  // in one transfer and stay resident, clean.
   int PageOut();
+  // Kept from being paged out while it is being loaded.
+  bool IsPinned() const { return m_pinned.load(); }
 
   // Level operations. The store flushes every tile before it records or
   // steps levels, so these never need the swap file to write.
@@ -96,6 +106,14 @@ class c_VmsTile {
   };
 
   bool LevelsName(uint32_t block) const;
+  // The tile to the right in the owner's grid, or null.
+  c_VmsTile* RightNeighbour() const;
+  // Writes this dirty tile together with the dirty tiles to its right whose
+  // blocks follow one another; 0 when this tile's content was not written.
+  int FlushRun();
+  // Loads the paged-out tiles to the right whose blocks follow this one's
+  // together with it; 0 when this tile could not be loaded.
+  int LoadRun();
   // Makes the current block one that may be overwritten; 0 when no block
   // could be allocated.
   int EnsureWritableBlock();
@@ -121,6 +139,7 @@ class c_VmsTile {
   int m_bytesPerCell = 4;
   bool m_modified = true;
   int m_slot = -1;  // page-cache slot while resident
+  std::atomic<bool> m_pinned{false};  // read by the page cache under its own lock
   std::vector<Level> m_undo;  // oldest first
   std::vector<Level> m_redo;  // oldest first
 };

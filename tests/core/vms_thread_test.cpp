@@ -2,10 +2,12 @@
 // so that each keeps paging out the other's tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -138,4 +140,58 @@ TEST(VmsThreads, OppositeCopiesOnTwoThreadsBothFinish) {
   vms.mgr.VmsReadRow(images[0], 39, 0, 299, row.data());
   EXPECT_TRUE(row == rows[0] || row == rows[1]);
   for (c_Vms*& image : images) vms.mgr.VmsFree(&image);
+}
+
+// Many threads read rows of one image at once, from tiles in the cache and
+// from the swap file, while another image pages tiles out: every row they
+// read is the row one thread alone reads.
+TEST(VmsThreads, ConcurrentReadsOfOneImageMatchASingleThread) {
+  SmallVms vms(7);
+  constexpr int kW = 1100, kH = 520;  // 5 by 3 tiles, more than the cache holds
+  c_Vms* image = vms.mgr.VmsCreate(kW, kH, 32, 0, 1);
+  c_Vms* other = vms.mgr.VmsCreate(750, 250, 32, 0, 1);
+  ASSERT_TRUE(image && other);
+  std::vector<uint32_t> row(kW);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) row[x] = PixelValue(0, 1, x, y);
+    vms.mgr.VmsWriteRow(image, y, 0, kW - 1, row.data());
+  }
+  const std::vector<uint8_t> expected = ReadAll(vms.mgr, image);
+  std::atomic<int> wrong{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 6; ++t)
+    readers.emplace_back([&, t] {
+      uint32_t state = 12345u + 7919u * t;
+      auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+      };
+      std::vector<uint32_t> got(kW);
+      for (int i = 0; i < 400; ++i) {
+        const int y = next(kH), x0 = next(kW), x1 = std::min(kW - 1, x0 + next(600));
+        if (!vms.mgr.VmsReadRow(image, y, x0, x1, got.data())) ++wrong;
+        for (int x = x0; x <= x1; ++x)
+          if (std::memcmp(&got[x - x0], &expected[(static_cast<size_t>(y) * kW + x) * 4], 4) != 0) {
+            ++wrong;
+            break;
+          }
+      }
+    });
+  std::thread pager([&] {
+    std::vector<uint32_t> line(750);
+    for (int round = 0; !stop.load(); ++round)
+      for (int y = 0; y < 250; y += 50) {
+        for (int x = 0; x < 750; ++x) line[x] = PixelValue(1, round, x, y);
+        vms.mgr.VmsWriteRow(other, y, 0, 749, line.data());
+      }
+  });
+  for (std::thread& r : readers) r.join();
+  stop = true;
+  pager.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(ReadAll(vms.mgr, image), expected);
+  EXPECT_TRUE(SwapBlocksMatch(vms.swap(), {image->store, other->store}));
+  vms.mgr.VmsFree(&image);
+  vms.mgr.VmsFree(&other);
 }
