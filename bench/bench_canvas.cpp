@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/doc/layers.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
 
 namespace {
 

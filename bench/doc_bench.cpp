@@ -13,7 +13,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/layers.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

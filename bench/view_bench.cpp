@@ -11,10 +11,10 @@
 #include "bench/bench_util.h"
 #include "core/dib/dib.h"
 #include "core/doc/view_coords.h"
-#include "core/doc/view_draw.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/win/view_draw.h"
 
 namespace {
 

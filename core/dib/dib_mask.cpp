@@ -7,7 +7,7 @@
 #include "core/dib/dib.h"
 #include "core/dib/dib_row_edit.h"
 #include "core/dib/dib_sample.h"
-#include "frame/frame_services.h"
+#include "core/port/status_msg.h"
 
 namespace {
 enum { kMean = 0, kMin = 1, kMax = 2 };

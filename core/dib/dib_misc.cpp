@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/dib/dib.h"
-#include "core/dib/dither_levels.h"
 #include "core/dib/dib_row_edit.h"
+#include "core/dib/dither_levels.h"
 
 int c_Dib::PaletteLength(int bits) { return bits == 1 ? 8 : bits == 4 ? 64 : bits == 8 ? 1024 : 0; }
 

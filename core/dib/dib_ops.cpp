@@ -8,7 +8,7 @@
 #include "core/dib/dib_row_edit.h"
 #include "core/dib/dib_rows.h"
 #include "core/dib/packed_dib.h"
-#include "frame/frame_services.h"
+#include "core/port/status_msg.h"
 
 c_Dib g_Dib;
 

@@ -7,7 +7,7 @@
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/dib/dib_sample.h"
-#include "frame/frame_services.h"
+#include "core/port/status_msg.h"
 
 namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/dib/dib.h"
-#include "frame/frame_services.h"
+#include "core/port/status_msg.h"
 
 int32_t g_CubicTables[4][256];
 int g_CubicKernel = 0;

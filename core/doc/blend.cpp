@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/color_models.h"
 #include "core/doc/mul_table.h"
-#include "core/doc/plane_data.h"
-#include "frame/color_models.h"
+#include "core/model/plane_data.h"
 
 namespace {
 

@@ -5,26 +5,25 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/str_util.h"
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/new_canv_req.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "frame/new_canv_req.h"
-#include "frame/str_util.h"
+#include "res/ids.h"
 
 namespace {
 
-constexpr int kClipErrorId = 1204;  // "クリップボードのエラー"
 constexpr int kMergeTile = 256;
 constexpr char kInitCanvPrefix[] = "~~initcanv";
 constexpr int kInitCanvPrefixLength = 10;
@@ -39,9 +38,9 @@ bool CreatePlanes(CanvData* canvas, const NewCanvReq& req) {
     const int width = req.width[i], height = req.height[i];
     char name[kPlaneNameBytes];
     if (i == 0)
-      std::snprintf(name, sizeof(name), "%s", DocText(kBaseLayerNameId));
+      std::snprintf(name, sizeof(name), "%s", DocText(IDS_BASE_LAYER_NAME));
     else
-      std::snprintf(name, sizeof(name), "%s%d", DocText(kLayerNameId), i + 1);
+      std::snprintf(name, sizeof(name), "%s%d", DocText(IDS_LAYER_NAME), i + 1);
     PlaneSetName(&planes[kPlaneColor], name);
     planes[kPlaneColor].transparency = 0;
     planes[kPlaneColor].image = g_Vms.VmsCreate(width, height, req.bits[i], 255, 1);
@@ -100,7 +99,7 @@ void FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& e
   }
   if (req.kind == kNewCanvFileUntitled) {
     PlatFileDelete(req.path);
-    std::snprintf(canvas->path, sizeof(canvas->path), "%s", DocText(kUntitledNameId));
+    std::snprintf(canvas->path, sizeof(canvas->path), "%s", DocText(IDS_UNTITLED));
   }
 }
 
@@ -139,7 +138,7 @@ void FillFromClipboard(CanvData* canvas, const CanvBuildEnv& env) {
   c_Vms* image = env.clipImage ? env.clipImage() : nullptr;
   if (image && image->bits < 24) g_Dib.ConvertTo32(&image);
   if (!image) {
-    DocMessage(DocText(kClipErrorId));
+    DocMessage(DocText(IDS_CLIPBOARD_ERROR));
     return;
   }
   // The clipboard may have changed since the request was made: rows are

@@ -9,10 +9,10 @@
 #include "core/doc/canv_build.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/canv_data.h"
+#include "core/model/sel_mask_row.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "frame/new_canv_req.h"
-#include "tools/sel_mask_row.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/doc/doc_ui.h"
+#include "core/base/str_util.h"
 #include "core/doc/layers.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/str_util.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -109,5 +110,5 @@ void CanvInvertMaskPlane(CanvData* canvas, int plane) {
 }
 
 bool CanvHasPath(const CanvData* canvas, const char* path) {
-  return CompareNoCase(canvas->path, DocText(kUntitledNameId)) != 0 && CompareNoCase(canvas->path, path) == 0;
+  return CompareNoCase(canvas->path, DocText(IDS_UNTITLED)) != 0 && CompareNoCase(canvas->path, path) == 0;
 }

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/doc/layer_insert.h"
+#include "core/doc/canv_extract.h"
+
 #include "core/doc/layer_io.h"
 #include "core/doc/mul_table.h"
+#include "core/model/canv_data.h"
+#include "core/model/sel_mask_row.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "tools/sel_mask_row.h"
 
 void CanvExtractSel(CanvData* canvas, c_Vms** colour, c_Vms** alpha) {
   *colour = nullptr;

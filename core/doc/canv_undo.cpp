@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
 
 c_CanvUndo g_CanvUndo;
 

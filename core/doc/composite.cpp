@@ -10,10 +10,10 @@
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
 #include "core/vms/vms_tile.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/doc/view_coords.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/model/sel_mask_row.h"
 #include "core/vms/vms_tile.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "tools/sel_mask_row.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
 
 c_LayerIo g_LayerIo;
 

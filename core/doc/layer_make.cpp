@@ -9,15 +9,16 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/composite.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layer_io.h"
 #include "core/doc/layer_records.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/model/canv_data.h"
+#include "core/model/sel_mask_row.h"
+#include "core/port/doc_ui.h"
+#include "core/port/status_msg.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "tools/sel_mask_row.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int LayerDuplicate(CanvData* canvas, int planeIndex) {
   CanvCopyLayerRecords(canvas, slot, source);
   PlaneData* planes = canvas->planes[slot];
   char name[kPlaneNameBytes];
-  std::snprintf(name, sizeof(name), "%s%d", DocText(kLayerNameId), slot + 1);
+  std::snprintf(name, sizeof(name), "%s%d", DocText(IDS_LAYER_NAME), slot + 1);
   PlaneSetName(&planes[kPlaneColor], name);
   PlaneSetName(&planes[kPlaneAlpha], "1T");
   for (int p = kPlaneColor; p <= kPlaneAlpha; ++p) {

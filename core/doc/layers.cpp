@@ -4,15 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layer_records.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
-#include "frame/dbcs.h"
-#include "frame/frame_services.h"
-#include "frame/str_util.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ int LayerAfterMove(int layer, int from, int to) {
 
 int LayerMove(CanvData* canvas, int from, int to) {
   if (from == 0 || to == 0) {
-    DocMessage(DocText(kBaseLayerMoveId));
+    DocMessage(DocText(IDS_BASE_LAYER_MOVE));
     return 0;
   }
   if (from == to || from < 0 || to < 0 || !CanvLayerExists(canvas, from) || !CanvLayerExists(canvas, to)) return 0;
@@ -196,7 +196,7 @@ void PlaneClearDbl(CanvData* canvas) {
 }
 
 void LayerUniqueName(const CanvData* canvas, char* name) {
-  const char* base = DocText(kLayerNameId);
+  const char* base = DocText(IDS_LAYER_NAME);
   for (int n = 1; n <= kLayerMax; ++n) {
     std::snprintf(name, kPlaneNameBytes, "%s%d", base, n);
     bool taken = false;

@@ -12,9 +12,6 @@ struct CanvData;
 struct PlaneData;
 
 // String-table ids of the names and messages.
-constexpr int kLayerNameId = 5009;      // "レイヤー"
-constexpr int kBaseLayerNameId = 5012;  // "ベースレイヤー"
-constexpr int kBaseLayerMoveId = 1400;  // "ベースレイヤーを移動させることはできません。"
 
 // Undo levels of the planes of a new canvas and of every layer added later.
 constexpr int kLayerUndoDepth = 30;

@@ -10,8 +10,8 @@
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/canv_data.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/doc/doc_ui.h"
-#include "frame/canv_data.h"
-#include "frame/dbcs.h"
-#include "frame/frame_services.h"
-#include "frame/status_msg.h"
-#include "frame/str_util.h"
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
+#include "core/port/status_msg.h"
+#include "res/ids.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,8 +36,8 @@ int ZoomPercent(double zoom) {
 
 void CanvTitleText(const CanvData* canvas, char* out, size_t capacity) {
   if (capacity == 0) return;
-  const Text format(kTitleFormatId);
-  const Text untitled(kUntitledNameId);
+  const Text format(IDS_TITLE_FORMAT);
+  const Text untitled(IDS_UNTITLED);
   char path[kCanvPathMax];
   DbcsCopy(path, sizeof(path), canvas->path);
   char name[kPathMax];
@@ -48,7 +48,7 @@ void CanvTitleText(const CanvData* canvas, char* out, size_t capacity) {
   const PlaneData* plane = PlaneIndexValid(canvas->curPlane)
                                ? &canvas->planes[PlaneLayerOf(canvas->curPlane)][PlaneNumberOf(canvas->curPlane)]
                                : nullptr;
-  const Text marker(kTitleMarkerId);
+  const Text marker(IDS_TITLE_DOUBLE);
   const char* mark = plane && plane->imageDbl ? marker.text : " ";
   std::snprintf(out, capacity, format.text, name, mark, ZoomPercent(canvas->zoom));
   DbcsTrimDangling(out);
@@ -56,7 +56,7 @@ void CanvTitleText(const CanvData* canvas, char* out, size_t capacity) {
 
 void CanvInfoText(const CanvData* canvas, char* out, size_t capacity) {
   if (capacity == 0) return;
-  const Text format(kInfoFormatId);
+  const Text format(IDS_INFO_FORMAT);
   char path[kCanvPathMax + 4];
   const size_t length = strnlen(canvas->path, kCanvPathMax - 1);
   if (length > kInfoPathMax) {

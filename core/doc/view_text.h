@@ -7,9 +7,6 @@
 struct CanvData;
 
 // String-table ids of the texts.
-constexpr int kTitleMarkerId = 1100;  // "[倍精度]"
-constexpr int kTitleFormatId = 1102;  // "%s | %s [%d %%]"
-constexpr int kInfoFormatId = 1200;   // "[%s] [%dx%d ﾋﾟｸｾﾙ]"
 
 // The title: the file name (the untitled name as it is, any other path
 // shortened for display), a marker ("[倍精度]" when the current plane has a

@@ -5,7 +5,7 @@
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "core/doc/view_zoom.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 RenderedTile CanvRenderViewTile(CanvData* canvas, const ViewTile& t) {
   if (canvas->zoom == 100.0) return {CanvRender(canvas, t.ix0, t.iy0, t.ix1, t.iy1, 1, 0), t.viewX, t.viewY};

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 constexpr int kSmallTile = 64;

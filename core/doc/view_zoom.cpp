@@ -11,8 +11,8 @@
 #include "core/doc/layers.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

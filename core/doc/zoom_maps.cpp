@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 
 namespace {
 

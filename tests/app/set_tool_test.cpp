@@ -8,11 +8,12 @@
 
 #include <cstdlib>
 
-#include "app/frame_command.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/main/frame_command.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ class SetToolTest : public ::testing::Test {
     SendMessageA(g_hMdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
     g_hFrameWnd = m_frame;
     PaintState& paint = g_AppState.paint;
-    paint.ToolId = 20014;
+    paint.ToolId = CMD_TOOL_LAYER;
     paint.PenKind = 5;
     paint.snapshotImage = g_Vms.VmsCreate(8, 8, 24, 0, 0);
     g_EnvData.patternSource = 1;
-    g_AppState.prevTool = 20014;
+    g_AppState.prevTool = CMD_TOOL_LAYER;
   }
   void TearDown() override {
     g_Vms.VmsFree(&g_AppState.paint.snapshotImage);
@@ -60,14 +61,15 @@ class SetToolTest : public ::testing::Test {
 TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
   c_Vms* snapshot = g_AppState.paint.snapshotImage;
   ASSERT_NE(snapshot, nullptr);
-  for (int tool : {14003, 14013, 14001, 20006}) {  // file dialog and parts box cancelled, nothing to paste
+  for (int tool : {CMD_EDIT_PASTE_FILE, CMD_EDIT_PASTE_MATERIAL, CMD_EDIT_PASTE,
+                   CMD_TOOL_PASTE_IMAGE}) {  // file dialog and parts box cancelled, nothing to paste
     SetTool(tool, 0);
     const PaintState& paint = g_AppState.paint;
-    EXPECT_EQ(paint.ToolId, 20014) << tool;
+    EXPECT_EQ(paint.ToolId, CMD_TOOL_LAYER) << tool;
     EXPECT_EQ(paint.PenKind, 5) << tool;
     EXPECT_EQ(paint.snapshotImage, snapshot) << tool;
     EXPECT_EQ(g_EnvData.patternSource, 1) << tool;
-    EXPECT_EQ(g_AppState.prevTool, 20014) << tool;
+    EXPECT_EQ(g_AppState.prevTool, CMD_TOOL_LAYER) << tool;
   }
 }
 
@@ -75,7 +77,8 @@ TEST_F(SetToolTest, SwitchThatHoldsSetsTheKindAndFreesTheSnapshot) {
   struct Case {
     int tool, kind, prevTool;
   };
-  const Case cases[] = {{20021, 3, 20014}, {20022, 2, 20014}, {20001, 0, 20022}};
+  const Case cases[] = {
+      {CMD_TOOL_SMUDGE, 3, CMD_TOOL_LAYER}, {CMD_TOOL_BLUR, 2, CMD_TOOL_LAYER}, {CMD_TOOL_RECT, 0, CMD_TOOL_BLUR}};
   for (const Case& c : cases) {
     SetTool(c.tool, 0);
     EXPECT_EQ(g_AppState.paint.ToolId, c.tool);

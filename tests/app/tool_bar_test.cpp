@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/tool_bar.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "frame/screen_tip.h"
-#include "frame/settings_env.h"
-#include "frame/tool_bar_table.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/bars/screen_tip.h"
+#include "frame/bars/tool_bar.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/settings/settings_env.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ TEST_F(ToolBarTest, ButtonsSitAtTheirPlaces) {
       }
     }
     EXPECT_EQ(Button(kToolBarButtons), nullptr);
-    EXPECT_EQ(ToolBarButtonOf(14010), Button(7));
-    EXPECT_EQ(ToolBarButtonOf(22000), nullptr);
+    EXPECT_EQ(ToolBarButtonOf(CMD_EDIT_UNDO), Button(7));
+    EXPECT_EQ(ToolBarButtonOf(CMD_OPT_GRADATION), nullptr);
     DestroyWindow(m_bar);
     m_bar = nullptr;
     for (int i = 0; i < kToolBarEntryCount; ++i) g_ToolBarShown[i] = 1;
@@ -190,9 +191,9 @@ TEST_F(ToolBarTest, WithoutACanvasTheFrameMenuDecides) {
                                        false, false, false, false, false, false, false, false};
   for (int i = 0; i < kToolBarButtons; ++i) EXPECT_EQ(ClickSends(i), sends[i]) << i;
   // A greyed menu item greys its button.
-  EnableMenuItem(g_AppState.menuInit, 10003, MF_BYCOMMAND | MF_GRAYED);
+  EnableMenuItem(g_AppState.menuInit, CMD_FILE_OPEN, MF_BYCOMMAND | MF_GRAYED);
   EXPECT_FALSE(ClickSends(1));
-  EnableMenuItem(g_AppState.menuInit, 10003, MF_BYCOMMAND | MF_ENABLED);
+  EnableMenuItem(g_AppState.menuInit, CMD_FILE_OPEN, MF_BYCOMMAND | MF_ENABLED);
   EXPECT_TRUE(ClickSends(1));
 }
 
@@ -385,7 +386,7 @@ TEST_F(ToolBarScreenTest, CommandGoesOutOnReleaseWhereverTheCursorIs) {
   WaitForSingleObject(release, 5000);
   CloseHandle(release);
   ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_EQ(g_commands[0], 10003);
+  EXPECT_EQ(g_commands[0], CMD_FILE_OPEN);
 }
 
 // A window of one colour under the tooltips, so that what they cover is

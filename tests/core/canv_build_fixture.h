@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/doc/canv_build.h"
-#include "frame/canv_data.h"
-#include "frame/new_canv_req.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/canv_data.h"
 
 class BuiltCanvas {
  public:

@@ -11,11 +11,12 @@
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "tests/core/canv_build_fixture.h"
 #include "tests/core/doc_fixture.h"
 
@@ -71,7 +72,7 @@ TEST(CanvBuild, ANewPictureIsWhiteAndOpaqueWithAlphaAlwaysMade) {
     ASSERT_TRUE(canvas.ok());
     EXPECT_EQ(canvas->resolution, 96);
     EXPECT_EQ(canvas->modified, 0);
-    EXPECT_STREQ(canvas->planes[0][0].name, DocText(kBaseLayerNameId));
+    EXPECT_STREQ(canvas->planes[0][0].name, DocText(IDS_BASE_LAYER_NAME));
     EXPECT_STREQ(canvas->planes[0][1].name, "0T");
     EXPECT_EQ(Pixel(canvas, 0, 6, 4), kWhite);
     const int made = planes < 1 ? 1 : planes;
@@ -347,7 +348,7 @@ TEST(CanvBuild, ClipboardPictureBringsItsAlphaCutByTheSelectionArea) {
   MessageLog log;
   BuiltCanvas empty(req, env);
   ASSERT_TRUE(empty.ok());
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(1204)});
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_CLIPBOARD_ERROR)});
   EXPECT_EQ(Pixel(empty, 0, 0, 0), kWhite);
 }
 

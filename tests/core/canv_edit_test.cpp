@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/doc/canv_edit.h"
-#include "core/doc/doc_ui.h"
-#include "core/doc/layer_insert.h"
+#include "core/doc/canv_extract.h"
 #include "core/doc/mul_table.h"
+#include "core/model/app_state.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST(CanvEdit, PlaneClearsAndInversions) {
 
 TEST(CanvEdit, PathsMatchIgnoringCaseButNeverTheUntitledName) {
   DocCanvas doc(2, 2);
-  const std::string untitled = DocText(kUntitledNameId);
+  const std::string untitled = DocText(IDS_UNTITLED);
   std::snprintf(doc->path, sizeof(doc->path), "%s", untitled.c_str());
   EXPECT_FALSE(CanvHasPath(doc.get(), untitled.c_str()));
   std::snprintf(doc->path, sizeof(doc->path), "C:\\Pictures\\Photo.JPG");

@@ -7,9 +7,9 @@
 
 #include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
+#include "core/model/app_state.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/doc/view_coords.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/canv_data.h"
 
 class CanvasRecord {
  public:

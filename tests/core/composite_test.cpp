@@ -8,14 +8,14 @@
 #include <iterator>
 #include <vector>
 
+#include "core/base/color_models.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
-#include "core/doc/view_coords.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/view_coords.h"
+#include "core/model/app_state.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/color_models.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

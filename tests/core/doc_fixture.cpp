@@ -5,10 +5,11 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 
 std::ostream& operator<<(std::ostream& out, const Bgr& p) {
   return out << "(b " << p.b << ", g " << p.g << ", r " << p.r << ")";
@@ -20,7 +21,7 @@ DocCanvas::DocCanvas(int width, int height, Bgr base, int baseAlpha) {
   CanvDataInit(m_canvas, nullptr, &geometry, 1);
   PlaneData& colour = Plane(0, kPlaneColor);
   colour.image = g_Vms.VmsCreate(width, height, 24, 255, 1);
-  PlaneSetName(&colour, DocText(kBaseLayerNameId));
+  PlaneSetName(&colour, DocText(IDS_BASE_LAYER_NAME));
   PlaneData& alpha = Plane(0, kPlaneAlpha);
   alpha.image = g_Vms.VmsCreate(width, height, 8, baseAlpha, 1);
   PlaneSetName(&alpha, "0T");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/doc/plane_data.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
+#include "core/model/plane_data.h"
 
 // Blue, green, red of a 4-byte pixel.
 struct Bgr {

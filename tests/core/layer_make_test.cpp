@@ -7,11 +7,12 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/composite.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 
 TEST(LayerNewFromSel, TakesTheCurrentLayersPixelsOfTheBoxCutByTheMask) {
@@ -82,7 +83,7 @@ TEST(LayerDuplicate, CopiesTheColourAndAlphaIntoImagesOfItsOwn) {
   doc.AddMask(source, 7);
   const int index = LayerDuplicate(doc.get(), PlaneIndexOf(source, 1));
   ASSERT_EQ(index, 16);
-  EXPECT_EQ(doc.Plane(2, 0).name, std::string(DocText(kLayerNameId)) + "3");
+  EXPECT_EQ(doc.Plane(2, 0).name, std::string(DocText(IDS_LAYER_NAME)) + "3");
   EXPECT_STREQ(doc.Plane(2, 1).name, "1T");
   EXPECT_EQ(doc.Plane(2, 0).blendMode, BlendDarker);
   EXPECT_EQ(doc.Plane(2, 0).transparency, 40);

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "core/doc/canv_undo.h"
-#include "core/doc/doc_ui.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {
 
-std::string LayerName(int n) { return std::string(DocText(kLayerNameId)) + std::to_string(n); }
+std::string LayerName(int n) { return std::string(DocText(IDS_LAYER_NAME)) + std::to_string(n); }
 
 // Names the layers "L0", "L1", ... so that their order is visible.
 void NameLayers(DocCanvas& doc, int count) {
@@ -203,7 +204,7 @@ TEST(LayerMove, RefusedAndEmptyMovesChangeNothing) {
     EXPECT_EQ(LayerMove(doc.get(), 0, 2), 0);
     EXPECT_EQ(LayerMove(doc.get(), 2, 0), 0);
     ASSERT_EQ(log.Messages().size(), 2u);
-    EXPECT_EQ(log.Messages()[0], DocText(kBaseLayerMoveId));
+    EXPECT_EQ(log.Messages()[0], DocText(IDS_BASE_LAYER_MOVE));
   }
   MessageLog quiet;
   const int moves[][2] = {{2, 2}, {-1, 2}, {2, -3}, {2, 4}, {5, 1}};
@@ -281,14 +282,14 @@ TEST(Layers, ClearingTheHighPrecisionImageZeroesIt) {
 
 #ifdef _WIN32
 TEST(Layers, NamesAndMessagesComeFromTheStringTable) {
-  EXPECT_STREQ(DocText(kLayerNameId), "レイヤー");
+  EXPECT_STREQ(DocText(IDS_LAYER_NAME), "レイヤー");
   DocCanvas doc(2, 2);
   EXPECT_STREQ(doc.Plane(0, 0).name, "ベースレイヤー");
   ASSERT_EQ(LayerAdd(doc.get(), 0, 0, 1, 1), 8);
   EXPECT_STREQ(doc.Plane(1, 0).name, "レイヤー1");
-  EXPECT_STREQ(DocText(kBaseLayerMoveId), "ベースレイヤーを移動させることはできません。");
+  EXPECT_STREQ(DocText(IDS_BASE_LAYER_MOVE), "ベースレイヤーを移動させることはできません。");
   const char* modes[kBlendModeCount] = {"表示しない", "重ねる", "乗算", "明るいほう", "暗いほう", "明度",
                                         "色相と彩度", "ハイライト", "差の絶対値", "オーバーレイ"};
-  for (int m = 0; m < kBlendModeCount; ++m) EXPECT_STREQ(DocText(kBlendNameId + m), modes[m]) << m;
+  for (int m = 0; m < kBlendModeCount; ++m) EXPECT_STREQ(DocText(IDS_BLEND_HIDDEN + m), modes[m]) << m;
 }
 #endif

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "core/dib/dib.h"
-#include "core/doc/doc_ui.h"
-#include "frame/new_canv_req.h"
+#include "core/doc/new_canv_req.h"
+#include "core/port/doc_ui.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(NewCanvReq, EveryBuilderStartsFromAClearedRequest) {
     EXPECT_EQ(req.bits[0], 24);
     EXPECT_EQ(req.planes[0], 1);
     EXPECT_EQ(req.shiftX[0], 0);
-    EXPECT_STREQ(req.path, DocText(kUntitledNameId));
+    EXPECT_STREQ(req.path, DocText(IDS_UNTITLED));
     // Nothing of the earlier request is left in the layers not described.
     EXPECT_EQ(req.width[1], 0);
     EXPECT_EQ(req.x[1], 0);

@@ -5,9 +5,9 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/view_coords.h"
-#include "core/doc/view_draw.h"
 #include "core/doc/view_zoom.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
+#include "core/win/view_draw.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/core/screen_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/doc/scr_row.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/core/screen_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/doc/view_coords.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/canv_data.h"
 
 namespace {
 

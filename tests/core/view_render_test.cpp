@@ -4,7 +4,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/view_render.h"
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/doc/view_text.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/canv_data.h"
 
 namespace {
 

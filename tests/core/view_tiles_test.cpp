@@ -5,7 +5,7 @@
 
 #include "core/doc/view_coords.h"
 #include "core/doc/view_tiles.h"
-#include "frame/canv_data.h"
+#include "core/model/canv_data.h"
 #include "tests/core/canvas_record.h"
 
 namespace {

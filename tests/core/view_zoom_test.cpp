@@ -7,9 +7,9 @@
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "core/doc/view_zoom.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {

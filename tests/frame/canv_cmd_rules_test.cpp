@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "core/doc/canv_edit.h"
-#include "frame/canv_cmd_rules.h"
-#include "frame/canv_data.h"
-#include "core/doc/doc_ui.h"
+#include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
+#include "frame/canvas/canv_cmd_rules.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(CanvOpenTwice, TheSamePathInAnyCaseIsTheOpenPicture) {
     EXPECT_EQ(CanvHasPath(&canvas, c.asked), c.same) << c.open << " / " << c.asked;
   }
   // Two untitled canvases are not one picture.
-  const char* untitled = DocText(kUntitledNameId);
+  const char* untitled = DocText(IDS_UNTITLED);
   std::strcpy(canvas.path, untitled);
   EXPECT_FALSE(CanvHasPath(&canvas, untitled));
 }

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/canv_data.h"
-#include "frame/canv_view_calc.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/canv_view_calc.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ TEST(CanvViewCalc, GridSnapRoundsToTheNearestLineAndKeepsTheGrabOffset) {
 TEST(CanvViewCalc, SnappingNeedsBothTheSnapAndTheShownFlag) {
   Record c = BlankRecord(100, 100);
   c->grid[kGridStepX] = 16, c->grid[kGridStepY] = 10;
-  struct Case { int snap, shown, wantX, wantY; } cases[] = {{0, 0, 9, 14}, {1, 0, 9, 14}, {0, 1, 9, 14}, {1, 1, 16, 10}};
+  struct Case {
+    int snap, shown, wantX, wantY;
+  } cases[] = {{0, 0, 9, 14}, {1, 0, 9, 14}, {0, 1, 9, 14}, {1, 1, 16, 10}};
   for (const Case& k : cases) {
     c->grid[kGridSnap] = k.snap, c->grid[kGridShown] = k.shown;
     int x = 9, y = 14;
@@ -112,14 +115,27 @@ TEST(CanvViewCalc, ASmallPictureIsCentredInTheContainer) {
 }
 
 TEST(CanvViewCalc, EveryToolHasItsButtonRoute) {
-  struct Case { int tool; CanvToolRoute route; bool snapshot; } cases[] = {
-      {20005, kRouteBrush, true},       {20021, kRouteBrush, false},     {20022, kRouteBrush, false},
-      {20023, kRouteBrush, true},       {20029, kRouteBrush, false},     {20518, kRouteBrush, true},
-      {20000, kRouteDabBrush, false},   {20519, kRouteEyedropper, false}, {20521, kRouteHand, false},
-      {14001, kRoutePaste, false},      {14003, kRoutePaste, false},     {20006, kRoutePaste, false},
-      {20018, kRoutePolySel, false},    {20025, kRoutePolySel, false},   {20004, kRouteFreeSel, false},
-      {20009, kRouteFreeSel, false},    {20014, kRouteArea, false},      {20001, kRouteArea, false},
-      {14002, kRouteArea, false},
+  struct Case { int tool; CanvToolRoute route; bool snapshot;
+  } cases[] = {
+      {CMD_TOOL_BRUSH, kRouteBrush, true},
+      {CMD_TOOL_SMUDGE, kRouteBrush, false},
+      {CMD_TOOL_BLUR, kRouteBrush, false},
+      {CMD_TOOL_CLONE, kRouteBrush, true},
+      {CMD_TOOL_RAINBOW, kRouteBrush, false},
+      {CMD_TOOL_ERASER, kRouteBrush, true},
+      {CMD_TOOL_DAB_BRUSH, kRouteDabBrush, false},
+      {CMD_TOOL_EYEDROPPER, kRouteEyedropper, false},
+      {CMD_TOOL_HAND, kRouteHand, false},
+      {CMD_EDIT_PASTE, kRoutePaste, false},
+      {CMD_EDIT_PASTE_FILE, kRoutePaste, false},
+      {CMD_TOOL_PASTE_IMAGE, kRoutePaste, false},
+      {CMD_TOOL_PAINT_POLYGON, kRoutePolySel, false},
+      {CMD_TOOL_PAINT_POLYGON_OUTLINE, kRoutePolySel, false},
+      {CMD_TOOL_POLYGON, kRouteFreeSel, false},
+      {CMD_TOOL_WIRE, kRouteFreeSel, false},
+      {CMD_TOOL_LAYER, kRouteArea, false},
+      {CMD_TOOL_RECT, kRouteArea, false},
+      {CMD_EDIT_PASTE_LAYER, kRouteArea, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CanvRouteOf(c.tool), c.route) << c.tool;

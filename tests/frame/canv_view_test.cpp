@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/canv_scroll.h"
-#include "app/canv_view.h"
-#include "core/doc/canv_edit.h"
 #include "core/doc/layers.h"
 #include "core/doc/view_coords.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "tools/tool_placeholders.h"
-#include "frame/msgbox.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_view.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "res/ids.h"
 #include "tests/frame/canvas_frame.h"
 #include "tests/rig/dialog_driver.h"
+#include "tools/stroke/stroke.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST(CanvView, TheBrushOutlineFollowsTheCursorAndSurvivesARepaint) {
   CanvData* canvas = SizedCanvas(100, 80, 400, 300);
   ASSERT_NE(canvas, nullptr);
   const PaintState saved = g_AppState.paint;
-  g_AppState.paint.ToolId = 20005;
+  g_AppState.paint.ToolId = CMD_TOOL_BRUSH;
   g_AppState.paint.PenKind = 0;
   g_AppState.paint.patternImage = nullptr;
   g_AppState.paint.pen.radiusX = g_AppState.paint.pen.radiusY = 10.0;
@@ -323,7 +323,7 @@ TEST(CanvView, TheBrushOutlineFollowsTheCursorAndSurvivesARepaint) {
   EXPECT_EQ(CanvTrackBrushOutline(), 1);
   EXPECT_EQ(pixel(50, 30), white);
   // Tools without an outline draw none.
-  g_AppState.paint.ToolId = 20001;
+  g_AppState.paint.ToolId = CMD_TOOL_RECT;
   CursorTo(canvas->hDisplay, 50, 40);
   EXPECT_EQ(CanvTrackBrushOutline(), 1);
   EXPECT_EQ(pixel(50, 30), white);
@@ -349,7 +349,7 @@ class FakePalette {
   FakePalette() {
     m_palette = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HWND button = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, m_palette,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(20014)), nullptr, nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(CMD_TOOL_LAYER)), nullptr, nullptr);
     s_buttonProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPress)));
     g_hToolPalette = m_palette;
@@ -395,7 +395,7 @@ TEST(CanvView, ARightClickWithTheBrushOnAnotherLayerSelectsTheLayerTool) {
   ASSERT_GT(layer, 0);
   FakePalette palette;
   const PaintState saved = g_AppState.paint;
-  g_AppState.paint.ToolId = 20005;
+  g_AppState.paint.ToolId = CMD_TOOL_BRUSH;
   g_AppState.paint.PenKind = 0;
   c_Vms* otherColour = canvas->planes[0][0].image;
   g_AppState.paint.snapshotImage = otherColour;  // only its presence counts
@@ -435,7 +435,7 @@ TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
   ASSERT_NE(canvas, nullptr);
   const PaintState saved = g_AppState.paint;
   const int savedSource = PenCloneSrcX;
-  g_AppState.paint.ToolId = 20023;
+  g_AppState.paint.ToolId = CMD_TOOL_CLONE;
   g_AppState.paint.PenKind = 11;
   CursorAway();
   struct Case {
@@ -458,7 +458,7 @@ TEST(CanvView, TheCloneBrushWithoutASourceSaysHowToSetOne) {
     };
     // Without a box to answer the click runs on its own.
     if (c.lines.empty()) click();
-    else EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, kMsgListId, IDOK, click), c.lines);
+    else EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, click), c.lines);
     Drain();
     EXPECT_EQ(SkipNearDabs, c.wantSkip);
     EXPECT_EQ(g_CanvBusy, 0);

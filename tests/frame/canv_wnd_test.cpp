@@ -12,21 +12,21 @@
 #include <utility>
 #include <vector>
 
-#include "app/canv_scroll.h"
-#include "app/canv_wnd.h"
-#include "app/frame_command.h"
-#include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/new_canv.h"
-#include "frame/new_canv_req.h"
-#include "frame/new_image_dlg.h"
-#include "frame/ruler_wnd.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_wnd.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/canvas/ruler_wnd.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/dialogs/new_image_dlg.h"
+#include "frame/main/frame_command.h"
+#include "res/ids.h"
 #include "tests/frame/canvas_frame.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
@@ -44,7 +44,7 @@ std::vector<std::string> AnswerBoxes(const std::vector<int>& buttons, const std:
       for (int button : buttons) {
         HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
         if (!box) return;
-        std::vector<std::string> items = dlgdrv::ListBoxItems(box, kMsgListId);
+        std::vector<std::string> items = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
         lines.push_back(items.empty() ? "" : items[0]);
         dlgdrv::PressButton(box, button);
         dlgdrv::WaitGone(box);
@@ -80,11 +80,12 @@ TEST(CanvWindow, FileNewMakesABlankCanvasOfTheChosenSize) {
       dlgdrv::Driver driver([&] {
         HWND dialog = dlgdrv::FindWindowOfProcess("#32770", "新規作成");
         if (!dialog) return dlgdrv::CloseAllDialogs();
-        for (auto field : {std::make_pair(100, c.width), std::make_pair(102, c.height), std::make_pair(300, c.resolution)})
+        for (auto field :
+             {std::make_pair(100, c.width), std::make_pair(102, c.height), std::make_pair(300, c.resolution)})
           SetWindowTextA(GetDlgItem(dialog, field.first), field.second);
         dlgdrv::PressButton(dialog, c.button);
       });
-      result = FrameOnCommand(g_hFrameWnd, kCmdNew, 0);
+      result = FrameOnCommand(g_hFrameWnd, CMD_FILE_NEW, 0);
     }
     EXPECT_EQ(result, c.result) << c.width;
     if (c.button != IDOK) {
@@ -160,7 +161,10 @@ TEST(CanvWindow, UndoAndRedoCommandsRestoreThePixelsExactly) {
     Rgb at34, at157;
   };
   const Step steps[] = {
-      {14010, first, white}, {14010, white, white}, {14012, first, white}, {14012, second, second},
+      {CMD_EDIT_UNDO, first, white},
+      {CMD_EDIT_UNDO, white, white},
+      {CMD_EDIT_REDO, first, white},
+      {CMD_EDIT_REDO, second, second},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.command);
@@ -183,7 +187,8 @@ TEST(CanvWindow, ThePrologueRebuildsAStaleSelectionMask) {
     int command;
     int staleAfter;
   };
-  const Case cases[] = {{13000, 1}, {11014, 1}, {21070, 0}, {21015, 0}, {99, 0}};
+  const Case cases[] = {
+      {CMD_HELP, 1}, {CMD_VIEW_ZOOM_IN, 1}, {CMD_TOOL_SWITCHED_KEEP, 0}, {CMD_IMAGE_INVERT, 0}, {99, 0}};
   for (const Case& c : cases) {
     canvas->selMaskStale = 1;
     SendMessageA(window, WM_COMMAND, c.command, 0);
@@ -213,17 +218,17 @@ TEST(CanvWindow, ClearWhitensTheLayerAndEmptiesOnlyAnUpperLayersAlpha) {
   const Rgb red = {255, 0, 0}, white = {255, 255, 255};
   PutPixel(canvas, 2, 1, red);
   PutAlpha(canvas, 0, 2, 1, 77);
-  SendMessageA(window, WM_COMMAND, 21067, 0);
+  SendMessageA(window, WM_COMMAND, CMD_IMAGE_CLEAR, 0);
   EXPECT_EQ(PixelOf(canvas, 2, 1), white);
   EXPECT_EQ(AlphaOf(canvas, 0, 2, 1), 77);
 
-  SendMessageA(window, WM_COMMAND, 25000, 0);
+  SendMessageA(window, WM_COMMAND, CMD_LAYER_ADD, 0);
   ASSERT_EQ(canvas->curPlane, kPlanesPerLayer);
   ASSERT_NE(canvas->planes[1][1].image, nullptr);
   const uint8_t bgra[4] = {0, 0, 255, 0};
   g_Vms.VmsWriteRow(canvas->planes[1][0].image, 3, 5, 5, bgra);
   PutAlpha(canvas, 1, 5, 3, 255);
-  SendMessageA(window, WM_COMMAND, 21067, 0);
+  SendMessageA(window, WM_COMMAND, CMD_IMAGE_CLEAR, 0);
   Rgb upper = {-1, -1, -1};
   g_Vms.VmsGetPixelRGB(canvas->planes[1][0].image, 5, 3, &upper.r, &upper.g, &upper.b);
   EXPECT_EQ(upper, white);
@@ -288,7 +293,7 @@ TEST(CanvWindow, OpeningAnOpenPictureActivatesItsCanvas) {
   ASSERT_TRUE(one && two);
   ASSERT_EQ(ActiveChild(), two);
   std::string asked = "c:\\pictures\\ONE.BMP";
-  FrameOnCommand(g_hFrameWnd, kCmdOpenPath, reinterpret_cast<LPARAM>(asked.c_str()));
+  FrameOnCommand(g_hFrameWnd, CMD_FILE_OPEN_PATH, reinterpret_cast<LPARAM>(asked.c_str()));
   EXPECT_EQ(ActiveChild(), one);
   EXPECT_EQ(CanvCount(), 2);
 }

@@ -8,17 +8,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/canv_scroll.h"
-#include "app/canv_wnd.h"
 #include "core/doc/canv_undo.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_services.h"
-#include "frame/ruler_wnd.h"
-#include "frame/frame_windows.h"
-#include "frame/new_canv.h"
-#include "frame/new_canv_req.h"
+#include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_wnd.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/canvas/ruler_wnd.h"
+#include "frame/controls/frame_windows.h"
 
 namespace canvtest {
 

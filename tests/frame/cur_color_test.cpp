@@ -2,10 +2,10 @@
 // the paint-source images.
 #include <gtest/gtest.h>
 
+#include "core/base/color_models.h"
+#include "core/model/app_state.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/color_models.h"
-#include "frame/cur_color.h"
+#include "frame/controls/cur_color.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/dlg_util.h"
+#include "frame/controls/dlg_util.h"
 #include "tests/frame/window_fixture.h"
 
 namespace {
@@ -99,7 +99,7 @@ TEST(SetWindowNumbers, Formats) {
 
 }  // namespace
 
-#include "frame/relayout.h"
+#include "frame/controls/relayout.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
-#include "frame/draw_items.h"
-#include "frame/frame_windows.h"
-#include "frame/gdi_draw.h"
-#include "tests/frame/gdi_fixture.h"
-#include "tools/text_set.h"
+#include "core/model/text_set.h"
+#include "core/win/gdi_draw.h"
+#include "frame/controls/draw_items.h"
+#include "frame/controls/frame_windows.h"
+#include "tests/rig/gdi_fixture.h"
+#include "tools/text/text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
-#include "frame/file_hist.h"
-#include "frame/file_hist_menu.h"
+#include "core/model/app_state.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/file_hist_menu.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(FileHistMenu, LongPathsAreShortenedAndEightAreShown) {
   FileHistMenuAdd(menu.menu());
   Items expected = {"10001:exit", "40100:-"};
   for (int i = 0; i < kFileHistCount; ++i)
-    expected.push_back(std::to_string(kFileHistFirstId + i) + ":C:\\folders\\deeper\\..\\" + std::to_string(9 - i) +
+    expected.push_back(std::to_string(CMD_RECENT_FIRST + i) + ":C:\\folders\\deeper\\..\\" + std::to_string(9 - i) +
                        ".jpg");
   EXPECT_EQ(menu.Items(), expected);
   FileHistMenuRemove(menu.menu());

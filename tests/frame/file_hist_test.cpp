@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_hist.h"
+#include "frame/settings/file_hist.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/str_util.h"
 #include "core/plat/plat.h"
-#include "frame/files.h"
-#include "frame/str_util.h"
+#include "frame/controls/files.h"
 #include "tests/rig/test_folder.h"
 
 namespace {

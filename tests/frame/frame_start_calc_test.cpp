@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/drop_list_parse.h"
-#include "frame/frame_place.h"
-#include "frame/status_text.h"
+#include "frame/bars/status_text.h"
+#include "frame/main/drop_list_parse.h"
+#include "frame/main/frame_place.h"
 
 namespace {
 

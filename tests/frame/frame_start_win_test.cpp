@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/drop_list.h"
-#include "frame/temp_files.h"
+#include "frame/controls/temp_files.h"
+#include "frame/main/drop_list.h"
 #include "tests/rig/test_folder.h"
 
 namespace {

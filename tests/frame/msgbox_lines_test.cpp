@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/msgbox_lines.h"
+#include "frame/controls/msgbox_lines.h"
 
 namespace {
 

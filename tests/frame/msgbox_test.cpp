@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
@@ -30,7 +31,7 @@ int RunBox(const char* text, int kind, Seen* seen, Action action, HWND owner = n
       HWND box = dlgdrv::FindWindowOfProcess("#32770", caption.c_str());
       if (!box) return;
       seen->box = box;
-      seen->lines = dlgdrv::ListBoxItems(box, kMsgListId);
+      seen->lines = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
       seen->caption = dlgdrv::WindowText(box);
       seen->focus = dlgdrv::FocusedControlId(box);
       if (g_hColorPanel) seen->panelsEnabled = IsWindowEnabled(g_hColorPanel) != 0;
@@ -87,7 +88,7 @@ TEST(MsgBox, ManyLinesScrollInAListOfFixedSize) {
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE;
-    GetScrollInfo(GetDlgItem(box, kMsgListId), SB_VERT, &info);
+    GetScrollInfo(GetDlgItem(box, IDC_MSGBOX_LIST), SB_VERT, &info);
     EXPECT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage));
     GetWindowRect(box, &after);
     dlgdrv::PressButton(box, IDOK);

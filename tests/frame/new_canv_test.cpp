@@ -12,21 +12,23 @@
 
 #include "core/dib/packed_dib.h"
 #include "core/doc/canv_build.h"
-#include "core/doc/canv_edit.h"
-#include "core/doc/layer_insert.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
-#include "frame/app_state.h"
-#include "frame/canv_data.h"
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/new_canv.h"
-#include "frame/new_canv_req.h"
-#include "frame/strings.h"
+#include "frame/canvas/canv_edit_win.h"
+#include "frame/canvas/new_canv.h"
+#include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
+#include "tools/paste/layer_insert.h"
 
 namespace {
 
@@ -116,14 +118,14 @@ TEST(CanvWindows, WalksFindTheCanvasesAndTheActiveOne) {
   EXPECT_EQ(CanvCount(), 0);
   EXPECT_EQ(CanvGetActive(), nullptr);
   CanvData* first = frame.AddCanvas("C:\\Pictures\\One.jpg");
-  CanvData* second = frame.AddCanvas(LoadStr(kUntitledNameId));
+  CanvData* second = frame.AddCanvas(LoadStr(IDS_UNTITLED));
   EXPECT_EQ(CanvCount(), 2);
   EXPECT_EQ(CanvGetActive(), second);
   EXPECT_EQ(CanvAnyIconic(), 0);
   EXPECT_EQ(CanvIsPathOpen("c:\\pictures\\ONE.JPG"), 1);
   EXPECT_EQ(CanvIsPathOpen("C:\\Pictures\\Two.jpg"), 0);
   // Two untitled canvases never count as the same picture.
-  EXPECT_EQ(CanvIsPathOpen(LoadStr(kUntitledNameId)), 0);
+  EXPECT_EQ(CanvIsPathOpen(LoadStr(IDS_UNTITLED)), 0);
   CanvMarkSelDirtyAll();
   EXPECT_EQ(first->selMaskStale, 1);
   EXPECT_EQ(second->selMaskStale, 1);
@@ -144,14 +146,14 @@ TEST(CanvWindows, CreateWindowCascadesAndResetsThePath) {
   EXPECT_EQ(CanvCreateWindow(), nullptr);
   EXPECT_EQ(g_CanvCascadeX, x + 12);
   EXPECT_EQ(g_CanvCascadeY, y + 12);
-  EXPECT_STREQ(g_NewCanvReq.path, LoadStr(kUntitledNameId));
+  EXPECT_STREQ(g_NewCanvReq.path, LoadStr(IDS_UNTITLED));
   EXPECT_EQ(g_CanvPlaceMarginX, 0);
 }
 
 TEST(NewCanvFrom, AFileNoReaderTakesIsRefusedWithAMessage) {
   MdiFrame frame;
   const std::vector<std::string> lines = dlgdrv::ListBoxLinesOfBox(
-      kAppTitle, kMsgListId, IDOK, [] { EXPECT_EQ(NewCanvFromFile(nullptr, "C:\\pictures\\a.jpg"), 0); });
+      kAppTitle, IDC_MSGBOX_LIST, IDOK, [] { EXPECT_EQ(NewCanvFromFile(nullptr, "C:\\pictures\\a.jpg"), 0); });
   EXPECT_EQ(lines, std::vector<std::string>{"ファイルを開けません。"});
   EXPECT_EQ(g_NewCanvReq.layerCount, 0);
   // Builders over the active canvas decline without one.

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "frame/new_image_calc.h"
-#include "frame/num_parse.h"
+#include "core/base/num_parse.h"
+#include "frame/dialogs/new_image_calc.h"
 
 namespace {
 

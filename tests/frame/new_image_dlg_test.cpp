@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_state.h"
-#include "frame/new_canv_req.h"
-#include "frame/new_image_dlg.h"
-#include "frame/strings.h"
+#include "core/doc/new_canv_req.h"
+#include "core/model/app_state.h"
+#include "frame/controls/strings.h"
+#include "frame/dialogs/new_image_dlg.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::string> ListItems(HWND dialog, int id) {
 }
 
 // The size fields as "width x height".
-std::string Size(HWND dialog) { return Text(dialog, kNewImgWidth) + " x " + Text(dialog, kNewImgHeight); }
+std::string Size(HWND dialog) { return Text(dialog, IDC_NEW_WIDTH) + " x " + Text(dialog, IDC_NEW_HEIGHT); }
 
 class NewImageDlg : public ::testing::Test {
  protected:
@@ -90,18 +91,18 @@ TEST_F(NewImageDlg, OpensOnTheRememberedSizeAndShowsItInEachUnit) {
   std::vector<std::string> units, papers;
   std::vector<std::string> shown;
   int answer = Run([&](HWND d) {
-    units = ListItems(d, kNewImgUnit);
-    papers = ListItems(d, kNewImgPaper);
-    shown.push_back(Size(d) + " @" + Text(d, kNewImgResolution));
-    Choose(d, kNewImgUnit, 1);
+    units = ListItems(d, IDC_NEW_UNIT);
+    papers = ListItems(d, IDC_NEW_PAPER);
+    shown.push_back(Size(d) + " @" + Text(d, IDC_NEW_RESOLUTION));
+    Choose(d, IDC_NEW_UNIT, 1);
     shown.push_back(Size(d));
-    Choose(d, kNewImgUnit, 2);
+    Choose(d, IDC_NEW_UNIT, 2);
     shown.push_back(Size(d));
     RECT r;
-    GetClientRect(GetDlgItem(d, kNewImgLandscape), &r);
+    GetClientRect(GetDlgItem(d, IDC_NEW_LANDSCAPE), &r);
     EXPECT_EQ(r.right, 28);
     EXPECT_EQ(r.bottom, 28);
-    EXPECT_EQ(Selected(d, kNewImgPaper), 0);
+    EXPECT_EQ(Selected(d, IDC_NEW_PAPER), 0);
     dlgdrv::PressButton(d, IDCANCEL);
   });
   EXPECT_EQ(answer, 0);
@@ -117,22 +118,22 @@ TEST_F(NewImageDlg, PaperSizesFollowTheResolutionAndTheUnit) {
   std::vector<std::string> shown;
   int unitAfterVga = -1;
   int answer = Run([&](HWND d) {
-    Type(d, kNewImgResolution, "300");
-    Choose(d, kNewImgPaper, 3);  // A4
+    Type(d, IDC_NEW_RESOLUTION, "300");
+    Choose(d, IDC_NEW_PAPER, 3);  // A4
     shown.push_back(Size(d));
-    EXPECT_EQ(Selected(d, kNewImgPaper), 3);
-    Choose(d, kNewImgUnit, 1);
+    EXPECT_EQ(Selected(d, IDC_NEW_PAPER), 3);
+    Choose(d, IDC_NEW_UNIT, 1);
     shown.push_back(Size(d));
-    Choose(d, kNewImgUnit, 2);
+    Choose(d, IDC_NEW_UNIT, 2);
     shown.push_back(Size(d));
-    Choose(d, kNewImgPaper, 0);  // "任意" changes nothing
+    Choose(d, IDC_NEW_PAPER, 0);  // "任意" changes nothing
     shown.push_back(Size(d));
-    Click(d, kNewImgPortrait);
-    Choose(d, kNewImgUnit, 0);
+    Click(d, IDC_NEW_PORTRAIT);
+    Choose(d, IDC_NEW_UNIT, 0);
     shown.push_back(Size(d));
-    Choose(d, kNewImgUnit, 1);
-    Choose(d, kNewImgPaper, 5);  // VGA: back to pixels
-    unitAfterVga = Selected(d, kNewImgUnit);
+    Choose(d, IDC_NEW_UNIT, 1);
+    Choose(d, IDC_NEW_PAPER, 5);  // VGA: back to pixels
+    unitAfterVga = Selected(d, IDC_NEW_UNIT);
     shown.push_back(Size(d));
     Ok(d);
   });
@@ -148,12 +149,12 @@ TEST_F(NewImageDlg, PaperSizesFollowTheResolutionAndTheUnit) {
 TEST_F(NewImageDlg, OrientationButtonsSwapOnlyTheWrongWayRound) {
   std::vector<std::string> shown;
   Run([&](HWND d) {
-    Choose(d, kNewImgPaper, 3);  // 1123 x 794 at 96 dpi
-    for (int id : {kNewImgPortrait, kNewImgPortrait, kNewImgLandscape}) {
+    Choose(d, IDC_NEW_PAPER, 3);  // 1123 x 794 at 96 dpi
+    for (int id : {IDC_NEW_PORTRAIT, IDC_NEW_PORTRAIT, IDC_NEW_LANDSCAPE}) {
       Click(d, id);
       shown.push_back(Size(d));
     }
-    EXPECT_EQ(Selected(d, kNewImgPaper), 3);
+    EXPECT_EQ(Selected(d, IDC_NEW_PAPER), 3);
     Ok(d);
   });
   EXPECT_EQ(shown, (std::vector<std::string>{"794 x 1123", "794 x 1123", "1123 x 794"}));
@@ -163,12 +164,12 @@ TEST_F(NewImageDlg, OrientationButtonsSwapOnlyTheWrongWayRound) {
 TEST_F(NewImageDlg, TypingChangesOnlyTheTypedUnitAndTheReformatFollows) {
   std::string mmAfterTyping, clampedLater, resolvedMm;
   Run([&](HWND d) {
-    Type(d, kNewImgWidth, "40000");
-    EXPECT_EQ(Text(d, kNewImgWidth), "40000");  // the typing is not disturbed
-    for (int i = 0; i < 200 && Text(d, kNewImgWidth) != "30000"; ++i) Sleep(10);
-    clampedLater = Text(d, kNewImgWidth);
-    Type(d, kNewImgHeight, "100");
-    Choose(d, kNewImgUnit, 1);
+    Type(d, IDC_NEW_WIDTH, "40000");
+    EXPECT_EQ(Text(d, IDC_NEW_WIDTH), "40000");  // the typing is not disturbed
+    for (int i = 0; i < 200 && Text(d, IDC_NEW_WIDTH) != "30000"; ++i) Sleep(10);
+    clampedLater = Text(d, IDC_NEW_WIDTH);
+    Type(d, IDC_NEW_HEIGHT, "100");
+    Choose(d, IDC_NEW_UNIT, 1);
     mmAfterTyping = Size(d);  // the lengths of the opening
     Ok(d);
   });
@@ -185,17 +186,17 @@ TEST_F(NewImageDlg, TheResolutionKeepsPixelsWhenTypedAndLengthsWhenStepped) {
   int typedWidth = 0, steppedWidth = 0;
   std::string mmShown;
   Run([&](HWND d) {
-    Choose(d, kNewImgUnit, 1);
-    Type(d, kNewImgResolution, "192");  // pixels stay 640 x 480
+    Choose(d, IDC_NEW_UNIT, 1);
+    Type(d, IDC_NEW_RESOLUTION, "192");  // pixels stay 640 x 480
     Ok(d);
   });
   typedWidth = g_NewCanvReq.width[0];
   g_EnvData.newImageResolution = 96;
   Run([&](HWND d) {
-    Type(d, kNewImgResolution, "192");
-    Choose(d, kNewImgUnit, 1);  // still the lengths of 96 dpi: 169.33 x 127.00
-    Spin(d, kNewImgResolutionSpin, SB_LINEUP);
-    mmShown = Size(d) + " @" + Text(d, kNewImgResolution);
+    Type(d, IDC_NEW_RESOLUTION, "192");
+    Choose(d, IDC_NEW_UNIT, 1);  // still the lengths of 96 dpi: 169.33 x 127.00
+    Spin(d, IDC_NEW_RESOLUTION_SPIN, SB_LINEUP);
+    mmShown = Size(d) + " @" + Text(d, IDC_NEW_RESOLUTION);
     Ok(d);
   });
   steppedWidth = g_NewCanvReq.width[0];
@@ -221,13 +222,13 @@ TEST_F(NewImageDlg, InchSpinsStopAtOneHundredTypedInchesAtAThousand) {
   };
   std::vector<std::string> shown;
   Run([&](HWND d) {
-    Choose(d, kNewImgUnit, 2);
+    Choose(d, IDC_NEW_UNIT, 2);
     for (const Step& s : steps) {
-      if (s.typed) Type(d, kNewImgWidth, s.typed);
-      Spin(d, kNewImgWidthSpin, s.code);
-      shown.push_back(Text(d, kNewImgWidth));
+      if (s.typed) Type(d, IDC_NEW_WIDTH, s.typed);
+      Spin(d, IDC_NEW_WIDTH_SPIN, s.code);
+      shown.push_back(Text(d, IDC_NEW_WIDTH));
     }
-    Type(d, kNewImgHeight, "150");  // typing takes it
+    Type(d, IDC_NEW_HEIGHT, "150");  // typing takes it
     Ok(d);
   });
   for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], steps[i].shown) << i;
@@ -237,18 +238,18 @@ TEST_F(NewImageDlg, InchSpinsStopAtOneHundredTypedInchesAtAThousand) {
 
 TEST_F(NewImageDlg, LengthsBeyondACanvasGiveItsLargestSide) {
   Run([&](HWND d) {
-    Type(d, kNewImgResolution, "10000");
-    Choose(d, kNewImgUnit, 1);
-    Type(d, kNewImgWidth, "1000");
-    Type(d, kNewImgHeight, "1");
+    Type(d, IDC_NEW_RESOLUTION, "10000");
+    Choose(d, IDC_NEW_UNIT, 1);
+    Type(d, IDC_NEW_WIDTH, "1000");
+    Type(d, IDC_NEW_HEIGHT, "1");
     Ok(d);
   });
   EXPECT_EQ(g_NewCanvReq.width[0], 30000);
   EXPECT_EQ(g_NewCanvReq.height[0], 394);
   Run([&](HWND d) {
-    Type(d, kNewImgResolution, "1");
-    Choose(d, kNewImgUnit, 1);
-    Type(d, kNewImgWidth, "1");
+    Type(d, IDC_NEW_RESOLUTION, "1");
+    Choose(d, IDC_NEW_UNIT, 1);
+    Type(d, IDC_NEW_WIDTH, "1");
     Ok(d);
   });
   EXPECT_EQ(g_NewCanvReq.width[0], 1);  // not 0
@@ -262,21 +263,21 @@ TEST_F(NewImageDlg, OkDescribesOnlyTheNewPictureAndCancelTouchesNothing) {
   NewCanvReq before = g_NewCanvReq;
   EnvData envBefore = g_EnvData;
   EXPECT_EQ(Run([&](HWND d) {
-              Type(d, kNewImgWidth, "77");
+              Type(d, IDC_NEW_WIDTH, "77");
               dlgdrv::PressButton(d, IDCANCEL);
             }),
             0);
   EXPECT_EQ(std::memcmp(&before, &g_NewCanvReq, sizeof(before)), 0);
   EXPECT_EQ(std::memcmp(&envBefore, &g_EnvData, sizeof(envBefore)), 0);
   EXPECT_EQ(Run([&](HWND d) {
-              Type(d, kNewImgWidth, "77");
+              Type(d, IDC_NEW_WIDTH, "77");
               Ok(d);
             }),
             1);
   EXPECT_EQ(g_NewCanvReq.width[0], 77);
   EXPECT_EQ(g_NewCanvReq.x[0], 0);
   EXPECT_EQ(g_NewCanvReq.source, nullptr);
-  EXPECT_STREQ(g_NewCanvReq.path, LoadStr(17002));
+  EXPECT_STREQ(g_NewCanvReq.path, LoadStr(IDS_UNTITLED));
   // The next opening starts from what OK took.
   std::string reopened;
   Run([&](HWND d) {

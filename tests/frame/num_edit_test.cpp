@@ -1,7 +1,7 @@
 // Number fields on real edit controls.
 #include <gtest/gtest.h>
 
-#include "frame/num_edit.h"
+#include "frame/controls/num_edit.h"
 
 #include <initializer_list>
 #include "tests/frame/window_fixture.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/poly_fill.h"
+#include "frame/controls/poly_fill.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
-#include "frame/ruler_scale.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/ruler_scale.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/doc/view_coords.h"
-#include "frame/canv_data.h"
-#include "frame/ruler_scale.h"
-#include "frame/ruler_wnd.h"
-#include "tests/frame/gdi_fixture.h"
+#include "core/model/canv_data.h"
+#include "frame/canvas/ruler_scale.h"
+#include "frame/canvas/ruler_wnd.h"
+#include "tests/rig/gdi_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
+#include "core/model/app_state.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/file_hist.h"
-#include "frame/settings_env.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/settings_env.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
+#include "core/base/str_util.h"
 #include "core/plat/plat.h"
-#include "frame/settings_file.h"
-#include "frame/str_util.h"
+#include "frame/settings/settings_file.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "core/plat/plat.h"
-#include "frame/file_hist.h"
-#include "frame/settings_env.h"
-#include "frame/settings_records.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/settings_env.h"
+#include "frame/settings/settings_records.h"
 
 void SettingsTest::SetUp() {
   m_savedState = g_AppState;

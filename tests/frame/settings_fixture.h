@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "frame/app_state.h"
+#include "core/model/app_state.h"
 #include "tests/rig/test_folder.h"
 
 class SettingsTest : public ::testing::Test {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/app_state.h"
-#include "frame/settings_lists.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_lists.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

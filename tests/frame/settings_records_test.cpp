@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "frame/app_state.h"
-#include "frame/settings_records.h"
+#include "core/model/app_state.h"
+#include "frame/settings/settings_records.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/model/app_state.h"
 #include "core/plat/plat.h"
-#include "frame/app_state.h"
-#include "frame/file_hist.h"
-#include "frame/frame_windows.h"
-#include "frame/settings_env.h"
-#include "frame/settings_records.h"
-#include "frame/settings_save.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/main/settings_save.h"
+#include "frame/settings/file_hist.h"
+#include "frame/settings/settings_env.h"
+#include "frame/settings/settings_records.h"
 #include "tests/frame/settings_fixture.h"
 
 namespace {

@@ -4,30 +4,31 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_windows.h"
-#include "frame/msgbox.h"
-#include "frame/strings.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
 TEST(LoadStr, TwoBuffersHoldTwoTextsAtOnce) {
-  const char* a = LoadStr(1303);
+  const char* a = LoadStr(IDS_CREATE_FAILED);
   const char* b = LoadStr2(1304);
   EXPECT_STREQ(a, "新規作成に失敗しました。");
   EXPECT_STREQ(b, "キャンバスの作成に失敗しました。");
-  EXPECT_STREQ(LoadStr(1201), "MS UI Gothic");
+  EXPECT_STREQ(LoadStr(IDS_UI_FACE), "MS UI Gothic");
   EXPECT_STREQ(a, "MS UI Gothic");  // the second LoadStr replaced the first text
   EXPECT_STREQ(b, "キャンバスの作成に失敗しました。");
 }
 
 // Loads a missing id while a driver reads the error box.
 std::vector<std::string> LoadMissing(const char* (*load)(int), int id, const char** result) {
-  return dlgdrv::ListBoxLinesOfBox(kAppTitle, kMsgListId, IDOK, [&] { *result = load(id); });
+  return dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] { *result = load(id); });
 }
 
 TEST(LoadStr, AMissingEntryShowsItsIdAndKeepsTheBuffer) {
-  const char* kept = LoadStr(1303);
+  const char* kept = LoadStr(IDS_CREATE_FAILED);
   const char* result = nullptr;
   EXPECT_EQ(LoadMissing(LoadStr, 31999, &result), std::vector<std::string>{"id[31999]LoadString error"});
   EXPECT_EQ(result, kept);

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "frame/dbcs.h"
-#include "frame/text_draw.h"
-#include "tests/frame/gdi_fixture.h"
-#include "tools/text_set.h"
+#include "core/base/dbcs.h"
+#include "core/model/text_set.h"
+#include "frame/controls/text_draw.h"
+#include "tests/rig/gdi_fixture.h"
+#include "tools/text/text.h"
 
 namespace {
 

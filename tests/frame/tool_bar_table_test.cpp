@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "frame/screen_tip_calc.h"
-#include "frame/settings_env.h"
-#include "frame/tool_bar_table.h"
+#include "frame/bars/screen_tip_calc.h"
+#include "frame/bars/tool_bar_table.h"
+#include "frame/settings/settings_env.h"
 
 namespace {
 

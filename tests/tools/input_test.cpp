@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "tools/input.h"
+#include "tools/input/input.h"
 
 #ifdef _WIN32
 #include <windows.h>

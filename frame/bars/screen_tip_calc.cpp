@@ -1,0 +1,18 @@
+#include "frame/bars/screen_tip_calc.h"
+
+#include <algorithm>
+
+ScreenTipBox ScreenTipPlace(int pointX, int pointY, int textWidth, int textHeight, int screenWidth,
+                            int screenHeight) {
+  ScreenTipBox box{std::max(0, pointX), std::max(0, pointY), textWidth + kScreenTipPadWidth,
+                   textHeight + kScreenTipPadHeight};
+  if (box.x + box.width > screenWidth) box.x = screenWidth - box.width;
+  if (box.y + box.height > screenHeight) box.y = screenHeight - box.height;
+  return box;
+}
+
+int ScreenTipSaveNeeds(int haveWidth, int haveHeight, int width, int height, int* needWidth, int* needHeight) {
+  *needWidth = std::max({kScreenTipSaveWidth, haveWidth, width});
+  *needHeight = std::max({kScreenTipSaveHeight, haveHeight, height});
+  return width > haveWidth || height > haveHeight;
+}

@@ -1,0 +1,46 @@
+// The main frame window (class kel_): an MDI frame that owns the MDI client
+// with the canvas windows, the status bar, the tool bars and the tool
+// palette, and that is the owner of the floating panels.
+#pragma once
+
+#include <windows.h>
+
+// Layout of the bars, pixels.
+constexpr int kToolBarHeight = 32;
+constexpr int kOptionsBarHeight = 28;
+constexpr int kPaletteWidth = 36;
+constexpr int kStatusBarHeight = 20;
+
+// Child ids.
+enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOptionsBarId = 11 };
+
+// Private messages of the frame: the files of the command line, opened once
+// the loop runs; and the hand-over block of a second start (WM_COPYDATA
+// with this tag).
+constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
+constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
+
+// With the test log on (frame/controls/test_hook.h) this message makes a new white
+// canvas (wParam: width in the low word, height in the high word; 0 = 64 by
+// 48), so that a test can watch commands reach the active canvas; otherwise
+// it is ignored.
+constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+
+// The tablet driver's information-change message.
+constexpr UINT kTabletInfoChangeMsg = 0x7FF6;
+
+LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+int FrameOnCreate(HWND window, const CREATESTRUCTA* create);
+void FrameSetTimer(HWND window, int on);
+void FrameLayout(HWND window, int sizeType, int width, int height);
+void FrameRelayout();
+int FrameOnDropFiles(HDROP drop, LPARAM lParam);
+void FrameOnActivateApp(HWND window, int active, DWORD thread);
+void FrameOnWheel(HWND window, WPARAM wParam, LPARAM lParam);
+void FrameOnInitMenu(HWND window, HMENU menu);
+void FrameSaveSettings(HWND window);
+
+// Takes a hand-over block of a second start (untrusted bytes): 1 when it was
+// a valid list, which is then opened through the drop path.
+int FrameOnCopyData(HWND window, const COPYDATASTRUCT* data);

@@ -1,0 +1,28 @@
+// Stand-ins until the scanner and camera input exists: no source manager.
+#include "io/scan/scan.h"
+
+TwainSession g_TwainSession = {};
+
+int ShowCamInputDlg(HWND, char*, char*) { return 0; }
+
+void TwainInit(HWND frame) { g_TwainSession.parent = frame; }
+int TwainOpenManager() { return 0; }
+int TwainCloseManager(int) {
+  g_TwainSession.managerOpen = 0;
+  return 1;
+}
+int TwainSelectSource() { return 1; }
+int TwainAcquire(HWND, int, int, const char*) { return 0; }
+int TwainProcessEvent(MSG*, HWND) { return 0; }
+int TwainCloseSource() {
+  g_TwainSession.sourceOpen = 0;
+  g_TwainSession.sourceEnabled = 0;
+  return 1;
+}
+int TwainEndSession(int) {
+  TwainCloseSource();
+  TwainCloseManager(0);
+  g_TwainSession.transferArmed = 0;
+  g_TwainSession.transferActive = 0;
+  return 1;
+}

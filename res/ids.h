@@ -1,0 +1,320 @@
+// The ids that the resource scripts and the code share: commands (CMD_),
+// strings of the string table (IDS_), dialog templates (IDD_) and the
+// controls of the templates (IDC_). Only #define lines, so that the resource
+// compiler reads this file as the C++ compiler does.
+#pragma once
+
+// ---- Commands -------------------------------------------------------------
+// Menus, accelerators, tool-bar and palette buttons send them to the main
+// frame as WM_COMMAND; what the frame does not finish goes on to the active
+// canvas.
+
+// The scanner has an image ready (lParam: a packed bitmap's global handle).
+#define CMD_SCANNER_IMAGE 1034
+
+// File.
+#define CMD_FILE_CLOSE 10000
+#define CMD_FILE_EXIT 10001
+#define CMD_FILE_NEW 10002
+#define CMD_FILE_OPEN 10003
+#define CMD_FILE_SAVE 10004
+#define CMD_FILE_PRINT 10005
+#define CMD_FILE_SAVE_AS 10006
+#define CMD_FILE_OPEN_PATH 10007  // lParam: the path
+#define CMD_FILE_FROM_CLIPBOARD 10008
+#define CMD_FILE_SCANNER 10009    // only the menu picture of the camera input
+#define CMD_FILE_SCANNER_SOURCE 10010
+#define CMD_FILE_CLEAR_HISTORY 10011
+#define CMD_FILE_EXPORTER 10013
+#define CMD_FILE_LIST 10016
+#define CMD_FILE_COLOR_MANAGEMENT 10018
+#define CMD_FILE_CAMERA_INPUT 10019
+
+// View and panels.
+#define CMD_VIEW_OPTIONS 11000
+#define CMD_VIEW_COORDS 11011
+#define CMD_VIEW_RULERS 11013
+#define CMD_VIEW_ZOOM_IN 11014
+#define CMD_VIEW_ZOOM_OUT 11015
+#define CMD_VIEW_DIM_OUTSIDE 11017
+#define CMD_VIEW_COLOR_PANEL 11018
+#define CMD_VIEW_BRUSH_PANEL 11020
+#define CMD_VIEW_GRID 11021
+#define CMD_VIEW_EXIF_PANEL 11022
+#define CMD_VIEW_TABLET 11023
+// The zoom presets, 10 % to 1000 %, in the order of the status bar's zoom
+// menu.
+#define CMD_VIEW_ZOOM_10 11031
+#define CMD_VIEW_ZOOM_25 11032
+#define CMD_VIEW_ZOOM_50 11033
+#define CMD_VIEW_ZOOM_75 11034
+#define CMD_VIEW_ZOOM_100 11035
+#define CMD_VIEW_ZOOM_150 11036
+#define CMD_VIEW_ZOOM_200 11037
+#define CMD_VIEW_ZOOM_300 11038
+#define CMD_VIEW_ZOOM_400 11039
+#define CMD_VIEW_ZOOM_500 11040
+#define CMD_VIEW_ZOOM_600 11041
+#define CMD_VIEW_ZOOM_700 11042
+#define CMD_VIEW_ZOOM_800 11043
+#define CMD_VIEW_ZOOM_900 11044
+#define CMD_VIEW_ZOOM_1000 11045
+
+// Window.
+#define CMD_WINDOW_TILE 12000
+#define CMD_WINDOW_CASCADE 12001
+#define CMD_WINDOW_CLOSE_ALL 12002
+#define CMD_WINDOW_ARRANGE 12003
+#define CMD_WINDOW_FIT 12004
+// The canvases listed in the Window menu, from this id on.
+#define CMD_WINDOW_CANVAS_FIRST 100
+
+// Help.
+#define CMD_HELP 13000
+#define CMD_HELP_ABOUT 13001
+#define CMD_HELP_SUPPORT 13002
+
+// Edit.
+#define CMD_EDIT_COPY 14000
+#define CMD_EDIT_PASTE 14001          // also the tool of a floating paste from the clipboard
+#define CMD_EDIT_PASTE_LAYER 14002
+#define CMD_EDIT_PASTE_FILE 14003     // also the tool of a floating paste from a file
+#define CMD_EDIT_INSERT_FILE 14004
+#define CMD_EDIT_CUT 14005
+#define CMD_EDIT_PASTE_TEXT 14006
+#define CMD_EDIT_EXPORT_SELECTION 14007
+#define CMD_EDIT_UNDO 14010
+#define CMD_EDIT_TO_PARTS_BOX 14011
+#define CMD_EDIT_REDO 14012
+#define CMD_EDIT_PASTE_MATERIAL 14013
+
+// Tools: the current tool of the paint settings is one of these.
+#define CMD_TOOL_DAB_BRUSH 20000
+#define CMD_TOOL_RECT 20001
+#define CMD_TOOL_LINE 20002
+#define CMD_TOOL_ELLIPSE 20003
+#define CMD_TOOL_POLYGON 20004
+#define CMD_TOOL_BRUSH 20005
+#define CMD_TOOL_PASTE_IMAGE 20006     // a floating paste of the parts-box or text image
+#define CMD_TOOL_WAND 20007
+#define CMD_TOOL_POLYLINE 20008
+#define CMD_TOOL_WIRE 20009
+#define CMD_TOOL_SPLINE 20010
+#define CMD_TOOL_BEZIER 20011
+#define CMD_TOOL_FREE_BEZIER 20012
+#define CMD_TOOL_LAYER 20014
+#define CMD_TOOL_PAINT_LINE 20015
+#define CMD_TOOL_PAINT_RECT 20016
+#define CMD_TOOL_PAINT_ELLIPSE 20017
+#define CMD_TOOL_PAINT_POLYGON 20018
+#define CMD_TOOL_PAINT_RECT_OUTLINE 20019
+#define CMD_TOOL_PAINT_ELLIPSE_OUTLINE 20020
+#define CMD_TOOL_SMUDGE 20021
+#define CMD_TOOL_BLUR 20022
+#define CMD_TOOL_CLONE 20023
+#define CMD_TOOL_GRAD_ELLIPSE 20024
+#define CMD_TOOL_PAINT_POLYGON_OUTLINE 20025
+#define CMD_TOOL_RAINBOW 20029
+#define CMD_TOOL_MODE_FIRST 20510      // tool modes that the tool switch serves
+#define CMD_TOOL_MODE_LAST 20515
+#define CMD_TOOL_ERASER 20518
+#define CMD_TOOL_EYEDROPPER 20519
+#define CMD_TOOL_TRIM 20520
+#define CMD_TOOL_HAND 20521
+
+// Selection.
+#define CMD_SEL_NONE 20500
+#define CMD_SEL_ALL 20501
+#define CMD_SEL_INVERT 20502
+#define CMD_SEL_GROW 20503
+#define CMD_SEL_SHRINK 20504
+#define CMD_SEL_SOFTEN 20506
+#define CMD_SEL_LAYER_RECT 20508
+#define CMD_SEL_TO_BEZIER 21048
+// Display styles of the selection outline: first, last, and the next one.
+#define CMD_SEL_STYLE_FIRST 23000
+#define CMD_SEL_STYLE_LAST 23002
+#define CMD_SEL_STYLE_NEXT 23010
+
+// Image and layers.
+#define CMD_IMAGE_FILL 21000
+#define CMD_IMAGE_STROKE 21001
+#define CMD_IMAGE_CLEAR_PLANE 21012
+#define CMD_IMAGE_RESET_TRANSPARENCY 21014
+#define CMD_IMAGE_INVERT 21015
+#define CMD_IMAGE_INVERT_MASK 21016
+#define CMD_IMAGE_MERGE_COPY 21017
+#define CMD_IMAGE_MERGE 21018
+#define CMD_IMAGE_CTRL_J 21020         // the Ctrl+J accelerator; nothing serves it
+#define CMD_IMAGE_DUPLICATE 21027
+#define CMD_IMAGE_RESIZED_COPY 21028
+#define CMD_IMAGE_ROTATED_COPY 21029
+#define CMD_IMAGE_CHANNEL_COPY 21038
+#define CMD_IMAGE_PARTS_FOLDER 21039
+#define CMD_IMAGE_SEL_TO_LAYER 21040
+#define CMD_IMAGE_TEXT 21041
+#define CMD_IMAGE_BLACK_TO_LAYER 21042
+#define CMD_IMAGE_TRIM 21045
+#define CMD_IMAGE_CANVAS_SIZE 21046
+#define CMD_IMAGE_CLEAR_EXIF 21065
+#define CMD_IMAGE_GRADATION_FILL 21066
+#define CMD_IMAGE_CLEAR 21067
+#define CMD_IMAGE_CROP 21068
+// After a tool switch: the canvas runs its command prologue (source flag 0,
+// and any other source flag).
+#define CMD_TOOL_SWITCHED 21069
+#define CMD_TOOL_SWITCHED_KEEP 21070
+
+// Corrections and effects.
+#define CMD_CRCT_CURVE 21023
+#define CMD_CRCT_ROTATE 21032
+#define CMD_CRCT_BRIGHTNESS 21034
+#define CMD_CRCT_LEVELS 21035
+#define CMD_CRCT_AUTO 21036
+#define CMD_CRCT_LENS 21051
+#define CMD_CRCT_KEYSTONE 21053
+#define CMD_CRCT_EFFECT 21055
+#define CMD_CRCT_FOCUS 21058
+#define CMD_CRCT_TEMPERATURE 21059
+#define CMD_CRCT_DODGE 21060
+#define CMD_CRCT_BURN 21061
+#define CMD_CRCT_CAMERA 21062
+#define CMD_CRCT_COMPOSITE 21063
+
+// Tool options.
+#define CMD_OPT_GRADATION 22000
+#define CMD_OPT_CHANNEL_LOCK 22001
+
+// Layers.
+#define CMD_LAYER_ADD 25000
+#define CMD_LAYER_DELETE 25001
+#define CMD_LAYER_OPTIONS 25002
+
+// The recent files of the File menus, and the separator before them.
+#define CMD_RECENT_FIRST 40000
+#define CMD_RECENT_LAST 40007
+#define CMD_RECENT_SEPARATOR 40100
+
+// Choices of the popup menus, which return them to the code that opened
+// them: the floating paste, the layer tool, the points of the polygon and
+// bezier tools and the colour model of the colour panel.
+#define CMD_PASTE_MENU_PASTE 3
+#define CMD_PASTE_MENU_ACTUAL_SIZE 21
+#define CMD_PASTE_MENU_CANCEL 88
+#define CMD_LAYER_MENU_OPTIONS 1
+#define CMD_LAYER_MENU_DELETE 2
+#define CMD_LAYER_MENU_FRONT 4
+#define CMD_LAYER_MENU_BACK 5
+#define CMD_LAYER_MENU_FORWARD 6
+#define CMD_LAYER_MENU_BACKWARD 7
+#define CMD_POINT_MENU_ADD 1
+#define CMD_POINT_MENU_DELETE 2
+#define CMD_MODEL_MENU_RGB 0
+#define CMD_MODEL_MENU_CMY 1
+#define CMD_MODEL_MENU_HSV 2
+#define CMD_MODEL_MENU_HLS 3
+
+// ---- Strings --------------------------------------------------------------
+
+#define IDS_SHADOW_COLOR 1003           // "影色"
+#define IDS_EXIF_TITLE 1008             // "Exif情報"
+#define IDS_CAMERA_INPUT 1009           // "デジタルカメラから入力"
+#define IDS_MATERIAL_FOLDER 1010        // "素材フォルダ"
+#define IDS_FRAME_COLOR 1016            // "枠の色"
+#define IDS_TITLE_DOUBLE 1100           // "[倍精度]"
+#define IDS_TITLE_FORMAT 1102           // "%s | %s [%d %%]"
+#define IDS_INFO_FORMAT 1200            // "[%s] [%dx%d ﾋﾟｸｾﾙ]"
+#define IDS_UI_FACE 1201                // "MS UI Gothic"
+#define IDS_CLEAR_HISTORY 1203          // "ヒストリをクリアしますか？"
+#define IDS_CLIPBOARD_ERROR 1204        // "クリップボードのエラー"
+#define IDS_SAVE_FAILED 1301            // "保存に失敗しました。"
+#define IDS_CANNOT_OPEN 1302            // "ファイルを開けません。"
+#define IDS_CREATE_FAILED 1303          // "新規作成に失敗しました。"
+#define IDS_SCANNER_CANVAS_FAILED 1304  // "キャンバスの作成に失敗しました。"
+#define IDS_NO_CLIPBOARD_DATA 1305      // "クリップボードにデータがありません。"
+#define IDS_NO_TWAIN_MANAGER 1306       // "TWAINデータソースマネージャが使用できません。"
+#define IDS_NO_TWAIN_SOURCE 1307        // "TWAINデータソースが使用できません。"
+#define IDS_ALREADY_RUNNING 1308        // "複数起動することはできません。"
+#define IDS_NO_PROGRAM_FOLDER 1309      // "起動フォルダを取得できません。"
+#define IDS_SCREEN_DEPTH 1310           // "このプログラムは16色/256色では動作しません。"
+#define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
+#define IDS_BASE_LAYER_MOVE 1400        // "ベースレイヤーを移動させることはできません。"
+#define IDS_ASK_SAVE 1404               // "画像に変更があります。保存しますか？"
+#define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"
+#define IDS_NAME_IN_USE 1407            // "このファイル名は使用できません。"
+#define IDS_CLEAR_PLANE 1408            // "このプレーンをクリアします。"
+#define IDS_BLACK_TO_LAYER 1414         // "画像の黒い部分をレイヤー化します。"
+#define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
+#define IDS_LAYER_NAME 5009             // "レイヤー"
+#define IDS_BASE_LAYER_NAME 5012        // "ベースレイヤー"
+#define IDS_DELETE_LAYER 9002           // "レイヤー[%s]を削除します。…"
+#define IDS_BASE_LAYER_STAYS 9003       // "ベースレイヤーは削除できません。"
+// The names of the blend modes, one a mode from "表示しない" (mode 0).
+#define IDS_BLEND_HIDDEN 12000
+#define IDS_BLEND_NORMAL 12001
+#define IDS_BLEND_MULTIPLY 12002
+#define IDS_BLEND_LIGHTEN 12003
+#define IDS_BLEND_DARKEN 12004
+#define IDS_BLEND_LUMINOSITY 12005
+#define IDS_BLEND_HUE 12006
+#define IDS_BLEND_HIGHLIGHT 12007
+#define IDS_BLEND_DIFFERENCE 12008
+#define IDS_BLEND_OVERLAY 12009
+#define IDS_COORDS_LABEL 15000          // "[座標]"
+#define IDS_ZOOM_LABEL 15001            // "  ズーム"
+#define IDS_READING 15002               // "ファイルを読み込み中：%3d％完了"
+#define IDS_WRITING 15003               // "ファイルを書き込み中：%3d％完了"
+#define IDS_WORKING 15004               // "処理中です：%3d％完了"
+#define IDS_RECT_INFO 15007             // "[%d,%d]-[%d,%d], ｻｲｽﾞ[%dx%d],中心[%d,%d]"
+#define IDS_TIP_FORMAT 16000            // "■%s"
+#define IDS_UNTITLED 17002              // "名前なし"
+#define IDS_LOCALE 26210                // "Japanese"
+// The paper list of the new-image dialog, in its order.
+#define IDS_PAPER_ANY 27400
+#define IDS_PAPER_B5 27401
+#define IDS_PAPER_B4 27402
+#define IDS_PAPER_A4 27403
+#define IDS_PAPER_POSTCARD 27404
+#define IDS_PAPER_VGA 27405
+#define IDS_PAPER_SVGA 27406
+#define IDS_PAPER_XGA 27407
+#define IDS_PAPER_SXGA 27408
+#define IDS_PAPER_BANNER 27409
+#define IDS_PAPER_SMALL_BANNER 27410
+#define IDS_PAPER_L 27411
+#define IDS_PAPER_2L 27412
+#define IDS_PAPER_KG 27413
+#define IDS_PAPER_SIXTH 27414
+#define IDS_PAPER_QUARTER 27415
+#define IDS_PAPER_CARD 27416
+#define IDS_PAPER_CD 27417
+#define IDS_PAPER_PANORAMA 27418
+
+// ---- Dialog templates ---------------------------------------------------
+
+// The message box, one template for each set of buttons.
+#define IDD_MSGBOX "zka_msgbox"
+#define IDD_MSGBOX_YES_NO "zka_msgbox_yn"
+#define IDD_MSGBOX_OK_CANCEL "zka_msgbox_oc"
+#define IDD_MSGBOX_YES_NO_CANCEL "zka_msgbox_ync"
+#define IDD_SPLASH "zka_title"
+#define IDD_EXIF_PANEL "zka_exif"
+#define IDD_NEW_IMAGE "zka_new"
+
+// ---- Controls -------------------------------------------------------------
+
+// The message box's list of lines.
+#define IDC_MSGBOX_LIST 100
+// The Exif panel's caption strip.
+#define IDC_EXIF_CAPTION 888
+// The new-image dialog.
+#define IDC_NEW_WIDTH 100
+#define IDC_NEW_WIDTH_SPIN 101
+#define IDC_NEW_HEIGHT 102
+#define IDC_NEW_HEIGHT_SPIN 103
+#define IDC_NEW_RESOLUTION 300
+#define IDC_NEW_RESOLUTION_SPIN 301
+#define IDC_NEW_UNIT 400
+#define IDC_NEW_PAPER 420
+#define IDC_NEW_LANDSCAPE 440
+#define IDC_NEW_PORTRAIT 441

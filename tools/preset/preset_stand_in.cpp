@@ -1,0 +1,10 @@
+// Stand-ins until the pen presets exist: see preset.h.
+#include "tools/preset/preset.h"
+
+#include "frame/controls/stand_in_proc.h"
+
+int32_t PenEditDlg(HWND, int) { return 0; }
+
+const char SelPenBaseClass[] = "SelPenBaseClass";
+LUMIVO_DEFAULT_WNDPROC(SelPenBaseProc)
+LUMIVO_DEFAULT_WNDPROC(SelPenPenWndProc)
