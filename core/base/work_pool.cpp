@@ -16,18 +16,12 @@ thread_local bool t_inJob = false;
 
 class Pool {
  public:
+  // The workers live for the whole run and end with the process: a pool
+  // taken down at exit would have to wait for threads that the exit may
+  // already have stopped.
   static Pool& Get() {
-    static Pool pool;
-    return pool;
-  }
-
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> hold(m_mutex);
-      m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
+    static Pool* pool = new Pool();
+    return *pool;
   }
 
   int Threads() const {
@@ -95,8 +89,7 @@ class Pool {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> hold(m_mutex);
     for (;;) {
-      m_wake.wait(hold, [&] { return m_stop || m_generation != seen; });
-      if (m_stop) return;
+      m_wake.wait(hold, [&] { return m_generation != seen; });
       seen = m_generation;
       if (index >= m_helpers) continue;  // this job wants fewer threads
       hold.unlock();
@@ -109,7 +102,7 @@ class Pool {
   int m_processors = 1;
   std::atomic<int> m_limit{0};
   std::atomic<bool> m_busy{false};
-  std::mutex m_mutex;  // guards the job's fields and the stop flag
+  std::mutex m_mutex;  // guards the job's fields
   std::condition_variable m_wake, m_done;
   std::vector<std::thread> m_threads;
   const std::function<void(int)>* m_part = nullptr;
@@ -118,7 +111,6 @@ class Pool {
   int m_helpers = 0;
   int m_running = 0;
   uint64_t m_generation = 0;
-  bool m_stop = false;
 };
 
 }  // namespace
