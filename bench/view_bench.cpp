@@ -53,10 +53,7 @@ double ZoomMapMs() {
 
 }  // namespace
 
-#include <cstdlib>
-#include "core/base/work_pool.h"
 int main() {
-  if (getenv("ONE")) WorkPoolSetLimit(atoi(getenv("ONE")));
   Report("zoom_map_1000_ms", ZoomMapMs());
 
   HDC screen = GetDC(nullptr);

@@ -30,7 +30,8 @@ class c_VmsCache {
   // Frees the slot the tile holds, if any.
   void VmsCacheRelease(c_VmsTile* tile);
   // The slot to give a tile of the owner store, 1 .. count - 1; -1 when none
-  // can be taken. Runs under the cache lock.
+  // can be taken. Tiles pinned by a load in progress are passed over. Runs
+  // under the cache lock.
   int VmsCacheVictim(c_VmsStore* owner);
   // Lends slot 0 to the tile until VmsCacheReturnScratch; a second borrower
   // waits until it is given back.

@@ -1,7 +1,8 @@
 // The tiled store of one paged image of 8 or 32 bits per pixel: a grid of
-// tiles that splits every row span at tile borders, serialises all access to
-// the image with its own lock and drives the image's undo and redo levels,
-// which live in the tiles. A store-level step (save, undo, redo, drop) applies
+// tiles that splits every row span at tile borders, guards the image with its
+// own lock (row reads from tiles in memory share it, everything else holds
+// it alone) and drives the image's undo and redo levels, which live in the
+// tiles. A store-level step (save, undo, redo, drop) applies
 // to every tile, so all tiles always hold the same number of levels and tile 0
 // answers for all of them.
 #pragma once

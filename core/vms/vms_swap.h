@@ -38,6 +38,8 @@ class c_VmsSwap {
   // Move the block's requested size; the number of bytes moved. A transfer
   // that falls short raises the disk status to at least 2: a failed write
   // until a later write succeeds, a failed read until a later read does.
+  // Transfers name their file offset, so those of several threads run at
+  // once; the caller holds the store of the tile the block belongs to.
   uint32_t Read(uint32_t block, void* buffer);
   uint32_t Write(uint32_t block, const void* buffer);
   void FreeBlock(uint32_t block);

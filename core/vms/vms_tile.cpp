@@ -131,6 +131,10 @@ int c_VmsTile::LoadForRead() {
   if (m_resident) return m_buffer ? 1 : 0;
   // A sweep along the row reads the following tiles with this one.
   if (m_owner && m_cache->RunLimit() > 1 && m_owner->SweepsTo(this)) return LoadRun();
+  return LoadAlone();
+}
+
+int c_VmsTile::LoadAlone() {
   uint8_t* buffer = m_cache->VmsCacheAcquire(this);
   if (!buffer) return 0;
   m_buffer = buffer;
@@ -171,25 +175,14 @@ int c_VmsTile::LoadRun() {
     buffers[n] = buffer;
     ++n;
   }
-  int loaded = n > 0 && m_swap->ReadRun(blocks, n, buffers) ? n : 0;
+  const bool loaded = n > 0 && m_swap->ReadRun(blocks, n, buffers);
   for (int i = 0; i < n; ++i) {
     run[i]->m_pinned.store(false);
-    if (i >= loaded) run[i]->DropBuffer();
+    if (!loaded) run[i]->DropBuffer();
   }
-  if (loaded == 0) {
-    // The run could not be read: this tile alone, as any load.
-    uint8_t* buffer = m_cache->VmsCacheAcquire(this);
-    if (!buffer) return 0;
-    m_buffer = buffer;
-    m_resident = true;
-    if (m_swap->Read(m_block, m_buffer) != kBytes) {
-      DropBuffer();
-      return 0;
-    }
-    loaded = 1;
-    run[0] = this;
-  }
-  m_owner->Loaded(run[loaded - 1]);
+  // A run that could not be read leaves this tile to load alone.
+  if (!loaded) return LoadAlone();
+  m_owner->Loaded(run[n - 1]);
   return 1;
 }
 

@@ -114,6 +114,8 @@ class c_VmsTile {
   // Loads the paged-out tiles to the right whose blocks follow this one's
   // together with it; 0 when this tile could not be loaded.
   int LoadRun();
+  // Loads this tile's block into a slot of its own.
+  int LoadAlone();
   // Makes the current block one that may be overwritten; 0 when no block
   // could be allocated.
   int EnsureWritableBlock();
