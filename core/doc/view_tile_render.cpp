@@ -1,5 +1,7 @@
 #include "core/doc/view_tile_render.h"
 
+#include <algorithm>
+
 #include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
@@ -26,9 +28,9 @@ RenderedTile CanvRenderViewTile(CanvData* canvas, const ViewTile& t) {
   return {zoomed, vx0, vy0};
 }
 
-std::vector<RenderedTile> CanvRenderViewTiles(CanvData* canvas, const std::vector<ViewTile>& tiles) {
-  std::vector<RenderedTile> rendered(tiles.size(), RenderedTile{nullptr, 0, 0});
-  WorkPoolRun(static_cast<int>(tiles.size()), [&](int k) {
+std::vector<RenderedTile> CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count) {
+  std::vector<RenderedTile> rendered(static_cast<size_t>(std::max(0, count)), RenderedTile{nullptr, 0, 0});
+  WorkPoolRun(count, [&](int k) {
     rendered[k] = CanvRenderViewTile(canvas, tiles[k]);
     // Dithered where it lands, so that the pattern runs on across tiles.
     if (rendered[k].bitmap) DitherDib16(rendered[k].bitmap, rendered[k].x, rendered[k].y);

@@ -22,6 +22,6 @@ struct RenderedTile {
 // The picture of one tile, with overlays and without raw base, not dithered.
 RenderedTile CanvRenderViewTile(CanvData* canvas, const ViewTile& tile);
 
-// The pictures of all tiles, in their order, each dithered for the screen
+// The pictures of count tiles, in their order, each dithered for the screen
 // where it lands. The caller frees the bitmaps.
-std::vector<RenderedTile> CanvRenderViewTiles(CanvData* canvas, const std::vector<ViewTile>& tiles);
+std::vector<RenderedTile> CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count);

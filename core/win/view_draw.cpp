@@ -1,5 +1,8 @@
 #include "core/win/view_draw.h"
 
+#include <algorithm>
+
+#include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_tile_render.h"
@@ -67,15 +70,21 @@ void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1
   if (tiles.empty()) return;
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
-  // The tiles are rendered on the workers together and drawn here in turn,
-  // as the device context belongs to this thread.
-  std::vector<RenderedTile> rendered = CanvRenderViewTiles(canvas, tiles);
-  for (size_t k = 0; k < tiles.size(); ++k) {
-    const ViewTile& t = tiles[k];
-    if (rendered[k].bitmap) {
-      g_DibRec.Draw(target.get(), rendered[k].bitmap, rendered[k].x, rendered[k].y);
-      if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
+  // The tiles are rendered on the workers a few at a time and drawn here in
+  // turn, as the device context belongs to this thread; the next few reuse
+  // the memory of the ones drawn.
+  const int count = static_cast<int>(tiles.size());
+  const int batch = 2 * WorkPoolThreads();
+  for (int first = 0; first < count; first += batch) {
+    const int n = std::min(batch, count - first);
+    std::vector<RenderedTile> rendered = CanvRenderViewTiles(canvas, &tiles[first], n);
+    for (int k = 0; k < n; ++k) {
+      const ViewTile& t = tiles[first + k];
+      if (rendered[k].bitmap) {
+        g_DibRec.Draw(target.get(), rendered[k].bitmap, rendered[k].x, rendered[k].y);
+        if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
+      }
+      g_DibRec.Free(&rendered[k].bitmap);
     }
-    g_DibRec.Free(&rendered[k].bitmap);
   }
 }

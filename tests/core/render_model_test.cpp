@@ -323,7 +323,7 @@ TEST_P(RenderModel, ViewTilesShowThePlainPixelsAtEveryZoom) {
     const int right = std::min(zw - 1, vx1), bottom = std::min(zh - 1, vy1);
     if (right < left || bottom < top) continue;
     const std::vector<ViewTile> tiles = CanvViewTiles(doc.get(), vx0, vy0, vx1, vy1);
-    std::vector<RenderedTile> rendered = CanvRenderViewTiles(doc.get(), tiles);
+    std::vector<RenderedTile> rendered = CanvRenderViewTiles(doc.get(), tiles.data(), static_cast<int>(tiles.size()));
     // The view as the tiles draw it, one after the other.
     const int vw = right - left + 1, vh = bottom - top + 1;
     std::vector<int> view(static_cast<size_t>(vw) * vh * 4, -1);
