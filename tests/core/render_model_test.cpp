@@ -258,14 +258,24 @@ class RenderModel : public ::testing::TestWithParam<uint32_t> {
   std::mt19937 rng{GetParam()};
 };
 
+// A random document of up to the given size, with the settings it changes
+// given back at the end.
+struct Document {
+  SettingsGuard settings;
+  int width, height;
+  DocCanvas doc;
+  Plain plain;
+  Document(int w, int h) : width(w), height(h), doc(w, h), plain(doc.get()) {}
+};
+
 }  // namespace
 
 TEST_P(RenderModel, CompositesMatchThePlainRules) {
-  SettingsGuard settings;
-  const int width = Between(40, 330), height = Between(30, 260);
-  DocCanvas doc(width, height);
+  Document d(Between(40, 330), Between(30, 260));
+  DocCanvas& doc = d.doc;
+  Plain& plain = d.plain;
+  const int width = d.width, height = d.height;
   Fill(doc, width, height);
-  Plain plain(doc.get());
   for (int round = 0; round < 3; ++round) {
     // Rectangles large enough to be cut into bands, and some reaching past
     // the picture.
@@ -306,11 +316,10 @@ TEST_P(RenderModel, CompositesMatchThePlainRules) {
 }
 
 TEST_P(RenderModel, ViewTilesShowThePlainPixelsAtEveryZoom) {
-  SettingsGuard settings;
-  const int width = Between(30, 260), height = Between(20, 200);
-  DocCanvas doc(width, height);
-  Fill(doc, width, height);
-  Plain plain(doc.get());
+  Document d(Between(30, 260), Between(20, 200));
+  DocCanvas& doc = d.doc;
+  Plain& plain = d.plain;
+  Fill(doc, d.width, d.height);
   const double zooms[] = {10, 12.5, 25, 33.3, 37.5, 50, 66.7, 100, 133.3, 150, 200, 250, 300, 700, 1000};
   for (int round = 0; round < 3; ++round) {
     doc->zoom = zooms[Rand(15)];
