@@ -4,24 +4,25 @@
 // rendered on the worker threads at once.
 #pragma once
 
-#include <vector>
-
 #include "core/doc/view_tiles.h"
 
 struct CanvData;
 struct DibRec;
 
-// One rendered tile: a new 32-bit record (null when it cannot be made) and
-// the view pixel of its top-left corner. At a zoom other than 100 per cent
-// it shows whole image pixels, so it may start a little before the tile.
-struct RenderedTile {
-  DibRec* bitmap;
-  int x, y;
+// Where a tile's picture lies in the view: its top-left view pixel and its
+// size. At a zoom other than 100 per cent it shows whole image pixels, so it
+// may start a little before the tile and end a little after it.
+struct TilePlace {
+  int x, y, width, height;
 };
+TilePlace CanvViewTilePlace(const CanvData* canvas, const ViewTile& tile);
 
-// The picture of one tile, with overlays and without raw base, not dithered.
-RenderedTile CanvRenderViewTile(CanvData* canvas, const ViewTile& tile);
+// The picture of one tile, with overlays and without raw base, not dithered,
+// into an existing 32-bit record of the place's size; 0 when it cannot be
+// made.
+int CanvRenderViewTileInto(CanvData* canvas, const ViewTile& tile, DibRec* out);
 
-// The pictures of count tiles, in their order, each dithered for the screen
-// where it lands. The caller frees the bitmaps.
-std::vector<RenderedTile> CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count);
+// The pictures of count tiles into their records (bitmaps[k] of the place
+// of tiles[k]), each dithered for the screen where it lands. done[k] tells
+// whether tile k was made.
+void CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count, DibRec* const* bitmaps, bool* done);

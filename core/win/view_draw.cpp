@@ -1,6 +1,8 @@
 #include "core/win/view_draw.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
@@ -49,20 +51,60 @@ void DrawGrid(CanvData* canvas, HDC dc, int ix0, int iy0, int ix1, int iy1, int 
   }
 }
 
+// Records for the tiles' pictures, kept from one redraw to the next: tiles
+// of one size follow each other, and a record of that size is used again
+// instead of new memory for every tile. User-interface thread only.
+class TileBitmaps {
+ public:
+  DibRec* Take(int width, int height) {
+    for (size_t k = 0; k < m_free.size(); ++k)
+      if (m_free[k]->width == width && m_free[k]->height == height) {
+        DibRec* rec = m_free[k];
+        m_free.erase(m_free.begin() + static_cast<ptrdiff_t>(k));
+        return rec;
+      }
+    return width >= 1 && height >= 1 ? g_DibRec.Create(width, height, 32) : nullptr;
+  }
+  void Give(DibRec* rec) {
+    if (!rec) return;
+    m_free.push_back(rec);
+    if (m_free.size() > kKept) {
+      g_DibRec.Free(&m_free.front());
+      m_free.erase(m_free.begin());
+    }
+  }
+
+ private:
+  static constexpr size_t kKept = 4 * kWorkPoolMax;
+  std::vector<DibRec*> m_free;
+};
+
+TileBitmaps& Bitmaps() {
+  static TileBitmaps* bitmaps = new TileBitmaps();
+  return *bitmaps;
+}
+
+void DrawTile(CanvData* canvas, HDC dc, const ViewTile& t, DibRec* bitmap, int ox, int oy) {
+  const TilePlace place = CanvViewTilePlace(canvas, t);
+  g_DibRec.Draw(dc, bitmap, place.x + ox, place.y + oy);
+  if (canvas->grid[kGridShown]) DrawGrid(canvas, dc, t.ix0, t.iy0, t.ix1, t.iy1, ox, oy);
+}
+
 }  // namespace
 
 void CanvRedrawTile(CanvData* canvas, HDC dc, int viewX, int viewY, int ix0, int iy0, int ix1, int iy1,
                     int columnOffset, int rowOffset) {
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
-  RenderedTile tile = CanvRenderViewTile(canvas, ViewTile{viewX, viewY, ix0, iy0, ix1, iy1});
-  if (!tile.bitmap) return;
-  // Dithered where it lands, so that the pattern runs on across tiles.
-  const int x = tile.x + columnOffset, y = tile.y + rowOffset;
-  DitherDib16(tile.bitmap, x, y);
-  g_DibRec.Draw(target.get(), tile.bitmap, x, y);
-  g_DibRec.Free(&tile.bitmap);
-  if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), ix0, iy0, ix1, iy1, columnOffset, rowOffset);
+  const ViewTile tile = {viewX, viewY, ix0, iy0, ix1, iy1};
+  const TilePlace place = CanvViewTilePlace(canvas, tile);
+  DibRec* bitmap = Bitmaps().Take(place.width, place.height);
+  if (bitmap && CanvRenderViewTileInto(canvas, tile, bitmap)) {
+    // Dithered where it lands, so that the pattern runs on across tiles.
+    DitherDib16(bitmap, place.x + columnOffset, place.y + rowOffset);
+    DrawTile(canvas, target.get(), tile, bitmap, columnOffset, rowOffset);
+  }
+  Bitmaps().Give(bitmap);
 }
 
 void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1) {
@@ -71,20 +113,21 @@ void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
   // The tiles are rendered on the workers a few at a time and drawn here in
-  // turn, as the device context belongs to this thread; the next few reuse
-  // the memory of the ones drawn.
+  // turn, as the device context belongs to this thread.
   const int count = static_cast<int>(tiles.size());
   const int batch = 2 * WorkPoolThreads();
+  std::vector<DibRec*> bitmaps(static_cast<size_t>(batch));
+  std::unique_ptr<bool[]> done(new bool[static_cast<size_t>(batch)]);
   for (int first = 0; first < count; first += batch) {
     const int n = std::min(batch, count - first);
-    std::vector<RenderedTile> rendered = CanvRenderViewTiles(canvas, &tiles[first], n);
     for (int k = 0; k < n; ++k) {
-      const ViewTile& t = tiles[first + k];
-      if (rendered[k].bitmap) {
-        g_DibRec.Draw(target.get(), rendered[k].bitmap, rendered[k].x, rendered[k].y);
-        if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
-      }
-      g_DibRec.Free(&rendered[k].bitmap);
+      const TilePlace place = CanvViewTilePlace(canvas, tiles[first + k]);
+      bitmaps[k] = Bitmaps().Take(place.width, place.height);
+    }
+    CanvRenderViewTiles(canvas, &tiles[first], n, bitmaps.data(), done.get());
+    for (int k = 0; k < n; ++k) {
+      if (bitmaps[k] && done[k]) DrawTile(canvas, target.get(), tiles[first + k], bitmaps[k], 0, 0);
+      Bitmaps().Give(bitmaps[k]);
     }
   }
 }

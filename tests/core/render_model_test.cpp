@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -332,21 +334,31 @@ TEST_P(RenderModel, ViewTilesShowThePlainPixelsAtEveryZoom) {
     const int right = std::min(zw - 1, vx1), bottom = std::min(zh - 1, vy1);
     if (right < left || bottom < top) continue;
     const std::vector<ViewTile> tiles = CanvViewTiles(doc.get(), vx0, vy0, vx1, vy1);
-    std::vector<RenderedTile> rendered = CanvRenderViewTiles(doc.get(), tiles.data(), static_cast<int>(tiles.size()));
+    const int count = static_cast<int>(tiles.size());
+    // Records of earlier pictures are used again: each is filled whole.
+    std::vector<DibRec*> bitmaps(tiles.size());
+    for (int k = 0; k < count; ++k) {
+      const TilePlace place = CanvViewTilePlace(doc.get(), tiles[k]);
+      bitmaps[k] = g_DibRec.Create(place.width, place.height, 32);
+      std::memset(DibRecRow(bitmaps[k], place.height - 1), 0x5A, 4 * static_cast<size_t>(place.width) * place.height);
+    }
+    std::unique_ptr<bool[]> done(new bool[tiles.size() + 1]);
+    CanvRenderViewTiles(doc.get(), tiles.data(), count, bitmaps.data(), done.get());
     // The view as the tiles draw it, one after the other.
     const int vw = right - left + 1, vh = bottom - top + 1;
     std::vector<int> view(static_cast<size_t>(vw) * vh * 4, -1);
-    for (const RenderedTile& t : rendered) {
-      ASSERT_NE(t.bitmap, nullptr);
-      for (int i = 0; i < t.bitmap->height; ++i)
-        for (int j = 0; j < t.bitmap->width; ++j) {
-          const int x = t.x + j, y = t.y + i;
+    for (int k = 0; k < count; ++k) {
+      ASSERT_TRUE(done[k]);
+      const TilePlace place = CanvViewTilePlace(doc.get(), tiles[k]);
+      for (int i = 0; i < place.height; ++i)
+        for (int j = 0; j < place.width; ++j) {
+          const int x = place.x + j, y = place.y + i;
           if (x < left || x > right || y < top || y > bottom) continue;
-          const uint8_t* p = DibRecRow(t.bitmap, i) + 4 * j;
+          const uint8_t* p = DibRecRow(bitmaps[k], i) + 4 * j;
           for (int ch = 0; ch < 4; ++ch) view[(static_cast<size_t>(y - top) * vw + (x - left)) * 4 + ch] = p[ch];
         }
     }
-    for (RenderedTile& t : rendered) g_DibRec.Free(&t.bitmap);
+    for (DibRec*& b : bitmaps) g_DibRec.Free(&b);
     for (int vy = top; vy <= bottom; ++vy)
       for (int vx = left; vx <= right; ++vx) {
         Pixel want = plain.Shown(CanvViewToImageX(doc.get(), vx), CanvViewToImageY(doc.get(), vy));
