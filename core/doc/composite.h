@@ -6,9 +6,11 @@
 // dim what lies outside the current layer.
 //
 // Every call keeps its work rows to itself, so any number of threads may
-// composite at once, each through its own calls. A call works layer by layer
-// and, inside a layer, one tile column at a time, so that every tile of a
-// layer is paged in once per call however few cache slots its image holds.
+// composite at once, each through its own calls. A call cuts a large
+// picture into bands of rows that the worker threads composite at once,
+// each with work rows of its own. A band works layer by layer and, inside a
+// layer, one tile column at a time, so that every tile of a layer is paged
+// in once per band however few cache slots its image holds.
 #pragma once
 
 struct CanvData;
