@@ -46,15 +46,21 @@ class Pool {
       m_part = &part;
       m_count = count;
       m_next.store(0);
+      m_finished.store(0);
       m_helpers = helpers;
-      m_running = helpers;
+      m_open = true;
       ++m_generation;
     }
     m_wake.notify_all();
     TakeParts();
     {
+      // Once every part has ended the job closes: a worker that wakes only
+      // now stays out of it, and the caller waits only for the workers that
+      // took part, not for the late ones.
       std::unique_lock<std::mutex> hold(m_mutex);
-      m_done.wait(hold, [this] { return m_running == 0; });
+      m_done.wait(hold, [this] { return m_finished.load() == m_count; });
+      m_open = false;
+      m_done.wait(hold, [this] { return m_active == 0; });
       m_part = nullptr;
     }
     m_busy.store(false);
@@ -81,7 +87,15 @@ class Pool {
 
   void TakeParts() {
     t_inJob = true;
-    for (int k; (k = m_next.fetch_add(1)) < m_count;) (*m_part)(k);
+    for (int k; (k = m_next.fetch_add(1)) < m_count;) {
+      (*m_part)(k);
+      if (m_finished.fetch_add(1) + 1 == m_count) {
+        // The caller may be about to wait: the lock orders this notice
+        // after its look at the count.
+        { std::lock_guard<std::mutex> hold(m_mutex); }
+        m_done.notify_all();
+      }
+    }
     t_inJob = false;
   }
 
@@ -91,11 +105,13 @@ class Pool {
     for (;;) {
       m_wake.wait(hold, [&] { return m_generation != seen; });
       seen = m_generation;
-      if (index >= m_helpers) continue;  // this job wants fewer threads
+      // A job that wants fewer threads, or that has ended meanwhile.
+      if (index >= m_helpers || !m_open) continue;
+      ++m_active;
       hold.unlock();
       TakeParts();
       hold.lock();
-      if (--m_running == 0) m_done.notify_all();
+      if (--m_active == 0) m_done.notify_all();
     }
   }
 
@@ -108,8 +124,10 @@ class Pool {
   const std::function<void(int)>* m_part = nullptr;
   int m_count = 0;
   std::atomic<int> m_next{0};
+  std::atomic<int> m_finished{0};  // parts that have ended
   int m_helpers = 0;
-  int m_running = 0;
+  bool m_open = false;  // workers may still join the job
+  int m_active = 0;     // workers taking parts of the job
   uint64_t m_generation = 0;
 };
 

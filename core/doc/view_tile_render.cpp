@@ -1,5 +1,7 @@
 #include "core/doc/view_tile_render.h"
 
+#include <cstdint>
+
 #include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
@@ -24,6 +26,25 @@ int CanvRenderViewTileInto(CanvData* canvas, const ViewTile& t, DibRec* out) {
   const int done = CanvZoomDib(canvas, source, t.ix0, t.iy0, out, place.x, place.y);
   g_DibRec.Free(&source);
   return done;
+}
+
+namespace {
+// Redraws that composite fewer pixels than this are rendered on the calling
+// thread: waking the workers would cost more than they save.
+constexpr int64_t kSharedPixels = 65536;
+
+// The pixels a tile composites: its image rectangle, or zoomed out its view
+// pixels, as only the shown ones are composited.
+int64_t Work(const CanvData* canvas, const ViewTile& t) {
+  const int64_t pixels = static_cast<int64_t>(t.ix1 - t.ix0 + 1) * (t.iy1 - t.iy0 + 1);
+  return canvas->zoom < 100.0 ? static_cast<int64_t>(pixels * canvas->zoom * canvas->zoom / 10000) : pixels;
+}
+}  // namespace
+
+bool CanvViewTilesShared(const CanvData* canvas, const ViewTile* tiles, int count) {
+  int64_t work = 0;
+  for (int k = 0; k < count; ++k) work += Work(canvas, tiles[k]);
+  return work >= kSharedPixels;
 }
 
 void CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count, DibRec* const* bitmaps, bool* done) {

@@ -22,6 +22,11 @@ TilePlace CanvViewTilePlace(const CanvData* canvas, const ViewTile& tile);
 // made.
 int CanvRenderViewTileInto(CanvData* canvas, const ViewTile& tile, DibRec* out);
 
+// Whether the tiles are worth rendering on the worker threads: a redraw
+// that composites few pixels is faster on its own thread, one tile after
+// the other through one record that stays in the processor's cache.
+bool CanvViewTilesShared(const CanvData* canvas, const ViewTile* tiles, int count);
+
 // The pictures of count tiles into their records (bitmaps[k] of the place
 // of tiles[k]), each dithered for the screen where it lands. done[k] tells
 // whether tile k was made.

@@ -1,10 +1,11 @@
 #include "core/win/view_draw.h"
 
-#include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
-#include "core/base/work_pool.h"
+#include "core/dib/bmp_format.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_tile_render.h"
@@ -51,32 +52,57 @@ void DrawGrid(CanvData* canvas, HDC dc, int ix0, int iy0, int ix1, int iy1, int 
   }
 }
 
-// Records for the tiles' pictures, kept from one redraw to the next: tiles
-// of one size follow each other, and a record of that size is used again
-// instead of new memory for every tile. User-interface thread only.
+// Records for the tiles' pictures, kept from one redraw to the next (as
+// many as a large screen's redraw has tiles): a kept record whose block
+// holds a tile's pixels takes the tile's size, instead of new memory for
+// every tile. User-interface thread only.
 class TileBitmaps {
  public:
   DibRec* Take(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    const uint64_t bytes = 4 * static_cast<uint64_t>(width) * height;
     for (size_t k = 0; k < m_free.size(); ++k)
-      if (m_free[k]->width == width && m_free[k]->height == height) {
-        DibRec* rec = m_free[k];
+      if (m_free[k].bytes >= bytes) {
+        const Kept kept = m_free[k];
         m_free.erase(m_free.begin() + static_cast<ptrdiff_t>(k));
-        return rec;
+        Reshape(kept.rec, width, height);
+        m_bytes[kept.rec] = kept.bytes;
+        return kept.rec;
       }
-    return width >= 1 && height >= 1 ? g_DibRec.Create(width, height, 32) : nullptr;
+    DibRec* rec = g_DibRec.Create(width, height, 32);
+    if (rec) m_bytes[rec] = bytes;
+    return rec;
   }
   void Give(DibRec* rec) {
     if (!rec) return;
-    m_free.push_back(rec);
+    m_free.push_back(Kept{rec, m_bytes[rec]});
+    m_bytes.erase(rec);
     if (m_free.size() > kKept) {
-      g_DibRec.Free(&m_free.front());
+      g_DibRec.Free(&m_free.front().rec);
       m_free.erase(m_free.begin());
     }
   }
 
  private:
-  static constexpr size_t kKept = 4 * kWorkPoolMax;
-  std::vector<DibRec*> m_free;
+  struct Kept {
+    DibRec* rec;
+    uint64_t bytes;  // room for pixels in its block
+  };
+  // A 32-bit record of another size over the same block: the fields and the
+  // header's sizes; the rows are written whole by the renderer.
+  static void Reshape(DibRec* rec, int width, int height) {
+    rec->width = width;
+    rec->height = height;
+    rec->stride = 4 * width;
+    BmpInfoHeader header;
+    std::memcpy(&header, rec->block, sizeof(header));
+    header.biWidth = width;
+    header.biHeight = height;
+    std::memcpy(rec->block, &header, sizeof(header));
+  }
+  static constexpr size_t kKept = 256;
+  std::vector<Kept> m_free;
+  std::map<DibRec*, uint64_t> m_bytes;  // the room of the records handed out
 };
 
 TileBitmaps& Bitmaps() {
@@ -112,22 +138,22 @@ void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1
   if (tiles.empty()) return;
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
-  // The tiles are rendered on the workers a few at a time and drawn here in
-  // turn, as the device context belongs to this thread.
   const int count = static_cast<int>(tiles.size());
-  const int batch = 2 * WorkPoolThreads();
-  std::vector<DibRec*> bitmaps(static_cast<size_t>(batch));
-  std::unique_ptr<bool[]> done(new bool[static_cast<size_t>(batch)]);
-  for (int first = 0; first < count; first += batch) {
-    const int n = std::min(batch, count - first);
-    for (int k = 0; k < n; ++k) {
-      const TilePlace place = CanvViewTilePlace(canvas, tiles[first + k]);
-      bitmaps[k] = Bitmaps().Take(place.width, place.height);
-    }
-    CanvRenderViewTiles(canvas, &tiles[first], n, bitmaps.data(), done.get());
-    for (int k = 0; k < n; ++k) {
-      if (bitmaps[k] && done[k]) DrawTile(canvas, target.get(), tiles[first + k], bitmaps[k], 0, 0);
-      Bitmaps().Give(bitmaps[k]);
-    }
+  if (!CanvViewTilesShared(canvas, tiles.data(), count)) {
+    for (const ViewTile& t : tiles) CanvRedrawTile(canvas, target.get(), t.viewX, t.viewY, t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
+    return;
+  }
+  // The tiles are rendered on the workers together and drawn here in turn,
+  // as the device context belongs to this thread.
+  std::vector<DibRec*> bitmaps(tiles.size());
+  std::unique_ptr<bool[]> done(new bool[tiles.size()]);
+  for (int k = 0; k < count; ++k) {
+    const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
+    bitmaps[k] = Bitmaps().Take(place.width, place.height);
+  }
+  CanvRenderViewTiles(canvas, tiles.data(), count, bitmaps.data(), done.get());
+  for (int k = 0; k < count; ++k) {
+    if (bitmaps[k] && done[k]) DrawTile(canvas, target.get(), tiles[k], bitmaps[k], 0, 0);
+    Bitmaps().Give(bitmaps[k]);
   }
 }
