@@ -1,7 +1,8 @@
 // Compositing throughput on a 6,000 by 4,000 canvas: 1, 4 and 16 full-size
 // layers in normal mode, then 16 shown layers cycling through the blend
-// modes; the 4 layers also in seconds, on all workers and on one. Megapixels of canvas per second, composited in full-width strips of
-// 256 rows as a merge or a flattening does; each figure is the best of three
+// modes; the 4 layers also in seconds, on all workers and on one.
+// Megapixels of canvas per second, composited in full-width strips of 256
+// rows as a merge or a flattening does; each figure is the best of three
 // passes after one warm-up.
 #include <algorithm>
 #include <cstdint>
