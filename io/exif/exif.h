@@ -29,6 +29,21 @@ void ExifBlobFree(uint8_t* block);
 // window to show that canvas's Exif block, 0 and 0 to empty the panel.
 constexpr UINT kExifPanelNotice = WM_USER + 18;
 
+// What the reader and writer plug-in host calls (io/plugin/plug_exif.h).
+// STAND-IN: no Exif data is read or written, so a photo saved again loses
+// its Exif data.
+//
+// The Exif block of a JPEG, TIFF or camera raw file as a new block
+// (ExifBlobAlloc) and its size; 0, with null and 0, when there is none.
+int ExifReadFromFile(const char* path, uint8_t** block, int32_t* size);
+// Rewrites a saved JPEG (kind 1) or TIFF (kind 2) file with the block, the
+// JPEG bytes of a new thumbnail and the picture's size; 1 when written.
+int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbSize, int width, int height,
+                       const uint8_t* block, int32_t blockSize, int kind);
+// The JPEG thumbnail embedded in a file's Exif data as a new block
+// (ExifBlobAlloc) and its size; 0 when there is none.
+int ExifReadThumbnail(const char* path, uint8_t** bytes, int32_t* size);
+
 // Dialog procedure of the Exif panel "zka_exif", a modeless dialog owned by
 // the frame. The panel's close box sends the frame CMD_VIEW_EXIF_PANEL; its
 // destruction clears g_hExifPanel.

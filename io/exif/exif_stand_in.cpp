@@ -22,6 +22,20 @@ uint8_t* ExifBlobCopy(const uint8_t* block, int32_t size) {
 
 void ExifBlobFree(uint8_t* block) { PlatGlobalFree(block); }
 
+int ExifReadFromFile(const char*, uint8_t** block, int32_t* size) {
+  *block = nullptr;
+  *size = 0;
+  return 0;
+}
+
+int ExifInsertIntoFile(const char*, const uint8_t*, int32_t, int, int, const uint8_t*, int32_t, int) { return 0; }
+
+int ExifReadThumbnail(const char*, uint8_t** bytes, int32_t* size) {
+  *bytes = nullptr;
+  *size = 0;
+  return 0;
+}
+
 INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:

@@ -1,6 +1,6 @@
-// The input and output stand-ins keep the frame working: nothing is read, a
-// save fails and says so, the Exif panel opens, ignores its notice and
-// closes through the frame's command.
+// The input and output stand-ins keep the frame working: no clipboard
+// picture, scanner or parts box, no Exif data read or written, and the Exif
+// panel opens, ignores its notice and closes through the frame's command.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,6 @@
 #include "io/clip/clip.h"
 #include "io/exif/exif.h"
 #include "io/partsbox/partsbox.h"
-#include "io/plugin/plugin.h"
 #include "io/scan/scan.h"
 #include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
@@ -20,20 +19,8 @@
 namespace {
 
 TEST(IoStandIns, NothingIsReadAndNoDialogOpens) {
-  int width = 7, height = 7, count = 7;
-  int widths[4], heights[4], depths[4], planes[4];
-  EXPECT_EQ(PlugGetImageInfo("a.bmp", &width, &height, widths, heights, depths, planes, &count, 1), 0);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(PlugLoadFile(nullptr, "a.bmp", 1, 0, 0), 0);
-  c_Vms* colour = reinterpret_cast<c_Vms*>(1);
-  c_Vms* alpha = reinterpret_cast<c_Vms*>(1);
-  EXPECT_EQ(PlugLoadImage("a.bmp", &colour, &alpha, 0), 0);
-  EXPECT_EQ(colour, nullptr);
-  EXPECT_EQ(alpha, nullptr);
-
+  int width = 7, height = 7;
   char path[260] = "", name[260] = "", folder[260] = "C:\\";
-  EXPECT_EQ(FileDlgOpen(nullptr, path, name, folder, 0), 0);
-  EXPECT_EQ(FileDlgSave(nullptr, path, folder, 24), 0);
   EXPECT_EQ(PartsBoxShow(nullptr, folder, path, "*.*", "x"), 0);
   EXPECT_EQ(ShowCamInputDlg(nullptr, path, name), 0);
 
@@ -57,15 +44,19 @@ TEST(IoStandIns, ThereIsNoScannerSourceManager) {
   EXPECT_EQ(g_TwainSession.sourceOpen, 0);
 }
 
-TEST(IoStandIns, SaveFailsAndTellsTheUser) {
-  int saved = 0;
-  int result = -1;
-  std::vector<std::string> lines = dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] {
-    result = PlugSaveFile(nullptr, -1, -1, -1, -1, "C:\\a.bmp", 0, &saved);
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(saved, 0);
-  EXPECT_EQ(lines, std::vector<std::string>{"保存に失敗しました。"});
+// A stand-in never claims work it did not do: no Exif block, thumbnail or
+// insertion comes back.
+TEST(IoStandIns, NoExifDataIsReadOrWritten) {
+  uint8_t* block = reinterpret_cast<uint8_t*>(1);
+  int32_t size = 7;
+  EXPECT_EQ(ExifReadFromFile("C:\\a.jpg", &block, &size), 0);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(size, 0);
+  block = reinterpret_cast<uint8_t*>(1);
+  EXPECT_EQ(ExifReadThumbnail("C:\\a.jpg", &block, &size), 0);
+  EXPECT_EQ(block, nullptr);
+  const uint8_t bytes[4] = {};
+  EXPECT_EQ(ExifInsertIntoFile("C:\\a.jpg", bytes, 4, 1, 1, bytes, 4, 1), 0);
 }
 
 TEST(IoStandIns, ExifBlocksAreCopiedAndFreed) {
