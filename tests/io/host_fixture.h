@@ -1,0 +1,55 @@
+// A program folder for one test of the plug-in host: plug-in folders that
+// hold the program's real plug-ins or the test-only stubs (copied under any
+// name, tests/plugins/stub_install.h), the registry loaded from it, and the
+// host's messages recorded instead of shown.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/plugins/stub_install.h"
+#include "tests/rig/test_folder.h"
+
+class HostFolder {
+ public:
+  HostFolder();
+  ~HostFolder();
+  HostFolder(const HostFolder&) = delete;
+  HostFolder& operator=(const HostFolder&) = delete;
+
+  // The folder (the program folder for the test) with its separator.
+  const std::string& Path() const { return m_folder.Path(); }
+  std::string File(const std::string& name) const { return m_folder.File(name); }
+  std::string Reader(const std::string& name) const;  // file_r/NAME.dll (.so)
+  std::string Writer(const std::string& name) const;
+
+  // The program's own plug-ins: every reader, every writer with exfile.
+  void AddRealReaders();
+  void AddRealWriters();
+  void AddReal(const char* folder, const char* name);  // "file_r", "l_jpg"
+  // A stub under a name, with its text.
+  void AddStub(const char* folder, const std::string& name, StubKind kind, const std::string& text);
+  // Fills the registry from the folder.
+  void Load();
+
+  // What the host showed: text and caption, in order; cleared by Take.
+  std::vector<std::pair<std::string, std::string>> TakeMessages();
+  std::string StubLog(const char* folder, const std::string& name) const;
+
+ private:
+  TestFolder m_folder;
+  std::string m_savedProgramFolder;
+};
+
+// A fixture picture that tests/plugins/make-fixtures made with ImageMagick,
+// and the build folder that holds the program's plug-ins.
+std::string PluginFixture(const std::string& name);
+std::string BuildFolderPath();
+// A file's bytes ("" when it cannot be read) and writing them.
+std::string ReadAll(const std::string& path);
+bool WriteAll(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+// A hard link where the file system allows one (the plug-ins are large),
+// else a copy; false when neither works.
+bool LinkOrCopyFile(const std::string& from, const std::string& to);
