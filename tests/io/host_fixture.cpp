@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,10 +16,15 @@
 #include <unistd.h>
 #endif
 
+#include "core/doc/canv_build.h"
+#include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/vms/vms.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
 #include "io/plugin/plug_registry.h"
+#include "io/plugin/plugin.h"
 #include "tests/plugins/plug_harness.h"
 
 namespace {
@@ -69,6 +76,10 @@ HostFolder::~HostFolder() {
   PlugSetMessageSink(nullptr);
   std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", m_savedProgramFolder.c_str());
   std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", m_savedProgramFolder.c_str());
+}
+
+std::string HostFolder::In(const char* folder, const std::string& name) const {
+  return File(folder) + kSep + name;
 }
 
 std::string HostFolder::Reader(const std::string& name) const {
@@ -123,4 +134,59 @@ bool WriteAll(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
+}
+
+std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path) {
+  std::vector<int> arrays(4 * 1024, 0);
+  int width = 0, height = 0, count = 0;
+  NewCanvReqClear(&g_NewCanvReq);
+  if (!PlugGetImageInfo(path.c_str(), &width, &height, arrays.data(), arrays.data() + 1024, arrays.data() + 2048,
+                        arrays.data() + 3072, &count, 1) ||
+      !NewCanvReqTakeImageInfo(&g_NewCanvReq, path.c_str(), width, height, arrays.data(), arrays.data() + 1024,
+                               arrays.data() + 3072, count))
+    return nullptr;
+  CanvBuildEnv env = {};
+  env.loadFile = PlugLoadFile;
+  return std::make_unique<BuiltCanvas>(g_NewCanvReq, env);
+}
+
+LayerPixels PixelsOf(CanvData* canvas, int layer) {
+  LayerPixels p;
+  c_Vms* colour = canvas->planes[layer][kPlaneColor].image;
+  c_Vms* alpha = canvas->planes[layer][kPlaneAlpha].image;
+  if (!colour) return p;
+  p.width = colour->width;
+  p.height = colour->height;
+  std::vector<uint8_t> row(static_cast<size_t>(p.width) * 4), values(p.width, 255);
+  for (int y = 0; y < p.height; ++y) {
+    g_Vms.VmsReadRow(colour, y, 0, p.width - 1, row.data());
+    if (alpha) g_Vms.VmsReadRow(alpha, y, 0, p.width - 1, values.data());
+    for (int x = 0; x < p.width; ++x) {
+      p.rgb.push_back(row[4 * x + 2]);
+      p.rgb.push_back(row[4 * x + 1]);
+      p.rgb.push_back(row[4 * x]);
+      p.alpha.push_back(values[x]);
+    }
+  }
+  return p;
+}
+
+LayerPixels ReferenceOf(const std::string& fixture, int width, int height) {
+  LayerPixels p;
+  const std::string bytes = ReadAll(PluginFixture(fixture + ".rgba"));
+  if (bytes.size() != static_cast<size_t>(width) * height * 4) return p;
+  p.width = width;
+  p.height = height;
+  for (size_t i = 0; i < bytes.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) p.rgb.push_back(static_cast<uint8_t>(bytes[i + c]));
+    p.alpha.push_back(static_cast<uint8_t>(bytes[i + 3]));
+  }
+  return p;
+}
+
+int MaxDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
 }

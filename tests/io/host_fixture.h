@@ -4,9 +4,12 @@
 // host's messages recorded instead of shown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/core/canv_build_fixture.h"
 
 #include "tests/plugins/stub_install.h"
 #include "tests/rig/test_folder.h"
@@ -21,6 +24,7 @@ class HostFolder {
   // The folder (the program folder for the test) with its separator.
   const std::string& Path() const { return m_folder.Path(); }
   std::string File(const std::string& name) const { return m_folder.File(name); }
+  std::string In(const char* folder, const std::string& name) const;  // file_r/NAME
   std::string Reader(const std::string& name) const;  // file_r/NAME.dll (.so)
   std::string Writer(const std::string& name) const;
 
@@ -53,3 +57,19 @@ bool Exists(const std::string& path);
 // A hard link where the file system allows one (the plug-ins are large),
 // else a copy; false when neither works.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
+
+// A file opened as the open command opens it: the reader's report into the
+// new-canvas request, then the canvas built and filled by the reader. Null
+// when the reader refuses the report; ok() false when the build failed.
+std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path);
+
+// Colour (red, green, blue) and alpha of a layer's pixels, row by row.
+struct LayerPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb, alpha;
+};
+LayerPixels PixelsOf(CanvData* canvas, int layer);
+// ImageMagick's decode of a fixture (NAME.rgba beside it) in the same form.
+LayerPixels ReferenceOf(const std::string& fixture, int width, int height);
+// Largest difference of two colour or alpha byte arrays of one size.
+int MaxDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
