@@ -43,3 +43,5 @@ bool PlugCreateUniqueFile(const char* folder, const char* prefix, const char* su
 
 // True when a file (not a folder) exists at the path.
 bool PlugFileExists(const char* path);
+// True when a file exists at the path and may not be written (read-only).
+bool PlugFileReadOnly(const char* path);

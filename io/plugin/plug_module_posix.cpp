@@ -52,3 +52,10 @@ bool PlugFileExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
+
+// By the file's own write bits, as Windows keeps its read-only attribute
+// (also for a user whom the system would let write anyway).
+bool PlugFileReadOnly(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
+}

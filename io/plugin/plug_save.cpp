@@ -274,7 +274,8 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     if (canvas->exifSize > 0 && canvas->exifBlock) PlugWriteSideFile(exifSide, canvas->exifBlock, canvas->exifSize);
   }
   const char* dll = PlugWriterPath(PlugFindWriter(path));
-  if (!dll) return failed();
+  // A read-only file is not replaced behind its owner's back.
+  if (!dll || PlugFileReadOnly(path)) return failed();
 
   // The writer writes a new file beside the target, which replaces the
   // target only once it is complete: an existing file is never lost.

@@ -54,6 +54,11 @@ std::string BuildFolderPath();
 std::string ReadAll(const std::string& path);
 bool WriteAll(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+// The names of the files of a folder.
+std::vector<std::string> ListFolder(const std::string& folder);
+// Where the tests leave saved files for ImageMagick to read afterwards
+// (check-saved), with its separator.
+std::string SavedFolder();
 // A hard link where the file system allows one (the plug-ins are large),
 // else a copy; false when neither works.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
