@@ -206,3 +206,32 @@ std::string SavedFolder() {
   std::filesystem::create_directories(folder, ec);
   return folder;
 }
+
+#if defined(_WIN32)
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
+ScopedTempFolder::ScopedTempFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (const char* old = std::getenv(kTempVariable)) {
+    m_saved = old;
+    m_had = true;
+  }
+#if defined(_WIN32)
+  SetEnvironmentVariableA(kTempVariable, folder.c_str());
+#else
+  setenv(kTempVariable, folder.c_str(), 1);
+#endif
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+#if defined(_WIN32)
+  SetEnvironmentVariableA(kTempVariable, m_had ? m_saved.c_str() : nullptr);
+#else
+  if (m_had) setenv(kTempVariable, m_saved.c_str(), 1);
+  else unsetenv(kTempVariable);
+#endif
+}

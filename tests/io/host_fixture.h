@@ -54,6 +54,17 @@ std::string BuildFolderPath();
 std::string ReadAll(const std::string& path);
 bool WriteAll(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+// Makes a folder the system temporary folder of this process while the
+// object lives (GetTempPath, TMPDIR natively).
+class ScopedTempFolder {
+ public:
+  explicit ScopedTempFolder(const std::string& folder);
+  ~ScopedTempFolder();
+
+ private:
+  std::string m_saved;
+  bool m_had = false;
+};
 // The names of the files of a folder.
 std::vector<std::string> ListFolder(const std::string& folder);
 // Where the tests leave saved files for ImageMagick to read afterwards
