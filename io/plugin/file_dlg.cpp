@@ -72,9 +72,13 @@ void BuildFilter(FileFilterList* list, bool writer) {
   }
 }
 
+// The remembered filter index while it names an entry; otherwise (the
+// first run) all image files, or the first type of a list without that
+// entry.
 DWORD FilterIndex(int remembered, const FileFilterList& list) {
   const int count = list.Count() + (list.HasAllFiles() ? 1 : 0);
-  return remembered >= 1 && remembered <= count ? static_cast<DWORD>(remembered) : 1;
+  if (remembered >= 1 && remembered <= count) return static_cast<DWORD>(remembered);
+  return list.HasAllFiles() ? static_cast<DWORD>(count) : 1;
 }
 
 // Runs a common dialog with the floating panels disabled around it.
@@ -85,9 +89,18 @@ BOOL RunDialog(BOOL(WINAPI* dialog)(OPENFILENAMEA*), OPENFILENAMEA* ofn) {
   return result;
 }
 
+// The shared record as the start-up leaves it.
+void PresetShared(HWND owner) {
+  OfnInit(&g_FileDlg.ofn);
+  g_FileDlg.ofn.hwndOwner = owner;
+  g_FileDlg.ofn.hInstance = GetModuleHandleA(nullptr);
+  g_FileDlg.ofn.lpstrDefExt = "bmp";
+}
+
 // The shared record for a dialog with the extra part and the hook.
 void PrepareShared(HWND owner, const FileFilterList& list, char* path, char* title, DWORD flags) {
   OPENFILENAMEA& ofn = g_FileDlg.ofn;
+  if (ofn.lStructSize == 0) PresetShared(owner);
   ofn.hwndOwner = owner;
   ofn.lpstrFilter = list.Text();
   ofn.lpstrFile = path;
@@ -121,10 +134,7 @@ void PlugInit(HWND frame) {
   g_FileDlg.owner = frame;
   g_PlugExif = {ExifReadFromFile, ExifInsertIntoFile, ExifReadThumbnail, ExifBlobAlloc, ExifBlobFree};
   LoadFilter(g_filterTone, IDS_FILTER_TONE);
-  OfnInit(&g_FileDlg.ofn);
-  g_FileDlg.ofn.hwndOwner = frame;
-  g_FileDlg.ofn.hInstance = GetModuleHandleA(nullptr);
-  g_FileDlg.ofn.lpstrDefExt = "bmp";
+  PresetShared(frame);
   PlugRegistryLoad(g_AppState.programFolder);
 }
 
