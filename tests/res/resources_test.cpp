@@ -57,6 +57,7 @@ TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
       {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
       {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
       {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
+      {"zk_fopenhook", MAKEINTRESOURCEA(5)},
       {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
       {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
       {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
@@ -126,6 +127,35 @@ TEST_F(Resources, StringsThatTheFrameLoadsExist) {
   EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
   ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
   EXPECT_EQ(std::wstring(text), L"Japanese");
+}
+
+INT_PTR CALLBACK NothingProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// The part that the file dialogs show below their own controls, and the
+// texts of its lines and of the file types.
+TEST_F(Resources, TheFileDialogsPartAndTextsAreThere) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND part = CreateDialogParamA(s_module, "zk_fopenhook", parent, NothingProc, 0);
+  ASSERT_NE(part, nullptr);
+  for (int id : {100, 101, 102, 103, 104}) EXPECT_NE(GetDlgItem(part, id), nullptr) << id;
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(part, 103), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+  EXPECT_TRUE(GetWindowLongA(part, GWL_STYLE) & WS_CHILD);
+  DestroyWindow(part);
+  DestroyWindow(parent);
+  struct Case {
+    int id;
+    const wchar_t* text;
+  } cases[] = {
+      {1301, L"保存に失敗しました。"}, {1302, L"ファイルを開けません。"}, {19000, L"2値"},
+      {19001, L"16色"}, {19002, L"256色"}, {19003, L"1677万色"}, {19004, L"不明"},
+      {20000, L"%d x %dﾋﾟｸｾﾙ %s"}, {20001, L"レイヤー枚数 %d"}, {20002, L"ファイルは選択されていません。"},
+      {20004, L"色調補正[*.CRC]/*.CRC/"}, {20005, L"すべての画像ファイル"},
+  };
+  for (const Case& c : cases) {
+    wchar_t text[256] = L"";
+    ASSERT_GT(LoadStringW(s_module, c.id, text, 256), 0) << c.id;
+    EXPECT_EQ(std::wstring(text), c.text) << c.id;
+  }
 }
 
 TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {
