@@ -281,6 +281,7 @@
 #define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
 #define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
 #define IDS_LOCALE 26210                // "Japanese"
+#define IDS_NO_EXIF 27300               // "Exif情報はありません"
 // The paper list of the new-image dialog, in its order.
 #define IDS_PAPER_ANY 27400
 #define IDS_PAPER_B5 27401
@@ -321,6 +322,9 @@
 #define IDC_MSGBOX_LIST 100
 // The Exif panel's caption strip.
 #define IDC_EXIF_CAPTION 888
+// The Exif panel's row host and its column splitter.
+#define IDC_EXIF_ROWS 900
+#define IDC_EXIF_SPLITTER 901
 // The new-image dialog.
 #define IDC_NEW_WIDTH 100
 #define IDC_NEW_WIDTH_SPIN 101

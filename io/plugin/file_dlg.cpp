@@ -16,10 +16,8 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
-#include "io/exif/exif.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/file_dlg_state.h"
-#include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_module.h"
 #include "io/plugin/plug_registry.h"
 #include "io/plugin/plugin.h"
@@ -132,7 +130,6 @@ void OfnInit(OPENFILENAMEA* ofn) {
 
 void PlugInit(HWND frame) {
   g_FileDlg.owner = frame;
-  g_PlugExif = {ExifReadFromFile, ExifInsertIntoFile, ExifReadThumbnail, ExifBlobAlloc, ExifBlobFree};
   LoadFilter(g_filterTone, IDS_FILTER_TONE);
   PresetShared(frame);
   PlugRegistryLoad(g_AppState.programFolder);

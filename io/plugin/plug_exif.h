@@ -1,10 +1,10 @@
-// What the plug-in host asks of the Exif code: the Exif block of an opened
-// JPEG, TIFF or camera raw file, the block written back with a new
-// thumbnail into a saved JPEG or TIFF file, and a file's embedded JPEG
-// thumbnail for previews. The program sets the hooks at start-up (PlugInit)
-// to the Exif code's entry points; a hook that is null does nothing, so the
-// host works without Exif data. Exif blocks are allocated and freed through
-// the hooks so that the canvas frees them as the Exif code made them.
+// What the plug-in host asks of the Exif code (io/exif/exif.h): the Exif
+// block of an opened JPEG, TIFF or camera raw file, the block written back
+// with a new thumbnail into a saved JPEG or TIFF file, and a file's embedded
+// JPEG thumbnail for previews. The hooks lead to the Exif code's entry
+// points; tests put their own in place, and a hook that is null does
+// nothing. Exif blocks are allocated and freed through the hooks so that
+// the canvas frees them as the Exif code made them.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,6 @@ struct PlugExifHooks {
   uint8_t* (*blobAlloc)(int32_t size);
   void (*blobFree)(uint8_t* block);
 };
-// No Exif code, blocks in global memory.
 extern PlugExifHooks g_PlugExif;
 
 // The sizes of an Exif side file that the host takes: a block's header

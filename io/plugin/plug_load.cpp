@@ -12,6 +12,7 @@
 #include "core/plat/plat.h"
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
+#include "io/exif/exif.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_load.h"
@@ -24,12 +25,19 @@
 
 namespace {
 
-uint8_t* GlobalBlob(int32_t size) { return static_cast<uint8_t*>(PlatGlobalAlloc(static_cast<uint64_t>(size))); }
-void GlobalBlobFree(uint8_t* block) { PlatGlobalFree(block); }
+int ReadExif(const char* path, uint8_t** block, int32_t* size) {
+  *block = ExifReadFromFile(path, size);
+  return *block ? 1 : 0;
+}
+
+int ReadThumbnail(const char* path, uint8_t** bytes, int32_t* size) {
+  *bytes = ExifLoadThumbnail(path, size);
+  return *bytes ? 1 : 0;
+}
 
 }  // namespace
 
-PlugExifHooks g_PlugExif = {nullptr, nullptr, nullptr, GlobalBlob, GlobalBlobFree};
+PlugExifHooks g_PlugExif = {ReadExif, ExifInsertIntoFile, ReadThumbnail, ExifBlobAlloc, ExifBlobFree};
 
 int PlugAskImageInfo(HWND window, const char* path, const char* dllPath, int mode, PlugImageReport* report) {
   PlugModule module(dllPath);
