@@ -23,6 +23,7 @@
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/io/exif_builder.h"
 #include "tests/io/host_fixture.h"
 
 namespace {
@@ -426,6 +427,45 @@ TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
     }
     if (c.readOnly) MakeWritable(path);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A photo's Exif data survives opening it and saving it again, with a new
+// thumbnail that previews the saved picture.
+TEST_F(PlugSave, APhotoSavedAgainKeepsItsExifData) {
+  // The fixture JPEG with an APP1 Exif segment after its start marker.
+  const std::vector<uint8_t> tiff = BuildTiff(true, {TiffIfd{{Text(0x010F, "LumivoCam"), Text(0x0110, "L-1")}}});
+  const std::string jpeg = ReadAll(PluginFixture("photo.jpg"));
+  ASSERT_GT(jpeg.size(), 4u);
+  std::string app1 = "Exif";
+  app1 += std::string(2, '\0');
+  app1 += std::string(tiff.begin(), tiff.end());
+  const size_t length = app1.size() + 2;
+  std::string withExif = jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+                         static_cast<char>(length & 0xFF) + app1 + jpeg.substr(2);
+  const std::string source = host.File("camera.jpg"), copy = host.File("copy.jpg");
+  ASSERT_TRUE(WriteAll(source, withExif));
+  auto doc = OpenDocument(source);
+  ASSERT_TRUE(doc && doc->ok());
+  ASSERT_GT((*doc)->exifSize, 0);
+  int saved = 0;
+  ASSERT_EQ(PlugSaveFile(doc->get(), -1, -1, -1, -1, copy.c_str(), 0, &saved), 1);
+  const std::string written = ReadAll(copy);
+  EXPECT_NE(written.find("Exif"), std::string::npos);
+  EXPECT_NE(written.find("LumivoCam"), std::string::npos);
+  auto back = OpenDocument(copy);
+  ASSERT_TRUE(back && back->ok());
+  EXPECT_GT((*back)->exifSize, 0);
+  PackedDib thumb = PlugLoadEmbeddedThumb(nullptr, copy.c_str(), host.Path().c_str());
+  ASSERT_NE(thumb, nullptr);
+  int w = 0, h = 0, bits = 0;
+  PackedDibGetDims(thumb, &w, &h, &bits);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 120);
+  PackedDibFree(&thumb);
 }
 
 }  // namespace
