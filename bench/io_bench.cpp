@@ -21,11 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_canvas.h"
 #include "bench/bench_util.h"
-#include "core/doc/canv_build.h"
-#include "core/doc/canv_undo.h"
-#include "core/doc/layers.h"
-#include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/plat/plat.h"
@@ -33,6 +30,7 @@
 #include "io/plugin/plug_module.h"
 #include "io/plugin/plug_records.h"
 #include "io/plugin/plugin.h"
+#include "tests/io/open_document.h"
 
 namespace {
 
@@ -55,55 +53,7 @@ void PhotoRow(int y, int width, uint8_t* out) {
   }
 }
 
-CanvData* NewCanvas(int width, int height) {
-  CanvData* canvas = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));
-  if (!canvas) return nullptr;
-  const CanvLayerGeom geometry = {0, 0, width, height, 24};
-  CanvDataInit(canvas, nullptr, &geometry, 1);
-  canvas->planes[0][kPlaneColor].image = g_Vms.VmsCreate(width, height, 24, 255, 1);
-  canvas->planes[0][kPlaneAlpha].image = g_Vms.VmsCreate(width, height, 8, 255, 1);
-  canvas->resolution = 300;
-  if (!canvas->planes[0][kPlaneColor].image || !canvas->planes[0][kPlaneAlpha].image) return nullptr;
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    PhotoRow(y, width, row.data());
-    g_Vms.VmsWriteRow(canvas->planes[0][kPlaneColor].image, y, 0, width - 1, row.data());
-  }
-  return canvas;
-}
-
-void FreeCanvas(CanvData* canvas) {
-  if (!canvas) return;
-  g_CanvUndo.CanvUndoReset(canvas);
-  CanvFreeLayers(canvas);
-  PlatGlobalFree(canvas->exifBlock);
-  PlatGlobalFree(canvas);
-}
-
-// Opens a file as the open command does: the reader's report into the
-// new-canvas request, the canvas's planes, the reader's rows into them.
-CanvData* Open(const std::string& path) {
-  std::vector<int> arrays(4 * kPlugInfoArrayEntries);
-  int width = 0, height = 0, count = 0;
-  NewCanvReqClear(&g_NewCanvReq);
-  if (!PlugGetImageInfo(path.c_str(), &width, &height, arrays.data(), arrays.data() + 1024, arrays.data() + 2048,
-                        arrays.data() + 3072, &count, 1) ||
-      !NewCanvReqTakeImageInfo(&g_NewCanvReq, path.c_str(), width, height, arrays.data(), arrays.data() + 1024,
-                               arrays.data() + 3072, count))
-    return nullptr;
-  CanvData* canvas = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));
-  CanvLayerGeom layers[kLayerMax];
-  CanvDataInit(canvas, nullptr, layers, NewCanvReqGeometry(g_NewCanvReq, layers));
-  CanvBuildEnv env = {};
-  env.loadFile = PlugLoadFile;
-  if (!CanvBuildLayersFrom(canvas, g_NewCanvReq, env)) {
-    FreeCanvas(canvas);
-    return nullptr;
-  }
-  return canvas;
-}
-
-// The folder of this program's executable and the build folder above it.
+// The build folder: the one above this program's.
 std::string BuildFolder() {
   char path[kPlatMaxPath] = "";
 #if defined(_WIN32)
@@ -112,9 +62,26 @@ std::string BuildFolder() {
   const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
   if (n > 0) path[n] = 0;
 #endif
-  std::string s = path;
-  s = s.substr(0, s.find_last_of("\\/"));
-  return s.substr(0, s.find_last_of("\\/") + 1);
+  std::string folder = path;
+  folder = folder.substr(0, folder.find_last_of("\\/"));
+  return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+// The benchmarks' canvas with its colour plane repainted photo-like.
+CanvData* NewPicture() {
+  CanvData* canvas = BenchNewCanvas(kWidth, kHeight);
+  if (!canvas) return nullptr;
+  canvas->resolution = 300;
+  std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4);
+  for (int y = 0; y < kHeight; ++y) {
+    PhotoRow(y, kWidth, row.data());
+    g_Vms.VmsWriteRow(canvas->planes[0][kPlaneColor].image, y, 0, kWidth - 1, row.data());
+  }
+  return canvas;
+}
+
+std::string PlugInFolder(const char* folder, const char* name) {
+  return BuildFolder() + folder + kPlatPathSeparator + name + kPlugModuleSuffix;
 }
 
 // A 30,000 x 30,000 JPEG written straight through the JPEG writer from
@@ -129,7 +96,7 @@ int PLUG_CALL NoPlane(int, int, int, uint8_t*, int, int) { return 0; }
 int PLUG_CALL NoPalette(PlugRgbQuad*) { return 0; }
 
 bool WriteHugeJpeg(const std::string& path) {
-  PlugModule module((BuildFolder() + "file_w" + kPlatPathSeparator + "s_jpg" + kPlugModuleSuffix).c_str());
+  PlugModule module(PlugInFolder("file_w", "s_jpg").c_str());
   auto exec = module.Get<WriteFileExecFn>("WriteFileExec");
   PlugRecords records;
   if (!exec || !records.Alloc(PLUG_ENTRIES_SMALL, true)) return false;
@@ -144,14 +111,13 @@ bool WriteHugeJpeg(const std::string& path) {
 
 int OpenHuge(const std::string& path) {
   Stopwatch watch;
-  CanvData* canvas = Open(path);
-  if (!canvas) {
+  auto canvas = OpenDocument(path);
+  if (!canvas || !canvas->ok()) {
     std::fprintf(stderr, "cannot open %s\n", path.c_str());
     return 1;
   }
   Report("open_30k_s", watch.Seconds());
   Report("open_30k_peak_mb", PeakWorkingSetMb());
-  FreeCanvas(canvas);
   return 0;
 }
 
@@ -186,7 +152,7 @@ int main(int argc, char** argv) {
   PlatTempFolder(temp, sizeof(temp));
   std::string folder = argc > 1 ? std::string(argv[1]) : std::string(temp);
   if (folder.back() != '\\' && folder.back() != '/') folder += kPlatPathSeparator;
-  CanvData* picture = NewCanvas(kWidth, kHeight);
+  CanvData* picture = NewPicture();
   if (!picture) {
     std::fprintf(stderr, "cannot make the %d x %d picture\n", kWidth, kHeight);
     return 1;
@@ -202,17 +168,17 @@ int main(int argc, char** argv) {
       continue;
     }
     Stopwatch open;
-    CanvData* opened = Open(path);
+    auto opened = OpenDocument(path);
     const double openSeconds = open.Seconds();
-    if (!opened) {
+    if (!opened || !opened->ok()) {
       std::fprintf(stderr, "cannot open %s\n", path.c_str());
       continue;
     }
-    FreeCanvas(opened);
+    opened.reset();
     Report(("save_" + std::string(kind) + "_24mp_s").c_str(), saveSeconds);
     Report(("open_" + std::string(kind) + "_24mp_s").c_str(), openSeconds);
   }
-  FreeCanvas(picture);
+  BenchFreeCanvas(picture);
 
   const std::string huge = folder + "io_bench_30k.jpg";
   Stopwatch write;

@@ -21,6 +21,7 @@
 #include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/plat.h"
 #include "core/vms/vms.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSep = '\\';
-#else
-constexpr char kSep = '/';
-#endif
+constexpr char kSep = kPlatPathSeparator;
 
 std::vector<std::pair<std::string, std::string>> g_messages;
 
@@ -111,6 +108,14 @@ void HostFolder::AddStub(const char* folder, const std::string& name, StubKind k
 
 void HostFolder::Load() { PlugRegistryLoad(Path().c_str()); }
 
+std::string HostFolder::StubbedFile(const std::string& readerText, const std::string& name) {
+  AddStub("file_r", "stub", StubKind::Reader, readerText);
+  Load();
+  const std::string path = File(name);
+  EXPECT_TRUE(WriteAll(path, "x"));
+  return path;
+}
+
 std::vector<std::pair<std::string, std::string>> HostFolder::TakeMessages() {
   std::vector<std::pair<std::string, std::string>> taken;
   taken.swap(g_messages);
@@ -135,20 +140,6 @@ bool WriteAll(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
-}
-
-std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path) {
-  std::vector<int> arrays(4 * 1024, 0);
-  int width = 0, height = 0, count = 0;
-  NewCanvReqClear(&g_NewCanvReq);
-  if (!PlugGetImageInfo(path.c_str(), &width, &height, arrays.data(), arrays.data() + 1024, arrays.data() + 2048,
-                        arrays.data() + 3072, &count, 1) ||
-      !NewCanvReqTakeImageInfo(&g_NewCanvReq, path.c_str(), width, height, arrays.data(), arrays.data() + 1024,
-                               arrays.data() + 3072, count))
-    return nullptr;
-  CanvBuildEnv env = {};
-  env.loadFile = PlugLoadFile;
-  return std::make_unique<BuiltCanvas>(g_NewCanvReq, env);
 }
 
 LayerPixels PixelsOf(CanvData* canvas, int layer) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/canv_build_fixture.h"
+#include "tests/io/open_document.h"
 
 #include "tests/plugins/stub_install.h"
 #include "tests/rig/test_folder.h"
@@ -36,6 +36,9 @@ class HostFolder {
   void AddStub(const char* folder, const std::string& name, StubKind kind, const std::string& text);
   // Fills the registry from the folder.
   void Load();
+  // A file of that name in the folder that the stub reader "stub" with the
+  // text (which names the extension) takes; the registry loaded.
+  std::string StubbedFile(const std::string& readerText, const std::string& name);
 
   // What the host showed: text and caption, in order; cleared by Take.
   std::vector<std::pair<std::string, std::string>> TakeMessages();
@@ -74,10 +77,6 @@ std::string SavedFolder();
 // else a copy; false when neither works.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 
-// A file opened as the open command opens it: the reader's report into the
-// new-canvas request, then the canvas built and filled by the reader. Null
-// when the reader refuses the report; ok() false when the build failed.
-std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path);
 
 // Colour (red, green, blue) and alpha of a layer's pixels, row by row.
 struct LayerPixels {

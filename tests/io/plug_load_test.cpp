@@ -104,10 +104,7 @@ TEST(PlugLoadStub, ReportsNoDocumentCanHoldAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     HostFolder stubs;
-    stubs.AddStub("file_r", "stub", StubKind::Reader, std::string("extensions stb\n") + c.text);
-    stubs.Load();
-    const std::string path = stubs.File("picture.stb");
-    ASSERT_TRUE(WriteAll(path, "x"));
+    const std::string path = stubs.StubbedFile(std::string("extensions stb\n") + c.text, "picture.stb");
     auto doc = OpenDocument(path);
     EXPECT_EQ(doc && doc->ok(), c.opens);
   }
@@ -122,10 +119,7 @@ TEST(PlugLoadStub, EntriesBeyondADocumentOrTheArraysAreRefused) {
     std::string text = "extensions psd\n";
     for (int i = 0; i < entries; ++i) text += "entry 2 2 24\n";
     HostFolder stubs;
-    stubs.AddStub("file_r", "stub", StubKind::Reader, text);
-    stubs.Load();
-    const std::string path = stubs.File("many.psd");
-    ASSERT_TRUE(WriteAll(path, "x"));
+    const std::string path = stubs.StubbedFile(text, "many.psd");
     int width = 0, height = 0, count = 0;
     std::vector<int> arrays(4096);
     EXPECT_EQ(PlugGetImageInfo(path.c_str(), &width, &height, arrays.data(), arrays.data() + 1024,
@@ -140,16 +134,14 @@ TEST(PlugLoadStub, EntriesBeyondADocumentOrTheArraysAreRefused) {
 // document only within the ranges a document has.
 TEST(PlugLoadStub, LayerRecordsAreTakenWithinRange) {
   HostFolder stubs;
-  stubs.AddStub("file_r", "stub", StubKind::Reader,
-                "extensions zka\n"
-                "entry 8 6 24 0\nentry 4 4 24 0\nentry 4 4 24 0\nentry 4 4 24 0\n"
-                "layer 0 5 5 2 10 3 base\n"
-                "layer 1 3 2 2 40 7 second\n"
-                "layer 2 999999999 -999999999 99 999 0 third\n"
-                "layer 3 1 1 -1 -5 0 fourth\n");
-  stubs.Load();
-  const std::string path = stubs.File("layers.zka");
-  ASSERT_TRUE(WriteAll(path, "x"));
+  const std::string path = stubs.StubbedFile(
+      "extensions zka\n"
+      "entry 8 6 24 0\nentry 4 4 24 0\nentry 4 4 24 0\nentry 4 4 24 0\n"
+      "layer 0 5 5 2 10 3 base\n"
+      "layer 1 3 2 2 40 7 second\n"
+      "layer 2 999999999 -999999999 99 999 0 third\n"
+      "layer 3 1 1 -1 -5 0 fourth\n",
+      "layers.zka");
   auto doc = OpenDocument(path);
   ASSERT_TRUE(doc && doc->ok());
   const PlaneData* base = (*doc)->planes[0];
@@ -178,10 +170,7 @@ TEST(PlugLoadStub, LayerRecordsAreTakenWithinRange) {
 TEST(PlugLoadStub, ALayerNameIsCutToWhatAPlaneHolds) {
   HostFolder stubs;
   const std::string name(70, 'n');
-  stubs.AddStub("file_r", "stub", StubKind::Reader, "extensions zka\nentry 2 2 24\nlayer 0 0 0 1 0 0 " + name + "\n");
-  stubs.Load();
-  const std::string path = stubs.File("long.zka");
-  ASSERT_TRUE(WriteAll(path, "x"));
+  const std::string path = stubs.StubbedFile("extensions zka\nentry 2 2 24\nlayer 0 0 0 1 0 0 " + name + "\n", "long.zka");
   auto doc = OpenDocument(path);
   ASSERT_TRUE(doc && doc->ok());
   EXPECT_EQ(std::string((*doc)->planes[0][0].name), name.substr(0, 56));
@@ -218,10 +207,7 @@ TEST(PlugLoadStub, TheExifSideFileIsTakenOnlyFromThisReadAndOfASensibleSize) {
 
 TEST(PlugLoadStub, AReaderThatFailsPartWayGivesNothing) {
   HostFolder stubs;
-  stubs.AddStub("file_r", "stub", StubKind::Reader, "extensions stb\nentry 6 4 24\nrows 2\nexec 0\n");
-  stubs.Load();
-  const std::string path = stubs.File("cut.stb");
-  ASSERT_TRUE(WriteAll(path, "x"));
+  const std::string path = stubs.StubbedFile("extensions stb\nentry 6 4 24\nrows 2\nexec 0\n", "cut.stb");
   auto doc = OpenDocument(path);
   ASSERT_TRUE(doc);
   EXPECT_FALSE(doc->ok());

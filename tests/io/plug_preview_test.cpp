@@ -57,10 +57,7 @@ TEST(PlugPreviewFiles, AWholeDecodeGivesThePictureShrunkToThePreviewSide) {
 
 TEST(PlugPreviewFiles, APsdFileIsDecodedWithoutPlaneAndLayerRecords) {
   HostFolder host;
-  host.AddStub("file_r", "stub", StubKind::Reader, "extensions psd\nentry 4 4 24\nlog\n");
-  host.Load();
-  const std::string path = host.File("layers.psd");
-  ASSERT_TRUE(WriteAll(path, "x"));
+  const std::string path = host.StubbedFile("extensions psd\nentry 4 4 24\nlog\n", "layers.psd");
   EXPECT_EQ(Take(PlugDecodePreview(path.c_str(), nullptr)), (Size{4, 4}));
   EXPECT_NE(host.StubLog("file_r", "stub").find("planes=null layers=null"), std::string::npos);
 }

@@ -41,19 +41,11 @@ void Paint(DocCanvas& doc, int layer, int seed) {
     for (int x = 0; x < plane.width; ++x) doc.SetColor(layer, x, y, PhotoPixel(x, y, seed));
 }
 
-void MakeReadOnly(const std::string& path) {
+void SetReadOnly(const std::string& path, bool readOnly) {
 #if defined(_WIN32)
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
 #else
-  chmod(path.c_str(), 0444);
-#endif
-}
-
-void MakeWritable(const std::string& path) {
-#if defined(_WIN32)
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-#else
-  chmod(path.c_str(), 0644);
+  chmod(path.c_str(), readOnly ? 0444 : 0644);
 #endif
 }
 
@@ -410,7 +402,7 @@ TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
     host.Load();
     const std::string path = host.File(c.name);
     ASSERT_TRUE(WriteAll(path, "the original bytes"));
-    if (c.readOnly) MakeReadOnly(path);
+    if (c.readOnly) SetReadOnly(path, true);
     DocCanvas doc(4, 4);
     int saved = -1;
     EXPECT_EQ(PlugSaveFile(doc.get(), -1, -1, -1, -1, path.c_str(), 0, &saved), 0);
@@ -425,7 +417,7 @@ TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
     } else {
       EXPECT_TRUE(messages.empty());
     }
-    if (c.readOnly) MakeWritable(path);
+    if (c.readOnly) SetReadOnly(path, false);
   }
 }
 
