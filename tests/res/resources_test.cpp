@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "res/ids.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -49,20 +51,66 @@ class Resources : public testing::Test {
 };
 HMODULE Resources::s_module = nullptr;
 
-TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
+// Every string and dialog template that res/ids.h names, the names that
+// the code uses for them.
+struct NamedString {
+  const char* name;
+  int id;
+};
+const NamedString kNamedStrings[] = {
+#define LUMIVO_ID(name) {#name, name},
+#include "named_strings.inc"
+#undef LUMIVO_ID
+};
+struct NamedTemplate {
+  const char* name;
+  const char* resource;
+};
+const NamedTemplate kNamedTemplates[] = {
+#define LUMIVO_ID(name) {#name, name},
+#include "named_templates.inc"
+#undef LUMIVO_ID
+};
+
+// The dialogs whose Parts are not written yet: their commands say so in the
+// status bar. Each leaves this list when its template arrives.
+const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
+
+TEST_F(Resources, EveryDialogTemplateTheCodeNamesExists) {
+  for (const NamedTemplate& t : kNamedTemplates) {
+    const bool notYet = kTemplatesNotYet.count(t.name) != 0;
+    EXPECT_EQ(Has(t.resource, MAKEINTRESOURCEA(5)), !notYet)
+        << t.name << " \"" << t.resource << "\"" << (notYet ? ": here now, so off the list of those not yet" : "");
+  }
+}
+
+TEST_F(Resources, EveryStringTheCodeNamesExists) {
+  for (const NamedString& s : kNamedStrings) {
+    wchar_t text[256];
+    EXPECT_GT(LoadStringW(s_module, static_cast<UINT>(s.id), text, 256), 0) << s.name << " " << s.id;
+  }
+  struct Exact {
+    int id;
+    const wchar_t* text;
+  } exact[] = {{1308, L"複数起動することはできません。"},
+               {26210, L"Japanese"},
+               {26839, L"領域-[ベジエ曲線]"},
+               {1202, L"%sイメージ-[%s]"}};
+  for (const Exact& e : exact) {
+    wchar_t text[256] = L"";
+    LoadStringW(s_module, static_cast<UINT>(e.id), text, 256);
+    EXPECT_EQ(std::wstring(text), e.text) << e.id;
+  }
+}
+
+TEST_F(Resources, IconsAndCursorsExist) {
   struct Case {
     const char* name;
     LPCSTR type;
   } cases[] = {
-      {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
-      {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
-      {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
-      {"zk_fopenhook", MAKEINTRESOURCEA(5)},
-      {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
-      {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
-      {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
-      {"posmove2", MAKEINTRESOURCEA(12)},     {"paldrag2", MAKEINTRESOURCEA(12)},
-      {"spoit", MAKEINTRESOURCEA(12)},
+      {"azelico", MAKEINTRESOURCEA(14)}, {"canvasico", MAKEINTRESOURCEA(14)}, {"def", MAKEINTRESOURCEA(12)},
+      {"hand", MAKEINTRESOURCEA(12)},    {"move", MAKEINTRESOURCEA(12)},      {"posmove", MAKEINTRESOURCEA(12)},
+      {"posmove2", MAKEINTRESOURCEA(12)}, {"paldrag2", MAKEINTRESOURCEA(12)}, {"spoit", MAKEINTRESOURCEA(12)},
   };
   for (const Case& c : cases) EXPECT_TRUE(Has(c.name, c.type)) << c.name;
 }
@@ -104,6 +152,8 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
   } cases[] = {
       {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
       {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+      {"tb_tab1", 96, 24, 0},   {"tb_tab2", 96, 24, 0},   {"pal_tab1", 95, 19, 0}, {"pal_tab2", 95, 19, 0},
+      {"p_c", 16, 16, 0},       {"p_b", 16, 16, 0},       {"check", 16, 16, 0},    {"check_", 16, 16, 0},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0, bits = 0;
@@ -114,31 +164,18 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
   }
 }
 
-TEST_F(Resources, StringsThatTheFrameLoadsExist) {
-  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1203, 1204, 1301, 1302, 1303, 1304, 1305,
-                     1306, 1307, 1308, 1309, 1310, 1400, 5009, 5012, 15000, 15001, 15002, 15003, 15004,
-                     15007, 16000, 17002, 26210};
-  for (int id : ids) {
-    wchar_t text[256];
-    EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
-  }
-  wchar_t text[256];
-  ASSERT_GT(LoadStringW(s_module, 1308, text, 256), 0);
-  EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
-  ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
-  EXPECT_EQ(std::wstring(text), L"Japanese");
-}
-
 INT_PTR CALLBACK NothingProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // The part that the file dialogs show below their own controls, and the
 // texts of its lines and of the file types.
 TEST_F(Resources, TheFileDialogsPartAndTextsAreThere) {
   HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  HWND part = CreateDialogParamA(s_module, "zk_fopenhook", parent, NothingProc, 0);
+  HWND part = CreateDialogParamA(s_module, IDD_FILE_DLG_EXTRA, parent, NothingProc, 0);
   ASSERT_NE(part, nullptr);
-  for (int id : {100, 101, 102, 103, 104}) EXPECT_NE(GetDlgItem(part, id), nullptr) << id;
-  EXPECT_EQ(GetWindowLongA(GetDlgItem(part, 103), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+  for (int id : {IDC_FILE_PREVIEW_ON, IDC_FILE_LIST, IDC_FILE_INFO, IDC_FILE_PREVIEW, IDC_FILE_LAYERS}) {
+    EXPECT_NE(GetDlgItem(part, id), nullptr) << id;
+  }
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(part, IDC_FILE_PREVIEW), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
   EXPECT_TRUE(GetWindowLongA(part, GWL_STYLE) & WS_CHILD);
   DestroyWindow(part);
   DestroyWindow(parent);
@@ -146,10 +183,12 @@ TEST_F(Resources, TheFileDialogsPartAndTextsAreThere) {
     int id;
     const wchar_t* text;
   } cases[] = {
-      {1301, L"保存に失敗しました。"}, {1302, L"ファイルを開けません。"}, {19000, L"2値"},
-      {19001, L"16色"}, {19002, L"256色"}, {19003, L"1677万色"}, {19004, L"不明"},
-      {20000, L"%d x %dﾋﾟｸｾﾙ %s"}, {20001, L"レイヤー枚数 %d"}, {20002, L"ファイルは選択されていません。"},
-      {20004, L"色調補正[*.CRC]/*.CRC/"}, {20005, L"すべての画像ファイル"},
+      {IDS_SAVE_FAILED, L"保存に失敗しました。"}, {IDS_CANNOT_OPEN, L"ファイルを開けません。"},
+      {IDS_DEPTH_2, L"2値"}, {IDS_DEPTH_16, L"16色"}, {IDS_DEPTH_256, L"256色"},
+      {IDS_DEPTH_FULL, L"1677万色"}, {IDS_DEPTH_UNKNOWN, L"不明"},
+      {IDS_FILE_INFO, L"%d x %dﾋﾟｸｾﾙ %s"}, {IDS_FILE_LAYERS, L"レイヤー枚数 %d"},
+      {IDS_FILE_NONE, L"ファイルは選択されていません。"}, {IDS_FILTER_TONE, L"色調補正[*.CRC]/*.CRC/"},
+      {IDS_FILTER_ALL_IMAGES, L"すべての画像ファイル"},
   };
   for (const Case& c : cases) {
     wchar_t text[256] = L"";
