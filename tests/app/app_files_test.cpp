@@ -113,52 +113,14 @@ void WaitGone(HWND window) {
   for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(25);
 }
 
-// A file dialog of the process (a dialog with the file-type box); the
-// floating panels are dialogs too, so every top-level dialog is looked at.
-struct FileDialogSearch {
-  DWORD pid;
-  HWND found;
-};
-BOOL CALLBACK FindFileDialogOf(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<FileDialogSearch*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char cls[16] = "";
-  GetClassNameA(window, cls, sizeof(cls));
-  if (pid != search->pid || std::strcmp(cls, "#32770") != 0 || !GetDlgItem(window, cmb1) || !IsWindowVisible(window))
-    return TRUE;
-  search->found = window;
-  return FALSE;
-}
+// A file dialog of the process (a dialog with the file-type box), and its
+// floating colour panel (the dialog with the tab buttons).
 HWND FindFileDialog(DWORD pid) {
-  FileDialogSearch search = {pid, nullptr};
-  for (int i = 0; i < 300 && !search.found; ++i) {
-    EnumWindows(FindFileDialogOf, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(50);
-  }
-  return search.found;
-}
-
-// The floating colour panel of the process: the dialog with the tab buttons.
-struct PanelSearch {
-  DWORD pid;
-  HWND found;
-};
-BOOL CALLBACK FindColourPanelOf(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<PanelSearch*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != search->pid || !GetDlgItem(window, IDC_PANEL_TAB_PICKER) || !IsWindowVisible(window)) return TRUE;
-  search->found = window;
-  return FALSE;
+  return FindProcessWindowWhere(pid, "#32770", [](HWND w) { return GetDlgItem(w, cmb1) != nullptr; }, 15000);
 }
 HWND FindColourPanel(DWORD pid, int timeoutMs) {
-  PanelSearch search = {pid, nullptr};
-  for (int waited = 0; !search.found && waited <= timeoutMs; waited += 50) {
-    EnumWindows(FindColourPanelOf, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(50);
-  }
-  return search.found;
+  return FindProcessWindowWhere(pid, "#32770", [](HWND w) { return GetDlgItem(w, IDC_PANEL_TAB_PICKER) != nullptr; },
+                                timeoutMs);
 }
 
 // The part that the program adds below the dialog's own controls.
