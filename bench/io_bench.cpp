@@ -136,7 +136,13 @@ void OpenHugeApart(const std::string& path) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 #else
-  const std::string command = "'/proc/self/exe' --open-30k '" + path + "'";
+  // The shell that runs the command has a /proc/self/exe of its own, so the
+  // program's path is read here.
+  char exe[kPlatMaxPath] = "";
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0) return;
+  exe[n] = 0;
+  const std::string command = "'" + std::string(exe) + "' --open-30k '" + path + "'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the huge open failed\n");
 #endif
 }
