@@ -54,17 +54,10 @@ void BrContMapRow(const BrContTables& tables, uint8_t* pixels, const uint8_t* we
 }
 
 int BrContPreviewRender(const BrContTables& tables, c_Vms* source, c_Vms* target) {
-  if (!source || !target || source->bits != 32 || target->bits != 32 || source->width != target->width ||
-      source->height != target->height)
-    return 0;
-  const int w = target->width;
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-  for (int y = 0; y < target->height; ++y) {
-    g_Vms.VmsReadRow(source, y, 0, w - 1, row.data());
-    BrContMapRow(tables, row.data(), nullptr, w);
-    g_Vms.VmsWriteRow(target, y, 0, w - 1, row.data());
-  }
-  return 1;
+  return CrctMapImage(
+      source, target,
+      [](const void* t, uint8_t* row, int n) { BrContMapRow(*static_cast<const BrContTables*>(t), row, nullptr, n); },
+      &tables);
 }
 
 int BrContApply(const BrContTables& tables, CanvData* canvas, CrctData* record) {

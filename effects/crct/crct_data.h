@@ -112,6 +112,11 @@ struct CrctPass {
 // full weight. Unknown channel modes leave the pixels as they are.
 void CrctMapRow(const CrctPass& pass, uint8_t* pixels, const uint8_t* weights, int count);
 
+// Maps every row of source into target (32-bit images of one size) at full
+// weight by map(context, row, count). 0 when the images do not fit.
+typedef void (*CrctRowMapFn)(const void* context, uint8_t* pixels, int count);
+int CrctMapImage(c_Vms* source, c_Vms* target, CrctRowMapFn map, const void* context);
+
 // The executor. Mode 1: the canvas's current plane in place, weighted by the
 // selection, the layer's protect planes (colour planes only), the gradation
 // mask and the paint opacity, with progress to the main frame every 20 rows;

@@ -93,20 +93,6 @@ CrctPass PassOf(const CrctData* record, const CrctBalance* balance) {
   return CrctPass{record->table1, record->table2, balance, record->channelMode};
 }
 
-int ExecPreview(const CrctPass& pass, c_Vms* source, c_Vms* target) {
-  if (!source || !target || source->bits != 32 || target->bits != 32 || source->width != target->width ||
-      source->height != target->height)
-    return 0;
-  const int w = target->width;
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-  for (int i = 0; i < target->height; ++i) {
-    g_Vms.VmsReadRow(source, i, 0, w - 1, row.data());
-    CrctMapRow(pass, row.data(), nullptr, w);
-    g_Vms.VmsWriteRow(target, i, 0, w - 1, row.data());
-  }
-  return 1;
-}
-
 int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
   if (!canvas || !PlaneIndexValid(canvas->curPlane)) return 0;
   const int p = canvas->curPlane;
@@ -138,11 +124,29 @@ int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
 
 }  // namespace
 
+int CrctMapImage(c_Vms* source, c_Vms* target, CrctRowMapFn map, const void* context) {
+  if (!source || !target || source->bits != 32 || target->bits != 32 || source->width != target->width ||
+      source->height != target->height)
+    return 0;
+  const int w = target->width;
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  for (int i = 0; i < target->height; ++i) {
+    g_Vms.VmsReadRow(source, i, 0, w - 1, row.data());
+    map(context, row.data(), w);
+    g_Vms.VmsWriteRow(target, i, 0, w - 1, row.data());
+  }
+  return 1;
+}
+
 int CrctExec(int mode, CanvData* canvas, const CrctData* record, const CrctBalance* balance, c_Vms* source,
              c_Vms* target) {
   if (!record) return 0;
   const CrctPass pass = PassOf(record, balance);
-  if (mode == 0) return ExecPreview(pass, source, target);
+  if (mode == 0)
+    return CrctMapImage(
+        source, target,
+        [](const void* p, uint8_t* row, int n) { CrctMapRow(*static_cast<const CrctPass*>(p), row, nullptr, n); },
+        &pass);
   if (mode == 1) return ExecPlane(pass, canvas, record);
   return 0;
 }

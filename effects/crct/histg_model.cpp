@@ -91,19 +91,11 @@ void HistgMapRow(const HistgLevels& l, uint8_t* pixels, const uint8_t* weights, 
 }
 
 int HistgApply(int target, const HistgLevels& levels, CanvData* canvas, c_Vms* source, c_Vms* preview) {
-  if (target == 0) {
-    if (!source || !preview || source->bits != 32 || preview->bits != 32 || source->width != preview->width ||
-        source->height != preview->height)
-      return 0;
-    const int w = preview->width;
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < preview->height; ++y) {
-      g_Vms.VmsReadRow(source, y, 0, w - 1, row.data());
-      HistgMapRow(levels, row.data(), nullptr, w);
-      g_Vms.VmsWriteRow(preview, y, 0, w - 1, row.data());
-    }
-    return 1;
-  }
+  if (target == 0)
+    return CrctMapImage(
+        source, preview,
+        [](const void* l, uint8_t* row, int n) { HistgMapRow(*static_cast<const HistgLevels*>(l), row, nullptr, n); },
+        &levels);
   if (!canvas || !PlaneIndexValid(canvas->curPlane)) return 0;
   const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
   if (!plane->image) return 0;
