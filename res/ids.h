@@ -386,6 +386,18 @@
 #define IDS_TEXT_BACKING 28030          // "台紙"
 #define IDS_TEXT_FRAME_COLOR 28040      // "枠の色..."
 #define IDS_TEXT_BACKING_COLOR 28050    // "台紙の色..."
+// The correction dialogs.
+#define IDS_LEVELS_BRIGHTNESS 1011      // "明度"
+#define IDS_CURVE_BEZIER 1700           // "ﾍﾞｼﾞｴ曲線"
+#define IDS_CURVE_STRAIGHT 1701         // "直線"
+#define IDS_CHANNEL_RED 1800            // "赤"; 1800 + channel mode up to 1809 "RGB"
+#define IDS_CHANNEL_RGB 1809
+#define IDS_CURVE_LABEL 1900            // "曲線"
+#define IDS_CHANNEL_LABEL 1901          // "チャンネル"
+#define IDS_POINTS_LABEL 1902           // "制御点"
+#define IDS_BRCONT_BRIGHTNESS 27700     // "明るさ"
+#define IDS_BRCONT_CONTRAST 27701       // "軟調/硬調"
+#define IDS_BRCONT_SATURATION 27702     // "鮮やかさ"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -421,6 +433,13 @@
 // The tablet settings and the trimming tool's panel.
 #define IDD_TABLET "zka_tablet"
 #define IDD_TRIM_PANEL "wdv_trim"
+// The correction dialogs: the outer dialogs and their panels.
+#define IDD_CURVE "wdv_curve"
+#define IDD_HISTG "wdv_histg"
+#define IDD_BRCONT "wdv_brcont"
+#define IDD_CRCT_PANEL "wdv_base2"
+#define IDD_CURVE_PANEL "wdv_curvebase"
+#define IDD_HISTG_PANEL "wdv_histbase"
 
 // ---- Controls -------------------------------------------------------------
 
@@ -577,3 +596,38 @@
 #define IDC_TEXT_SHADOW_Y_LABEL 211
 #define IDC_TEXT_BLUR_LABEL 212
 #define IDC_TEXT_THICKNESS_LABEL 230
+// The correction dialogs' panels: the buttons of every panel (the hidden
+// 9999 holds the default), the brush button built at run time.
+#define IDC_CRCT_HIDDEN 9999
+#define IDC_CRCT_APPLY 19999
+#define IDC_CRCT_REVERT 19998
+#define IDC_CRCT_BRUSH 19997
+#define IDC_CRCT_CLOSE 1
+// The tone curve's panel.
+#define IDC_CURVE_GRAPH 100
+#define IDC_CURVE_OUT_BAR 101
+#define IDC_CURVE_IN_BAR 102
+#define IDC_CURVE_MAP_BAR 103
+#define IDC_CURVE_METHOD 104
+#define IDC_CURVE_CHANNEL 105
+#define IDC_CURVE_METHOD_LABEL 106
+#define IDC_CURVE_CHANNEL_LABEL 107
+#define IDC_CURVE_RESET 108
+#define IDC_CURVE_POINTS_LABEL 109
+#define IDC_CURVE_POINTS 110
+#define IDC_CURVE_SAVE 111
+#define IDC_CURVE_LOAD 112
+// The levels panel.
+#define IDC_HISTG_RESET 104
+#define IDC_HISTG_GRAPH 110
+#define IDC_HISTG_CHANNEL 120  // 120..123: brightness, red, green, blue
+// The brightness-contrast panel: row k of slider 1010 + k, label 1020 + k,
+// value 1030 + k, up 1040 + k, down 1050 + k, bar 1060 + k.
+#define IDC_BRCONT_SLIDER 1010
+#define IDC_BRCONT_LABEL 1020
+#define IDC_BRCONT_VALUE 1030
+#define IDC_BRCONT_UP 1040
+#define IDC_BRCONT_DOWN 1050
+#define IDC_BRCONT_BAR 1060
+#define IDC_BRCONT_RGB 2040
+#define IDC_BRCONT_CMY 2041

@@ -1,21 +1,23 @@
-// The colour corrections: the tone curve with its preview thread, levels,
-// brightness-contrast, colour temperature and the automatic tone balance.
+// The colour corrections with a dialog: the tone curve with its preview
+// thread, levels, brightness-contrast (crct/*_dlg.cpp), colour temperature
+// and the automatic tone balance.
 //
-// STAND-IN until the correction dialogs are written (crct_stand_in.cpp):
-// nothing is shown, nothing is changed, and every caller is told that
-// nothing was applied (a dialog that was cancelled).
+// The dialog openers return 1 when an Apply remains when the dialog ends
+// (the canvas is marked modified then) and 0 otherwise, also when the
+// dialog could not open.
+//
+// STAND-IN until their dialogs are written (crct_stand_in.cpp): colour
+// temperature and the automatic tone balance show nothing, change nothing
+// and report that nothing was applied.
 #pragma once
 
 #include <windows.h>
 
 struct CanvData;
 
-// Tone curve, brightness-contrast, colour temperature: non-zero when
-// something was applied.
 int CurveOpen(HWND canvasWindow, CanvData* canvas);
 int BrContOpen(HWND canvasWindow, CanvData* canvas);
 int OndoOpen(HWND canvasWindow, CanvData* canvas);
-// Levels.
 int HistgOpen(HWND canvasWindow, CanvData* canvas);
 // One-step automatic tone balance of the current plane.
 int ToneBalAuto(HWND canvasWindow);

@@ -380,7 +380,7 @@ constexpr Correction kCorrections[] = {
     {CMD_CRCT_EFFECT, EffectOpen, false},    {CMD_CRCT_FOCUS, SharpOpen, true},
     {CMD_CRCT_TEMPERATURE, OndoOpen, true},  {CMD_CRCT_DODGE, OoiOpen, true},
     {CMD_CRCT_BURN, YakiOpen, true},         {CMD_CRCT_CAMERA, CameraOpen, false},
-    {CMD_CRCT_COMPOSITE, MixOpen, false},
+    {CMD_CRCT_COMPOSITE, MixOpen, false},    {CMD_CRCT_LEVELS, HistgOpen, true},
 };
 
 int RunCorrection(HWND window, CanvData* canvas, int id) {
@@ -452,10 +452,6 @@ void RunCommand(HWND window, CanvData* canvas, int id) {
     case CMD_IMAGE_INVERT: CanvInvertPlane(canvas); break;
     case CMD_IMAGE_INVERT_MASK: CanvInvertMaskPlane(canvas, 1); break;
     case CMD_IMAGE_MERGE: LayerMergeToBase(canvas); break;
-    case CMD_CRCT_LEVELS:
-      HistgOpen(window, canvas);
-      CanvSetModified(canvas);
-      break;
     case CMD_CRCT_AUTO:
       UndoLevel(canvas);
       ToneBalAuto(window);

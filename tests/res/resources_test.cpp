@@ -6,6 +6,7 @@
 
 #include "res/ids.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -194,6 +195,67 @@ TEST_F(Resources, TheFileDialogsPartAndTextsAreThere) {
     wchar_t text[256] = L"";
     ASSERT_GT(LoadStringW(s_module, c.id, text, 256), 0) << c.id;
     EXPECT_EQ(std::wstring(text), c.text) << c.id;
+  }
+}
+
+// The correction dialogs: captions of the outer dialogs, the buttons of
+// every panel (no OK or Cancel), the tone curve's and the levels panel's own
+// controls, and the texts the panels load.
+TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  struct Outer {
+    const char* name;
+    const wchar_t* caption;
+  } outers[] = {{"wdv_curve", L"トーンカーブ"}, {"wdv_histg", L"ヒストグラム"}, {"wdv_brcont", L"色調補正"}};
+  for (const Outer& o : outers) {
+    HWND dialog = CreateDialogParamW(s_module, std::wstring(o.name, o.name + strlen(o.name)).c_str(), parent,
+                                     NothingProc, 0);
+    ASSERT_NE(dialog, nullptr) << o.name;
+    wchar_t caption[64] = L"";
+    GetWindowTextW(dialog, caption, 64);
+    EXPECT_EQ(std::wstring(caption), o.caption) << o.name;
+    EXPECT_EQ(GetWindow(dialog, GW_CHILD), nullptr) << o.name << " holds no controls of its own";
+    DestroyWindow(dialog);
+  }
+  struct Panel {
+    const char* name;
+    std::vector<int> own;
+  } panels[] = {{"wdv_base2", {}},
+                {"wdv_curvebase", {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}},
+                {"wdv_histbase", {104}}};
+  for (const Panel& p : panels) {
+    HWND panel = CreateDialogParamA(s_module, p.name, parent, NothingProc, 0);
+    ASSERT_NE(panel, nullptr) << p.name;
+    EXPECT_TRUE(GetWindowLongA(panel, GWL_STYLE) & WS_CHILD) << p.name;
+    const struct {
+      int id;
+      const wchar_t* text;
+    } buttons[] = {{19999, L"適用"}, {1, L"閉じる"}, {19998, L"戻す"}, {9999, L""}};
+    for (const auto& b : buttons) {
+      wchar_t text[32] = L"?";
+      ASSERT_NE(GetDlgItem(panel, b.id), nullptr) << p.name << " " << b.id;
+      GetDlgItemTextW(panel, b.id, text, 32);
+      EXPECT_EQ(std::wstring(text), b.text) << p.name << " " << b.id;
+    }
+    EXPECT_EQ(GetDlgItem(panel, 2), nullptr) << p.name << " has no Cancel";
+    for (int id : p.own) EXPECT_NE(GetDlgItem(panel, id), nullptr) << p.name << " " << id;
+    DestroyWindow(panel);
+  }
+  DestroyWindow(parent);
+  struct Text {
+    int id;
+    const wchar_t* text;
+  } texts[] = {
+      {1011, L"明度"},       {1205, L"メモリーが不足しました。"}, {1700, L"ﾍﾞｼﾞｴ曲線"}, {1701, L"直線"},
+      {1800, L"赤"},         {1801, L"緑"},         {1802, L"青"},         {1803, L"ｼｱﾝ"},
+      {1804, L"ﾏｾﾞﾝﾀ"},      {1805, L"ｲｴﾛｰ"},       {1806, L"色相"},       {1807, L"彩度"},
+      {1808, L"明度"},       {1809, L"RGB"},        {1900, L"曲線"},       {1901, L"チャンネル"},
+      {1902, L"制御点"},     {27700, L"明るさ"},    {27701, L"軟調/硬調"}, {27702, L"鮮やかさ"},
+  };
+  for (const Text& t : texts) {
+    wchar_t text[256] = L"";
+    ASSERT_GT(LoadStringW(s_module, t.id, text, 256), 0) << t.id;
+    EXPECT_EQ(std::wstring(text), t.text) << t.id;
   }
 }
 

@@ -1,0 +1,280 @@
+// The brightness-contrast dialog: six sliders whose tables the preview
+// applies directly and Apply runs through the executor in three passes.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "core/model/canv_data.h"
+#include "core/win/gdi_draw.h"
+#include "effects/crct/brcont_model.h"
+#include "effects/crct/crct.h"
+#include "effects/crct/preview_dlg.h"
+#include "frame/controls/draw_items.h"
+#include "frame/controls/strings.h"
+#include "frame/controls/text_draw.h"
+#include "res/ids.h"
+#include "tools/input/input.h"
+
+namespace {
+
+constexpr COLORREF kPanelFace = RGB(185, 208, 222);
+
+PreviewDlgState g_brcont;
+int32_t g_sliders[kBrContSliders];
+int32_t g_model;
+BrContTables g_tables;
+
+INT_PTR CALLBACK BrContBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI BrContPreviewThread(LPVOID parameter);
+
+const PreviewKind kBrContKind = {IDD_BRCONT, IDD_CRCT_PANEL, "BrContViewClass", 2000, BrContBaseDlgProc, &g_brcont, 1, 1};
+
+void Build() { BrContBuildTables(g_sliders, g_model, &g_tables); }
+
+int BrContCorrect(PreviewDlgState* s) {
+  Build();
+  return BrContApply(g_tables, s->canvas, &g_CrctData);
+}
+
+void BrContRender(PreviewJob* job, c_Vms* target) { BrContPreviewRender(job->tables, job->source, target); }
+
+void BrContPrepare(PreviewJob* job) {
+  Build();
+  job->tables = g_tables;
+  job->render = BrContRender;
+}
+
+HWND Item(HWND panel, int id) { return GetDlgItem(panel, id); }
+
+// Marker of slider k, drawn once to show it and once more to take it away.
+void XorMarker(HWND panel, int k) {
+  HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
+  RECT rc;
+  GetClientRect(slider, &rc);
+  HDC dc = GetDC(slider);
+  const int x = PreviewSliderMarker(g_sliders[k], rc.right);
+  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(255, 255, 255));
+  ReleaseDC(slider, dc);
+}
+
+void PaintSlider(HWND panel, int k) {
+  HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
+  RECT rc;
+  GetClientRect(slider, &rc);
+  HDC dc = GetDC(slider);
+  GdiFillRect(dc, 0, 0, rc.right, rc.bottom, RGB(0, 0, 0));
+  ReleaseDC(slider, dc);
+  XorMarker(panel, k);
+}
+
+void PaintBar(HWND panel, int k) {
+  HWND bar = Item(panel, IDC_BRCONT_BAR + k);
+  RECT rc;
+  GetClientRect(bar, &rc);
+  if (rc.right <= 1) return;
+  HDC dc = GetDC(bar);
+  for (int x = 0; x < rc.right; ++x) {
+    const int e = x * 255 / (rc.right - 1);
+    COLORREF c = RGB(e, e, e);
+    if (k >= kBrContBalance0) {
+      const int ch = k - kBrContBalance0;
+      if (g_model == kBrContRgb)
+        c = RGB(ch == 0 ? e : 0, ch == 1 ? e : 0, ch == 2 ? e : 0);
+      else
+        c = RGB(ch == 0 ? 255 - e : 255, ch == 1 ? 255 - e : 255, ch == 2 ? 255 - e : 255);
+    }
+    GdiFillRect(dc, x, 0, x + 1, rc.bottom, c);
+  }
+  GdiLine(dc, (rc.right - 1) / 2, 0, (rc.right - 1) / 2, rc.bottom, RGB(224, 223, 227));
+  ReleaseDC(bar, dc);
+}
+
+const char* LabelOf(int k) {
+  static const char* const rgb[] = {"R", "G", "B"};
+  static const char* const cmy[] = {"C", "M", "Y"};
+  if (k < kBrContBalance0) return LoadStr(IDS_BRCONT_BRIGHTNESS + k);
+  return (g_model == kBrContRgb ? rgb : cmy)[k - kBrContBalance0];
+}
+
+void DrawItem(const DRAWITEMSTRUCT* item) {
+  const int id = static_cast<int>(item->CtlID);
+  const RECT& rc = item->rcItem;
+  if (id == IDC_BRCONT_RGB || id == IDC_BRCONT_CMY) {
+    DrawCheckItemBmp(item, id == IDC_BRCONT_RGB ? "RGB" : "CMY", g_model == id - IDC_BRCONT_RGB);
+    return;
+  }
+  const bool up = id >= IDC_BRCONT_UP && id < IDC_BRCONT_UP + kBrContSliders;
+  const bool down = id >= IDC_BRCONT_DOWN && id < IDC_BRCONT_DOWN + kBrContSliders;
+  if (up || down) {
+    GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, RGB(0, 0, 0));
+    const int offset = (item->itemState & ODS_SELECTED) ? 2 : 0;
+    if (!DrawResBitmapFull(up ? "num_up" : "num_down", item->hDC, offset, offset, SRCCOPY)) {
+      RECT box = {rc.left + 4 + offset, rc.top + 10 + offset, rc.right - 4 + offset, rc.bottom - 10 + offset};
+      GdiArrowTriangle(item->hDC, box, up ? 0 : 1);
+    }
+  }
+}
+
+void PaintLabelAndValue(HWND panel, int k) {
+  HWND label = Item(panel, IDC_BRCONT_LABEL + k), value = Item(panel, IDC_BRCONT_VALUE + k);
+  RECT rc;
+  GetClientRect(label, &rc);
+  HDC dc = GetDC(label);
+  GdiFillRect(dc, 0, 0, rc.right, rc.bottom, kPanelFace);
+  DrawTextAt(dc, 0, 12, 12, LabelOf(k), RGB(0, 0, 0), nullptr, nullptr);
+  ReleaseDC(label, dc);
+  GetClientRect(value, &rc);
+  dc = GetDC(value);
+  GdiFillRect(dc, 0, 0, rc.right, rc.bottom, kPanelFace);
+  char text[8];
+  std::snprintf(text, sizeof(text), "%+3d", g_sliders[k]);
+  DrawTextAt(dc, 4, 12, 12, text, RGB(0, 0, 0), nullptr, nullptr);
+  ReleaseDC(value, dc);
+}
+
+void PaintRows(HWND panel) {
+  for (int k = 0; k < kBrContSliders; ++k) {
+    PaintBar(panel, k);
+    PaintSlider(panel, k);
+    PaintLabelAndValue(panel, k);
+    InvalidateRect(Item(panel, IDC_BRCONT_UP + k), nullptr, FALSE);
+    InvalidateRect(Item(panel, IDC_BRCONT_DOWN + k), nullptr, FALSE);
+  }
+}
+
+HWND MakeChild(HWND panel, const char* cls, DWORD style, int id) {
+  return CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, panel,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+void InitPanel(HWND panel) {
+  g_brcont.panel = panel;
+  g_brcont.periodic = 1;
+  for (int32_t& v : g_sliders) v = 0;
+  g_model = kBrContRgb;
+  Build();
+  for (int k = 0; k < kBrContSliders; ++k) {
+    MakeChild(panel, "STATIC", WS_BORDER, IDC_BRCONT_BAR + k);
+    MakeChild(panel, "STATIC", WS_BORDER, IDC_BRCONT_SLIDER + k);
+    MakeChild(panel, "STATIC", 0, IDC_BRCONT_LABEL + k);
+    MakeChild(panel, "STATIC", 0, IDC_BRCONT_VALUE + k);
+    MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_UP + k);
+    MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_DOWN + k);
+  }
+  MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_RGB);
+  MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_CMY);
+  PreviewMakeBrushButton(panel);
+  EnableWindow(Item(panel, IDC_CRCT_REVERT), g_brcont.applyCount > 0);
+}
+
+void Layout(HWND panel, int w, int h) {
+  const int c = w / 20;
+  for (int k = 0; k < kBrContSliders; ++k) {
+    const int y = h / 20 + (h / 10) * k + (k >= kBrContBalance0 ? 24 : 0);
+    const bool bar = k != kBrContContrast && k != kBrContSaturation;
+    const int sw = w - 2 * c - 128;
+    MoveWindow(Item(panel, IDC_BRCONT_BAR + k), c + 68, y, bar ? sw : 0, bar ? 16 : 0, FALSE);
+    MoveWindow(Item(panel, IDC_BRCONT_SLIDER + k), c + 68, bar ? y + 16 : y + 8, sw, 16, FALSE);
+    if (k == kBrContContrast)
+      MoveWindow(Item(panel, IDC_BRCONT_LABEL + k), c - 8, y, 56, 32, FALSE);
+    else
+      MoveWindow(Item(panel, IDC_BRCONT_LABEL + k), c, y, 48, 32, FALSE);
+    MoveWindow(Item(panel, IDC_BRCONT_DOWN + k), c + 48, y, 20, 32, FALSE);
+    MoveWindow(Item(panel, IDC_BRCONT_UP + k), w - c - 60, y, 20, 32, FALSE);
+    MoveWindow(Item(panel, IDC_BRCONT_VALUE + k), w - c - 40, y, 32, 32, FALSE);
+  }
+  MoveWindow(Item(panel, IDC_BRCONT_RGB), c + 58, h - 128, 78, 24, FALSE);
+  MoveWindow(Item(panel, IDC_BRCONT_CMY), c + 140, h - 128, 78, 24, FALSE);
+  PreviewPlaceButtons(panel, c - 4, 1);
+  InvalidateRect(panel, nullptr, TRUE);
+}
+
+void Arrow(HWND panel, int k, int up) {
+  XorMarker(panel, k);
+  g_sliders[k] = PreviewArrowStep(g_sliders[k], up);
+  XorMarker(panel, k);
+  PaintLabelAndValue(panel, k);
+  PreviewChanged(&g_brcont);
+}
+
+void DragSlider(HWND panel) {
+  POINT p;
+  GetCursorPos(&p);
+  for (int k = 0; k < kBrContSliders; ++k) {
+    RECT rs, rb;
+    GetWindowRect(Item(panel, IDC_BRCONT_SLIDER + k), &rs);
+    GetWindowRect(Item(panel, IDC_BRCONT_BAR + k), &rb);
+    if (!PtInRect(&rs, p) && !PtInRect(&rb, p)) continue;
+    HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
+    RECT rc;
+    GetClientRect(slider, &rc);
+    do {
+      int sx, sy;
+      g_Input.InputCursor(&sx, &sy);
+      POINT q = {sx, sy};
+      ScreenToClient(slider, &q);
+      const int v = PreviewSliderValue(q.x, rc.right);
+      if (v != g_sliders[k]) {
+        XorMarker(panel, k);
+        g_sliders[k] = v;
+        XorMarker(panel, k);
+        PaintLabelAndValue(panel, k);
+      }
+    } while (g_Input.InputLButton());
+    PreviewChanged(&g_brcont);
+    return;
+  }
+}
+
+void Command(HWND panel, int id) {
+  if (id >= IDC_BRCONT_UP && id < IDC_BRCONT_UP + kBrContSliders) return Arrow(panel, id - IDC_BRCONT_UP, 1);
+  if (id >= IDC_BRCONT_DOWN && id < IDC_BRCONT_DOWN + kBrContSliders) return Arrow(panel, id - IDC_BRCONT_DOWN, 0);
+  if (id == IDC_BRCONT_RGB || id == IDC_BRCONT_CMY) {
+    g_model = id - IDC_BRCONT_RGB;
+    InvalidateRect(panel, nullptr, TRUE);
+    PreviewChanged(&g_brcont);
+    return;
+  }
+  PreviewCommonCommand(&g_brcont, id, BrContCorrect, 0, 1);
+}
+
+INT_PTR CALLBACK BrContBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: InitPanel(panel); return TRUE;
+    case WM_SIZE: Layout(panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(panel, &ps);
+      PreviewPaintFace(panel, dc);
+      EndPaint(panel, &ps);
+      for (int k = 0; k < kBrContSliders; ++k) {
+        UpdateWindow(Item(panel, IDC_BRCONT_BAR + k));
+        UpdateWindow(Item(panel, IDC_BRCONT_SLIDER + k));
+      }
+      PaintRows(panel);
+      InvalidateRect(Item(panel, IDC_BRCONT_RGB), nullptr, FALSE);
+      InvalidateRect(Item(panel, IDC_BRCONT_CMY), nullptr, FALSE);
+      return TRUE;
+    }
+    case WM_DRAWITEM: DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_COMMAND: Command(panel, LOWORD(wParam)); return TRUE;
+    case WM_TIMER: PreviewTick(&g_brcont, BrContPrepare, BrContPreviewThread); return TRUE;
+    case kMsgPreviewDone: PreviewWaitWorker(&g_brcont); return TRUE;
+    case WM_LBUTTONDOWN: DragSlider(panel); return TRUE;
+    case WM_DESTROY:
+      PreviewSetTimer(&g_brcont, 0);
+      PreviewWaitWorker(&g_brcont);
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+DWORD WINAPI BrContPreviewThread(LPVOID parameter) { return PreviewWorkerRun(static_cast<PreviewJob*>(parameter)); }
+
+}  // namespace
+
+int BrContOpen(HWND canvasWindow, CanvData* canvas) { return PreviewOpen(canvasWindow, canvas, kBrContKind); }
+
+LRESULT CALLBACK BrContViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PreviewViewProc(&g_brcont, window, message, wParam, lParam);
+}

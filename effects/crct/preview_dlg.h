@@ -1,0 +1,111 @@
+// The frame of the correction dialogs with a fitted preview: the opener, the
+// outer dialog with its preview window and panel, the timer, the preview
+// worker and its hand-over, Apply, Revert and the brush button.
+//
+// Threads: only the user-interface thread makes, swaps, paints and frees
+// the images that windows show. A worker gets a job with a copy of the
+// settings and a read-only view of the preview source and alpha; it makes
+// its own image, leaves it in the job and posts a notice that carries
+// nothing. The user-interface thread takes the image after the worker has
+// ended, so nothing can be lost between the two.
+#pragma once
+
+#include <windows.h>
+
+#include "effects/crct/brcont_model.h"
+#include "effects/crct/crct_data.h"
+#include "effects/crct/histg_model.h"
+#include "effects/crct/preview_model.h"
+
+struct CanvData;
+
+// The notice of a finished preview, posted to the panel.
+constexpr UINT kMsgPreviewDone = WM_APP + 40;
+constexpr int kPreviewTimerMs = 200;
+
+struct PreviewJob;
+typedef void (*PreviewRenderFn)(PreviewJob* job, c_Vms* target);
+
+// One worker run: what it reads, the settings it was handed and what it
+// made.
+struct PreviewJob {
+  HWND panel;
+  c_Vms* source;  // the preview source, read only
+  c_Vms* alpha;   // the preview alpha, read only, or null
+  PreviewRenderFn render;
+  CrctData curve;
+  HistgLevels levels;
+  BrContTables tables;
+  c_Vms* result;  // the worker's own image, taken by the user-interface thread
+};
+
+struct PreviewDlgState {
+  CanvData* canvas;
+  int planeIndex;
+  c_Vms* sourceCopy;     // the plane as it was when the dialog opened, at its depth
+  PreviewImages images;  // the fitted preview
+  HWND outer, view, panel;
+  int applyCount;
+  int timerId;
+  HANDLE worker;
+  PreviewJob* job;
+  int pending;
+  int periodic;  // the timer keeps running after a tick
+};
+
+// What differs between the dialogs.
+struct PreviewKind {
+  const char* outerTemplate;
+  const char* panelTemplate;
+  const char* viewClass;
+  int viewId;
+  DLGPROC panelProc;
+  PreviewDlgState* state;
+  int freesPaintSources;  // the colour dialogs free the brush's paint sources
+  int basePlane;          // work on the base layer's colour plane
+};
+
+// The opener: keeps canvas and plane, makes the source copy, runs the outer
+// dialog, frees the copy. 1 when an Apply remains at the end (the canvas
+// command marks the canvas modified then), 0 otherwise, also when the copy
+// could not be made and nothing was shown.
+int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind);
+// The fitted preview window of every dialog.
+LRESULT PreviewViewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Timer on or off (a new id from 0 up when on).
+void PreviewSetTimer(PreviewDlgState* state, int on);
+// Waits for a running worker, serving messages sent to this thread
+// meanwhile, then takes what it made.
+void PreviewWaitWorker(PreviewDlgState* state);
+// A tick: when no worker runs and a change is pending, hands a job with the
+// settings that prepare() wrote to a new worker.
+void PreviewTick(PreviewDlgState* state, void (*prepare)(PreviewJob* job), LPTHREAD_START_ROUTINE thread);
+// The worker's body for a thread routine: renders, composites over white,
+// leaves the image in the job and posts the notice.
+DWORD PreviewWorkerRun(PreviewJob* job);
+// The notice: the finished image in place of the shown one.
+void PreviewTakeResult(PreviewDlgState* state);
+// A settings change: pending, timer armed.
+void PreviewChanged(PreviewDlgState* state);
+
+// Apply: stop, wait, one undo level, the plane back from the source copy,
+// the correction, the count, Revert enabled, the canvas repainted.
+void PreviewApply(PreviewDlgState* state, int (*correct)(PreviewDlgState* state));
+// Revert: one undo step while Applies remain.
+void PreviewRevert(PreviewDlgState* state);
+// The brush button: the correction applied to the plane's contents becomes
+// the brush's pattern; the layer is left as it was; the dialog ends with 1
+// and the brush tool is chosen (posted when post is set).
+void PreviewBrushHandOff(PreviewDlgState* state, int (*correct)(PreviewDlgState* state), int post);
+// Ends the dialog from the panel.
+void PreviewEnd(PreviewDlgState* state, int result);
+
+// The panel's face, separator included, and the common buttons' places.
+void PreviewPaintFace(HWND panel, HDC dc);
+void PreviewPlaceButtons(HWND panel, int brushX, int closeWide);
+// The brush button (a pen-icon window of id 19997).
+void PreviewMakeBrushButton(HWND panel);
+// The common buttons: 1 when the command was one of them.
+int PreviewCommonCommand(PreviewDlgState* state, int id, int (*correct)(PreviewDlgState* state), int postBrush,
+                         int closeResult);
