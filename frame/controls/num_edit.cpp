@@ -88,11 +88,11 @@ void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, 
   SpinField(dialog, id, value, max, min, code, ReadDoubleUnclamped, NumStepDouble, SetWindowDouble);
 }
 
-void NumFieldArm(HWND dialog, int* timerId) {
+void NumFieldArm(HWND dialog, int* timerId, UINT delayMs) {
   if (*timerId != -1) KillTimer(dialog, static_cast<UINT_PTR>(*timerId));
   *timerId = -1;
   for (int id = 0; id < 30000; ++id) {
-    if (SetTimer(dialog, static_cast<UINT_PTR>(id), kNumFieldDelayMs, nullptr)) {
+    if (SetTimer(dialog, static_cast<UINT_PTR>(id), delayMs, nullptr)) {
       *timerId = id;
       return;
     }

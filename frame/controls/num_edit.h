@@ -29,9 +29,10 @@ void EditSpinFloat(HWND dialog, int id, float* value, float max, float min, WPAR
 void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, WPARAM code);
 
 // Re-format timer: kills the running one (id not -1), then takes the first
-// of the ids 0 .. 29,999 that the dialog grants for a 500 ms timer.
+// of the ids 0 .. 29,999 that the dialog grants for a 500 ms timer (or one
+// of the delay given).
 constexpr UINT kNumFieldDelayMs = 500;
-void NumFieldArm(HWND dialog, int* timerId);
+void NumFieldArm(HWND dialog, int* timerId, UINT delayMs = kNumFieldDelayMs);
 void NumFieldDisarm(HWND dialog, int* timerId);
 
 // Rewrites the field with the canonical text of its value ("%d" or "%5.2f")

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr UINT kRefreshMs = 200;
-constexpr int kTimerIds = 30000;
 constexpr int kShapeSide = 24;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBodyGrey = RGB(96, 96, 96);
@@ -37,20 +36,8 @@ EditorState g_editor;
 
 PenPreset& Preset() { return g_PenPresets[g_editor.index]; }
 
-void Disarm(HWND dialog) {
-  if (g_editor.timer != -1) KillTimer(dialog, static_cast<UINT_PTR>(g_editor.timer));
-  g_editor.timer = -1;
-}
-
-void Arm(HWND dialog) {
-  Disarm(dialog);
-  for (int id = 0; id < kTimerIds; ++id) {
-    if (SetTimer(dialog, static_cast<UINT_PTR>(id), kRefreshMs, nullptr)) {
-      g_editor.timer = id;
-      return;
-    }
-  }
-}
+void Disarm(HWND dialog) { NumFieldDisarm(dialog, &g_editor.timer); }
+void Arm(HWND dialog) { NumFieldArm(dialog, &g_editor.timer, kRefreshMs); }
 
 void EnableRim(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, IDC_PEN_EDIT_RIM), Preset().shape == kPenRimShape);

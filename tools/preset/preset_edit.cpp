@@ -60,6 +60,18 @@ constexpr int kPenTools[] = {CMD_TOOL_BRUSH,  CMD_TOOL_PAINT_LINE, CMD_TOOL_PAIN
                              CMD_TOOL_PAINT_ELLIPSE_OUTLINE, CMD_TOOL_CLONE, CMD_TOOL_PAINT_POLYGON_OUTLINE,
                              CMD_TOOL_ERASER};
 
+// A picture of the tip's size, each pixel the shade of its high byte.
+template <typename Shade>
+void TipPicture(const DibRec* high, PenPicture* picture, Shade shade) {
+  picture->w = high->width;
+  picture->h = high->height;
+  picture->px.assign(static_cast<size_t>(picture->w) * picture->h, 0);
+  for (int y = 0; y < picture->h; ++y) {
+    const uint8_t* row = DibRecRow(high, y);
+    for (int x = 0; x < picture->w; ++x) picture->px[static_cast<size_t>(y) * picture->w + x] = shade(row[x]);
+  }
+}
+
 bool IsRimPen(const PenPreset& preset) { return TipTypeOfShape(preset.shape) == kTipEllipse; }
 
 }  // namespace
@@ -115,24 +127,12 @@ int PenPresetPicture(const PenPreset& preset, PenPicture* picture) {
   {
     PresetTip tip(preset, 1.0);
     if (!tip.Built()) return 0;
-    const DibRec* high = tip.High();
-    picture->w = high->width;
-    picture->h = high->height;
-    picture->px.assign(static_cast<size_t>(picture->w) * picture->h, 0);
     const int red = preset.rimColor & 0xFF, green = (preset.rimColor >> 8) & 0xFF, blue = (preset.rimColor >> 16) & 0xFF;
-    for (int y = 0; y < picture->h; ++y) {
-      const uint8_t* row = DibRecRow(high, y);
-      for (int x = 0; x < picture->w; ++x) {
-        const int t = row[x];
-        uint32_t& px = picture->px[static_cast<size_t>(y) * picture->w + x];
-        if (rim) {
-          px = Pixel(std::min(255, 255 - t + MulT(red, t)), std::min(255, 255 - t + MulT(green, t)),
-                     std::min(255, 255 - t + MulT(blue, t)));
-        } else {
-          px = Grey(t < 128 ? 255 - 2 * t : 0);
-        }
-      }
-    }
+    TipPicture(tip.High(), picture, [&](int t) {
+      if (!rim) return Grey(t < 128 ? 255 - 2 * t : 0);
+      return Pixel(std::min(255, 255 - t + MulT(red, t)), std::min(255, 255 - t + MulT(green, t)),
+                   std::min(255, 255 - t + MulT(blue, t)));
+    });
   }
   if (!rim) return 1;
   PresetTip body(preset, kBodyScale);
@@ -155,14 +155,7 @@ int PenPresetPicture(const PenPreset& preset, PenPicture* picture) {
 int PenPreviewPicture(const PenPreset& preset, PenPicture* picture) {
   PresetTip tip(preset, 1.0);
   if (!tip.Built()) return 0;
-  const DibRec* high = tip.High();
-  picture->w = high->width;
-  picture->h = high->height;
-  picture->px.assign(static_cast<size_t>(picture->w) * picture->h, 0);
-  for (int y = 0; y < picture->h; ++y) {
-    const uint8_t* row = DibRecRow(high, y);
-    for (int x = 0; x < picture->w; ++x) picture->px[static_cast<size_t>(y) * picture->w + x] = Grey(row[x] < 64 ? 255 - 4 * row[x] : 0);
-  }
+  TipPicture(tip.High(), picture, [](int t) { return Grey(t < 64 ? 255 - 4 * t : 0); });
   return 1;
 }
 
