@@ -1,6 +1,10 @@
-// Stand-in until the colour picker exists: see color_dlg.h.
+// Stand-in until the colour picker exists: see color_dlg.h. The picker
+// answers as cancelled and leaves the colour as it was.
 #include "frame/dialogs/color_dlg.h"
 
-#include "frame/controls/not_yet.h"
+int ShowColorDlg(HWND, int*, int*, int*, const char*) { return 0; }
 
-int ShowColorDlg(HWND, int*, int*, int*, const char*) { return NotYet(0); }
+const uint32_t* ColorDlgPockets() {
+  static const uint32_t kNone[20] = {};
+  return kNone;
+}

@@ -37,7 +37,7 @@ EditorState g_editor;
 PenPreset& Preset() { return g_PenPresets[g_editor.index]; }
 
 void Disarm(HWND dialog) { NumFieldDisarm(dialog, &g_editor.timer); }
-void Arm(HWND dialog) { NumFieldArm(dialog, &g_editor.timer, kRefreshMs); }
+void Arm(HWND dialog) { TimerArm(dialog, &g_editor.timer, kRefreshMs); }
 
 void EnableRim(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, IDC_PEN_EDIT_RIM), Preset().shape == kPenRimShape);
