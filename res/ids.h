@@ -220,6 +220,7 @@
 #define IDS_COLOR_PANEL_TITLE 1004     // "カラー"
 #define IDS_BRUSH_PANEL_TITLE 1007     // "ブラシ"
 #define IDS_EXIF_TITLE 1008             // "Exif情報"
+#define IDS_RIM_COLOR 1012              // "フチ色"
 #define IDS_CAMERA_INPUT 1009           // "デジタルカメラから入力"
 #define IDS_MATERIAL_FOLDER 1010        // "素材フォルダ"
 #define IDS_FRAME_COLOR 1016            // "枠の色"
@@ -441,6 +442,9 @@
 #define IDD_CURVE_PANEL "wdv_curvebase"
 #define IDD_HISTG_PANEL "wdv_histbase"
 
+// The pen editor and the gradation dialog.
+#define IDD_PEN_EDIT "zka_penedit"
+#define IDD_TONE "zka_tone"
 // ---- Controls -------------------------------------------------------------
 
 // The message box's list of lines.
@@ -631,3 +635,29 @@
 #define IDC_BRCONT_BAR 1060
 #define IDC_BRCONT_RGB 2040
 #define IDC_BRCONT_CMY 2041
+// The pen editor: the preview, width and height with their spin arrows,
+// the rim colour, and the five shape buttons.
+#define IDC_PEN_EDIT_PREVIEW 100
+#define IDC_PEN_EDIT_WIDTH 101
+#define IDC_PEN_EDIT_WIDTH_SPIN 102
+#define IDC_PEN_EDIT_HEIGHT 103
+#define IDC_PEN_EDIT_HEIGHT_SPIN 104
+#define IDC_PEN_EDIT_RIM 105
+#define IDC_PEN_EDIT_SHAPE_FIRST 110
+#define IDC_PEN_EDIT_SHAPE_LAST 114
+// The tablet-settings window: what the pressure changes, the curve's plot
+// and its two buttons.
+#define IDC_TABLET_OPACITY 100
+#define IDC_TABLET_DENSITY 101
+#define IDC_TABLET_SIZE 102
+#define IDC_TABLET_CURVE 110
+#define IDC_TABLET_CURVE_UP 120
+#define IDC_TABLET_CURVE_DOWN 121
+// The gradation dialog: the seven shape buttons, the angle and its bar,
+// shading or random dots.
+#define IDC_TONE_SHAPE_FIRST 110
+#define IDC_TONE_SHAPE_LAST 116
+#define IDC_TONE_ANGLE 201
+#define IDC_TONE_SHADING 210
+#define IDC_TONE_RANDOM 211
+#define IDC_TONE_ANGLE_BAR 212

@@ -11,6 +11,7 @@
 #include "frame/canvas/canv_edit_win.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/controls/dlg_util.h"
+#include "frame/controls/frame_windows.h"
 #include "tools/stroke/paint_host.h"
 
 namespace {
@@ -86,6 +87,10 @@ void RefreshToolButton(int command) {
   if (HWND button = ToolBarButtonOf(command)) RefreshWindow(button);
 }
 
+void FrameCommand(int command) {
+  if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
 void XorScreenLine(int x0, int y0, int x1, int y1) {
   HDC dc = GetDC(nullptr);
   if (!dc) return;
@@ -95,7 +100,8 @@ void XorScreenLine(int x0, int y0, int x1, int y1) {
 
 const PaintHost kDisplayHost = {GetDisplayDc, ReleaseDisplayDc, Redraw,        Repaint,      ShowMouseCursor,
                                 ToClient,     OutlineHide,      OutlineShow,   FlushMouse,   XorBox,
-                                SetNamedCursor, RestoreCursor,  ShowPos,       RefreshToolButton, XorScreenLine};
+                                SetNamedCursor, RestoreCursor,  ShowPos,       RefreshToolButton, XorScreenLine,
+                                FrameCommand};
 
 }  // namespace
 

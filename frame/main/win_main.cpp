@@ -26,10 +26,10 @@
 #include "io/scan/scan.h"
 #include "res/ids.h"
 #include "tools/select/select.h"
+#include "tools/stroke/rim_pen.h"
 
 namespace {
 
-constexpr SIZE_T kRimPenLogBytes = 1025600;
 // Room kept after the program folder in its 256 bytes for the longest name
 // the program puts there ("pattern\00000_t.bmp", "palette\pal.env.tmp", ...).
 constexpr size_t kFolderNameRoom = 40;
@@ -155,8 +155,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   AppHistoryLockCreate();
   g_AppState.lowDiskWarned = 0;
 
-  HGLOBAL rimPenLog = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRimPenLogBytes);
-  if (!rimPenLog || !GlobalLock(rimPenLog)) return 0;
+  HGLOBAL rimPenLog = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRimLogBytes);
+  void* rimPenSamples = rimPenLog ? GlobalLock(rimPenLog) : nullptr;
+  if (!rimPenSamples) return 0;
+  PaintRimLogSet(rimPenSamples, kRimLogBytes);
 
   if (!SingleInstanceClaim()) {
     if (__argc <= 1) {
@@ -194,6 +196,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   if (ole) OleUninitialize();
 
   ReleaseMenus();
+  PaintRimLogSet(nullptr, 0);
   GlobalUnlock(rimPenLog);
   GlobalFree(rimPenLog);
   PaintState& paint = g_AppState.paint;

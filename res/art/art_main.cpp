@@ -199,6 +199,32 @@ int main(int argc, char** argv) {
     Bevel(square, false);
     EmitBitmap("p_b", square);
   }
+  // The pen editor's five shapes, 24 by 24 with their states: soft, hard
+  // soft, sparse soft, square and the rim pen.
+  {
+    const Glyph shapes[5] = {
+        [](Canvas& c) {
+          for (int i = 0; i < 6; ++i) {
+            const uint8_t g = static_cast<uint8_t>(200 - 36 * i);
+            c.Disc(8, 8, 6.5 - i, 6.5 - i, {g, g, g});
+          }
+        },
+        [](Canvas& c) {
+          c.Disc(8, 8, 6.5, 6.5, {150, 150, 150});
+          c.Disc(8, 8, 5.5, 5.5, {24, 24, 24});
+        },
+        [](Canvas& c) {
+          const double dots[][2] = {{8, 8}, {5, 6}, {11, 5}, {4, 10}, {10, 11}, {7, 3.5}, {12.5, 8.5}, {7, 12.5}, {3.5, 7.5}};
+          for (const auto& d : dots) c.Disc(d[0], d[1], 0.9, 0.9, {24, 24, 24});
+        },
+        [](Canvas& c) { c.Rect(2.5, 2.5, 13.5, 13.5, {24, 24, 24}); },
+        [](Canvas& c) {
+          c.Disc(8, 8, 6.5, 6.5, {210, 40, 40});
+          c.Disc(8, 8, 5, 5, {24, 24, 24});
+        },
+    };
+    for (int k = 0; k < 5; ++k) Button("p_pen" + std::to_string(k + 1), shapes[k], 24, 24, 2, false);
+  }
   // Check boxes of the owner-drawn choices, 16 by 16: checked and not.
   for (bool checked : {true, false}) {
     Canvas box(16, 16, kLight);

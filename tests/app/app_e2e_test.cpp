@@ -214,7 +214,7 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
 // A command whose dialog or panel is not in the program yet says so in the
 // status bar.
 TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
-  const int commands[] = {13001, 11000, 22001, 11023, 10019};
+  const int commands[] = {13001, 11000, 22001, 10019};
   for (int id : commands) {
     SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
     ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
@@ -222,6 +222,18 @@ TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
     SendMessageTimeoutA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG, 5000, &result);
     EXPECT_EQ(TextOf(StatusBar()), "この機能はまだ使用できません。") << id;
   }
+}
+
+// The tablet command opens the modeless tablet settings, with no tablet on
+// this machine, and closes them again.
+TEST_F(AppRun, TheTabletCommandOpensAndClosesItsSettings) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(Frame(), WM_COMMAND, 11023, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  HWND panel = FindProcessWindow(s_run->FramePid(), "#32770", "タブレット設定");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(GetWindow(panel, GW_OWNER), Frame());
+  SendMessageTimeoutA(Frame(), WM_COMMAND, 11023, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  EXPECT_FALSE(IsWindow(panel));
 }
 
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {

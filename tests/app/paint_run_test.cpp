@@ -46,7 +46,7 @@ void WriteFile(const std::string& path, const void* data, size_t bytes) {
 
 // pen.dat with the one preset the pen block names, and env_.env with the
 // colour and that preset current.
-void WriteSettings(const TestFolder& folder, double radius, int shape) {
+void WriteSettings(const TestFolder& folder, double radius, int shape, int pressureSize) {
   std::vector<PenPreset> presets(kPenPresetCount);
   for (PenPreset& p : presets) {
     p.radiusX = p.radiusY = 5;
@@ -63,6 +63,8 @@ void WriteSettings(const TestFolder& folder, double radius, int shape) {
   env.savedPen.curPreset = 0;
   env.framePos = 0;
   env.frameSize = 900 | (700 << 16);
+  env.pressureSize = pressureSize;
+  env.tabletCurve = 128;
   WriteFile(folder.File("env_.env"), &env, sizeof(env));
 }
 
@@ -128,10 +130,19 @@ std::string Differences(const Dump& colour, const Dump& alpha, const ModelLayer&
 
 class PaintRun {
  public:
-  PaintRun(double radius, int shape) {
-    WriteSettings(m_folder, radius, shape);
+  // With a pen pressure (0..1023) the test rig's tablet driver lies beside
+  // the program, reporting that pressure for the mouse, and the pressure
+  // changes the brush size.
+  explicit PaintRun(double radius, int shape, int penPressure = -1) {
+    WriteSettings(m_folder, radius, shape, penPressure >= 0 ? 1 : 0);
     m_run = new ProgramRun(m_folder.Path());
+    if (penPressure >= 0) {
+      CopyFileA(WINTAB32_DLL, m_folder.File("wintab32.dll").c_str(), FALSE);
+      WriteFile(m_folder.File("pen.txt"), std::to_string(penPressure).data(), std::to_string(penPressure).size());
+      SetEnvironmentVariableA("LUMIVO_WINTAB_SCRIPT", m_folder.File("pen.txt").c_str());
+    }
     m_started = m_run->StartFrame();
+    SetEnvironmentVariableA("LUMIVO_WINTAB_SCRIPT", nullptr);
   }
   ~PaintRun() { delete m_run; }
 
@@ -442,6 +453,33 @@ TEST(PaintRunTest, SparseSoftFromAReseed) {
   brush.seed = 4242;
   model.Stroke(brush, run.Screen(path));
   EXPECT_EQ(run.Compare(model.Layer()), "");
+}
+
+// A pressure stroke through the tablet driver: half the pen's pressure
+// paints a dab of about half the preset's size, where the same click
+// without the driver paints the whole square.
+TEST(PaintRunTest, ThePensPressureSizesTheDab) {
+  auto painted = [](int penPressure) {
+    PaintRun run(4, 3, penPressure);  // a square 10 pixels wide
+    EXPECT_TRUE(run.Started()) << "the frame did not appear";
+    EXPECT_TRUE(run.MakeCanvas());
+    run.Tool(CMD_TOOL_BRUSH);
+    run.Drag({{80, 60}});
+    const Dump plane = run.Plane(0);
+    int n = 0;
+    for (int y = 0; y < plane.h; ++y)
+      for (int x = 0; x < plane.w; ++x) {
+        const uint8_t* c = plane.At(x, y);
+        n += c[0] != 255 || c[1] != 255 || c[2] != 255;
+      }
+    return n;
+  };
+  const int full = painted(-1);
+  EXPECT_GE(full, 81);
+  EXPECT_LE(full, 121);
+  const int half = painted(512);
+  EXPECT_GE(half, 16) << "full " << full;
+  EXPECT_LE(half, 49) << "full " << full;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "frame/panels/color_panel.h"
 #include "frame/panels/texture_page.h"
 #include "frame/settings/settings_env.h"
+#include "frame/settings/settings_records.h"
 #include "res/ids.h"
 #include "tools/preset/preset.h"
 
@@ -122,7 +123,8 @@ class PanelWindows : public ::testing::Test {
       Register("PalPokClass", PalPokProc);
       Register("TexSelBaseClass", TexSelBaseProc);
       Register("TexPalPokClass", TexPalPokProc);
-      Register(SelPenBaseClass, SelPenBaseProc);
+      Register(SelPenBaseClass, SelPenBaseWndProc);
+      Register(SelPenPenClass, SelPenPenWndProc);
       Register("ToolBarClass2", ToolBarProc2);
       Register("ToolBarIconClass2", ToolBarIconProc2);
       Register("ToolBarClass3", ToolBarProc3);
@@ -421,6 +423,61 @@ TEST_F(PanelWindows, ATabSwitchesThePaletteGroupAndLeavesAToolItLacks) {
   DestroyWindow(bar);
   EXPECT_EQ(g_hToolPalette, nullptr);
   EXPECT_EQ(g_hOptionsBar, nullptr);
+}
+
+TEST_F(PanelWindows, ThePresetGridLaysOutScrollsAndChoosesAPen) {
+  HWND palette = CreateWindowExA(0, "ToolBarClass2", "", WS_CHILD | WS_VISIBLE, 0, 0, 36, 400, m_frame,
+                                 reinterpret_cast<HMENU>(10), GetModuleHandleA(nullptr), nullptr);
+  HWND grid = CreateWindowExA(0, SelPenBaseClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 40, 0, 10, 10, m_frame,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(grid, nullptr);
+  // Two columns of 48 and two rows visible; the bar's own width is beside them.
+  MoveWindow(grid, 40, 0, 96 + GetSystemMetrics(SM_CXVSCROLL), 96, TRUE);
+  auto placeOf = [&](int id) {
+    RECT r = Rect(GetDlgItem(grid, id));
+    POINT p = {r.left, r.top};
+    ScreenToClient(grid, &p);
+    EXPECT_EQ(r.right - r.left, 48);
+    return p;
+  };
+  ASSERT_NE(GetDlgItem(grid, 14), nullptr);
+  EXPECT_EQ(GetDlgItem(grid, 15), nullptr);
+  POINT p = placeOf(3);
+  EXPECT_EQ(p.x, 48);
+  EXPECT_EQ(p.y, 48);
+  SendMessageA(grid, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(placeOf(3).y, 0);
+  EXPECT_EQ(GetScrollPos(grid, SB_VERT), 1);
+  SendMessageA(grid, WM_VSCROLL, SB_BOTTOM, 0);  // rows 6 and 7 of 8 show
+  EXPECT_EQ(placeOf(14).y, 48);
+  SendMessageA(grid, WM_VSCROLL, SB_PAGEDOWN, 0);  // already at the bottom
+  EXPECT_EQ(placeOf(14).y, 48);
+  SendMessageA(grid, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(placeOf(0).y, 0);
+
+  // A click makes the preset the pen; from the eyedropper the brush is
+  // chosen on the palette, while the clone tool keeps its place.
+  const PenPreset saved = g_PenPresets[4];
+  g_PenPresets[4] = PenPreset{7.5, 3, 0, 0, {}};
+  g_AppState.paint.pen.curPreset = 0;
+  g_AppState.paint.ToolId = CMD_TOOL_EYEDROPPER;
+  g_commands.clear();
+  SendMessageA(GetDlgItem(grid, 4), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  EXPECT_EQ(g_AppState.paint.pen.curPreset, 4);
+  EXPECT_EQ(g_AppState.paint.pen.radiusX, 7.5);
+  EXPECT_EQ(g_AppState.paint.pen.radiusY, 3);
+  EXPECT_EQ(g_commands, std::vector<int>{CMD_TOOL_BRUSH});
+  g_commands.clear();
+  g_AppState.paint.ToolId = CMD_TOOL_CLONE;
+  SendMessageA(GetDlgItem(grid, 2), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  EXPECT_EQ(g_AppState.paint.pen.curPreset, 2);
+  EXPECT_TRUE(g_commands.empty());
+  UpdateWindow(grid);  // the cells paint with their own tips and leave the pen's
+  EXPECT_EQ(g_AppState.paint.pen.radiusX, g_PenPresets[2].radiusX);
+  g_AppState.paint.ToolId = CMD_TOOL_LAYER;
+  g_PenPresets[4] = saved;
+  DestroyWindow(grid);
+  DestroyWindow(palette);
 }
 
 }  // namespace

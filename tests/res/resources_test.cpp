@@ -75,7 +75,7 @@ const NamedTemplate kNamedTemplates[] = {
 
 // The dialogs the program does not build yet: their commands say so in the
 // status bar. Each leaves this list when its template arrives.
-const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
+const std::set<std::string> kTemplatesNotYet = {"IDD_TRIM_PANEL"};
 
 TEST_F(Resources, EveryDialogTemplateTheCodeNamesExists) {
   for (const NamedTemplate& t : kNamedTemplates) {

@@ -5,6 +5,7 @@ namespace {
 struct Record {
   int originX = 0, originY = 0;
   std::vector<HostRect> redraws, boxes, lines;
+  std::vector<int> commands, toolButtons;
   int repaints = 0, cursor = 0, dcs = 0, flushes = 0, outlines = 0;
 } g_rec;
 
@@ -30,13 +31,14 @@ void Box(CanvData*, int l, int t, int r, int b, int) { g_rec.boxes.push_back({l,
 void* SetCursor(const char*) { return &g_token; }
 void RestoreCursor(void*) {}
 void CursorPos(CanvData*, int, int) {}
-void ToolButton(int) {}
+void ToolButton(int command) { g_rec.toolButtons.push_back(command); }
+void FrameCommand(int command) { g_rec.commands.push_back(command); }
 void ScreenLine(int x0, int y0, int x1, int y1) { g_rec.lines.push_back({x0, y0, x1, y1}); }
 void Flush(CanvData*) { ++g_rec.flushes; }
 
 const PaintHost kRecording = {GetDc,       ReleaseDc,   Redraw, Repaint, ShowCursor, ToClient,      OutlineHide,
                               OutlineShow, Flush,       Box,    SetCursor, RestoreCursor, CursorPos, ToolButton,
-                              ScreenLine};
+                              ScreenLine,  FrameCommand};
 
 }  // namespace
 
@@ -57,6 +59,8 @@ const std::vector<HostRect>& RecordingHost::Lines() const { return g_rec.lines; 
 int RecordingHost::OpenDcs() const { return g_rec.dcs; }
 int RecordingHost::Flushes() const { return g_rec.flushes; }
 int RecordingHost::OutlineDraws() const { return g_rec.outlines; }
+const std::vector<int>& RecordingHost::FrameCommands() const { return g_rec.commands; }
+const std::vector<int>& RecordingHost::ToolButtons() const { return g_rec.toolButtons; }
 void RecordingHost::Clear() {
   g_rec.redraws.clear();
   g_rec.boxes.clear();

@@ -28,6 +28,8 @@ class RecordingHost {
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   int OutlineDraws() const;    // brush outline draws (each one toggles it)
+  const std::vector<int>& FrameCommands() const;  // commands sent to the main frame
+  const std::vector<int>& ToolButtons() const;    // main tool-bar buttons repainted
   void Clear();
 
  private:

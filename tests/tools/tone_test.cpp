@@ -16,6 +16,7 @@
 #include "tests/rig/test_folder.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/tone/tone.h"
+#include "tools/tone/tone_choose.h"
 
 namespace {
 
@@ -234,6 +235,48 @@ TEST_F(ToneFileTest, StoredTexturesStopAtARepeatAndSkipWhatDoesNotFit) {
   const char* many[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
   ToneMaskStoreTextures("", many, 8);
   EXPECT_STREQ(g_ToneMask.texturePaths[5], "6");
+}
+
+TEST_F(ToneTest, ChoosingAShapeLeavesExactlyThatOneOn) {
+  g_ToneMask.Choice[kToneTextureFirst + 2] = 1;
+  g_ToneMask.Choice[ToneRings] = 1;
+  for (int shape : {ToneAngled, ToneLeftRight, ToneLeftRight, ToneEllipseOut}) {
+    ToneChooseShape(shape);
+    for (int k = 0; k < kToneChoiceCount; ++k) ASSERT_EQ(g_ToneMask.Choice[k], k == shape ? 1 : 0) << shape;
+    EXPECT_EQ(ToneAnyChoice(), 1);
+    EXPECT_EQ(g_ToneMask.textureImage, nullptr);
+  }
+  ToneChooseShape(kToneDlgShapes);  // no button of that number: nothing on
+  EXPECT_EQ(ToneAnyChoice(), 0);
+}
+
+TEST_F(ToneTest, TheAngleBarMapsItsWidthOntoTheDegrees) {
+  struct Case {
+    int x, w, angle;
+  } cases[] = {{4, 368, 0}, {363, 368, 359}, {183, 368, 179}, {-50, 368, 0}, {5000, 368, 359}, {10, 9, 0}, {10, 5, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ToneAngleAtX(c.x, c.w), c.angle) << c.x << " in " << c.w;
+  for (int angle : {0, 45, 180, 359}) EXPECT_EQ(ToneAngleAtX(ToneAngleThumbX(angle, 368), 368), angle);
+  EXPECT_EQ(ToneAngleThumbX(0, 100), 4);
+  EXPECT_EQ(ToneAngleThumbX(359, 100), 95);
+  EXPECT_EQ(ToneAngleThumbX(9999, 100), 95);
+}
+
+TEST_F(ToneTest, ButtonPreviewsDrawOneShapeAndLeaveTheChoices) {
+  g_ToneMask.Choice[ToneTopBottom] = 1;
+  std::vector<uint32_t> px = ToneShapePreview(ToneLeftRight, 32, 8);
+  ASSERT_EQ(px.size(), 32u * 8);
+  EXPECT_EQ(g_ToneMask.Choice[ToneTopBottom], 1);
+  EXPECT_EQ(g_ToneMask.Choice[ToneLeftRight], 0);
+  // Grey 255 - strength: white at the left, dark at the right, the same in
+  // every row (the top-to-bottom choice was off meanwhile).
+  EXPECT_EQ(px[0], 0xFFFFFFu);
+  EXPECT_LT(px[31] & 0xFF, 16u);
+  for (int y = 1; y < 8; ++y) EXPECT_EQ(px[static_cast<size_t>(y) * 32 + 20], px[20]);
+  // Random dots: every pixel black or white.
+  g_ToneMask.Dither = 1;
+  px = ToneShapePreview(ToneLeftRight, 32, 8);
+  for (uint32_t p : px) ASSERT_TRUE(p == 0u || p == 0xFFFFFFu) << std::hex << p;
+  EXPECT_TRUE(ToneShapePreview(ToneLeftRight, 0, 8).empty());
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ void NoRestoreCursor(void*) {}
 void NoCursorPos(CanvData*, int, int) {}
 void NoToolButton(int) {}
 void NoScreenLine(int, int, int, int) {}
+void NoCommand(int) {}
 
 const PaintHost kHeadless = {NoDc,        NoRelease,       NoRedraw,    NoRepaint,   NoCursor,
                              SameClient,  NoOutlineHide,   NoOutlineShow, NoFlush,   NoBox,
-                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine};
+                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine, NoCommand};
 
 const PaintHost* g_host = nullptr;
 

@@ -43,6 +43,9 @@ struct PaintHost {
   // Draws a dotted line between two screen points that inverts the screen;
   // drawing it again restores the screen.
   void (*xorScreenLine)(int x0, int y0, int x1, int y1);
+  // Sends a command to the main frame, as its menus do (the pen tablet's
+  // tool switch when the pen is turned over).
+  void (*frameCommand)(int command);
 };
 
 // The host in use, never null.

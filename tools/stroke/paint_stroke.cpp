@@ -5,6 +5,7 @@
 
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
+#include "core/doc/mul_table.h"
 #include "core/doc/view_coords.h"
 #include "core/vms/vms.h"
 #include "core/model/app_state.h"
@@ -15,6 +16,8 @@
 #include "tools/select/sel_manager.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_dab.h"
+#include "tools/stroke/pressure_stroke.h"
+#include "tools/stroke/rim_pen.h"
 #include "tools/stroke/stroke.h"
 #include "tools/tablet/tablet.h"
 #include "tools/tip/tip_shapes.h"
@@ -113,12 +116,20 @@ int32_t PaintStroke(CanvData* canvas, int x, int y, int rightButton) {
     return result;
   }
   int pressure = 0, altitude = 0;
-  const bool reading = TabletIsOpen() && TabletPressure(&pressure, &altitude);
+  const bool reading = TabletIsOpen() && TabletPressure(&pressure, &altitude, nullptr, nullptr, 1);
   if (paint.patternImage) {
-    const int restore = reading ? (rightButton || altitude < 0) : rightButton;
+    int restore = rightButton;
+    if (reading) {
+      // The pen's eraser end restores as the right button does.
+      restore = rightButton || altitude < 0 ? 1 : 0;
+      if (!rightButton) g_TabletEraserEnd = altitude < 0 ? 1 : 0;
+    }
     return PaintStrokeDabs(canvas, x, y, rightButton, restore, reading ? 1 : 0);
   }
-  if (!rightButton && reading) return PaintStrokeTablet(canvas, rightButton);
+  if (!rightButton && reading) {
+    PaintPenEndSwitch(altitude);
+    return PaintStrokeTablet(canvas);
+  }
   if (rightButton && !RestoreSource()) return 0;
 
   PaintBegin(canvas, 0);
@@ -181,12 +192,18 @@ int32_t PaintStrokeDabs(CanvData* canvas, int, int, int rightButton, int restore
       g_Input.RemoveMouseMessage();
       if (!ButtonHeld(rightButton)) break;
       const PaintSample s = PaintSampleAt(canvas, firstPass ? 1 : 0);
-      int32_t opacity = paint.opacity;
-      int dabRestore = restore;
+      const int32_t opacity = paint.opacity;
       if (tablet) {
+        // A reading tells which end of the pen is down; the right button
+        // restores whichever it is. The pressure (the last one while no
+        // packet comes) weighs the opacity when the tablet settings say so.
         int pressure = 0, altitude = 0;
-        if (TabletReadPacket(firstPass ? 1 : 0, &pressure, &altitude)) dabRestore = altitude < 0 ? 1 : 0;
+        if (TabletReadPacket(&pressure, &altitude, nullptr, nullptr, firstPass ? 1 : 0))
+          restore = rightButton || altitude < 0 ? 1 : 0;
+        if (g_EnvData.pressureOpacity)
+          paint.opacity = MulT(std::clamp<int32_t>(opacity, 0, 255), std::clamp(pressure, 0, 255));
       }
+      const int dabRestore = restore;
       bool dab;
       if (stamped) {
         travelled += std::hypot(s.x - last.x, s.y - last.y);

@@ -11,9 +11,6 @@ int32_t FollowButton(int rightButton) {
 }
 }  // namespace
 
-int32_t PaintStrokeRim(CanvData*, int rightButton) { return FollowButton(rightButton); }
-int32_t PaintStrokeTablet(CanvData*, int rightButton) { return FollowButton(rightButton); }
-
 void PaintFillRect(CanvData*, int, int, int, int, int) {}
 void PaintRectOutline(CanvData*, int, int, int, int, int) {}
 void PaintEllipseOutline(CanvData*, int, int, int, int, int) {}

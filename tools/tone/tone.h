@@ -102,10 +102,12 @@ int ToneMaskStoreTextures(const char* folder, const char* const* names, int coun
 #ifdef _WIN32
 #include <windows.h>
 
-// STAND-INS until the gradation dialog is written (tone_stand_in.cpp): the
-// dialog comes back cancelled, and its shape list and buttons take the
-// default handling of every message.
+// The modal gradation dialog (tone_dlg.cpp), editing the mask's settings
+// in place: 1 after OK, 0 after Cancel (the settings stay as edited).
 int32_t ToneDlg(HWND owner);
+// STAND-INS until the pattern selector is written (tone_stand_in.cpp):
+// nothing creates its windows, which take the default handling of every
+// message.
 LRESULT CALLBACK ToneSelBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToneSelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 #endif
