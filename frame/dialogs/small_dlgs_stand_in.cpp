@@ -9,3 +9,4 @@ int ShowRulerDlg(HWND, int) { return -1; }
 int ShowGridDlg(HWND, int32_t*) { return 0; }
 int ShowClearDlg(HWND) { return -1; }
 int ShowNameDlg(HWND, char*, int) { return 0; }
+int ShowSelAmountDlg(HWND, int, int*) { return 0; }

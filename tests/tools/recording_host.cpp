@@ -1,10 +1,13 @@
 #include "tests/tools/recording_host.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Record {
   int originX = 0, originY = 0;
   std::vector<HostRect> redraws, boxes, lines;
+  std::vector<XorFigure> figures;
   int repaints = 0, cursor = 0, dcs = 0, flushes = 0, outlines = 0;
 } g_rec;
 
@@ -33,10 +36,11 @@ void CursorPos(CanvData*, int, int) {}
 void ToolButton(int) {}
 void ScreenLine(int x0, int y0, int x1, int y1) { g_rec.lines.push_back({x0, y0, x1, y1}); }
 void Flush(CanvData*) { ++g_rec.flushes; }
+void Figures(CanvData*, const XorFigure* figures, int count) { g_rec.figures.insert(g_rec.figures.end(), figures, figures + count); }
 
 const PaintHost kRecording = {GetDc,       ReleaseDc,   Redraw, Repaint, ShowCursor, ToClient,      OutlineHide,
                               OutlineShow, Flush,       Box,    SetCursor, RestoreCursor, CursorPos, ToolButton,
-                              ScreenLine};
+                              ScreenLine,  Figures};
 
 }  // namespace
 
@@ -54,10 +58,23 @@ int RecordingHost::Repaints() const { return g_rec.repaints; }
 int RecordingHost::CursorBalance() const { return g_rec.cursor; }
 const std::vector<HostRect>& RecordingHost::Boxes() const { return g_rec.boxes; }
 const std::vector<HostRect>& RecordingHost::Lines() const { return g_rec.lines; }
+const std::vector<XorFigure>& RecordingHost::Figures() const { return g_rec.figures; }
+
+bool RecordingHost::ScreenRestored() const {
+  // Every figure drawn an even number of times leaves the screen as it was.
+  std::vector<XorFigure> open;
+  for (const XorFigure& f : g_rec.figures) {
+    auto it = std::find(open.begin(), open.end(), f);
+    if (it == open.end()) open.push_back(f);
+    else open.erase(it);
+  }
+  return open.empty();
+}
 int RecordingHost::OpenDcs() const { return g_rec.dcs; }
 int RecordingHost::Flushes() const { return g_rec.flushes; }
 int RecordingHost::OutlineDraws() const { return g_rec.outlines; }
 void RecordingHost::Clear() {
   g_rec.redraws.clear();
   g_rec.boxes.clear();
+  g_rec.figures.clear();
 }

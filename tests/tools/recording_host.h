@@ -25,6 +25,10 @@ class RecordingHost {
   int CursorBalance() const;   // shows minus hides
   const std::vector<HostRect>& Boxes() const;  // inverting rectangles drawn
   const std::vector<HostRect>& Lines() const;  // inverting screen lines drawn
+  const std::vector<XorFigure>& Figures() const;  // XOR figures drawn on the display window
+  // Whether every XOR figure drawn so far has been drawn again as often, so
+  // that the display window shows what it showed before.
+  bool ScreenRestored() const;
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   int OutlineDraws() const;    // brush outline draws (each one toggles it)

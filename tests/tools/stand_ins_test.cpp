@@ -1,5 +1,5 @@
-// The stand-ins keep the frame working: no paste or text starts, the
-// selection commands and shapes that are not written change nothing.
+// The stand-ins keep the frame working: no paste or text starts, the layer
+// tool's popup takes no click and the rim pen paints nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,10 +17,7 @@ TEST(ToolStandIns, NothingIsSelectedAndNothingStarts) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], kSelMaskSelected);
   EXPECT_EQ(row[8], 0xAA);  // exactly x1 - x0 + 1 bytes
   EXPECT_EQ(SelMaskReadRow(nullptr, 0, 5, 4, row.data()), 1);
-  EXPECT_EQ(SelPolyRClick(nullptr, 20018, 1), 0);
   EXPECT_EQ(SelLayerPopup(nullptr), 0);
-  EXPECT_EQ(SelBoxToBezie(nullptr), 0);
-  EXPECT_EQ(DrfRead(nullptr, 1), 0);
   EXPECT_EQ(PasteStart(nullptr, 0, nullptr), 0);
   EXPECT_EQ(PastePopup(nullptr), 0);
   PasteEnd(nullptr);
@@ -33,12 +30,10 @@ TEST(ToolStandIns, NothingIsSelectedAndNothingStarts) {
   EXPECT_EQ(mask, nullptr);
 }
 
-TEST(ToolStandIns, TheRimPenAndTheEyedropperEndWithTheButton) {
+TEST(ToolStandIns, TheRimPenEndsWithTheButton) {
   // With no button held they return at once, having painted nothing.
   EXPECT_EQ(PaintStrokeRim(nullptr, 0), 0);
   EXPECT_EQ(PaintStrokeTablet(nullptr, 1), 0);
-  PaintSpoit(nullptr, 1);
-  PaintSpoit(nullptr, 0);
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ void NoRestoreCursor(void*) {}
 void NoCursorPos(CanvData*, int, int) {}
 void NoToolButton(int) {}
 void NoScreenLine(int, int, int, int) {}
+void NoFigures(CanvData*, const XorFigure*, int) {}
 
 const PaintHost kHeadless = {NoDc,        NoRelease,       NoRedraw,    NoRepaint,   NoCursor,
                              SameClient,  NoOutlineHide,   NoOutlineShow, NoFlush,   NoBox,
-                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine};
+                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine,
+                             NoFigures};
 
 const PaintHost* g_host = nullptr;
 

@@ -13,12 +13,3 @@ int32_t FollowButton(int rightButton) {
 
 int32_t PaintStrokeRim(CanvData*, int rightButton) { return FollowButton(rightButton); }
 int32_t PaintStrokeTablet(CanvData*, int rightButton) { return FollowButton(rightButton); }
-
-void PaintFillRect(CanvData*, int, int, int, int, int) {}
-void PaintRectOutline(CanvData*, int, int, int, int, int) {}
-void PaintEllipseOutline(CanvData*, int, int, int, int, int) {}
-void PaintPolyline(CanvData*) {}
-void PaintSplinePath(CanvData*) {}
-void PaintPolyOutline(CanvData*, int) {}
-
-void PaintSpoit(CanvData*, int leftButton) { FollowButton(leftButton ? 0 : 1); }
