@@ -1,6 +1,6 @@
 // A window host for the stroke loops that draws nothing and records what
 // it was asked: the repaints with their rectangles, the cursor and outline
-// calls. Its device context is a token, so the dabs repaint themselves.
+// calls, the XOR outlines and what they leave on the screen. Its device context is a token, so the dabs repaint themselves.
 // The display window's client area starts at the screen point `origin`.
 // Installed for the life of the object.
 #pragma once
@@ -29,6 +29,12 @@ class RecordingHost {
   // Whether every XOR figure drawn so far has been drawn again as often, so
   // that the display window shows what it showed before.
   bool ScreenRestored() const;
+  // Whether the screen shows exactly the outline of the canvas's working
+  // shape: the marks drawn since the last repaint (which shows the outline
+  // as the display window's paint does) are the outline's and nothing else.
+  bool ShowsOutline(CanvData* canvas) const;
+  // The XOR marks the screen shows now.
+  int ScreenMarks() const;
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   int OutlineDraws() const;    // brush outline draws (each one toggles it)
