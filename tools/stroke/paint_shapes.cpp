@@ -152,7 +152,9 @@ void PaintPolyFill(CanvData* canvas, int record) {
   const int l = *std::min_element(xs.begin(), xs.end()), r = *std::max_element(xs.begin(), xs.end());
   const int t = *std::min_element(ys.begin(), ys.end()), b = *std::max_element(ys.begin(), ys.end());
   Paint().dabCounter = 0;
-  SpanFiller filler(canvas, s.left, s.top, s.right, s.bottom);
+  // The points' box is the footprint: the draft polygon of the brush tools
+  // is never committed, so its record keeps no box of its own.
+  SpanFiller filler(canvas, l, t, r, b);
   {
     PlatWaitCursor wait;
     FillPolygonSpans(
