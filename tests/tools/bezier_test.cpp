@@ -32,6 +32,8 @@ std::ostream& operator<<(std::ostream& out, const BezieNode& n) {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr int kW = 200, kH = 120;
 
 class BezierTest : public SelFixture {
@@ -191,7 +193,7 @@ TEST_F(BezierTest, FittingAStraightLineAndALoop) {
   // the fit's 4 pixels.
   std::vector<SelPt> circle;
   for (int i = 0; i <= 72; ++i)
-    circle.push_back({static_cast<float>(100 + 40 * std::cos(i * M_PI / 36)), static_cast<float>(60 + 40 * std::sin(i * M_PI / 36))});
+    circle.push_back({static_cast<float>(100 + 40 * std::cos(i * kPi / 36)), static_cast<float>(60 + 40 * std::sin(i * kPi / 36))});
   SetPoints(kSelWorking, circle);
   BezieFit(canvas.get());
   EXPECT_EQ(g_SelMgr.closed, 1);

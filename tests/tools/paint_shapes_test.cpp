@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kW = 40, kH = 30;
 const Bgr kWhite{255, 255, 255}, kBlack{0, 0, 0};
+// Black at opacity 128 blended once into opaque white by the row blender's
+// paint rule: t = (255 x 255 + 128 x 0) / 383 = 169, then 169 x 127 / 255.
+// A second blend would give 27.
+const Bgr kHalfOnWhite{84, 84, 84};
 
 class PaintShapesTest : public SelFixture {
  protected:
@@ -88,11 +92,11 @@ TEST_F(PaintShapesTest, AFilledRectangleIsPaintedOnceThroughTheRowBlender) {
   ASSERT_FALSE(host.Redraws().empty());
   EXPECT_EQ(host.Redraws().back().left, 2);
   EXPECT_EQ(host.Redraws().back().bottom, 6);
-  // Half the opacity: one blend of half weight, not two.
+  // Half the opacity: one blend of half weight over opaque white, not two.
   Clear();
   g_AppState.paint.opacity = 128;
   PaintFillRect(canvas.get(), kFillGiven, 0, 0, kW - 1, kH - 1);
-  EXPECT_EQ(canvas.GetColor(0, 10, 10), (Bgr{127, 127, 127}));
+  EXPECT_EQ(canvas.GetColor(0, 10, 10), kHalfOnWhite);
 }
 
 TEST_F(PaintShapesTest, TheSelectionFillKeepsToTheMask) {
@@ -203,7 +207,7 @@ TEST_F(PaintShapesTest, AnEllipseFillPaintsEachRowOnceOverItsWidestSpan) {
   // Painted once: every pixel has the one blend of half weight.
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (selected[y][x] == '#') ASSERT_EQ(canvas.GetColor(0, x, y), (Bgr{127, 127, 127})) << x << "," << y;
+      if (selected[y][x] == '#') ASSERT_EQ(canvas.GetColor(0, x, y), kHalfOnWhite) << x << "," << y;
 }
 
 TEST_F(PaintShapesTest, AnEllipseOutlineIsSymmetricAndLeavesTheInside) {
@@ -219,8 +223,11 @@ TEST_F(PaintShapesTest, AnEllipseOutlineIsSymmetricAndLeavesTheInside) {
 TEST_F(PaintShapesTest, TheSplineStrokeRunsThroughItsVerticesAndStopsOnEsc) {
   SetPoints(kSelCommitted, {{4, 4}, {20, 15}, {35, 6}});
   {
-    ScriptedInput input(ScriptTimeline{{{0, 0, 0, {kKeyEscape}}}});
+    // Esc is down for the look before the first segment and the first
+    // look of the wait for its release.
+    ScriptedInput input(ScriptTimeline{{{0, 0, 0, {kKeyEscape}, 2, true}}});
     PaintSplinePath(canvas.get());
+    EXPECT_TRUE(input.Finished()) << "the stroke waited for Esc to be released";
   }
   EXPECT_EQ(Count(), 0) << "Esc before the first segment";
   PaintSplinePath(canvas.get());
@@ -248,22 +255,26 @@ TEST_F(PaintShapesTest, TheShapeToolsPaintOneUndoLevelWithTheShapeBrush) {
     int tool;
     ScriptPoint from, to;
     ScriptPoint inside;  // painted
+    bool shapeBrush;     // lays dabs with the shape brush, not a fill
   } cases[] = {
-      {CMD_TOOL_PAINT_RECT, {4, 4}, {12, 10}, {8, 7}},
-      {CMD_TOOL_PAINT_RECT_OUTLINE, {4, 4}, {12, 10}, {8, 4}},
-      {CMD_TOOL_PAINT_ELLIPSE, {4, 4}, {24, 20}, {14, 12}},
-      {CMD_TOOL_PAINT_ELLIPSE_OUTLINE, {4, 4}, {24, 20}, {14, 4}},
-      {CMD_TOOL_PAINT_LINE, {4, 20}, {30, 20}, {17, 20}},
+      {CMD_TOOL_PAINT_RECT, {4, 4}, {12, 10}, {8, 7}, false},
+      {CMD_TOOL_PAINT_RECT_OUTLINE, {4, 4}, {12, 10}, {8, 4}, true},
+      {CMD_TOOL_PAINT_ELLIPSE, {4, 4}, {24, 20}, {14, 12}, false},
+      {CMD_TOOL_PAINT_ELLIPSE_OUTLINE, {4, 4}, {24, 20}, {14, 4}, true},
+      {CMD_TOOL_PAINT_LINE, {4, 20}, {30, 20}, {17, 20}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     Clear();
+    Tip(kTipSquare, 0);
     Tool(c.tool);
     const int levels = canvas->undoCount;
     Drag(c.from, c.to);
     EXPECT_EQ(canvas->undoCount, levels + 1);
     EXPECT_FALSE(canvas.GetColor(0, c.inside.x, c.inside.y) == kWhite);
-    EXPECT_EQ(g_AppState.paint.pen.radiusX, 3.0) << "the tip comes back from the preset";
+    // The brush set up for a shape comes back from the preset; a fill
+    // leaves the tip alone.
+    EXPECT_EQ(g_AppState.paint.pen.radiusX, c.shapeBrush ? 3.0 : 0.0);
     EXPECT_EQ(KindOf(kSelCommitted), kSelKindRect) << "the selection stays";
     EXPECT_TRUE(host.ShowsOutline(canvas.get()));
   }

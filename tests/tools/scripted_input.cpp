@@ -24,8 +24,9 @@ short TimelineKey(int key) {
   const std::vector<ScriptStep>& steps = g_script.steps;
   if (g_script.step >= steps.size()) return 0;
   const ScriptStep& now = steps[g_script.step];
-  if (!MouseButton(key)) return now.keys.count(key) ? static_cast<short>(0x8000) : 0;
-  const bool held = (now.buttons & key) != 0;
+  const bool button = MouseButton(key);
+  if (!button && !(now.keyPolls && now.keys.count(key))) return now.keys.count(key) ? static_cast<short>(0x8000) : 0;
+  const bool held = button ? (now.buttons & key) != 0 : true;
   if (++g_script.polls >= now.polls) {
     ++g_script.step;
     g_script.polls = 0;

@@ -19,12 +19,14 @@ struct ScriptPoint {
 // 1 left, 2 right, 4 middle) and the keys held, for as many queries of a
 // mouse button's state as polls says. A loop that asks for a button once a
 // pass sees the step for that many passes; after the last step nothing is
-// held and the cursor stays where it was.
+// held and the cursor stays where it was. With keyPolls, queries of the
+// step's keys count as polls too, for loops that wait on a key alone.
 struct ScriptStep {
   int x, y;
   int buttons = 0;
   std::set<int> keys = {};
   int polls = 4;
+  bool keyPolls = false;
 };
 constexpr int kScriptLeft = 1, kScriptRight = 2;
 struct ScriptTimeline {

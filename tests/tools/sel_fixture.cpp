@@ -34,7 +34,8 @@ std::ostream& operator<<(std::ostream& out, const SelBox& b) {
 
 std::ostream& operator<<(std::ostream& out, const SelPt& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 
-SelFixture::SelFixture(int width, int height) : canvas(width, height), savedTool(g_AppState.paint.ToolId) {
+SelFixture::SelFixture(int width, int height)
+    : canvas(width, height), savedTool(g_AppState.paint.ToolId), savedAfterShape(g_SelAfterShape) {
   SelMgrInit();
   s_popupChoice = 0;
   s_popups.clear();
@@ -54,6 +55,7 @@ SelFixture::~SelFixture() {
   SelMaskFree(canvas.get());
   SelMgrFree();
   g_AppState.paint.ToolId = savedTool;
+  g_SelAfterShape = savedAfterShape;
   g_AppState.savedCursor = nullptr;
   g_AppState.toolCursorName[0] = 0;
 }

@@ -73,4 +73,5 @@ class SelFixture : public ::testing::Test {
   DocCanvas canvas;
   RecordingHost host;
   int32_t savedTool;
+  int32_t savedAfterShape;
 };

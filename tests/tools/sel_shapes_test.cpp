@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr int kW = 60, kH = 40;
 
 class SelShapesTest : public SelFixture {
@@ -138,10 +140,10 @@ TEST_F(SelShapesTest, AFifteenDegreeSnapTurnsTowardZero) {
     int snapped;
   } cases[] = {{44, 30}, {14, 0}, {16, 15}, {-16, -15}, {89, 75}, {91, 90}, {-179, -165}};
   for (const Case& c : cases) {
-    const double a = c.degrees * M_PI / 180;
+    const double a = c.degrees * kPi / 180;
     int x1 = static_cast<int>(std::lround(100 * std::cos(a))), y1 = static_cast<int>(std::lround(100 * std::sin(a)));
     SelLineSnap15(0, 0, &x1, &y1);
-    EXPECT_NEAR(std::atan2(y1, x1) * 180 / M_PI, c.snapped, 1.0) << c.degrees;
+    EXPECT_NEAR(std::atan2(y1, x1) * 180 / kPi, c.snapped, 1.0) << c.degrees;
     EXPECT_NEAR(std::hypot(x1, y1), 99, 2.0) << "the length stays, both ends truncated";
   }
 }
@@ -158,7 +160,7 @@ TEST_F(SelShapesTest, ALineKeepsItsDirectionAndSelectsEverything) {
   SelNone(canvas.get());
   Drag({10, 10}, {40, 37}, {kKeyShift});
   const SelBox snapped = BoxOf(kSelCommitted);
-  EXPECT_NEAR(std::atan2(snapped.b - snapped.t, snapped.r - snapped.l) * 180 / M_PI, 30, 1.5);
+  EXPECT_NEAR(std::atan2(snapped.b - snapped.t, snapped.r - snapped.l) * 180 / kPi, 30, 1.5);
   EXPECT_TRUE(host.ShowsOutline(canvas.get()));
 }
 

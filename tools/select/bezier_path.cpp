@@ -7,6 +7,7 @@
 
 #include "core/doc/view_coords.h"
 #include "core/model/canv_data.h"
+#include "tools/select/sel_commit.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_xor.h"
 
@@ -311,5 +312,16 @@ int BezieAnchorBox(int* left, int* top, int* right, int* bottom) {
   *top = t;
   *right = r;
   *bottom = b;
+  return 1;
+}
+
+int32_t BezieCommitPath(CanvData* canvas, int nodeCount, int closed) {
+  g_SelMgr.nodeCount = nodeCount;
+  g_SelMgr.closed = closed;
+  g_SelMgr.inProgress = 0;
+  g_SelMgr.selectedNode = -1;
+  canvas->selShapes[kSelWorking].kind = kSelKindBezier;
+  BezieFlatten(canvas, closed, 0, 0);
+  SelCommit(canvas, 1);
   return 1;
 }

@@ -60,5 +60,10 @@ int BezieHitTest(CanvData* canvas, int viewX, int viewY);
 // of more than 3 nodes. Flattens the path into the working shape's points.
 void BezieDraw(CanvData* canvas, int showNode, int dotted, int node, int handles, int tailOnly);
 
+// The path's first nodeCount nodes, open or closed, become the working
+// shape: a bezier path with nothing in progress or selected, flattened and
+// committed. 1.
+int32_t BezieCommitPath(CanvData* canvas, int nodeCount, int closed);
+
 // The box of the anchors (canvas pixels); 0 for an empty path.
 int BezieAnchorBox(int* left, int* top, int* right, int* bottom);

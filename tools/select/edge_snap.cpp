@@ -58,16 +58,20 @@ int EdgeStrength(int x, int y, const EdgeSource& source) {
   return window.Strength(x, y);
 }
 
-int EdgeSnap(int* outX, int* outY, int x, int y, int radius, const EdgeSource& source) {
-  radius = std::max(radius, 0);
-  const GreyWindow window(source, x - radius - 1, y - radius - 1, x + radius + 1, y + radius + 1);
+namespace {
+
+// The pixel of the square of the radius around (x, y) with the highest
+// score above 0 (the first of equal ones), or (x, y) itself; its edge
+// strength, 0 for (x, y) itself.
+template <typename Score>
+int BestAround(int* outX, int* outY, int x, int y, int radius, const GreyWindow& window, Score score) {
   int best = 0, bestX = x, bestY = y, bestStrength = 0;
   for (int j = y - radius; j <= y + radius; ++j)
     for (int i = x - radius; i <= x + radius; ++i) {
       const int s = window.Strength(i, j);
-      const int score = s - 4 * WholeDistance(i - x, j - y);
-      if (score > best) {
-        best = score;
+      const int value = score(i, j, s);
+      if (value > best) {
+        best = value;
         bestX = i;
         bestY = j;
         bestStrength = s;
@@ -76,6 +80,15 @@ int EdgeSnap(int* outX, int* outY, int x, int y, int radius, const EdgeSource& s
   *outX = bestX;
   *outY = bestY;
   return bestStrength;
+}
+
+}  // namespace
+
+int EdgeSnap(int* outX, int* outY, int x, int y, int radius, const EdgeSource& source) {
+  radius = std::max(radius, 0);
+  const GreyWindow window(source, x - radius - 1, y - radius - 1, x + radius + 1, y + radius + 1);
+  return BestAround(outX, outY, x, y, radius, window,
+                    [&](int i, int j, int s) { return s - 4 * WholeDistance(i - x, j - y); });
 }
 
 int EdgeScore(int dx, int dy, int ex, int ey, int s, int ds, int dg) {
@@ -95,19 +108,7 @@ int EdgeSearch(int* outX, int* outY, int x, int y, int refX, int refY, int refSt
   const GreyWindow window(source, x - radius - 1, y - radius - 1, x + radius + 1, y + radius + 1);
   const GreyWindow reference(source, refX, refY, refX, refY);
   const int refGrey = reference.At(refX, refY);
-  int best = 0, bestX = x, bestY = y, bestStrength = 0;
-  for (int j = y - radius; j <= y + radius; ++j)
-    for (int i = x - radius; i <= x + radius; ++i) {
-      const int s = window.Strength(i, j);
-      const int score = EdgeScore(x - i, y - j, x - refX, y - refY, s, s - refStrength, window.At(i, j) - refGrey);
-      if (score > best) {
-        best = score;
-        bestX = i;
-        bestY = j;
-        bestStrength = s;
-      }
-    }
-  *outX = bestX;
-  *outY = bestY;
-  return bestStrength;
+  return BestAround(outX, outY, x, y, radius, window, [&](int i, int j, int s) {
+    return EdgeScore(x - i, y - j, x - refX, y - refY, s, s - refStrength, window.At(i, j) - refGrey);
+  });
 }

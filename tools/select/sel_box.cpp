@@ -334,12 +334,5 @@ int32_t SelBoxToBezie(CanvData* canvas) {
   nodes[1] = {r, t, r, at(t, 0.25, h), r, at(t, 0.75, h)};
   nodes[2] = {r, b, at(l, 0.75, w), b, at(l, 0.25, w), b};
   nodes[3] = {l, b, l, at(t, 0.75, h), l, at(t, 0.25, h)};
-  g_SelMgr.nodeCount = 4;
-  g_SelMgr.closed = 1;
-  g_SelMgr.inProgress = 0;
-  g_SelMgr.selectedNode = -1;
-  s.kind = kSelKindBezier;
-  BezieFlatten(canvas, 1, 0, 0);
-  SelCommit(canvas, 1);
-  return 1;
+  return BezieCommitPath(canvas, 4, 1);
 }

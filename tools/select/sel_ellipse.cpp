@@ -92,12 +92,5 @@ int32_t SelCircleToBezie(CanvData* canvas) {
   nodes[1] = node(cx + rx, cy, cx + rx, cy - u, cx + m, cy - ry);
   nodes[2] = node(cx, cy - ry, cx - m, cy - ry, cx - rx, cy - u);
   nodes[3] = node(cx - rx, cy, cx - rx, cy + u, cx - m, cy + ry);
-  g_SelMgr.nodeCount = 4;
-  g_SelMgr.closed = 1;
-  g_SelMgr.inProgress = 0;
-  g_SelMgr.selectedNode = -1;
-  s.kind = kSelKindBezier;
-  BezieFlatten(canvas, 1, 0, 0);
-  SelCommit(canvas, 1);
-  return 1;
+  return BezieCommitPath(canvas, 4, 1);
 }

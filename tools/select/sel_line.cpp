@@ -241,10 +241,5 @@ int32_t SelLineToBezie(CanvData* canvas) {
   s.points[1][1] = static_cast<float>(s.bottom);
   s.count = 2;
   BezieFit(canvas);
-  s.kind = kSelKindBezier;
-  g_SelMgr.inProgress = 0;
-  g_SelMgr.selectedNode = -1;
-  BezieFlatten(canvas, g_SelMgr.closed, 0, 0);
-  SelCommit(canvas, 1);
-  return 1;
+  return BezieCommitPath(canvas, g_SelMgr.nodeCount, g_SelMgr.closed);
 }
