@@ -83,8 +83,9 @@ TEST_F(BezierTest, StraightSegmentsFlattenOnTheirChordAndCurvesByTheirControls) 
     bool onChord = true;
     for (size_t i = 1; i < points.size(); ++i) {
       onChord = onChord && points[i].y == 10.0f;
-      if (i + 1 < points.size())
+      if (i + 1 < points.size()) {
         EXPECT_GE(std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y), 0.999) << i;
+      }
     }
     EXPECT_EQ(onChord, c.straight);
     // About a point a pixel or two: no sample closer than a pixel is kept.

@@ -207,7 +207,9 @@ TEST_F(PaintShapesTest, AnEllipseFillPaintsEachRowOnceOverItsWidestSpan) {
   // Painted once: every pixel has the one blend of half weight.
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (selected[y][x] == '#') ASSERT_EQ(canvas.GetColor(0, x, y), kHalfOnWhite) << x << "," << y;
+      if (selected[y][x] == '#') {
+        ASSERT_EQ(canvas.GetColor(0, x, y), kHalfOnWhite) << x << "," << y;
+      }
 }
 
 TEST_F(PaintShapesTest, AnEllipseOutlineIsSymmetricAndLeavesTheInside) {

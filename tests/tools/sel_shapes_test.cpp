@@ -65,8 +65,9 @@ TEST_F(SelShapesTest, EllipseMasksFollowTheMidpointCircle) {
     Ellipse(kSelKindEllipse, c.box.l, c.box.t, c.box.r, c.box.b);
     for (const auto& row : c.rows) EXPECT_EQ(Span(row.first), row.second) << "row " << row.first;
     // Column 9 of the 10 by 10 box is reached only in rows 2 to 6.
-    if (c.box.r == 9 && c.box.b == 9)
+    if (c.box.r == 9 && c.box.b == 9) {
       for (int y = 0; y < 10; ++y) EXPECT_EQ(Mask()[y][9] == '.', y >= 2 && y <= 6) << y;
+    }
   }
 }
 
