@@ -461,7 +461,7 @@ std::string Wrong(const Dump& d, int w, int h, Rule rule) {
   return "";
 }
 
-TEST(PaintRunTest, ShapePaintingTheEyedropperTheWandAndTheEllipse) {
+TEST(PaintRunTest, ShapePaintingTheEyedropperAndTheWandEllipseAndPolygon) {
   PaintRun run(3, 1);
   ASSERT_TRUE(run.Started()) << "the frame did not appear";
   ASSERT_TRUE(run.MakeCanvas());
@@ -522,6 +522,21 @@ TEST(PaintRunTest, ShapePaintingTheEyedropperTheWandAndTheEllipse) {
                   }),
             "")
       << "the ellipse's mask";
+
+  // A polygon of two clicks, finished by the right button at its third
+  // vertex: the triangle is the mask.
+  run.Tool(CMD_TOOL_POLYGON);
+  run.Drag(Points{{20, 20}});
+  run.Drag(Points{{140, 20}});
+  run.Drag(Points{{80, 100}}, true);
+  const Dump triangle = run.Plane(2);
+  ASSERT_EQ(triangle.w, kCanvasW);
+  EXPECT_EQ(*triangle.At(80, 50), 0);
+  EXPECT_EQ(*triangle.At(80, 95), 0);
+  EXPECT_EQ(*triangle.At(25, 90), 255);
+  EXPECT_EQ(*triangle.At(135, 90), 255);
+  EXPECT_EQ(*triangle.At(80, 15), 255);
+  EXPECT_EQ(*triangle.At(80, 105), 255);
 }
 
 }  // namespace
