@@ -537,6 +537,27 @@ TEST(PaintRunTest, ShapePaintingTheEyedropperAndTheWandEllipseAndPolygon) {
   EXPECT_EQ(*triangle.At(135, 90), 255);
   EXPECT_EQ(*triangle.At(80, 15), 255);
   EXPECT_EQ(*triangle.At(80, 105), 255);
+
+  // Ctrl+L's stroke of a rectangle selection in the colour taken from the
+  // ring: the plane holds the stroke along the edges only, and the
+  // selection's outline shows on the screen over it afterwards.
+  run.Tool(CMD_TOOL_EYEDROPPER);
+  run.Drag(Points{{35, 25}});
+  run.Tool(CMD_TOOL_RECT);
+  run.Drag(Points{{100, 30}, {150, 100}});
+  SendMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_STROKE, 0);
+  Sleep(300);
+  const Dump stroked = run.Plane(0);
+  ASSERT_EQ(stroked.w, kCanvasW);
+  EXPECT_EQ(Bgr(stroked, 125, 30), paint) << "the top edge is stroked";
+  EXPECT_EQ(Bgr(stroked, 125, 60), white) << "the inside is not";
+  const std::vector<COLORREF> screen = ScreenPixels(run.Origin().x, run.Origin().y, kCanvasW, kCanvasH);
+  int outlined = 0;
+  for (int x = 105; x <= 145; ++x) {
+    const COLORREF c = screen[static_cast<size_t>(30) * kCanvasW + x];
+    outlined += Bgr(stroked, x, 30) != std::vector<int>{GetBValue(c), GetGValue(c), GetRValue(c)};
+  }
+  EXPECT_GT(outlined, 10) << "the selection's outline over the stroked edge";
 }
 
 }  // namespace
