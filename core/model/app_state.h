@@ -13,7 +13,11 @@ class PlatLock;
 
 constexpr int kAppFolderMax = 256;
 constexpr int kPopupMenuCount = 23;
-// The place of zkAreaMenu among the popup menus the start-up loads.
+// Places of popup menus among those the start-up loads: zkDraftPoly,
+// zkBeziePegSub, zkBezieLineSub and zkAreaMenu.
+constexpr int kPopupDraftPoly = 5;
+constexpr int kPopupBeziePeg = 19;
+constexpr int kPopupBezieLine = 20;
 constexpr int kPopupAreaMenu = 22;
 constexpr int kSizeListRoom = 55;  // 50 entries used, -1 = empty
 constexpr int kStartFolderBytes = 265;

@@ -165,11 +165,18 @@ void SelectionToPartsBox(HWND window, CanvData* canvas) {
   SaveSelection(window, canvas, path);
 }
 
+// The selection's outline is hidden while the paint runs (a second
+// XOR drawing shows it again), so that the repaint of the painted box does
+// not cut it.
 void FillSelection(CanvData* canvas) {
   PlatWaitCursor wait;
-  SelXorDraw(canvas, 0);
+  SelXorDraw(canvas, 1);
+  UndoLevel(canvas);
   const SelShape& sel = canvas->selShapes[kSelCommitted];
-  PaintFillRect(canvas, 0, sel.left, sel.top, sel.right, sel.bottom);
+  const int32_t fillMode = g_AppState.fillMode;
+  g_AppState.fillMode = 1;
+  PaintFillRect(canvas, kFillSelection, sel.left, sel.top, sel.right, sel.bottom);
+  g_AppState.fillMode = fillMode;
   SelXorDraw(canvas, 1);
   CanvSetModified(canvas);
 }
@@ -180,7 +187,7 @@ void StrokeOutline(CanvData* canvas) {
   g_AppState.paint.dabDelay = 0;
   {
     PlatWaitCursor wait;
-    SelXorDraw(canvas, 0);
+    SelXorDraw(canvas, 1);
     UndoLevel(canvas);
     const SelShape& sel = canvas->selShapes[kSelCommitted];
     switch (sel.kind) {
@@ -233,7 +240,7 @@ void ResetTransparency(CanvData* canvas) {
 }
 
 void ShapeToBezier(CanvData* canvas) {
-  SelXorDraw(canvas, 0);
+  SelXorDraw(canvas, 1);
   int done = 1;
   switch (canvas->selShapes[kSelCommitted].kind) {
     case kSelKindRect: done = SelBoxToBezie(canvas); break;
@@ -258,7 +265,7 @@ void GradationFill(HWND window, CanvData* canvas) {
   if (ToneDlg(window)) {
     UndoLevel(canvas);
     const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
-    PaintFillRect(canvas, 2, plane->x, plane->y, plane->x + plane->width - 1, plane->y + plane->height - 1);
+    PaintFillRect(canvas, kFillGiven, plane->x, plane->y, plane->x + plane->width - 1, plane->y + plane->height - 1);
     CanvSetModified(canvas);
   }
   std::copy(kept, kept + kToneChoiceCount, g_ToneMask.Choice);

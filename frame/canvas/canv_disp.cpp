@@ -155,8 +155,8 @@ void RightByTool(CanvData* canvas, int x, int y) {
       OutlineOrEyedropper(canvas, PastePopup(canvas));
       return;
     case kRoutePolySel:
-      SelPolyRClick(canvas, tool, 1);
-      Eyedropper(canvas);
+      // A right click that finishes the draft polygon picks no colour.
+      if (!SelPolyRClick(canvas, tool, kSelPaintPoly)) Eyedropper(canvas);
       return;
     default:
       break;
@@ -174,7 +174,7 @@ void OnDoubleClick(CanvData* canvas) {
   const int tool = Paint().ToolId;
   switch (CanvRouteOf(tool)) {
     case kRoutePolySel:
-      SelPolyRClick(canvas, tool, 1);
+      SelPolyRClick(canvas, tool, kSelPaintPoly);
       PasteMenu(canvas);
       return;
     case kRouteFreeSel:

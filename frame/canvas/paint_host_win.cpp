@@ -98,10 +98,29 @@ void XorScreenLine(int x0, int y0, int x1, int y1) {
   ReleaseDC(nullptr, dc);
 }
 
+void XorFigures(CanvData* canvas, const XorFigure* figures, int count) {
+  if (!canvas->hDisplay || count <= 0) return;
+  HDC dc = GetDC(canvas->hDisplay);
+  if (!dc) return;
+  for (int i = 0; i < count; ++i) {
+    const XorFigure& f = figures[i];
+    switch (f.kind) {
+      case kXorInvertRect: GdiXorRect(dc, f.x0, f.y0, f.x1, f.y1); break;
+      case kXorInvertDotLine: GdiXorDotLine(dc, f.x0, f.y0, f.x1, f.y1); break;
+      case kXorPenLine: GdiXorPenLine(dc, f.x0, f.y0, f.x1, f.y1, PS_SOLID, f.colour); break;
+      case kXorColorRect: GdiXorColorRect(dc, f.x0, f.y0, f.x1, f.y1, f.colour); break;
+      case kXorDashRect: GdiXorStyleRect(dc, f.x0, f.y0, f.x1, f.y1, PS_DASH); break;
+      case kXorInvertEllipse: GdiXorEllipse(dc, f.x0, f.y0, f.x1, f.y1); break;
+      default: break;
+    }
+  }
+  ReleaseDC(canvas->hDisplay, dc);
+}
+
 const PaintHost kDisplayHost = {GetDisplayDc, ReleaseDisplayDc, Redraw,        Repaint,      ShowMouseCursor,
                                 ToClient,     OutlineHide,      OutlineShow,   FlushMouse,   XorBox,
                                 SetNamedCursor, RestoreCursor,  ShowPos,       RefreshToolButton, XorScreenLine,
-                                FrameCommand};
+                                XorFigures, FrameCommand};
 
 }  // namespace
 

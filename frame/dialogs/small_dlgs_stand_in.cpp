@@ -11,3 +11,4 @@ int ShowRulerDlg(HWND, int) { return NotYet(-1); }
 int ShowGridDlg(HWND, int32_t*) { return NotYet(0); }
 int ShowClearDlg(HWND) { return NotYet(-1); }
 int ShowNameDlg(HWND, char*, int) { return NotYet(0); }
+int ShowSelAmountDlg(HWND, int, int*) { return NotYet(0); }

@@ -43,6 +43,9 @@ constexpr const char* kPopupNames[kPopupMenuCount] = {
 
 constexpr bool SameName(const char* a, const char* b) { return *a == *b && (!*a || SameName(a + 1, b + 1)); }
 static_assert(SameName(kPopupNames[kPopupAreaMenu], "zkAreaMenu"), "the area menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupDraftPoly], "zkDraftPoly"), "the vertex menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupBeziePeg], "zkBeziePegSub"), "the anchor menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupBezieLine], "zkBezieLineSub"), "the segment menu's place among the popup menus");
 
 struct MenuBitmap {
   const char* name;

@@ -482,4 +482,119 @@ TEST(PaintRunTest, ThePensPressureSizesTheDab) {
   EXPECT_LE(half, 49) << "full " << full;
 }
 
+// The colour of a dumped pixel as blue, green, red.
+std::vector<int> Bgr(const Dump& d, int x, int y) {
+  const uint8_t* c = d.At(x, y);
+  return {c[0], c[1], c[2]};
+}
+
+// Whether every pixel of a dump answers the rule, the first wrong one named.
+template <typename Rule>
+std::string Wrong(const Dump& d, int w, int h, Rule rule) {
+  if (d.w != w || d.h != h) return "a dump of " + std::to_string(d.w) + "x" + std::to_string(d.h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!rule(x, y)) return "wrong at " + std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+TEST(PaintRunTest, ShapePaintingTheEyedropperAndTheWandEllipseAndPolygon) {
+  PaintRun run(3, 1);
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+  auto inBox = [](int x, int y, int l, int t, int r, int b) { return x >= l && x <= r && y >= t && y <= b; };
+  const std::vector<int> white = {255, 255, 255};
+
+  // A dragged filled rectangle in the current colour, backwards.
+  run.Tool(CMD_TOOL_PAINT_RECT);
+  run.Drag(Points{{90, 70}, {30, 20}});
+  const Dump filled = run.Plane(0);
+  ASSERT_EQ(filled.w, kCanvasW);
+  const std::vector<int> paint = Bgr(filled, 60, 45);
+  EXPECT_NE(paint, white);
+  EXPECT_EQ(Wrong(filled, kCanvasW, kCanvasH,
+                  [&](int x, int y) { return Bgr(filled, x, y) == (inBox(x, y, 30, 20, 90, 70) ? paint : white); }),
+            "")
+      << "the rectangle, painted evenly";
+
+  // The eyedropper takes white from outside it; a smaller rectangle in that
+  // colour makes a hole.
+  run.Tool(CMD_TOOL_EYEDROPPER);
+  run.Drag(Points{{5, 5}});
+  run.Tool(CMD_TOOL_PAINT_RECT);
+  run.Drag(Points{{50, 35}, {70, 55}});
+  const Dump ring = run.Plane(0);
+  auto inRing = [&](int x, int y) { return inBox(x, y, 30, 20, 90, 70) && !inBox(x, y, 50, 35, 70, 55); };
+  EXPECT_EQ(Wrong(ring, kCanvasW, kCanvasH,
+                  [&](int x, int y) { return Bgr(ring, x, y) == (inRing(x, y) ? paint : white); }),
+            "")
+      << "the hole in the eyedropper's white";
+
+  // The wand clicked on the ring selects the ring and nothing else.
+  run.Tool(CMD_TOOL_WAND);
+  run.Drag(Points{{35, 25}});
+  const Dump wand = run.Plane(2);
+  EXPECT_EQ(Wrong(wand, kCanvasW, kCanvasH, [&](int x, int y) { return *wand.At(x, y) == (inRing(x, y) ? 0 : 255); }),
+            "")
+      << "the wand's mask";
+
+  // A dragged ellipse: selected about its centre, not in the box's corners,
+  // symmetric about the box's middle column and row.
+  run.Tool(CMD_TOOL_ELLIPSE);
+  run.Drag(Points{{20, 20}, {140, 100}});
+  const Dump ellipse = run.Plane(2);
+  ASSERT_EQ(ellipse.w, kCanvasW);
+  EXPECT_EQ(*ellipse.At(80, 60), 0);
+  EXPECT_EQ(*ellipse.At(20, 60), 0);
+  EXPECT_EQ(*ellipse.At(80, 20), 0);
+  EXPECT_EQ(*ellipse.At(22, 22), 255);
+  EXPECT_EQ(*ellipse.At(138, 98), 255);
+  EXPECT_EQ(*ellipse.At(10, 60), 255);
+  EXPECT_EQ(Wrong(ellipse, kCanvasW, kCanvasH,
+                  [&](int x, int y) {
+                    const bool outsideBox = !inBox(x, y, 20, 20, 140, 100);
+                    const int mx = 160 - x, my = 120 - y;
+                    if (outsideBox) return *ellipse.At(x, y) == 255;
+                    return *ellipse.At(x, y) == *ellipse.At(mx, y) && *ellipse.At(x, y) == *ellipse.At(x, my);
+                  }),
+            "")
+      << "the ellipse's mask";
+
+  // A polygon of two clicks, finished by the right button at its third
+  // vertex: the triangle is the mask.
+  run.Tool(CMD_TOOL_POLYGON);
+  run.Drag(Points{{20, 20}});
+  run.Drag(Points{{140, 20}});
+  run.Drag(Points{{80, 100}}, true);
+  const Dump triangle = run.Plane(2);
+  ASSERT_EQ(triangle.w, kCanvasW);
+  EXPECT_EQ(*triangle.At(80, 50), 0);
+  EXPECT_EQ(*triangle.At(80, 95), 0);
+  EXPECT_EQ(*triangle.At(25, 90), 255);
+  EXPECT_EQ(*triangle.At(135, 90), 255);
+  EXPECT_EQ(*triangle.At(80, 15), 255);
+  EXPECT_EQ(*triangle.At(80, 105), 255);
+
+  // Ctrl+L's stroke of a rectangle selection in the colour taken from the
+  // ring: the plane holds the stroke along the edges only, and the
+  // selection's outline shows on the screen over it afterwards.
+  run.Tool(CMD_TOOL_EYEDROPPER);
+  run.Drag(Points{{35, 25}});
+  run.Tool(CMD_TOOL_RECT);
+  run.Drag(Points{{100, 30}, {150, 100}});
+  SendMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_STROKE, 0);
+  Sleep(300);
+  const Dump stroked = run.Plane(0);
+  ASSERT_EQ(stroked.w, kCanvasW);
+  EXPECT_EQ(Bgr(stroked, 125, 30), paint) << "the top edge is stroked";
+  EXPECT_EQ(Bgr(stroked, 125, 60), white) << "the inside is not";
+  const std::vector<COLORREF> screen = ScreenPixels(run.Origin().x, run.Origin().y, kCanvasW, kCanvasH);
+  int outlined = 0;
+  for (int x = 105; x <= 145; ++x) {
+    const COLORREF c = screen[static_cast<size_t>(30) * kCanvasW + x];
+    outlined += Bgr(stroked, x, 30) != std::vector<int>{GetBValue(c), GetGValue(c), GetRValue(c)};
+  }
+  EXPECT_GT(outlined, 10) << "the selection's outline over the stroked edge";
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // A window host for the stroke loops that draws nothing and records what
 // it was asked: the repaints with their rectangles, the cursor and outline
-// calls. Its device context is a token, so the dabs repaint themselves.
+// calls, the XOR outlines and what they leave on the screen. Its device context is a token, so the dabs repaint themselves.
 // The display window's client area starts at the screen point `origin`.
 // Installed for the life of the object.
 #pragma once
@@ -25,6 +25,16 @@ class RecordingHost {
   int CursorBalance() const;   // shows minus hides
   const std::vector<HostRect>& Boxes() const;  // inverting rectangles drawn
   const std::vector<HostRect>& Lines() const;  // inverting screen lines drawn
+  const std::vector<XorFigure>& Figures() const;  // XOR figures drawn on the display window
+  // Whether every XOR figure drawn so far has been drawn again as often, so
+  // that the display window shows what it showed before.
+  bool ScreenRestored() const;
+  // Whether the screen shows exactly the outline of the canvas's working
+  // shape: the marks drawn since the last repaint (which shows the outline
+  // as the display window's paint does) are the outline's and nothing else.
+  bool ShowsOutline(CanvData* canvas) const;
+  // The XOR marks the screen shows now.
+  int ScreenMarks() const;
   int OpenDcs() const;         // device contexts not released
   int Flushes() const;
   int OutlineDraws() const;    // brush outline draws (each one toggles it)

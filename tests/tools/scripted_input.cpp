@@ -1,5 +1,7 @@
 #include "tests/tools/scripted_input.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Script {
@@ -10,17 +12,45 @@ struct Script {
   int removals = 0;
   uint32_t clock = 0;
   std::vector<uint32_t> waits;
+  // The timeline, when there is one: the step now and its button polls.
+  std::vector<ScriptStep> steps;
+  size_t step = 0;
+  int polls = 0;
 } g_script;
+
+bool MouseButton(int key) { return key == 0x01 || key == 0x02 || key == 0x04; }
+
+short TimelineKey(int key) {
+  const std::vector<ScriptStep>& steps = g_script.steps;
+  if (g_script.step >= steps.size()) return 0;
+  const ScriptStep& now = steps[g_script.step];
+  const bool button = MouseButton(key);
+  if (!button && !(now.keyPolls && now.keys.count(key))) return now.keys.count(key) ? static_cast<short>(0x8000) : 0;
+  const bool held = button ? (now.buttons & key) != 0 : true;
+  if (++g_script.polls >= now.polls) {
+    ++g_script.step;
+    g_script.polls = 0;
+  }
+  return held ? static_cast<short>(0x8000) : 0;
+}
 
 int Swapped() { return 0; }
 
 short KeyState(int key) {
+  if (!g_script.steps.empty()) return TimelineKey(key);
   const bool held = key == g_script.button ? g_script.reads < static_cast<int>(g_script.points.size())
                                            : g_script.keys.count(key) != 0;
   return held ? static_cast<short>(0x8000) : 0;
 }
 
 void Cursor(int* x, int* y) {
+  if (!g_script.steps.empty()) {
+    const ScriptStep& now = g_script.steps[std::min(g_script.step, g_script.steps.size() - 1)];
+    ++g_script.reads;
+    *x = now.x;
+    *y = now.y;
+    return;
+  }
   const int n = static_cast<int>(g_script.points.size());
   const ScriptPoint p = n == 0 ? ScriptPoint{0, 0} : g_script.points[g_script.reads < n ? g_script.reads : n - 1];
   ++g_script.reads;
@@ -51,8 +81,15 @@ ScriptedInput::ScriptedInput(std::vector<ScriptPoint> points, int button, std::s
   m_previous = g_Input.SetSeam(&kScripted);
 }
 
+ScriptedInput::ScriptedInput(ScriptTimeline timeline) {
+  g_script = Script();
+  g_script.steps = std::move(timeline.steps);
+  m_previous = g_Input.SetSeam(&kScripted);
+}
+
 ScriptedInput::~ScriptedInput() { g_Input.SetSeam(m_previous); }
 
 int ScriptedInput::Reads() const { return g_script.reads; }
+bool ScriptedInput::Finished() const { return g_script.step >= g_script.steps.size(); }
 int ScriptedInput::MouseRemovals() const { return g_script.removals; }
 std::vector<uint32_t> ScriptedInput::Waits() const { return g_script.waits; }

@@ -84,7 +84,9 @@ TEST_F(SelBoxTest, NewRectanglesAreOrderedAndKeptInsideTheCanvas) {
     DragNew(c.from, c.to, c.keys);
     EXPECT_EQ(Kind(), c.kind) << c.box;
     EXPECT_EQ(Committed(), c.box);
-    if (c.kind == kSelKindNone) EXPECT_EQ(canvas->selMask, nullptr);
+    if (c.kind == kSelKindNone) {
+      EXPECT_EQ(canvas->selMask, nullptr);
+    }
   }
 }
 

@@ -62,6 +62,10 @@ TEST_F(SelTest, NoMaskReadsAsEverythingSelected) {
 TEST_F(SelTest, MaskRowsPerCommitKind) {
   std::vector<std::string> rect = kNone;
   for (int y = 2; y <= 5; ++y) rect[y].replace(3, 6, "......");
+  // The 6 by 4 box: a circle of radius 3 about (5, 3), its rows squeezed
+  // by 4 / 6.
+  const std::vector<std::string> ellipse = {"############", "####...#####", "###.....####", "##.......###",
+                                            "###.....####", "####...#####", "############", "############"};
   struct Case {
     int kind;
     std::vector<std::string> mask;
@@ -72,7 +76,8 @@ TEST_F(SelTest, MaskRowsPerCommitKind) {
       {kSelKindPolyline, kAll},
       {kSelKindSpline, kAll},
       {kSelKindLayerFrames, kNone},  // any other kind selects nothing
-      {kSelKindEllipse, kNone},      // the ellipse is not drawn yet
+      {kSelKindEllipse, ellipse},
+      {kSelKindGradEllipse, ellipse},
   };
   for (const Case& c : cases) {
     Shape(c.kind, 8, 5, 3, 2);  // drawn from bottom right to top left

@@ -8,6 +8,8 @@
 #include "core/model/canv_data.h"
 #include "core/port/status_msg.h"
 #include "tools/input/input.h"
+#include "tools/select/bezier_path.h"
+#include "tools/select/sel_box_drag.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
 #include "tools/select/sel_manager.h"
@@ -16,19 +18,21 @@
 namespace {
 
 constexpr int kKeyShift = 0x10;
-constexpr int kMinSide = 3;      // a smaller rectangle is dropped
-constexpr int kMoveKeep = 10;    // pixels a moved rectangle keeps on the canvas
+constexpr int kMinSide = 3;      // a smaller box is dropped
+constexpr int kMoveKeep = 10;    // pixels a moved box keeps on the canvas
 constexpr int kHandleReach = 4;  // a handle is hit within 3 view pixels
 constexpr char kCursorHandle[] = "posmove";
 constexpr char kCursorMove[] = "move";
 
-// The rectangle being shown during a drag; the outline is always drawn from
+// The box being shown during a drag; the outline is always drawn from
 // these, so erasing draws the same values again.
 int g_left, g_top, g_right, g_bottom;
 
 SelShape& Working(CanvData* canvas) { return canvas->selShapes[kSelWorking]; }
 
-void Outline(CanvData* canvas, int handles) { PaintHostGet()->xorBox(canvas, g_left, g_top, g_right, g_bottom, handles); }
+void Outline(CanvData* canvas, const SelBoxStyle& style, int handles) {
+  style.outline(canvas, g_left, g_top, g_right, g_bottom, handles);
+}
 
 // A point as the status messages carry it: y in the high 16 bits, x in the
 // low ones.
@@ -36,9 +40,11 @@ intptr_t Packed(int x, int y) {
   return static_cast<intptr_t>(static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF)));
 }
 
+void ReportStart() { StatusMsg(kStatusToBar, kStatusRectStart, Packed(g_left, g_top)); }
+void ReportEnd() { StatusMsg(kStatusToBar, kStatusRectEnd, Packed(g_right, g_bottom)); }
 void ReportCorners() {
-  StatusMsg(kStatusToBar, kStatusRectStart, Packed(g_left, g_top));
-  StatusMsg(kStatusToBar, kStatusRectEnd, Packed(g_right, g_bottom));
+  ReportStart();
+  ReportEnd();
 }
 
 int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
@@ -49,12 +55,12 @@ void Normalise(int* l, int* t, int* r, int* b) {
   if (*t > *b) std::swap(*t, *b);
 }
 
-// Record 5 becomes the rectangle of the drag, ordered.
-void StoreWorking(CanvData* canvas) {
+// Record 5 becomes the box of the drag, ordered.
+void StoreWorking(CanvData* canvas, const SelBoxStyle& style) {
   int l = g_left, t = g_top, r = g_right, b = g_bottom;
   Normalise(&l, &t, &r, &b);
   SelShape& s = Working(canvas);
-  s.kind = kSelKindRect;
+  s.kind = style.kind;
   s.left = l;
   s.top = t;
   s.right = r;
@@ -63,7 +69,8 @@ void StoreWorking(CanvData* canvas) {
 }
 
 // The trimming dialog hears of every rectangle the tool commits.
-void TellTrimming(CanvData* canvas) {
+void TellTrimming(CanvData* canvas, const SelBoxStyle& style) {
+  if (!style.tellsTrimming) return;
   const SelShape& s = Working(canvas);
   SelTrimNotify(s.left, s.top, s.right, s.bottom);
 }
@@ -72,7 +79,7 @@ void TellTrimming(CanvData* canvas) {
 // a later hit replacing an earlier one. -1 when none is hit.
 enum Handle { kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 3, kTop = 10, kBottom = 11, kLeft = 12, kRight = 13 };
 
-int HandleAt(CanvData* canvas, int vx, int vy) {
+int HandleAt(CanvData* canvas, int vx, int vy, bool edges) {
   const SelShape& s = Working(canvas);
   const int l = CanvImageToViewX(canvas, s.left), t = CanvImageToViewY(canvas, s.top);
   const int r = CanvImageToViewX(canvas, s.right), b = CanvImageToViewY(canvas, s.bottom);
@@ -82,8 +89,10 @@ int HandleAt(CanvData* canvas, int vx, int vy) {
   } handles[] = {{kTopLeft, l, t},   {kTopRight, r, t},    {kBottomRight, r, b}, {kBottomLeft, l, b},
                  {kTop, mx, t},      {kBottom, mx, b},     {kLeft, l, my},       {kRight, r, my}};
   int hit = -1;
-  for (const auto& h : handles)
+  for (const auto& h : handles) {
+    if (!edges && h.id >= kTop) break;
     if (std::abs(vx - h.x) < kHandleReach && std::abs(vy - h.y) < kHandleReach) hit = h.id;
+  }
   return hit;
 }
 
@@ -111,25 +120,26 @@ void SquareCorner(int handle, int y) {
 }
 
 // The end of a resize or a move: the outline goes, the cursor comes back,
-// and the rectangle is stored, told and committed with a repaint.
-void EndDrag(CanvData* canvas, void* previousCursor) {
-  Outline(canvas, 0);
+// and the box is stored, told and committed with a repaint.
+void EndDrag(CanvData* canvas, const SelBoxStyle& style, void* previousCursor) {
+  Outline(canvas, style, 0);
   PaintHostGet()->restoreCursor(previousCursor);
-  StoreWorking(canvas);
-  TellTrimming(canvas);
+  StoreWorking(canvas, style);
+  TellTrimming(canvas, style);
   SelCommit(canvas, 1);
 }
 
-// A new rectangle from the press point; the corners end inside the canvas.
-void DrawNew(CanvData* canvas) {
+// A new box from the press point.
+void DrawNew(CanvData* canvas, const SelBoxStyle& style) {
   const SelPoint start = SelCursorImage(canvas, 0, 0);
   const int sx = ClampX(canvas, start.x), sy = ClampY(canvas, start.y);
   g_left = sx;
   g_top = sy;
-  g_right = start.x;
-  g_bottom = start.y;
-  ReportCorners();
-  Outline(canvas, 0);
+  g_right = style.clampedStart ? sx : start.x;
+  g_bottom = style.clampedStart ? sy : start.y;
+  if (style.bothCornersReported) ReportCorners();
+  else ReportStart();
+  Outline(canvas, style, 0);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
     const int x = ClampX(canvas, p.x);
@@ -139,25 +149,35 @@ void DrawNew(CanvData* canvas) {
       y = y < sy ? sy - d : sy + d;
     }
     if (x == g_right && y == g_bottom) continue;
-    Outline(canvas, 0);
+    Outline(canvas, style, 0);
     g_right = x;
     g_bottom = y;
     SelShowCursorPos(canvas, x, y);
-    ReportCorners();
+    if (style.bothCornersReported) ReportCorners();
+    else ReportEnd();
     SelAutoScroll(canvas);
-    Outline(canvas, 0);
+    Outline(canvas, style, 0);
   }
-  Outline(canvas, 0);
+  Outline(canvas, style, 0);
   Normalise(&g_left, &g_top, &g_right, &g_bottom);
+  if (!style.clampedEnd) return;
   g_left = std::max(g_left, 0);
   g_top = std::max(g_top, 0);
   g_right = std::min(g_right, canvas->width - 1);
   g_bottom = std::min(g_bottom, canvas->height - 1);
 }
 
+// The rectangle's outline: the inverting rubber band with its eight
+// handles.
+void RectOutline(CanvData* canvas, int left, int top, int right, int bottom, int handles) {
+  PaintHostGet()->xorBox(canvas, left, top, right, bottom, handles);
+}
+
+const SelBoxStyle kRectStyle = {kSelKindRect, RectOutline, true, false, true, true, false, true, false};
+
 }  // namespace
 
-void SelBoxDraw(CanvData* canvas, int fromRecord, int withHandles) {
+void SelBoxDragDraw(CanvData* canvas, const SelBoxStyle& style, int fromRecord, int handles) {
   if (fromRecord) {
     const SelShape& s = Working(canvas);
     g_left = s.left;
@@ -165,18 +185,14 @@ void SelBoxDraw(CanvData* canvas, int fromRecord, int withHandles) {
     g_right = s.right;
     g_bottom = s.bottom;
   }
-  Outline(canvas, withHandles);
+  Outline(canvas, style, handles);
 }
 
-void SelBoxXor(CanvData* canvas) {
-  if (Working(canvas).kind == kSelKindRect) SelBoxDraw(canvas, 1, 1);
-}
-
-void SelBoxHover(CanvData* canvas, char* name) {
+void SelBoxDragHover(CanvData* canvas, const SelBoxStyle& style, char* name) {
   const SelShape& s = Working(canvas);
-  if (s.kind != kSelKindRect) return;
+  if (s.kind != style.kind) return;
   const SelPoint v = SelCursorView(canvas);
-  if (HandleAt(canvas, v.x, v.y) >= 0) {
+  if (HandleAt(canvas, v.x, v.y, style.edgeHover) >= 0) {
     std::strcpy(name, kCursorHandle);
     return;
   }
@@ -185,11 +201,11 @@ void SelBoxHover(CanvData* canvas, char* name) {
   if (l < v.x && v.x < r && t < v.y && v.y < b) std::strcpy(name, kCursorMove);
 }
 
-int32_t SelBoxSize(CanvData* canvas) {
+int32_t SelBoxDragSize(CanvData* canvas, const SelBoxStyle& style) {
   SelShape& s = Working(canvas);
-  if (s.kind != kSelKindRect) return 0;
+  if (s.kind != style.kind) return 0;
   const SelPoint v = SelCursorView(canvas);
-  const int handle = HandleAt(canvas, v.x, v.y);
+  const int handle = HandleAt(canvas, v.x, v.y, true);
   if (handle < 0) return 0;
   const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
   SelXorDraw(canvas, 1);
@@ -200,7 +216,7 @@ int32_t SelBoxSize(CanvData* canvas) {
   MoveEdges(handle, x, y);
   g_left = ClampX(canvas, g_left);
   g_top = ClampY(canvas, g_top);
-  Outline(canvas, 0);
+  Outline(canvas, style, 0);
   ReportCorners();
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
@@ -216,7 +232,7 @@ int32_t SelBoxSize(CanvData* canvas) {
     g_top = shown[1];
     g_right = shown[2];
     g_bottom = shown[3];
-    Outline(canvas, 0);
+    Outline(canvas, style, 0);
     g_left = moved[0];
     g_top = moved[1];
     g_right = moved[2];
@@ -224,54 +240,56 @@ int32_t SelBoxSize(CanvData* canvas) {
     SelShowCursorPos(canvas, px, py);
     ReportCorners();
     SelAutoScroll(canvas);
-    Outline(canvas, 0);
+    Outline(canvas, style, 0);
   }
-  EndDrag(canvas, previous);
+  EndDrag(canvas, style, previous);
   return 1;
 }
 
-int32_t SelBoxMove(CanvData* canvas) {
+int32_t SelBoxDragMove(CanvData* canvas, const SelBoxStyle& style) {
   SelShape& s = Working(canvas);
-  if (s.kind != kSelKindRect) return 0;
+  if (s.kind != style.kind) return 0;
   const SelPoint v = SelCursorView(canvas);
   const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
   if (!(s.left < x && x < s.right && s.top < y && y < s.bottom)) return 0;
   const int grabX = x - s.left, grabY = y - s.top;
   const int l0 = s.left, t0 = s.top, r0 = s.right, b0 = s.bottom;
   SelXorDraw(canvas, 1);
-  SelBoxDraw(canvas, 1, 0);
+  SelBoxDragDraw(canvas, style, 1, 0);
   ReportCorners();
   void* previous = PaintHostGet()->setCursor(kCursorMove);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int tx = p.x - x, ty = p.y - y;
-    // The moved rectangle keeps at least 10 pixels on the canvas: the upper
+    // The moved box keeps at least 10 pixels on the canvas: the upper
     // limits first, then the lower ones.
     tx = std::min(tx, canvas->width - kMoveKeep - l0);
     ty = std::min(ty, canvas->height - kMoveKeep - t0);
     tx = std::max(tx, kMoveKeep - r0);
     ty = std::max(ty, kMoveKeep - b0);
     if (l0 + tx == g_left && t0 + ty == g_top) continue;
-    Outline(canvas, 0);
+    Outline(canvas, style, 0);
     g_left = l0 + tx;
     g_top = t0 + ty;
     g_right = r0 + tx;
     g_bottom = b0 + ty;
-    StatusMsg(kStatusToBar, kStatusRectStart, Packed(g_left, g_top));
+    ReportStart();
     SelShowCursorPos(canvas, p.x, p.y);
-    StatusMsg(kStatusToBar, kStatusRectEnd, Packed(g_right, g_bottom));
-    Outline(canvas, 0);
+    ReportEnd();
+    if (style.moveScrolls) SelAutoScroll(canvas);
+    Outline(canvas, style, 0);
   }
-  EndDrag(canvas, previous);
+  EndDrag(canvas, style, previous);
   return 1;
 }
 
-int32_t SelBoxDown(CanvData* canvas, int commit, int* left, int* top, int* right, int* bottom) {
+int32_t SelBoxDragDown(CanvData* canvas, const SelBoxStyle& style, int commit, int* left, int* top, int* right,
+                       int* bottom) {
   if (commit) {
-    if (SelBoxSize(canvas) || SelBoxMove(canvas)) return 1;
+    if (SelBoxDragSize(canvas, style) || SelBoxDragMove(canvas, style)) return 1;
     SelNone(canvas);
   }
-  DrawNew(canvas);
+  DrawNew(canvas, style);
   if (!commit) {
     if (left) *left = g_left;
     if (top) *top = g_top;
@@ -284,8 +302,37 @@ int32_t SelBoxDown(CanvData* canvas, int commit, int* left, int* top, int* right
     StatusMsg(kStatusToBar, kStatusDone, 0);
     return 1;
   }
-  StoreWorking(canvas);
-  SelCommit(canvas, 0);
-  TellTrimming(canvas);
+  StoreWorking(canvas, style);
+  SelCommit(canvas, style.commitRepaints ? 1 : 0);
+  TellTrimming(canvas, style);
   return 1;
+}
+
+int32_t SelBoxDown(CanvData* canvas, int commit, int* left, int* top, int* right, int* bottom) {
+  return SelBoxDragDown(canvas, kRectStyle, commit, left, top, right, bottom);
+}
+
+int32_t SelBoxSize(CanvData* canvas) { return SelBoxDragSize(canvas, kRectStyle); }
+int32_t SelBoxMove(CanvData* canvas) { return SelBoxDragMove(canvas, kRectStyle); }
+void SelBoxHover(CanvData* canvas, char* name) { SelBoxDragHover(canvas, kRectStyle, name); }
+void SelBoxDraw(CanvData* canvas, int fromRecord, int withHandles) {
+  SelBoxDragDraw(canvas, kRectStyle, fromRecord, withHandles);
+}
+
+void SelBoxXor(CanvData* canvas) {
+  if (Working(canvas).kind == kSelKindRect) SelBoxDraw(canvas, 1, 1);
+}
+
+int32_t SelBoxToBezie(CanvData* canvas) {
+  BezieNode* nodes = g_SelMgr.nodes;
+  if (!nodes) return 0;
+  SelShape& s = Working(canvas);
+  const int l = s.left, t = s.top, r = s.right, b = s.bottom;
+  const double w = r - l, h = b - t;
+  auto at = [](int base, double fraction, double side) { return base + static_cast<int32_t>(fraction * side); };
+  nodes[0] = {l, t, at(l, 0.25, w), t, at(l, 0.75, w), t};
+  nodes[1] = {r, t, r, at(t, 0.25, h), r, at(t, 0.75, h)};
+  nodes[2] = {r, b, at(l, 0.75, w), b, at(l, 0.25, w), b};
+  nodes[3] = {l, b, l, at(t, 0.75, h), l, at(t, 0.25, h)};
+  return BezieCommitPath(canvas, 4, 1);
 }

@@ -25,3 +25,6 @@ void SelBoxXor(CanvData* canvas);
 // Draws the rectangle of the tool's drag in the inverting raster mode,
 // taking the working rectangle first when fromRecord is set.
 void SelBoxDraw(CanvData* canvas, int fromRecord, int withHandles);
+// The working rectangle as a closed bezier path of four nodes (controls at
+// a quarter and three quarters of each side), committed with a repaint.
+int32_t SelBoxToBezie(CanvData* canvas);

@@ -8,9 +8,14 @@
 #include "core/vms/vms.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/poly_fill.h"
+#include "tools/select/bezier_draft.h"
+#include "tools/select/bezier_path.h"
+#include "tools/select/sel_bezier.h"
+#include "tools/select/sel_ellipse.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
-#include "tools/select/select.h"
+#include "tools/select/sel_wand.h"
+#include "tools/select/sel_wire.h"
 #include "tools/stroke/paint_host.h"
 
 namespace {
@@ -62,6 +67,14 @@ void KeepMaskOnly(CanvData* canvas) {
   }
   canvas->selMaskBase = g_Vms.VmsCreate(canvas->width, canvas->height, 8, kSelMaskSelected, 1);
   if (canvas->selMaskBase && !g_Vms.VmsCopy(canvas->selMaskBase, canvas->selMask)) g_Vms.VmsFree(&canvas->selMaskBase);
+}
+
+// A press of the magic wand adds to (or replaces) the selection itself, not
+// to its feathered mask: the unfeathered copy comes back and is dropped.
+void TakeUnfeathered(CanvData* canvas) {
+  if (!canvas->selMaskBase) return;
+  if (canvas->selMask) g_Vms.VmsCopy(canvas->selMask, canvas->selMaskBase);
+  g_Vms.VmsFree(&canvas->selMaskBase);
 }
 
 }  // namespace
@@ -123,8 +136,12 @@ int32_t SelPolyRaster(CanvData* canvas) {
 void SelCommit(CanvData* canvas, int repaint) {
   SelShape& s = canvas->selShapes[kSelWorking];
   canvas->selMaskStale = 1;
-  if (s.kind == kSelKindMask) KeepMaskOnly(canvas);
-  else if (s.kind != kSelKindWand) SelMaskAlloc(canvas, 1);
+  // A wand shape is filled when its press commits it; rebuilt later, it
+  // keeps the mask the press made, as a mask-only selection does.
+  const bool wandPress = s.kind == kSelKindWand && SelWandTakePress();
+  if (s.kind == kSelKindMask || (s.kind == kSelKindWand && !wandPress)) KeepMaskOnly(canvas);
+  else if (wandPress) TakeUnfeathered(canvas);
+  else SelMaskAlloc(canvas, 1);
   if (s.kind != kSelKindLine) OrderBox(s);
   DrfDelete(canvas);
   switch (s.kind) {
@@ -138,7 +155,9 @@ void SelCommit(CanvData* canvas, int repaint) {
     case kSelKindEllipse:
     case kSelKindGradEllipse: SelCircleRaster(canvas); break;
     case kSelKindPolygon: SelPolyRaster(canvas); break;
-    case kSelKindWand: SelWandRaster(canvas); break;
+    case kSelKindWand:
+      if (wandPress) SelWandRaster(canvas);
+      break;
     case kSelKindWire: SelWireRaster(canvas); break;
     case kSelKindBezier:
     case kSelKindFreeBezier: SelBezieRaster(canvas); break;

@@ -12,10 +12,23 @@
 #include "res/ids.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/doc/canv_undo.h"
+#include "tools/select/sel_bezier.h"
 #include "tools/select/sel_box.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
+#include "tools/select/sel_ellipse.h"
+#include "tools/select/sel_line.h"
+#include "tools/select/sel_pline.h"
+#include "tools/select/sel_poly.h"
+#include "tools/select/sel_popup.h"
+#include "tools/select/sel_wand.h"
+#include "tools/select/sel_wire.h"
+#include "tools/select/select.h"
 #include "tools/stroke/paint_host.h"
+#include "tools/stroke/stroke.h"
+#include "tools/tip/tip.h"
+#include "tools/tip/tip_shapes.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,6 +45,8 @@ constexpr int kAreaReach = 100;  // view pixels around the box that open the are
 constexpr char kHistFolder[] = "selhist";
 
 int Tool() { return g_AppState.paint.ToolId; }
+
+void UndoLevel(CanvData* canvas) { g_CanvUndo.CanvUndoSave(canvas, -1, 1); }
 
 // The after-shape action, then the canvas is marked modified.
 int32_t AfterShape(CanvData* canvas) {
@@ -66,9 +81,24 @@ void SelMgrFree() {
 
 void SelXorDraw(CanvData* canvas, int draw) {
   if (!draw || !canvas) return;
-  switch (canvas->selShapes[kSelWorking].kind) {
+  const int tool = Tool();
+  if (tool == CMD_TOOL_PAINT_POLYGON || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE) SelPolyXor(canvas, kSelPaintPoly);
+  // A wire or polygon on its way shows on its canvas, also across a repaint.
+  if (SelWireDrawing(canvas)) SelWireDraw(canvas);
+  const int kind = canvas->selShapes[kSelWorking].kind;
+  if (kind == kSelKindPolygon || SelPolyBuilding(canvas, kSelWorking)) SelPolyXor(canvas, kSelWorking);
+  switch (kind) {
     case kSelKindRect: SelBoxXor(canvas); break;
-    default: break;  // the outlines of the other shapes come with their tools
+    case kSelKindLine: SelLineXor(canvas); break;
+    case kSelKindEllipse:
+    case kSelKindGradEllipse: SelCircleXor(canvas); break;
+    case kSelKindWand: SelWandXor(canvas); break;
+    case kSelKindPolyline:
+    case kSelKindSpline: SelPlineXor(canvas, kind); break;
+    case kSelKindWire:
+    case kSelKindBezier:
+    case kSelKindFreeBezier: SelBezieXor(canvas); break;
+    default: break;
   }
 }
 
@@ -77,6 +107,19 @@ void SelHover(CanvData* canvas) {
   switch (Tool()) {
     case CMD_TOOL_RECT:
     case CMD_TOOL_TRIM: SelBoxHover(canvas, name); break;
+    case CMD_TOOL_LINE: SelLineHover(canvas, name); break;
+    case CMD_TOOL_ELLIPSE:
+    case CMD_TOOL_GRAD_ELLIPSE: SelCircleHover(canvas, name); break;
+    case CMD_TOOL_POLYGON: SelPolyHover(canvas, name, kSelWorking); break;
+    case CMD_TOOL_PAINT_POLYGON:
+    case CMD_TOOL_PAINT_POLYGON_OUTLINE: SelPolyHover(canvas, name, kSelPaintPoly); break;
+    case CMD_TOOL_POLYLINE: SelPlineHover(canvas, name, kSelKindPolyline); break;
+    case CMD_TOOL_SPLINE: SelPlineHover(canvas, name, kSelKindSpline); break;
+    case CMD_TOOL_WIRE:
+      if (!SelWireHover(canvas)) SelBezieHover(canvas, name);
+      break;
+    case CMD_TOOL_BEZIER:
+    case CMD_TOOL_FREE_BEZIER: SelBezieHover(canvas, name); break;
     default: break;
   }
   AppState& app = g_AppState;
@@ -95,22 +138,144 @@ void SelHover(CanvData* canvas) {
   std::snprintf(app.toolCursorName, sizeof(app.toolCursorName), "%s", name);
 }
 
+void SelShapeBrushBegin() {
+  PaintState& paint = g_AppState.paint;
+  paint.pen.radiusX = paint.pen.radiusY = g_AppState.shapeSize * 0.5;
+  paint.pen.TipType = g_AppState.shapeTip ? kTipSquare : kTipEllipse;
+  PenTipBuild(0);
+}
+
+void SelShapeBrushEnd() { PenTipBuild(1); }
+
+namespace {
+
+// The shape-paint tools: each paints the dragged shape with the brush as one
+// undo level, the selection's outline hidden meanwhile.
+int32_t PaintShape(CanvData* canvas, int tool) {
+  PaintState& paint = g_AppState.paint;
+  SelXorDraw(canvas, 1);
+  int l = 0, t = 0, r = 0, b = 0;
+  switch (tool) {
+    case CMD_TOOL_PAINT_LINE: {
+      PaintBegin(canvas, 0);
+      UndoLevel(canvas);
+      SelLineDown(canvas, 0, &l, &t, &r, &b);
+      SelShapeBrushBegin();
+      int first = 1;
+      const double spacing = std::max(1.0, g_AppState.shapeSize / 2.0);
+      PaintLine(canvas, nullptr, l, t, r, b, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, spacing, &first);
+      SelShapeBrushEnd();
+      PaintEnd(canvas);
+      break;
+    }
+    case CMD_TOOL_PAINT_RECT:
+      SelBoxDown(canvas, 0, &l, &t, &r, &b);
+      PaintBegin(canvas, 0);
+      UndoLevel(canvas);
+      PaintFillRect(canvas, kFillGiven, l, t, r, b);
+      PaintEnd(canvas);
+      break;
+    case CMD_TOOL_PAINT_ELLIPSE: {
+      PaintBegin(canvas, 0);
+      UndoLevel(canvas);
+      SelCircleDown(canvas, 0, &l, &t, &r, &b, kSelKindEllipse);
+      const int32_t patternMode = paint.patternMode;
+      paint.patternMode = 0;
+      PaintEllipseFill(canvas, 1, l, t, r, b);
+      paint.patternMode = patternMode;
+      PaintEnd(canvas);
+      break;
+    }
+    case CMD_TOOL_PAINT_RECT_OUTLINE:
+      PaintBegin(canvas, 0);
+      UndoLevel(canvas);
+      SelBoxDown(canvas, 0, &l, &t, &r, &b);
+      SelShapeBrushBegin();
+      PaintRectOutline(canvas, 1, l, t, r, b);
+      SelShapeBrushEnd();
+      PaintEnd(canvas);
+      break;
+    case CMD_TOOL_PAINT_ELLIPSE_OUTLINE:
+      UndoLevel(canvas);
+      SelCircleDown(canvas, 0, &l, &t, &r, &b, kSelKindEllipse);
+      SelShapeBrushBegin();
+      PaintEllipseOutline(canvas, 1, l, t, r, b);
+      SelShapeBrushEnd();
+      break;
+    default:
+      break;
+  }
+  SelXorDraw(canvas, 1);
+  return AfterShape(canvas);
+}
+
+}  // namespace
+
 int32_t SelMouseDown(CanvData* canvas) {
   g_AppState.paint.dabCounter = 0;
-  switch (Tool()) {
+  const int tool = Tool();
+  switch (tool) {
     case CMD_TOOL_RECT:
     case CMD_TOOL_TRIM:
       SelBoxDown(canvas, 1, nullptr, nullptr, nullptr, nullptr);
       return AfterShape(canvas);
+    case CMD_TOOL_LINE:
+      SelLineDown(canvas, 1, nullptr, nullptr, nullptr, nullptr);
+      return AfterShape(canvas);
+    case CMD_TOOL_ELLIPSE:
+    case CMD_TOOL_GRAD_ELLIPSE:
+      SelCircleDown(canvas, 1, nullptr, nullptr, nullptr, nullptr, tool);
+      return AfterShape(canvas);
+    case CMD_TOOL_POLYGON:
+      SelPolyDown(canvas, kSelWorking);
+      return 1;
+    case CMD_TOOL_WAND:
+      SelWandDown(canvas);
+      return AfterShape(canvas);
+    case CMD_TOOL_POLYLINE:
+    case CMD_TOOL_SPLINE:
+      SelPlineDown(canvas, tool);
+      return AfterShape(canvas);
+    case CMD_TOOL_WIRE:
+      return SelWireDown(canvas) ? AfterShape(canvas) : 1;
+    case CMD_TOOL_BEZIER:
+      SelBezieDown(canvas);
+      return 1;
+    case CMD_TOOL_FREE_BEZIER:
+      SelFreeBezieDown(canvas);
+      return AfterShape(canvas);
+    case CMD_TOOL_PAINT_POLYGON:
+    case CMD_TOOL_PAINT_POLYGON_OUTLINE:
+      SelPolyDown(canvas, kSelPaintPoly);
+      return 1;
+    case CMD_TOOL_PAINT_LINE:
+    case CMD_TOOL_PAINT_RECT:
+    case CMD_TOOL_PAINT_ELLIPSE:
+    case CMD_TOOL_PAINT_RECT_OUTLINE:
+    case CMD_TOOL_PAINT_ELLIPSE_OUTLINE:
+      return PaintShape(canvas, tool);
     default:
-      return 0;  // the other area and shape tools are not there yet
+      return 0;
   }
 }
 
-int32_t SelRClick(CanvData*) {
-  // Only the multi-click tools (polygon, polyline, wire, spline, bezier)
-  // and the layer tool take the right button; none of them is there yet.
-  return 0;
+int32_t SelRClick(CanvData* canvas) {
+  const int tool = Tool();
+  switch (tool) {
+    case CMD_TOOL_POLYGON: return SelPolyRClick(canvas, kSelKindPolygon, kSelWorking);
+    case CMD_TOOL_POLYLINE:
+    case CMD_TOOL_SPLINE: return SelPlineRClick(canvas, tool);
+    case CMD_TOOL_WIRE:
+      if (!SelWireRClick(canvas) && SelBezieRClick(canvas)) SelAfterShape(canvas);
+      return 1;
+    case CMD_TOOL_BEZIER:
+    case CMD_TOOL_FREE_BEZIER:
+      if (!SelBezieRClick(canvas)) return 0;
+      SelAfterShape(canvas);
+      return 1;
+    case CMD_TOOL_LAYER: return SelLayerPopup(canvas);
+    default: return 0;
+  }
 }
 
 int32_t SelAreaReaches(CanvData* canvas) {
@@ -124,18 +289,10 @@ int32_t SelAreaReaches(CanvData* canvas) {
 
 int32_t SelAreaPopup(CanvData* canvas) {
   if (!SelAreaReaches(canvas)) return 0;
-#ifdef _WIN32
-  HMENU menu = g_AppState.popupMenus[kPopupAreaMenu][1];
-  if (!menu || !g_hFrameWnd) return 0;
-  POINT at;
-  GetCursorPos(&at);
-  const int command = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, 0, g_hFrameWnd, nullptr);
+  const int command = SelPopup(kPopupAreaMenu, 0);
   if (!command) return 0;
   SendFrameCommand(command);
   return 1;
-#else
-  return 0;
-#endif
 }
 
 void SelAfterShape(CanvData* canvas) {
@@ -155,8 +312,14 @@ void SelAfterShape(CanvData* canvas) {
   PaintHostGet()->repaint(canvas);
 }
 
-void SelCancelDraft(CanvData*) {
-  // No tool keeps a half-drawn polygon or wire yet.
+void SelCancelDraft(CanvData* canvas) {
+  switch (Tool()) {
+    case CMD_TOOL_POLYGON: SelPolyCancel(canvas, kSelWorking); break;
+    case CMD_TOOL_PAINT_POLYGON:
+    case CMD_TOOL_PAINT_POLYGON_OUTLINE: SelPolyCancel(canvas, kSelPaintPoly); break;
+    case CMD_TOOL_WIRE: SelWireCancel(canvas); break;
+    default: break;
+  }
 }
 
 void SelHistInit() {

@@ -73,5 +73,11 @@ int32_t SelAreaReaches(CanvData* canvas);
 void SelAfterShape(CanvData* canvas);
 // Drops a half-drawn polygon or wire of the current tool.
 void SelCancelDraft(CanvData* canvas);
+// The brush set up for a shape paint: both radii half the brush panel's
+// shape size, a solid square tip (square flag) or an anti-aliased hard
+// ellipse, built without the preset; and the tip built from the current
+// preset again afterwards.
+void SelShapeBrushBegin();
+void SelShapeBrushEnd();
 // Makes the folder "selhist" of the program folder.
 void SelHistInit();

@@ -17,11 +17,13 @@ void NoRestoreCursor(void*) {}
 void NoCursorPos(CanvData*, int, int) {}
 void NoToolButton(int) {}
 void NoScreenLine(int, int, int, int) {}
+void NoFigures(CanvData*, const XorFigure*, int) {}
 void NoCommand(int) {}
 
 const PaintHost kHeadless = {NoDc,        NoRelease,       NoRedraw,    NoRepaint,   NoCursor,
                              SameClient,  NoOutlineHide,   NoOutlineShow, NoFlush,   NoBox,
-                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine, NoCommand};
+                             NoSetCursor, NoRestoreCursor, NoCursorPos, NoToolButton, NoScreenLine,
+                             NoFigures,   NoCommand};
 
 const PaintHost* g_host = nullptr;
 

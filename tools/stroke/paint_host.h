@@ -6,7 +6,30 @@
 // the planes all the same.
 #pragma once
 
+#include <cstdint>
+
 struct CanvData;
+
+// One figure of the tools' feedback on the display window, in view pixels
+// (display-window client pixels), drawn in an XOR-type raster mode, so that
+// drawing the same figure again restores the screen. Squares and rectangles
+// are inclusive.
+enum XorFigureKind {
+  kXorInvertRect = 0,     // an outline in the inverting raster mode
+  kXorInvertDotLine = 1,  // a dotted line that inverts the screen
+  kXorPenLine = 2,        // a solid line in the NOT-XOR raster mode in the colour
+  kXorColorRect = 3,      // an outline in the NOT-XOR raster mode in the colour
+  kXorDashRect = 4,       // a dashed outline in the NOT-XOR raster mode with a black pen
+  kXorInvertEllipse = 5,  // the outline of the inscribed ellipse, inverting the screen
+};
+struct XorFigure {
+  int32_t kind;
+  int32_t x0, y0, x1, y1;
+  uint32_t colour;  // 0x00BBGGRR, for the pen lines and coloured outlines
+  bool operator==(const XorFigure& o) const {
+    return kind == o.kind && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && colour == o.colour;
+  }
+};
 
 struct PaintHost {
   // A device context of the display window for the length of a stroke, and
@@ -43,6 +66,8 @@ struct PaintHost {
   // Draws a dotted line between two screen points that inverts the screen;
   // drawing it again restores the screen.
   void (*xorScreenLine)(int x0, int y0, int x1, int y1);
+  // Draws the figures on the display window through one device context.
+  void (*xorFigures)(CanvData* canvas, const XorFigure* figures, int count);
   // Sends a command to the main frame, as its menus do (the pen tablet's
   // tool switch when the pen is turned over).
   void (*frameCommand)(int command);
