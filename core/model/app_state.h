@@ -54,6 +54,7 @@ struct AppState {
   int32_t strokeFlag;
   int32_t shapeSize;                  // 1..100, set by the pen-size page
   int32_t shapeTip;                   // 0 round, 1 square
+  int32_t numberTable[kSizeListRoom - 5][2];  // pairs of the number-list dialog; -1 ends a column
 };
 
 extern AppState g_AppState;

@@ -20,6 +20,7 @@
 #include "frame/dialogs/new_image_dlg.h"
 #include "frame/dialogs/small_dlgs.h"
 #include "frame/dialogs/splash.h"
+#include "frame/main/frame_wnd.h"
 #include "frame/panels/brush_panel.h"
 #include "frame/panels/color_panel.h"
 #include "frame/settings/file_hist.h"
@@ -289,7 +290,12 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
       OnCameraInput(frame);
       return 1;
     case CMD_VIEW_OPTIONS:
-      ShowDispOptDlg(frame);
+      if (ShowDispOptDlg(frame)) {
+        CanvRedrawAll();
+        FrameRelayout();
+        CanvRedrawAll();
+        if (g_hMdiClient) RefreshWindow(g_hMdiClient);
+      }
       return 1;
     case CMD_VIEW_COLOR_PANEL:
       TogglePanel(frame, &g_hColorPanel, "zka_cpanel_color", ColorPanelProc);
