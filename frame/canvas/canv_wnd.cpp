@@ -17,6 +17,7 @@
 #include "frame/bars/status_bar.h"
 #include "frame/canvas/canv_command.h"
 #include "frame/canvas/canv_view.h"
+#include "frame/canvas/layer_resize_dlg.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/frame_windows.h"
@@ -245,6 +246,7 @@ void CanvOnDestroy(HWND window) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return;
   SelCancelDraft(canvas);
+  LayResizeCanvasGone(canvas);
   DeleteInitialContentFiles(canvas);
   canvas->closing = 1;
   if (g_hExifPanel) SendMessageA(g_hExifPanel, kExifReloadMsg, 0, 0);
