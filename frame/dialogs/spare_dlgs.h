@@ -66,7 +66,3 @@ int ShowPlaneChoiceDlg(HWND owner, CanvData* canvas, int plane);
 // The colour shown for transparent areas, one of eight, stored in the
 // settings: 1 when one was clicked.
 int ShowBgColorDlg(HWND owner);
-
-// The names the plane lists show: "画像", "透明色", then "アルファ1".. for
-// the mask planes (plane 2 on).
-void PlaneChoiceName(int plane, char* out, int capacity);

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/dbcs.h"
 #include "core/doc/layers.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/dialogs/dlg_run.h"
+#include "frame/dialogs/plane_names.h"
 #include "frame/dialogs/preview_draw.h"
 #include "frame/dialogs/spare_dlgs.h"
 #include "res/ids.h"
@@ -234,12 +234,6 @@ INT_PTR CALLBACK PlaneChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 }  // namespace
-
-void PlaneChoiceName(int plane, char* out, int capacity) {
-  if (plane == kPlaneColor) std::snprintf(out, static_cast<size_t>(capacity), "画像");
-  else if (plane == kPlaneAlpha) std::snprintf(out, static_cast<size_t>(capacity), "透明色");
-  else std::snprintf(out, static_cast<size_t>(capacity), "アルファ%d", plane - 1);
-}
 
 int ShowFixAlphaDlg(HWND owner, CanvData* canvas, int layer) {
   if (!canvas || !CanvLayerExists(canvas, layer)) return 0;

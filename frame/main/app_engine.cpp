@@ -180,6 +180,8 @@ int AppInitEngine(HWND frame) {
   if (env.selHistLimit >= 100) env.selHistLimit = 100;
   if (env.selHistLimit <= 5) env.selHistLimit = 5;
   env.selChannelOption = 0;
+  env.afterShape = 0;
+  for (auto& pair : app.numberTable) pair[0] = pair[1] = -1;
   paint.CurColor = env.savedColor;
   paint.pen = env.savedPen;
 
