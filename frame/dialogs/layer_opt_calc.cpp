@@ -21,10 +21,10 @@ bool LayerOptBegin(LayerOptSession* s, CanvData* canvas, int planeIndex, int32_t
   if (!canvas || !PlaneIndexValid(planeIndex) || !CanvLayerExists(canvas, PlaneLayerOf(planeIndex))) return false;
   s->canvas = canvas;
   s->planeIndex = PlaneIndexOf(PlaneLayerOf(planeIndex), kPlaneColor);
-  s->backup = *LayerOptRecord(s);
+  for (int p = 0; p < kPlanesPerLayer; ++p) s->backup[p] = canvas->planes[PlaneLayerOf(s->planeIndex)][p];
   s->savedCurPlane = canvas->curPlane;
   s->savedDim = *dimOption;
-  s->opacity = 100 - LayerOptPercentOf(s->backup.transparency);
+  s->opacity = 100 - LayerOptPercentOf(s->backup[kPlaneColor].transparency);
   s->opacityChanged = 0;
   canvas->curPlane = s->planeIndex;
   *dimOption = 1;
@@ -48,6 +48,7 @@ namespace {
 void MoveLayer(LayerOptSession* s, int x, int y) {
   PlaneData* planes = s->canvas->planes[PlaneLayerOf(s->planeIndex)];
   for (int p = 0; p < kPlanesPerLayer; ++p) {
+    if (p != kPlaneColor && !planes[p].image) continue;
     planes[p].x = x;
     planes[p].y = y;
   }
@@ -65,10 +66,8 @@ void LayerOptSetY(LayerOptSession* s, int y) {
 
 void LayerOptEnd(LayerOptSession* s, bool ok, int32_t* dimOption) {
   if (ok) CanvSetModified(s->canvas);
-  else {
-    *LayerOptRecord(s) = s->backup;
-    MoveLayer(s, s->backup.x, s->backup.y);
-  }
+  else
+    for (int p = 0; p < kPlanesPerLayer; ++p) s->canvas->planes[PlaneLayerOf(s->planeIndex)][p] = s->backup[p];
   s->canvas->curPlane = s->savedCurPlane;
   *dimOption = s->savedDim;
 }

@@ -30,7 +30,7 @@ int LayerOptOpacityAt(int x, int width);
 struct LayerOptSession {
   CanvData* canvas;
   int32_t planeIndex;     // the layer's colour plane
-  PlaneData backup;       // the whole record before the opening
+  PlaneData backup[kPlanesPerLayer];  // the layer's records before the opening
   int32_t savedCurPlane;  // the canvas's current plane before the opening
   int32_t savedDim;       // the dim option before the opening
   int32_t opacity;        // 0..100

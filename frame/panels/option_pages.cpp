@@ -414,7 +414,7 @@ void LayOutIcons(HWND panel, const IconPanel* p) {
   GetClientRect(panel, &r);
   const bool alongRow = r.right > r.bottom;
   for (int i = 0; i < p->count; ++i) {
-    const POINT at = IconButtonPos(i, p->perLine, alongRow, p->gapAfter);
+    const IconPos at = IconButtonPos(i, p->perLine, alongRow, p->gapAfter);
     MoveWindow(GetDlgItem(panel, i), at.x, at.y, kIconSide, kIconSide, TRUE);
   }
 }

@@ -7,12 +7,12 @@
 #include "core/model/sel_records.h"
 #include "frame/dialogs/plane_names.h"
 
-POINT IconButtonPos(int index, int perLine, bool alongRow, int gapAfter) {
+IconPos IconButtonPos(int index, int perLine, bool alongRow, int gapAfter) {
   const int line = index / perLine;
   int along = index % perLine;
   if (gapAfter >= 0 && index > gapAfter) ++along;
   const int a = 2 + along * kIconSide, b = 2 + line * kIconSide;
-  return alongRow ? POINT{a, b} : POINT{b, a};
+  return alongRow ? IconPos{a, b} : IconPos{b, a};
 }
 
 bool SelKindCanFill(int kind) {

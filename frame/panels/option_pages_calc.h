@@ -4,14 +4,16 @@
 // its layer and plane buttons. Pure functions.
 #pragma once
 
-#include <windows.h>
-
 constexpr int kIconSide = 22;
+
+struct IconPos {
+  int x, y;
+};
 
 // The top-left corner of button index: from (2, 2), perLine to a row when
 // the panel runs along a row (else to a column); with gapAfter >= 0 the
 // buttons after that index stand one button further on.
-POINT IconButtonPos(int index, int perLine, bool alongRow, int gapAfter);
+IconPos IconButtonPos(int index, int perLine, bool alongRow, int gapAfter);
 
 // Whether the committed selection of this kind can be filled or stroked
 // from the fill and stroke panel.
