@@ -119,6 +119,63 @@ Driver::~Driver() {
   if (m_thread.joinable()) m_thread.join();
 }
 
+void Type(HWND dialog, int id, const char* text) {
+  SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void ClickNow(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void Spin(HWND dialog, int barId, WPARAM code) {
+  SendMessageA(dialog, WM_VSCROLL, code, reinterpret_cast<LPARAM>(GetDlgItem(dialog, barId)));
+}
+
+bool Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points) {
+  if (points.empty()) return;
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  SetCursorPos(points[0].x, points[0].y);
+  Sleep(50);
+  input.mi.dwFlags = downFlag;
+  SendInput(1, &input, sizeof(input));
+  Sleep(150);
+  for (size_t i = 1; i < points.size(); ++i) {
+    SetCursorPos(points[i].x, points[i].y);
+    Sleep(120);
+  }
+  input.mi.dwFlags = downFlag * 2;
+  SendInput(1, &input, sizeof(input));
+  Sleep(150);
+}
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+
+int RunDialog(const char* caption, const std::function<void(HWND)>& steps, const std::function<int()>& show,
+              bool* found) {
+  bool seen = false;
+  int answer = 0;
+  {
+    Driver driver([&] {
+      HWND dialog = FindWindowOfProcess("#32770", caption);
+      if (!dialog) return;
+      seen = true;
+      steps(dialog);
+    });
+    answer = show();
+  }
+  if (found) *found = seen;
+  return answer;
+}
+
 std::vector<std::string> ListBoxLinesOfBox(const char* caption, int listId, int button,
                                            const std::function<void()>& show) {
   std::vector<std::string> lines;
