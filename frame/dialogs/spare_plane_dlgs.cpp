@@ -41,23 +41,27 @@ struct FixAlpha {
   int layer;
 };
 
+// The plane last clicked among the chosen ones, shown in the view; null
+// when none is chosen.
+c_Vms* ChosenMask(HWND dialog, const FixAlpha* run) {
+  HWND list = GetDlgItem(dialog, IDC_LIST);
+  const LRESULT caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+  if (caret < 0 || SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(caret), 0) <= 0) return nullptr;
+  return run->canvas->planes[run->layer][ItemData(list, true, static_cast<int>(caret))].image;
+}
+
 void ShowChosenMasks(HWND dialog, const FixAlpha* run) {
   HWND list = GetDlgItem(dialog, IDC_LIST);
   const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
   char caption[128] = "";
-  c_Vms* shown = nullptr;
   for (LRESULT i = 0; i < count; ++i) {
     if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
     char entry[8];
     std::snprintf(entry, sizeof(entry), "%d ", static_cast<int>(i));
     if (std::strlen(caption) + std::strlen(entry) < sizeof(caption)) std::strcat(caption, entry);
-    shown = run->canvas->planes[run->layer][ItemData(list, true, static_cast<int>(i))].image;
   }
-  const LRESULT caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
-  if (caret >= 0 && SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(caret), 0) > 0)
-    shown = run->canvas->planes[run->layer][ItemData(list, true, static_cast<int>(caret))].image;
   SetWindowTextA(dialog, caption);
-  PreviewDrawImage(GetDlgItem(dialog, IDC_FIXALP_VIEW), shown, kNoneChosen);
+  PreviewDrawImage(GetDlgItem(dialog, IDC_FIXALP_VIEW), ChosenMask(dialog, run), kNoneChosen);
 }
 
 INT_PTR CALLBACK FixAlphaProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,7 +86,7 @@ INT_PTR CALLBACK FixAlphaProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_PAINT:
       PaintDialog(dialog);
-      ShowChosenMasks(dialog, run);
+      PreviewDrawImage(GetDlgItem(dialog, IDC_FIXALP_VIEW), ChosenMask(dialog, run), kNoneChosen);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDC_LIST && HIWORD(wParam) == LBN_SELCHANGE) ShowChosenMasks(dialog, run);
