@@ -67,6 +67,10 @@ INT_PTR CALLBACK AboutFrontProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
       EndDialog(GetParent(window), 0);
       return TRUE;
+    case WM_COMMAND:
+      // Esc on the picture closes the box as its close box does.
+      if (LOWORD(wParam) == IDCANCEL) EndDialog(GetParent(window), 0);
+      return TRUE;
   }
   return FALSE;
 }
