@@ -1,15 +1,10 @@
 // The about box: the title picture with the build text, over a backing
 // window that shows as a 4-pixel shadow below and to the right.
 #include <cstdio>
-#include <cstring>
 
-#include "core/base/str_util.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
-#include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
-#include "frame/controls/strings.h"
-#include "frame/controls/text_draw.h"
 #include "frame/dialogs/dlg_run.h"
 #include "frame/dialogs/small_dlgs.h"
 #include "frame/dialogs/splash.h"
@@ -32,21 +27,10 @@ SYSTEMTIME ProgramWritten() {
   return local;
 }
 
-const char* TitleBitmap() { return CompareNoCase(LoadStr(IDS_LOCALE), "Japanese") == 0 ? "title" : "title_e"; }
-
 void PaintFront(HWND window) {
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  EndPaint(window, &ps);
-  RECT r;
-  GetClientRect(window, &r);
-  HDC dc = GetDC(window);
-  DrawResBitmap(TitleBitmap(), dc, 0, 0, r.right, r.bottom, SRCCOPY);
   char text[128];
   AboutBuildText(ProgramWritten(), text, sizeof(text));
-  DrawTextAt(dc, 64, 124, 16, text, RGB(255, 255, 255), nullptr, nullptr);
-  GdiRectFrame(dc, 0, 0, r.right - 1, r.bottom - 1, RGB(48, 48, 48));
-  ReleaseDC(window, dc);
+  SplashPaintPicture(window, text);
 }
 
 INT_PTR CALLBACK AboutFrontProc(HWND window, UINT message, WPARAM wParam, LPARAM) {

@@ -35,6 +35,16 @@ bool DlgIsClose(UINT message, WPARAM wParam) {
          (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
 }
 
+bool DlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, INT_PTR cancelled) {
+  if (DlgIsClose(message, wParam)) {
+    EndDialog(dialog, cancelled);
+    return true;
+  }
+  if (message != WM_PAINT) return false;
+  PaintDialog(dialog);
+  return true;
+}
+
 void DlgIntFieldsShow(HWND dialog, const DlgIntField* fields, int count) {
   for (int i = 0; i < count; ++i) SetWindowInt(GetDlgItem(dialog, fields[i].edit), *fields[i].value);
 }
@@ -71,23 +81,14 @@ struct ChoiceRun {
 }  // namespace
 
 INT_PTR CALLBACK DlgChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  ChoiceRun* run = reinterpret_cast<ChoiceRun*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  ChoiceRun* run = DlgRunData<ChoiceRun>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<ChoiceRun*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     DlgCheckRadio(dialog, run->choice.first, run->choice.last, run->working);
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, run->choice.cancelled);
-    return TRUE;
-  }
-  if (message == WM_PAINT) {
-    PaintDialog(dialog);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, run->choice.cancelled)) return TRUE;
   if (message != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);
   if (id >= run->choice.first && id <= run->choice.last) {

@@ -23,6 +23,18 @@ void DlgSetTextf(HWND dialog, int id, const char* format, int value);
 // WM_SYSCOMMAND SC_CLOSE.
 bool DlgIsClose(UINT message, WPARAM wParam);
 
+// The record that the opener passed to the dialog, kept in the dialog's
+// user data from WM_INITDIALOG on; null before it.
+template <typename T>
+T* DlgRunData(HWND dialog, UINT message, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+  return reinterpret_cast<T*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+// What most of the dialogs answer alike: Cancel and the close box end the
+// dialog with `cancelled`, WM_PAINT paints the program's dialog frame. True
+// when the message was one of them.
+bool DlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, INT_PTR cancelled);
+
 // A number field: its edit, the spin beside it (0 for none), the value it
 // edits and its bounds.
 struct DlgIntField {

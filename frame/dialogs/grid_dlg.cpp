@@ -29,19 +29,13 @@ void Toggle(HWND dialog, int id, int index) {
 }
 
 INT_PTR CALLBACK GridProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
       DlgIntFieldsShow(dialog, kSteps, kStepCount);
       DlgSetCheck(dialog, IDC_GRID_SNAP, g_grid[kGridSnap] != 0);
       DlgSetCheck(dialog, IDC_GRID_INVERT, g_grid[kGridOption] != 0);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_VSCROLL:
       DlgIntFieldsSpin(dialog, kSteps, kStepCount, reinterpret_cast<HWND>(lParam), wParam);

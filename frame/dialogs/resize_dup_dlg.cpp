@@ -90,10 +90,7 @@ void OnSpin(HWND dialog, HWND bar, WPARAM code) {
 }
 
 INT_PTR CALLBACK ResizeDupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG: {
       g_timerId = -1;
@@ -106,9 +103,6 @@ INT_PTR CALLBACK ResizeDupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       SetDlgItemTextA(dialog, IDC_RDUP_SOURCE, text);
       return TRUE;
     }
-    case WM_PAINT:
-      PaintDialog(dialog);
-      return TRUE;
     case WM_TIMER:
       Reformat(dialog);
       return TRUE;

@@ -50,10 +50,7 @@ void LabelLockBoxes(HWND dialog) {
 }
 
 INT_PTR CALLBACK ChanLockProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG: {
       CenterWindow(dialog);
@@ -63,9 +60,6 @@ INT_PTR CALLBACK ChanLockProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
       LabelLockBoxes(dialog);
       return TRUE;
     }
-    case WM_PAINT:
-      PaintDialog(dialog);
-      return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (id == IDC_LOCK_MODE && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -109,17 +103,11 @@ int32_t* DispFlag(int id) {
 }
 
 INT_PTR CALLBACK DispOptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
       for (int id = IDC_DISP_TOOLBAR; id <= IDC_DISP_PANEL; ++id) DlgSetCheck(dialog, id, *DispFlag(id) != 0);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -158,18 +146,12 @@ int g_selMethod = 0;
 const DlgIntField kSelAmountField[] = {{IDC_SELAMT_AMOUNT, IDC_SELAMT_SPIN, &g_selAmount, 1, kSelAmountMax}};
 
 INT_PTR CALLBACK SelAmountProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
       DlgIntFieldsShow(dialog, kSelAmountField, 1);
       DlgCheckRadio(dialog, IDC_SELAMT_DENSITY, IDC_SELAMT_DITHER, g_selMethod);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_VSCROLL:
       DlgIntFieldsSpin(dialog, kSelAmountField, 1, reinterpret_cast<HWND>(lParam), wParam);
@@ -207,24 +189,15 @@ struct NameRun {
 };
 
 INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  NameRun* run = reinterpret_cast<NameRun*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  NameRun* run = DlgRunData<NameRun>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<NameRun*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     SendDlgItemMessageA(dialog, IDC_INPUT_EDIT, EM_LIMITTEXT, kNameBytes - 1, 0);
     SetDlgItemTextA(dialog, IDC_INPUT_EDIT, run->buffer);
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  if (message == WM_PAINT) {
-    PaintDialog(dialog);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   if (message != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);
   if (id == IDC_INPUT_EDIT) {

@@ -22,25 +22,17 @@ struct SizeInput {
 };
 
 INT_PTR CALLBACK AddSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  SizeInput* in = reinterpret_cast<SizeInput*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  SizeInput* in = DlgRunData<SizeInput>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    in = reinterpret_cast<SizeInput*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
   }
   if (!in) return FALSE;
   const DlgIntField fields[] = {{IDC_SIZE_WIDTH, 0, &in->width, 1, in->max},
                                 {IDC_SIZE_HEIGHT, 0, &in->height, 1, in->max}};
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
       DlgIntFieldsShow(dialog, fields, 2);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_COMMAND:
       if (!DlgIntFieldsChange(dialog, fields, 2, LOWORD(wParam), HIWORD(wParam)) && LOWORD(wParam) == IDOK)
@@ -92,23 +84,14 @@ void DeleteFromList(HWND dialog, const SizeList* list) {
 }
 
 INT_PTR CALLBACK SizeListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  const SizeList* list = reinterpret_cast<const SizeList*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  const SizeList* list = DlgRunData<SizeList>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    list = reinterpret_cast<const SizeList*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     FillSizeList(dialog, list);
     return TRUE;
   }
   if (!list) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  if (message == WM_PAINT) {
-    PaintDialog(dialog);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   if (message != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);
   if (id == IDC_LIST && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -143,23 +126,14 @@ void FillNumberList(HWND dialog, const NumberList* list) {
 }
 
 INT_PTR CALLBACK NumberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  NumberList* list = reinterpret_cast<NumberList*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  NumberList* list = DlgRunData<NumberList>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    list = reinterpret_cast<NumberList*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     FillNumberList(dialog, list);
     return TRUE;
   }
   if (!list) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  if (message == WM_PAINT) {
-    PaintDialog(dialog);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
     case IDC_LIST_BUTTON2: {

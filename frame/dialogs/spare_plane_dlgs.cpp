@@ -65,10 +65,8 @@ void ShowChosenMasks(HWND dialog, const FixAlpha* run) {
 }
 
 INT_PTR CALLBACK FixAlphaProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  FixAlpha* run = reinterpret_cast<FixAlpha*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  FixAlpha* run = DlgRunData<FixAlpha>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<FixAlpha*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     HWND list = GetDlgItem(dialog, IDC_LIST);
     for (int p : LayerPlanes(run->canvas, run->layer, kPlaneFirstMask)) {
@@ -150,10 +148,8 @@ void OnLayerChoiceInit(HWND dialog, LayerChoice* run) {
 }
 
 INT_PTR CALLBACK LayerChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  LayerChoice* run = reinterpret_cast<LayerChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  LayerChoice* run = DlgRunData<LayerChoice>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<LayerChoice*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     OnLayerChoiceInit(dialog, run);
     return TRUE;
   }
@@ -201,10 +197,8 @@ struct PlaneChoice {
 };
 
 INT_PTR CALLBACK PlaneChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  PlaneChoice* run = reinterpret_cast<PlaneChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  PlaneChoice* run = DlgRunData<PlaneChoice>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<PlaneChoice*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     HWND list = GetDlgItem(dialog, IDC_LIST);
     int index = 0;
@@ -218,14 +212,8 @@ INT_PTR CALLBACK PlaneChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, run->plane);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, run->plane)) return TRUE;
   switch (message) {
-    case WM_PAINT:
-      PaintDialog(dialog);
-      return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         HWND list = GetDlgItem(dialog, IDC_LIST);

@@ -24,24 +24,16 @@ struct FieldsRun {
 };
 
 INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  FieldsRun* run = reinterpret_cast<FieldsRun*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  FieldsRun* run = DlgRunData<FieldsRun>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    run = reinterpret_cast<FieldsRun*>(lParam);
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     CenterWindow(dialog);
     DlgIntFieldsShow(dialog, run->fields, run->count);
     if (run->extra) run->extra(dialog, run, 0);
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
-    case WM_PAINT:
-      PaintDialog(dialog);
-      return TRUE;
     case WM_VSCROLL:
       DlgIntFieldsSpin(dialog, run->fields, run->count, reinterpret_cast<HWND>(lParam), wParam);
       return TRUE;
@@ -113,18 +105,12 @@ int g_mergeTarget = 0;  // both persist for the run
 int g_mergeAlpha = 0;
 
 INT_PTR CALLBACK LayerMergeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, -1);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, -1)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
       DlgCheckRadio(dialog, IDC_MERGE_TARGET, IDC_MERGE_TARGET + 2, g_mergeTarget);
       DlgCheckRadio(dialog, IDC_MERGE_ALPHA, IDC_MERGE_ALPHA + 2, g_mergeAlpha);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -151,16 +137,10 @@ void DrawColourButton(const DRAWITEMSTRUCT* item) {
 }
 
 INT_PTR CALLBACK BgColorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgCommonMessage(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       CenterWindow(dialog);
-      return TRUE;
-    case WM_PAINT:
-      PaintDialog(dialog);
       return TRUE;
     case WM_DRAWITEM: {
       const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
