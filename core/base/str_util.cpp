@@ -3,19 +3,11 @@
 #include <cstring>
 
 #include "core/base/dbcs.h"
+#include "core/base/dbcs_scan.h"
 
 namespace {
 
 unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-// Offset of the last occurrence of an ASCII byte outside double-byte
-// characters, -1 when absent.
-int FindLastChar(const char* text, char c) {
-  int found = -1;
-  for (const char* p = text; *p; p = DbcsNext(p))
-    if (*p == c) found = static_cast<int>(p - text);
-  return found;
-}
 
 // Compares length bytes (or up to the end of either text) ignoring case.
 int CompareNoCaseN(const char* a, const char* b, size_t length) {
@@ -59,7 +51,7 @@ float TruncHundredth(float value) {
 }
 
 int SplitPath(const char* path, char* folder, char* name) {
-  int at = FindLastChar(path, '\\');
+  int at = StrFindLastChar(path, '\\');
   if (at < 0) return 0;
   size_t folderLength = DbcsFitLength(path, static_cast<size_t>(at) < kPathMax - 1 ? at : kPathMax - 1);
   std::memcpy(folder, path, folderLength);
@@ -69,7 +61,7 @@ int SplitPath(const char* path, char* folder, char* name) {
 }
 
 void ShortenPath(const char* path, char* out) {
-  int at = FindLastChar(path, '\\');
+  int at = StrFindLastChar(path, '\\');
   if (at < 0 || at <= 16) {
     DbcsCopy(out, kPathMax, path);
     return;
@@ -98,7 +90,7 @@ int IsCameraCardPath(const char* path) {
 }
 
 int FileExtEquals(const char* name, const char* extension) {
-  int dot = FindLastChar(name, '.');
+  int dot = StrFindLastChar(name, '.');
   if (dot < 0) return 0;
   return CompareNoCase(name + dot + 1, extension) == 0 ? 1 : 0;
 }
@@ -128,6 +120,6 @@ void BangToBlanks(char* text) {
 
 void CopyFileExt(const char* name, char* out, int capacity) {
   if (capacity <= 0) return;
-  int dot = FindLastChar(name, '.');
+  int dot = StrFindLastChar(name, '.');
   DbcsCopy(out, static_cast<size_t>(capacity), dot < 0 ? "" : name + dot + 1);
 }

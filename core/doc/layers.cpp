@@ -185,6 +185,7 @@ void CanvFreeLayers(CanvData* canvas) {
   for (auto& layer : canvas->planes)
     for (PlaneData& p : layer) PlaneFreeImages(&p);
   g_Vms.VmsFree(&canvas->selMask);
+  g_Vms.VmsFree(&canvas->selMaskBase);
 }
 
 void PlaneClearDbl(CanvData* canvas) {

@@ -13,6 +13,8 @@ class PlatLock;
 
 constexpr int kAppFolderMax = 256;
 constexpr int kPopupMenuCount = 23;
+// The place of zkAreaMenu among the popup menus the start-up loads.
+constexpr int kPopupAreaMenu = 22;
 constexpr int kSizeListRoom = 55;  // 50 entries used, -1 = empty
 constexpr int kStartFolderBytes = 265;
 
@@ -54,6 +56,8 @@ struct AppState {
   int32_t strokeFlag;
   int32_t shapeSize;                  // 1..100, set by the pen-size page
   int32_t shapeTip;                   // 0 round, 1 square
+  int32_t fillMode;                   // 1 while a selection is filled: the brush sources honour the mask
+  int32_t noAlphaUpdate;              // 1 = the row blend leaves the layer alpha as it is
   int32_t numberTable[kSizeListRoom - 5][2];  // pairs of the number-list dialog; -1 ends a column
 };
 
@@ -63,3 +67,8 @@ extern EnvData g_EnvData;
 // Creates the history lock when it does not exist yet, and deletes it.
 void AppHistoryLockCreate();
 void AppHistoryLockDelete();
+
+// Frees the paint-source images of the paint settings (the pattern image
+// and its alpha, the layer snapshot pair); pattern mode 0, and no restore
+// source any more.
+void PaintSourcesFree();

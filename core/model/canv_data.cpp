@@ -51,3 +51,14 @@ void CanvDataInit(CanvData* record, HWND window, const CanvLayerGeom* layers, in
   record->rememberedPlane = -1;
   record->reservedFlag = 0;
 }
+
+int CanvGridSnap(int v, int step, int offset) {
+  if (step <= 0) return v;
+  return ((v + step / 2) / step) * step + offset % step;
+}
+
+void CanvSnapPoint(const CanvData* canvas, int* x, int* y, int offsetX, int offsetY) {
+  if (!canvas->grid[kGridSnap] || !canvas->grid[kGridShown]) return;
+  *x = CanvGridSnap(*x, canvas->grid[kGridStepX], offsetX);
+  *y = CanvGridSnap(*y, canvas->grid[kGridStepY], offsetY);
+}

@@ -58,12 +58,22 @@ struct CanvData {
   int32_t undoHistory[kUndoRoom];  // plane indexes of the last edits
   int32_t undoPos;        // entries currently applied
   int32_t undoCount;      // entries recorded
+  SelMask* selMaskBase;   // a mask-only selection's mask before feathering; null otherwise
 };
 
 // The plane record of a plane index (which the caller has checked).
 inline PlaneData* CanvPlane(CanvData* canvas, int planeIndex) {
   return &canvas->planes[planeIndex / kPlanesPerLayer][planeIndex % kPlanesPerLayer];
 }
+
+// One axis of grid snapping: ((v + step / 2) / step) * step + offset % step,
+// integer division truncating toward zero. A step of 0 or less snaps
+// nothing and gives v unchanged.
+int CanvGridSnap(int v, int step, int offset);
+
+// Snaps the image point to the canvas's grid when its snap and shown flags
+// are both set; the offsets keep a grab point off the grid lines.
+void CanvSnapPoint(const CanvData* canvas, int* x, int* y, int offsetX, int offsetY);
 
 // Geometry of one layer of a new canvas.
 struct CanvLayerGeom {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/vms/debug_print.h"
+#include "core/base/debug_print.h"
 
 namespace {
 constexpr uint32_t kFallbackAllocUnit = 16384;

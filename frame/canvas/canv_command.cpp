@@ -50,7 +50,6 @@ namespace {
 constexpr char kTooManyLayers[] = "レイヤー枚数はベースレイヤーを含めて128枚までです。";
 constexpr char kLayerAddFailed[] = "レイヤーの追加に失敗しました。";
 
-constexpr int kToneShapeChoices = 15;
 constexpr UINT kExifReloadMsg = WM_USER + 18;
 constexpr int kNewLayerUndoDepth = 30;
 // Colour planes keep four bytes a pixel (24-bit ones too).
@@ -76,8 +75,8 @@ void Prologue(CanvData* canvas, int id) {
   ForgetBrushOutline(canvas);
   g_CanvBusy = 1;
   if (CanvCommandRebuildsSelMask(id)) CanvUpdateSelMask(canvas);
-  std::fill(ToneChoice, ToneChoice + kToneShapeChoices, 0);
-  if (canvas->selShapes[kSelCommitted].kind == kSelKindGradEllipse) ToneChoice[kToneEllipseIn] = 1;
+  std::fill(g_ToneMask.Choice, g_ToneMask.Choice + kToneCanvasChoices, 0);
+  if (canvas->selShapes[kSelCommitted].kind == kSelKindGradEllipse) g_ToneMask.Choice[ToneEllipseIn] = 1;
 }
 
 void Epilogue(CanvData* canvas) {
@@ -253,14 +252,14 @@ void ClearExif(HWND window, CanvData* canvas) {
 
 void GradationFill(HWND window, CanvData* canvas) {
   int32_t kept[kToneChoiceCount];
-  std::copy(ToneChoice, ToneChoice + kToneChoiceCount, kept);
+  std::copy(g_ToneMask.Choice, g_ToneMask.Choice + kToneChoiceCount, kept);
   if (ToneDlg(window)) {
     UndoLevel(canvas);
     const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
     PaintFillRect(canvas, 2, plane->x, plane->y, plane->x + plane->width - 1, plane->y + plane->height - 1);
     CanvSetModified(canvas);
   }
-  std::copy(kept, kept + kToneChoiceCount, ToneChoice);
+  std::copy(kept, kept + kToneChoiceCount, g_ToneMask.Choice);
 }
 
 // Every row of an image set to one byte value.

@@ -15,6 +15,7 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/test_hook.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
 #include "tools/paste/paste.h"
@@ -70,14 +71,15 @@ bool CloneLacksSource() {
   return true;
 }
 
-// A snapshot that was taken from other planes than the current one and the
-// one after it.
+// A snapshot that was taken from other planes than the current one and,
+// on a colour plane, the layer alpha after it (a snapshot of another plane
+// keeps no alpha).
 bool SnapshotFromElsewhere(CanvData* canvas) {
   const PaintState& paint = Paint();
   if (!paint.snapshotImage) return false;
-  const int next = canvas->curPlane + 1;
+  const bool colour = PlaneNumberOf(canvas->curPlane) == kPlaneColor;
   c_Vms* current = CanvPlane(canvas, canvas->curPlane)->image;
-  c_Vms* after = PlaneIndexValid(next) ? CanvPlane(canvas, next)->image : nullptr;
+  c_Vms* after = colour ? CanvPlane(canvas, canvas->curPlane + 1)->image : nullptr;
   return paint.snapshotColorPlane != current || paint.snapshotAlphaPlane != after;
 }
 
@@ -193,7 +195,7 @@ void OnLeftDown(HWND window, CanvData* canvas, int x, int y) {
   if (LayResizeOpenOn(canvas)) {
     LayResizeLeftDown(canvas, x, y);
   } else if (Paint().PenKind == kCloneKind && KeyHeld(VK_SHIFT)) {
-    PenCloneSetSource(window);
+    PenCloneSetSource(canvas);
   } else if (KeyHeld(VK_CONTROL) && Paint().ToolId != CMD_TOOL_LAYER) {
     CanvPickLayer(canvas, 0);
     redraw = false;
@@ -203,6 +205,7 @@ void OnLeftDown(HWND window, CanvData* canvas, int x, int y) {
     redraw = LeftByTool(canvas, x, y);
   }
   if (redraw) OutlineAtLast(canvas);
+  TestHookLog("left press served");
 }
 
 void OnRightDown(CanvData* canvas, int x, int y) {
@@ -215,6 +218,7 @@ void OnRightDown(CanvData* canvas, int x, int y) {
     OutlineAtLast(canvas);
     RightByTool(canvas, x, y);
   }
+  TestHookLog("right press served");
 }
 
 void OnMouseMove(CanvData* canvas, int x, int y) {

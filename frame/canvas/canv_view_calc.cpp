@@ -13,17 +13,6 @@ constexpr int kScrollMargin = 8;   // grey margin on each side of the picture
 
 }  // namespace
 
-int CanvGridSnap(int v, int step, int offset) {
-  if (step <= 0) return v;
-  return ((v + step / 2) / step) * step + offset % step;
-}
-
-void CanvSnapPoint(const CanvData* canvas, int* x, int* y, int offsetX, int offsetY) {
-  if (!canvas->grid[kGridSnap] || !canvas->grid[kGridShown]) return;
-  *x = CanvGridSnap(*x, canvas->grid[kGridStepX], offsetX);
-  *y = CanvGridSnap(*y, canvas->grid[kGridStepY], offsetY);
-}
-
 int CanvClampLayerPos(int position, int canvasSize) {
   if (position + canvasSize < kLayerReach) position = kLayerReach - canvasSize;
   if (position > canvasSize - kLayerReach) position = canvasSize - kLayerReach;

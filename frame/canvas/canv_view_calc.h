@@ -1,18 +1,9 @@
-// The arithmetic of the canvas view that needs no window: grid snapping of a
-// cursor point, the limits of a dragged layer, the layer under a point, the
+// The arithmetic of the canvas view that needs no window: the limits of a dragged layer, the layer under a point, the
 // scroll steps and ranges of the scroll container and the drag-zoom step.
 #pragma once
 
-struct CanvData;
-
-// One axis of grid snapping: ((v + step / 2) / step) * step + offset % step,
-// integer division truncating toward zero. A step of 0 or less snaps
-// nothing and gives v unchanged.
-int CanvGridSnap(int v, int step, int offset);
-
-// Snaps the image point to the canvas's grid when its snap and shown flags
-// are both set; the offsets keep a grab point off the grid lines.
-void CanvSnapPoint(const CanvData* canvas, int* x, int* y, int offsetX, int offsetY);
+// The grid snapping of a point lives with the canvas record's grid.
+#include "core/model/canv_data.h"
 
 // A dragged layer's new position on one axis, kept so that at least 10
 // pixels of the canvas side stay reachable: 10 - size .. size - 10.

@@ -30,12 +30,7 @@ void HlsFromRgb(CurColorRec& c) { RgbToHls(c.r, c.g, c.b, &c.hlsH, &c.hlsL, &c.h
 
 void SetCurColor(int source) {
   PaintState& paint = g_AppState.paint;
-  g_Vms.VmsFree(&paint.patternImage);
-  g_Vms.VmsFree(&paint.patternAlpha);
-  g_Vms.VmsFree(&paint.snapshotImage);
-  g_Vms.VmsFree(&paint.snapshotAlpha);
-  paint.patternMode = 0;
-  g_EnvData.patternSource = 0;
+  PaintSourcesFree();
 
   CurColorRec& c = paint.CurColor;
   switch (source) {

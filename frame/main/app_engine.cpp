@@ -19,6 +19,7 @@
 #include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_wnd.h"
+#include "frame/canvas/paint_host_win.h"
 #include "frame/canvas/ruler_wnd.h"
 #include "frame/controls/files.h"
 #include "frame/controls/temp_files.h"
@@ -31,6 +32,7 @@
 #include "res/ids.h"
 #include "tools/preset/preset.h"
 #include "tools/select/select.h"
+#include "tools/stroke/paint_host.h"
 #include "tools/text/text.h"
 #include "tools/tip/tip.h"
 #include "tools/tone/tone.h"
@@ -194,7 +196,12 @@ int AppInitEngine(HWND frame) {
 
   PlugInit(frame);
   env.strokeWait = 1;
-  PenTipBuild(0, 1);
+  // The tip of the current preset, and the display windows as the
+  // painting engine's host.
+  paint.tipHigh = paint.tipLow = nullptr;
+  PenTipBuild(1);
+  g_SelAfterShape = 0;
+  PaintHostSet(CanvPaintHost());
   // The faces' character sets, which every text drawing of the frame needs.
   TextSetInit();
   char folder[MAX_PATH];
@@ -210,6 +217,7 @@ int AppExitCleanup() {
   // folder is none of its business.
   TempFileDeleteAll();
   PenTipFree();
+  SelMgrFree();
   TextSetFree();
   DeleteGdi(&g_dialogBack);
   DeleteGdi(&g_paletteBrush);

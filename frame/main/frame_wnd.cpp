@@ -14,10 +14,12 @@
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/port/status_msg.h"
+#include "core/dib/dib.h"
 #include "core/vms/vms.h"
 #include "frame/bars/status_bar.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
+#include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -34,9 +36,31 @@
 #include "io/icm/icm.h"
 #include "io/scan/scan.h"
 #include "res/ids.h"
+#include "tools/stroke/paint_rand.h"
 #include "tools/tablet/tablet.h"
 
 namespace {
+
+// The test hook's picture of the active canvas: its current layer's colour
+// or alpha plane, or its selection mask.
+void TestHookDump(WPARAM what) {
+  CanvData* canvas = CanvGetActive();
+  c_Vms* image = nullptr;
+  if (canvas && PlaneIndexValid(canvas->curPlane)) {
+    const int layer = PlaneLayerOf(canvas->curPlane);
+    if (what == 0) image = canvas->planes[layer][kPlaneColor].image;
+    if (what == 1) image = canvas->planes[layer][kPlaneAlpha].image;
+    if (what == 2) image = canvas->selMask;
+  }
+  const int n = static_cast<int>(what);
+  if (!image) {
+    TestHookLog("dump %d none", n);
+    return;
+  }
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof(path), "%stesthook%d.bmp", g_AppState.programFolder, n);
+  TestHookLog("dump %d %s", n, g_Dib.SaveBmp(image, path) ? "written" : "failed");
+}
 
 constexpr UINT kTimerMs = 500;
 constexpr DWORD kSplashMs = 4000;
@@ -365,6 +389,12 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         HWND canvas = CanvCreateWindow();
         TestHookLog("test canvas %s", canvas ? "made" : "refused");
       }
+      return 0;
+    case kTestHookDumpMsg:
+      if (TestHookOn()) TestHookDump(wParam);
+      return 0;
+    case kTestHookSeedMsg:
+      if (TestHookOn()) PaintRandSeed(static_cast<uint32_t>(wParam));
       return 0;
     case kTabletInfoChangeMsg:
       TabletCursorInfo();

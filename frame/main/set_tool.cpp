@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
-#include "core/doc/layer_io.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/port/status_msg.h"
@@ -25,6 +23,7 @@
 #include "res/ids.h"
 #include "tools/paste/paste.h"
 #include "tools/select/select.h"
+#include "tools/stroke/stroke.h"
 #include "tools/tone/tone.h"
 
 namespace {
@@ -35,30 +34,6 @@ void FreeSources(PaintState& paint) {
     g_Vms.VmsFree(image);
 }
 
-// The layer snapshot of tool 20518: the current plane as a 24-bit image of
-// the canvas's size and, for a colour plane, the layer's alpha beside it.
-void TakeSnapshot(CanvData* canvas, PaintState& paint) {
-  PlaneData* colour = &canvas->planes[PlaneLayerOf(canvas->curPlane)][0];
-  paint.snapshotColorPlane = colour->image;
-  paint.snapshotAlphaPlane = canvas->planes[PlaneLayerOf(canvas->curPlane)][1].image;
-  paint.snapshotX = colour->x;
-  paint.snapshotY = colour->y;
-  int w = canvas->width, h = canvas->height;
-  paint.snapshotImage = g_Vms.VmsCreate(w, h, 24, 255, 0);
-  bool colourPlane = PlaneNumberOf(canvas->curPlane) == 0;
-  if (colourPlane) paint.snapshotAlpha = g_Vms.VmsCreate(w, h, 8, 255, 0);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-  for (int y = 0; y < h; ++y) {
-    if (paint.snapshotImage) {
-      g_LayerIo.PlaneReadRow(canvas, y, 0, w - 1, row.data());
-      g_Vms.VmsWriteRow(paint.snapshotImage, y, 0, w - 1, row.data());
-    }
-    if (paint.snapshotAlpha) {
-      g_LayerIo.LayerReadPlaneRow(canvas, y, 0, w - 1, row.data(), 1);
-      g_Vms.VmsWriteRow(paint.snapshotAlpha, y, 0, w - 1, row.data());
-    }
-  }
-}
 
 void RepaintToolButtons(int tool) {
   if (HWND button = ToolBarButtonOf(tool)) RefreshWindow(button);
@@ -152,7 +127,7 @@ void SetTool(int tool, int source) {
       break;
     case CMD_TOOL_ERASER:
       FreeSources(paint);
-      TakeSnapshot(canvas, paint);
+      PenSnapshot(canvas);
       paint.PenKind = 7;
       env.patternSource = 1;
       break;

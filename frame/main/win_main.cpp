@@ -23,6 +23,7 @@
 #include "frame/main/single_instance.h"
 #include "io/scan/scan.h"
 #include "res/ids.h"
+#include "tools/select/select.h"
 
 namespace {
 
@@ -31,12 +32,15 @@ constexpr SIZE_T kRimPenLogBytes = 1025600;
 // the program puts there ("pattern\00000_t.bmp", "palette\pal.env.tmp", ...).
 constexpr size_t kFolderNameRoom = 40;
 
-const char* const kPopupNames[kPopupMenuCount] = {
+constexpr const char* kPopupNames[kPopupMenuCount] = {
     "zkTapSubMenu",    "zkPalPage",       "zkPenPage",         "vuNewZel",      "zkChannelModeMenu",
     "zkDraftPoly",     "zkPalMenu",       "zkPlaneMenu",       "zkPasteMenu",   "zkDispMenu",
     "zkDispMenu2",     "zkFileColorMenu", "zkSextChannel",     "zkSextExt",     "zkLoopeZoom",
     "zkLoopeSize",     "zkLayPartsMenu",  "zkLayPartsMenu2",   "zkLayPartsMenuAlp", "zkBeziePegSub",
     "zkBezieLineSub",  "zkObjectSubMenu", "zkAreaMenu"};
+
+constexpr bool SameName(const char* a, const char* b) { return *a == *b && (!*a || SameName(a + 1, b + 1)); }
+static_assert(SameName(kPopupNames[kPopupAreaMenu], "zkAreaMenu"), "the area menu's place among the popup menus");
 
 struct MenuBitmap {
   const char* name;
@@ -164,8 +168,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     return 0;
   }
 
-  // The tooltip's save area is made before any window exists.
+  // The tooltip's save area and the selection manager are made before any
+  // window exists.
   g_ScreenTip.Init();
+  SelMgrInit();
   if (!FindProgramFolder()) return 0;
   if (!AppRegisterClasses(instance)) return 0;
   SettingsLoadAll();

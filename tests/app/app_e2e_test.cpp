@@ -296,6 +296,7 @@ TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
       {"env_.env", 2864},   {"palette\\pal.env", 18560}, {"fhist.dat", 2048}, {"initdir.dat", 265},
       {"pen.dat", 6400},    {"pensize.dat", 5},          // "1 1" and CR LF
       {"canvsize.dat", 91},                              // the ten built-in sizes
+      {"tone.dat", 1536},                                // six texture paths
   };
   for (const Case& f : files) EXPECT_EQ(FileSize(s_folder->File(f.name)), f.size) << f.name;
   EXPECT_EQ(FileSize(s_folder->File("other.tmp")), 0) << "another program's file was deleted";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/plat/plat.h"
-#include "core/vms/debug_print.h"
+#include "core/base/debug_print.h"
 #include "tests/rig/test_folder.h"
 
 #ifdef _WIN32

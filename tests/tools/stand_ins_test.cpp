@@ -1,4 +1,5 @@
-// The stand-ins keep the frame working: nothing selected, nothing started.
+// The stand-ins keep the frame working: no paste or text starts, the
+// selection commands and shapes that are not written change nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +8,6 @@
 #include "tools/select/select.h"
 #include "tools/stroke/stroke.h"
 #include "tools/text/text.h"
-#include "tools/tip/tip.h"
 
 namespace {
 
@@ -17,14 +17,13 @@ TEST(ToolStandIns, NothingIsSelectedAndNothingStarts) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], kSelMaskSelected);
   EXPECT_EQ(row[8], 0xAA);  // exactly x1 - x0 + 1 bytes
   EXPECT_EQ(SelMaskReadRow(nullptr, 0, 5, 4, row.data()), 1);
-  int area = -1, outline = -1;
-  SelKindClass(nullptr, &area, &outline);
-  EXPECT_EQ(area, 1);
-  EXPECT_EQ(outline, 0);
+  EXPECT_EQ(SelPolyRClick(nullptr, 20018, 1), 0);
+  EXPECT_EQ(SelLayerPopup(nullptr), 0);
+  EXPECT_EQ(SelBoxToBezie(nullptr), 0);
+  EXPECT_EQ(DrfRead(nullptr, 1), 0);
   EXPECT_EQ(PasteStart(nullptr, 0, nullptr), 0);
   EXPECT_EQ(PastePopup(nullptr), 0);
   PasteEnd(nullptr);
-  EXPECT_EQ(SelMouseDown(nullptr), 0);
   EXPECT_NE(TextDlg(nullptr, nullptr), 0);
   EXPECT_NE(TextDlg(nullptr, nullptr), 1);
   c_Vms* image = reinterpret_cast<c_Vms*>(1);
@@ -32,15 +31,14 @@ TEST(ToolStandIns, NothingIsSelectedAndNothingStarts) {
   EXPECT_EQ(TextRenderMask(&image, &mask, 0), 0);
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(mask, nullptr);
-  EXPECT_LT(PenCloneSrcX, -1000);
-  EXPECT_GE(PenTipSize(), 1);
 }
 
-TEST(ToolStandIns, StrokesPaintNothingAndEndWithTheButton) {
-  // With no button held the loops return at once.
-  EXPECT_EQ(PaintStroke(nullptr, 0, 0, 0), 1);
-  EXPECT_EQ(PaintStroke(nullptr, 0, 0, 1), 0);  // no layer snapshot to restore from
-  EXPECT_EQ(PaintStrokeDabs(nullptr, 0, 0, 1, 1, 0), 0);
+TEST(ToolStandIns, TheRimPenAndTheEyedropperEndWithTheButton) {
+  // With no button held they return at once, having painted nothing.
+  EXPECT_EQ(PaintStrokeRim(nullptr, 0), 0);
+  EXPECT_EQ(PaintStrokeTablet(nullptr, 1), 0);
+  PaintSpoit(nullptr, 1);
+  PaintSpoit(nullptr, 0);
 }
 
 }  // namespace

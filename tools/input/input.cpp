@@ -1,37 +1,45 @@
-#include <windows.h>
-
 #include "tools/input/input.h"
 
 namespace {
-short SystemKeyState(int key) { return GetAsyncKeyState(key); }
+// Virtual keys and buttons as the system numbers them.
+constexpr int kKeyLButton = 0x01;
+constexpr int kKeyRButton = 0x02;
+constexpr int kKeyMButton = 0x04;
 constexpr int kKeyQ = 0x51;
+constexpr int kKeyApps = 0x5D;
 }  // namespace
 
 c_Input g_Input;
 
-c_Input::c_Input() : c_Input(GetSystemMetrics(SM_SWAPBUTTON) ? 1 : 0, SystemKeyState) {}
+c_Input::c_Input() : c_Input(InputSystemSeam()) {}
 
-void c_Input::InputPump() {
-  MSG msg;
-  // Peeking lets messages sent by other windows be served and keeps the key
-  // state current; nothing is removed or dispatched.
-  if (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE)) TranslateMessage(&msg);
+c_Input::c_Input(const InputSeam* seam)
+    : m_seam(seam), m_swapped(seam->swapped()), m_ringX(), m_ringY(), m_count(0), m_sumX(0), m_sumY(0),
+      m_smoothCount(10) {}
+
+const InputSeam* c_Input::SetSeam(const InputSeam* seam) {
+  const InputSeam* previous = m_seam;
+  m_seam = seam ? seam : InputSystemSeam();
+  m_swapped = m_seam->swapped();
+  return previous;
 }
+
+void c_Input::InputPump() { m_seam->pump(); }
 
 int c_Input::InputLButton() {
   InputPump();
-  return KeyDown(m_swapped ? VK_RBUTTON : VK_LBUTTON) ? 1 : 0;
+  return KeyDown(m_swapped ? kKeyRButton : kKeyLButton) ? 1 : 0;
 }
 
 int c_Input::InputRButton() {
   InputPump();
-  if (KeyDown(m_swapped ? VK_LBUTTON : VK_RBUTTON)) return 1;
-  return (KeyDown(kKeyQ) || KeyDown(VK_APPS)) ? 1 : 0;
+  if (KeyDown(m_swapped ? kKeyLButton : kKeyRButton)) return 1;
+  return (KeyDown(kKeyQ) || KeyDown(kKeyApps)) ? 1 : 0;
 }
 
 int c_Input::InputMButton() {
   InputPump();
-  return KeyDown(VK_MBUTTON) ? 1 : 0;
+  return KeyDown(kKeyMButton) ? 1 : 0;
 }
 
 void c_Input::InputWaitLUp() {
@@ -44,8 +52,19 @@ void c_Input::InputWaitRUp() {
   }
 }
 
-void c_Input::InputSmoothPos(double* x, double* y, int restart) {
-  POINT p = {0, 0};
-  GetCursorPos(&p);
-  SmoothAdd(p.x, p.y, restart, x, y);
+int c_Input::InputKey(int key) {
+  InputPump();
+  return KeyDown(key) ? 1 : 0;
 }
+
+void c_Input::InputCursor(int* x, int* y) { m_seam->cursorPos(x, y); }
+
+void c_Input::InputSmoothPos(double* x, double* y, int restart) {
+  int px = 0, py = 0;
+  m_seam->cursorPos(&px, &py);
+  SmoothAdd(px, py, restart, x, y);
+}
+
+int c_Input::RemoveMouseMessage() { return m_seam->removeMouseMessage(); }
+uint32_t c_Input::Tick() { return m_seam->tick(); }
+void c_Input::Wait(uint32_t ms) { m_seam->sleep(ms); }

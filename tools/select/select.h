@@ -1,51 +1,39 @@
 // The selection manager, the selection commands and the selection and shape
 // tools, with the bezier drafts.
-//
-// STAND-IN until the selection tools are written (select_stand_in.cpp):
-// nothing is ever selected (no selection mask is made, so every mask row
-// reads 0), the tools' mouse handlers take no click, and no draft is kept.
 #pragma once
 
 #include <cstdint>
 
 #include "core/model/sel_mask_row.h"
 #include "core/model/sel_records.h"
+#include "tools/select/sel_commit.h"
+#include "tools/select/sel_manager.h"
+#include "tools/select/sel_mask.h"
 
 struct CanvData;
 
-// Floating-paste state of the selection manager that the frame reads.
-struct c_SelMgr {
-  int32_t floatPlaced;       // > 0 while a floating paste is placed
-  int32_t shadowX, shadowY;  // drop-shadow offset of the paste
-  int32_t floatX, floatY;
-  int32_t floatWidth, floatHeight;
-  int32_t PasteMode;         // 0 picture, 1 plain text, 2 decorated text, 4 direct write
-  CanvData* draftCanvas;     // canvas of the draft polygon or the floating paste
-};
-extern c_SelMgr g_SelMgr;
-
-// Selection.
-void SelCommit(CanvData* canvas, int repaint);
-void SelNone(CanvData* canvas);
+// STAND-INS until the other selection commands, the other area and shape
+// tools and the bezier drafts are written (select_stand_in.cpp): the
+// commands change nothing, the shapes whose tools are missing rasterise to
+// nothing selected and report that they did not, the tools take no click,
+// and no draft is kept.
 void SelAll(CanvData* canvas);
 void SelInvert(CanvData* canvas);
 void SelLayerRect(CanvData* canvas);
 void SelGrow(CanvData* canvas);
 void SelShrink(CanvData* canvas);
 void SelSoften(CanvData* canvas, int mode);
-void SelKindClass(CanvData* canvas, int* hasArea, int* hasOutline);
-void SelCancelDraft(CanvData* canvas);
 int32_t SelBoxToBezie(CanvData* canvas);
 int32_t SelLineToBezie(CanvData* canvas);
 int32_t SelCircleToBezie(CanvData* canvas);
-void SelXorDraw(CanvData* canvas, int draw);
-void SelHover(CanvData* canvas);
-int32_t SelMouseDown(CanvData* canvas);
-int32_t SelRClick(CanvData* canvas);
 int32_t SelPolyRClick(CanvData* canvas, int kind, int record);
-int32_t SelAreaPopup(CanvData* canvas);
 int32_t SelLayerPopup(CanvData* canvas);
-void SelHistInit();
+int32_t SelCircleRaster(CanvData* canvas);
+int32_t SelWandRaster(CanvData* canvas);
+int32_t SelWireRaster(CanvData* canvas);
+int32_t SelBezieRaster(CanvData* canvas);
+// Empties the bezier path of the selection manager.
+void BezieClear();
 
 // Bezier drafts.
 int32_t DrfRead(CanvData* canvas, int commit);

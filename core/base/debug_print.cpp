@@ -1,4 +1,4 @@
-#include "core/vms/debug_print.h"
+#include "core/base/debug_print.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,0 +1,76 @@
+#include "plugins/codec/plug_glue.h"
+
+#include <cstring>
+
+#include "plugins/codec/bmp_write.h"
+#include "plugins/codec/plug_os.h"
+
+int PlugReadSize(const char* path, PlugImageInfo* image, PlugPlaneEntry* planes, PlugSizeFn size) {
+  PlugFileIo io;
+  if (!image || !io.OpenRead(path)) return 0;
+  return size(io, image, planes);
+}
+
+int PlugReadExec(PlugWindow window, const char* path, PlugImageInfo* image, PlugPlaneEntry* planes,
+                 const PlugReadCallbacks* callbacks, PlugExecFn exec) {
+  PlugFileIo io;
+  if (!image || !io.OpenRead(path)) return 0;
+  return exec(io, image, planes, callbacks, window);
+}
+
+int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugWriteCallbacks* callbacks,
+                  PlugEncodeFn encode) {
+  if (!image || image->count < 1 || !callbacks || !callbacks->getLine) return 0;
+  const PlugImageEntry* entry = PlugImageEntryAt(image, 0);
+  // Palette saves hand out indexes, which these writers do not take.
+  if (entry->bits < 24 || !PlugSidesOk(entry->width, entry->height)) return 0;
+  PlugHostRows rows{callbacks, entry->width};
+  PlugRowSource source;
+  source.width = entry->width;
+  source.height = entry->height;
+  source.dpiX = image->dpiX;
+  source.dpiY = image->dpiY;
+  source.row = PlugHostRows::Row;
+  source.context = &rows;
+  PlugFileIo io;
+  if (!io.Create(path)) return 0;
+  PlugProgress progress(window, PLUG_STATUS_WRITING);
+  bool ok = encode(io, source, &progress);
+  ok = io.Close() && ok;
+  progress.Done();
+  if (!ok) PlugDeleteFile(path);
+  return ok ? 1 : 0;
+}
+
+namespace {
+struct MemoryRows {
+  const uint8_t* bgr;
+  int width;
+  static int Row(void* context, int y, uint8_t* out) {
+    auto* self = static_cast<MemoryRows*>(context);
+    std::memcpy(out, self->bgr + static_cast<size_t>(y) * self->width * 3, static_cast<size_t>(self->width) * 3);
+    return 1;
+  }
+};
+}  // namespace
+
+int PlugWritePreview(int width, int height, const uint8_t* bgr, char* bmpPath) {
+  if (!bmpPath) return 0;
+  char path[260];
+  if (!PlugTempFile(path, sizeof(path), "lpv")) return 0;
+  MemoryRows rows{bgr, width};
+  PlugRowSource source;
+  source.width = width;
+  source.height = height;
+  source.row = MemoryRows::Row;
+  source.context = &rows;
+  PlugFileIo io;
+  bool ok = io.Create(path) && BmpWrite24(io, source, nullptr);
+  ok = io.Close() && ok;
+  if (!ok) {
+    PlugDeleteFile(path);
+    return 0;
+  }
+  std::memcpy(bmpPath, path, sizeof(path));
+  return 1;
+}

@@ -1,0 +1,22 @@
+// The BMP writer (bmp): 24 bits. It takes 24-bit pictures only.
+#include "io/plugin/plug_abi.h"
+#include "plugins/codec/bmp_write.h"
+#include "plugins/codec/plug_export.h"
+#include "plugins/codec/plug_glue.h"
+
+namespace {
+bool Encode(PlugIo& io, const PlugRowSource& source, PlugProgress* progress) {
+  return BmpWrite24(io, source, progress);
+}
+}  // namespace
+
+PLUG_EXPORT int PLUG_CALL WriteFileInfo(PlugWindow, PlugFormatInfo* info) {
+  return PlugSetFormat(info, "bmp", "Windows ビットマップ", 0, 1);
+}
+
+PLUG_EXPORT int PLUG_CALL WriteFileInit(PlugWindow, const char*, int) { return 1; }
+
+PLUG_EXPORT int PLUG_CALL WriteFileExec(PlugWindow window, const char* path, PlugImageInfo* image, PlugPlaneEntry*,
+                                        PlugLayerEntry*, const PlugWriteCallbacks* callbacks) {
+  return PlugWriteFlat(window, path, image, callbacks, Encode);
+}

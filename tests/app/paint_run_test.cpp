@@ -1,0 +1,447 @@
+// Painting in the running program, driven from outside: its pen.dat and
+// env_.env give a known preset and colour, tools are chosen by their
+// commands, and drags are real mouse input with the cursor jumping between
+// points and resting long enough at each for the smoothing ring to fill.
+// The flat reference model, fed the same points, gives the plane the
+// program must hold (read back through the test hook's BMP dumps) and the
+// pixels the display window must show, also while the button is down.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/model/env_data.h"
+#include "core/model/paint_records.h"
+#include "program_run.h"
+#include "res/ids.h"
+#include "tests/rig/screen_pixels.h"
+#include "tests/rig/test_folder.h"
+#include "tests/tools/paint_model.h"
+
+namespace {
+
+constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
+constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;
+constexpr int kCanvasW = 160, kCanvasH = 120;
+constexpr int kSmoothing = 10;  // the settings load forces ten positions
+constexpr int kRestMs = 250;    // long enough for many passes of the stroke loop
+constexpr uint8_t kRed = 200, kGreen = 30, kBlue = 90;
+
+using Points = std::vector<std::pair<int, int>>;  // canvas pixels
+
+// --- Settings files -------------------------------------------------------------
+
+void WriteFile(const std::string& path, const void* data, size_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+}
+
+// pen.dat with the one preset the pen block names, and env_.env with the
+// colour and that preset current.
+void WriteSettings(const TestFolder& folder, double radius, int shape) {
+  std::vector<PenPreset> presets(kPenPresetCount);
+  for (PenPreset& p : presets) {
+    p.radiusX = p.radiusY = 5;
+    p.shape = 0;
+  }
+  presets[0].radiusX = presets[0].radiusY = radius;
+  presets[0].shape = shape;
+  WriteFile(folder.File("pen.dat"), presets.data(), presets.size() * sizeof(PenPreset));
+  EnvData env = {};
+  env.savedColor.r = kRed;
+  env.savedColor.g = kGreen;
+  env.savedColor.b = kBlue;
+  env.savedPen.radiusX = env.savedPen.radiusY = radius;
+  env.savedPen.curPreset = 0;
+  env.framePos = 0;
+  env.frameSize = 900 | (700 << 16);
+  WriteFile(folder.File("env_.env"), &env, sizeof(env));
+}
+
+// --- The test hook's BMP dumps ----------------------------------------------------
+
+// A dumped plane, rows from the top: 4 bytes a pixel (blue, green, red, the
+// fourth byte) or 1.
+struct Dump {
+  int w = 0, h = 0, bytes = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * bytes]; }
+};
+
+Dump ReadDump(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Dump d;
+  if (file.size() < 54) return d;
+  auto i32 = [&](size_t at) {
+    int32_t v;
+    std::memcpy(&v, &file[at], 4);
+    return v;
+  };
+  const uint32_t offBits = static_cast<uint32_t>(i32(10));
+  d.w = i32(18);
+  d.h = i32(22);
+  const int bits = file[28] | file[29] << 8;
+  d.bytes = bits / 8;
+  const size_t stride = (static_cast<size_t>(d.w) * bits + 31) / 32 * 4;
+  if (d.bytes < 1 || offBits + stride * d.h > file.size()) return Dump();
+  d.px.resize(static_cast<size_t>(d.w) * d.h * d.bytes);
+  for (int y = 0; y < d.h; ++y)
+    std::memcpy(&d.px[static_cast<size_t>(y) * d.w * d.bytes], &file[offBits + (d.h - 1 - y) * stride],
+                static_cast<size_t>(d.w) * d.bytes);
+  return d;
+}
+
+// The differences of a colour and an alpha dump from the model's layer,
+// the first few spelled out.
+std::string Differences(const Dump& colour, const Dump& alpha, const ModelLayer& want) {
+  if (colour.w != want.w || colour.h != want.h || alpha.w != want.w || alpha.h != want.h)
+    return "dumps of " + std::to_string(colour.w) + "x" + std::to_string(colour.h) + " for a layer of " +
+           std::to_string(want.w) + "x" + std::to_string(want.h);
+  std::string text;
+  int count = 0;
+  for (int y = 0; y < want.h; ++y)
+    for (int x = 0; x < want.w; ++x) {
+      const uint8_t* c = colour.At(x, y);
+      const ModelPixel& m = want.at(x, y);
+      const int a = *alpha.At(x, y);
+      if (c[0] == m.b && c[1] == m.g && c[2] == m.r && a == m.a) continue;
+      if (++count <= 5) {
+        char line[160];
+        std::snprintf(line, sizeof(line), " (%d,%d): %d %d %d a%d, model %d %d %d a%d;", x, y, c[0], c[1], c[2], a,
+                      m.b, m.g, m.r, m.a);
+        text += line;
+      }
+    }
+  return count ? std::to_string(count) + " pixels differ:" + text : std::string();
+}
+
+// --- The running program --------------------------------------------------------
+
+class PaintRun {
+ public:
+  PaintRun(double radius, int shape) {
+    WriteSettings(m_folder, radius, shape);
+    m_run = new ProgramRun(m_folder.Path());
+    m_started = m_run->StartFrame();
+  }
+  ~PaintRun() { delete m_run; }
+
+  bool Started() const { return m_started; }
+  HWND Frame() const { return m_run->Frame(); }
+  ProgramRun& Run() { return *m_run; }
+  const TestFolder& Folder() const { return m_folder; }
+
+  // A white canvas of 160 by 120 pixels at 100 %, its display window found.
+  bool MakeCanvas() {
+    SetWindowPos(Frame(), HWND_TOP, 0, 0, 900, 700, SWP_SHOWWINDOW);
+    SetForegroundWindow(Frame());
+    SendMessageA(Frame(), kTestHookCanvasMsg, MAKEWPARAM(kCanvasW, kCanvasH), 0);
+    if (!m_run->WaitLog("test canvas made")) return false;
+    HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
+    m_canvas = client ? FindWindowExA(client, nullptr, "CanvClass", nullptr) : nullptr;
+    HWND scroll = m_canvas ? FindWindowExA(m_canvas, nullptr, "CanvWndClass", nullptr) : nullptr;
+    m_display = scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
+    if (!m_display) return false;
+    // The canvas window fits itself to the picture through a posted
+    // command; maximized afterwards, the whole picture shows in the middle
+    // of its scroll container, clear of the scroll bars.
+    Sleep(500);
+    SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_canvas), 0);
+    Sleep(300);
+    RECT r;
+    GetClientRect(m_display, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(m_display, &origin);
+    m_origin = origin;
+    return r.right == kCanvasW && r.bottom == kCanvasH;
+  }
+  HWND Canvas() const { return m_canvas; }
+  POINT Origin() const { return m_origin; }
+
+  void Tool(int command) { SendMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(command), 0); }
+
+  // Presses the button at the first point (canvas pixels), jumps to each
+  // next one and rests there, and lets go; keys are held around it. With mid set it is
+  // called while the button is still down at the last point.
+  template <typename Mid>
+  void Drag(const Points& points, bool right, const std::vector<WORD>& keys, Mid mid) {
+    const int served = Served(right);
+    Move(points[0]);
+    Sleep(100);
+    for (WORD k : keys) Key(k, false);
+    Sleep(50);
+    Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    Sleep(kRestMs);
+    for (size_t i = 1; i < points.size(); ++i) {
+      Move(points[i]);
+      Sleep(kRestMs);
+    }
+    mid();
+    Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+    for (WORD k : keys) Key(k, true);
+    for (int i = 0; i < 200 && Served(right) == served; ++i) Sleep(25);
+  }
+  void Drag(const Points& points, bool right = false, const std::vector<WORD>& keys = {}) {
+    Drag(points, right, keys, [] {});
+  }
+
+  // The current layer's colour and alpha as the program holds them.
+  Dump Plane(int which) {
+    const std::string line = "dump " + std::to_string(which) + " written";
+    const int before = Count(line);
+    SendMessageA(Frame(), kTestHookDumpMsg, static_cast<WPARAM>(which), 0);
+    for (int i = 0; i < 100 && Count(line) == before; ++i) Sleep(20);
+    return ReadDump(m_folder.File("testhook" + std::to_string(which) + ".bmp"));
+  }
+  std::string Compare(const ModelLayer& want) { return Differences(Plane(0), Plane(1), want); }
+
+  // The screen points of canvas points.
+  std::pair<int, int> Screen(std::pair<int, int> p) const { return {m_origin.x + p.first, m_origin.y + p.second}; }
+  Points Screen(const Points& points) const {
+    Points out;
+    for (auto p : points) out.push_back(Screen(p));
+    return out;
+  }
+
+  void Key(WORD key, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+  }
+
+ private:
+  // Lines of the program's test log equal to the line.
+  int Count(const std::string& line) const {
+    const std::vector<std::string> log = m_run->Log();
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+  }
+  int Served(bool right) const { return Count(right ? "right press served" : "left press served"); }
+  void Move(std::pair<int, int> canvasPoint) {
+    SetCursorPos(m_origin.x + canvasPoint.first, m_origin.y + canvasPoint.second);
+  }
+  static void Button(DWORD flag) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flag;
+    SendInput(1, &in, sizeof(in));
+  }
+
+  TestFolder m_folder;
+  ProgramRun* m_run = nullptr;
+  bool m_started = false;
+  HWND m_canvas = nullptr, m_display = nullptr;
+  POINT m_origin = {0, 0};
+};
+
+ModelBrush Brush(const PaintRun& run, ModelSource source, ModelLoop loop, int tipType, double radius) {
+  ModelBrush b;
+  b.source = source;
+  b.loop = loop;
+  b.tipType = tipType;
+  b.radiusX = b.radiusY = radius;
+  b.r = kRed;
+  b.g = kGreen;
+  b.b = kBlue;
+  b.smoothing = kSmoothing;
+  b.originX = run.Origin().x;
+  b.originY = run.Origin().y;
+  return b;
+}
+
+// The model's layer over white as the display window shows it, compared
+// with the screen; pixels within reach of the brush outline at the cursor
+// are passed over.
+std::string ScreenDifferences(const PaintRun& run, const ModelLayer& want, std::pair<int, int> cursor, int reach) {
+  const std::vector<COLORREF> screen = ScreenPixels(run.Origin().x, run.Origin().y, want.w, want.h);
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < want.h; ++y)
+    for (int x = 0; x < want.w; ++x) {
+      if (std::abs(x - cursor.first) <= reach && std::abs(y - cursor.second) <= reach) continue;
+      const ModelPixel& m = want.at(x, y);
+      const COLORREF c = screen[static_cast<size_t>(y) * want.w + x];
+      if (GetRValue(c) == m.r && GetGValue(c) == m.g && GetBValue(c) == m.b) continue;
+      if (++count == 1) first = " first at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  return count ? std::to_string(count) + " screen pixels differ" + first : std::string();
+}
+
+const ModelPixel kWhite = {255, 255, 255, 255};
+
+TEST(PaintRunTest, BrushesStrokesUndoAndTheRectangle) {
+  PaintRun run(4.5, 0);  // a soft preset, tip type 0
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+  PaintModel model(ModelLayer(kCanvasW, kCanvasH, kWhite));
+  std::vector<ModelLayer> history = {model.Layer()};
+  auto stroke = [&](const ModelBrush& brush, const Points& points) {
+    model.Stroke(brush, run.Screen(points));
+    history.push_back(model.Layer());
+  };
+
+  // The brush, and its plane and screen while the button is still down.
+  run.Tool(CMD_TOOL_BRUSH);
+  const Points brushPath = {{20, 20}, {70, 30}, {60, 80}, {110, 90}};
+  const ModelBrush brush = Brush(run, ModelSource::Colour, ModelLoop::Lines, 0, 4.5);
+  run.Drag(brushPath, false, {}, [&] {
+    // Resting at the last point the stroke has laid all its dabs; the dump
+    // and the screen show them while the button is still down.
+    PaintModel upToEnd = model;
+    upToEnd.Stroke(brush, run.Screen(brushPath));
+    EXPECT_EQ(run.Compare(upToEnd.Layer()), "") << "mid-stroke plane";
+    EXPECT_EQ(ScreenDifferences(run, upToEnd.Layer(), brushPath.back(), 9), "") << "mid-stroke screen";
+  });
+  stroke(brush, brushPath);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "brush";
+
+  // Blur over the stroke, one dab a sample.
+  run.Tool(CMD_TOOL_BLUR);
+  const Points blurPath = {{30, 22}, {66, 30}, {64, 70}};
+  run.Drag(blurPath);
+  stroke(Brush(run, ModelSource::Blur, ModelLoop::DabPerSample, 0, 4.5), blurPath);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "blur";
+
+  // The eraser takes its snapshot when it is chosen; its right button
+  // paints that snapshot back.
+  run.Tool(CMD_TOOL_ERASER);
+  model.TakeSnapshot();
+  const Points erasePath = {{40, 10}, {40, 100}};
+  run.Drag(erasePath);
+  stroke(Brush(run, ModelSource::Eraser, ModelLoop::Lines, 0, 4.5), erasePath);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "eraser";
+  const Points restorePath = {{40, 20}, {40, 60}};
+  run.Drag(restorePath, true);
+  stroke(Brush(run, ModelSource::Restore, ModelLoop::Lines, 0, 4.5), restorePath);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "restore";
+
+  // The clone brush, its source set by a Shift-drag from the spot to copy to
+  // the spot where painting starts.
+  run.Tool(CMD_TOOL_CLONE);
+  run.Drag(Points{{60, 80}, {120, 20}}, false, {VK_SHIFT});
+  ModelBrush clone = Brush(run, ModelSource::Clone, ModelLoop::DabPerSample, 0, 4.5);
+  clone.cloneX = -60;
+  clone.cloneY = 60;
+  const Points clonePath = {{120, 20}, {140, 40}};
+  run.Drag(clonePath);
+  stroke(clone, clonePath);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "clone";
+
+  // Smudge: a pause at the press shifts the alternation of picking up and
+  // laying down by one pass or not, so either is right.
+  run.Tool(CMD_TOOL_SMUDGE);
+  const Points smudgePath = {{100, 85}, {125, 95}};
+  run.Drag(smudgePath);
+  ModelBrush smudge = Brush(run, ModelSource::Smudge, ModelLoop::DabPerSample, 0, 4.5);
+  PaintModel other = model;
+  stroke(smudge, smudgePath);
+  smudge.extraPasses = 1;
+  other.Stroke(smudge, run.Screen(smudgePath));
+  const std::string smudged = run.Compare(model.Layer());
+  if (!smudged.empty()) {
+    EXPECT_EQ(run.Compare(other.Layer()), "") << "smudge, either alternation";
+    model = other;
+    history.back() = model.Layer();
+  }
+
+  // A Shift-click of the rainbow brush is one dab of pure red.
+  run.Tool(CMD_TOOL_RAINBOW);
+  const Points rainbowAt = {{140, 100}};
+  run.Drag(rainbowAt, false, {VK_SHIFT});
+  ModelBrush rainbow = Brush(run, ModelSource::Rainbow, ModelLoop::Lines, 0, 4.5);
+  rainbow.single = true;
+  stroke(rainbow, rainbowAt);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "rainbow";
+  // The soft tip lays it faintly over white: red stays full, green and blue
+  // fall alike.
+  const Dump afterRainbow = run.Plane(0);
+  ASSERT_EQ(afterRainbow.w, kCanvasW);
+  const uint8_t* centre = afterRainbow.At(140, 100);
+  EXPECT_EQ(centre[2], 255);
+  EXPECT_EQ(centre[1], centre[0]);
+  EXPECT_LT(centre[1], 255);
+
+  // A rectangle becomes the mask; a freehand stroke across it paints both
+  // sides.
+  run.Tool(CMD_TOOL_RECT);
+  run.Drag(Points{{60, 70}, {20, 30}});
+  const Dump mask = run.Plane(2);
+  ASSERT_EQ(mask.w, kCanvasW);
+  int wrong = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) wrong += *mask.At(x, y) != (x >= 20 && x <= 60 && y >= 30 && y <= 70 ? 0 : 255);
+  EXPECT_EQ(wrong, 0) << "mask rows";
+  run.Tool(CMD_TOOL_BRUSH);
+  const Points across = {{10, 50}, {75, 50}};
+  run.Drag(across);
+  stroke(brush, across);
+  EXPECT_EQ(run.Compare(model.Layer()), "") << "a stroke across the selection";
+
+  // Cropping to the rectangle through the area menu's "トリミング(&T)": a new
+  // canvas of the rectangle's pixels.
+  run.Tool(CMD_TOOL_RECT);
+  HWND menuHost = nullptr;
+  run.Drag(Points{{40, 50}}, true, {}, [&] {
+    for (int i = 0; i < 100 && !(menuHost = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+    run.Key('T', false);
+    run.Key('T', true);
+  });
+  ASSERT_NE(menuHost, nullptr) << "the area menu opened";
+  HWND client = FindWindowExA(run.Frame(), nullptr, "MDIClient", nullptr);
+  HWND croppedWindow = nullptr;
+  for (int i = 0; i < 200 && !croppedWindow; ++i, Sleep(25))
+    for (HWND w = FindWindowExA(client, nullptr, "CanvClass", nullptr); w; w = FindWindowExA(client, w, "CanvClass", nullptr))
+      if (w != run.Canvas()) croppedWindow = w;
+  ASSERT_NE(croppedWindow, nullptr) << "the crop made a canvas";
+  const Dump cropped = run.Plane(0);
+  ASSERT_EQ(cropped.w, 41);
+  ASSERT_EQ(cropped.h, 41);
+  int croppedWrong = 0;
+  for (int y = 0; y < 41; ++y)
+    for (int x = 0; x < 41; ++x) {
+      const uint8_t* c = cropped.At(x, y);
+      const ModelPixel& m = model.Layer().at(20 + x, 30 + y);
+      croppedWrong += !(c[0] == m.b && c[1] == m.g && c[2] == m.r);
+    }
+  EXPECT_EQ(croppedWrong, 0) << "the cropped canvas holds the rectangle";
+
+  // Back on the painted canvas, Ctrl+Z steps back one stroke at a time to
+  // white.
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(run.Canvas()), 0);
+  SetForegroundWindow(run.Frame());
+  for (size_t k = history.size() - 1; k > 0; --k) {
+    run.Key(VK_CONTROL, false);
+    run.Key('Z', false);
+    run.Key('Z', true);
+    run.Key(VK_CONTROL, true);
+    Sleep(300);
+    EXPECT_EQ(run.Compare(history[k - 1]), "") << "after undoing stroke " << k;
+  }
+}
+
+TEST(PaintRunTest, SparseSoftFromAReseed) {
+  PaintRun run(6.5, 2);  // the sparse soft preset, tip type 13
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+  run.Tool(CMD_TOOL_BRUSH);
+  SendMessageA(run.Frame(), kTestHookSeedMsg, 4242, 0);
+  const Points path = {{30, 30}, {120, 50}, {90, 100}};
+  run.Drag(path);
+  PaintModel model(ModelLayer(kCanvasW, kCanvasH, kWhite));
+  ModelBrush brush = Brush(run, ModelSource::Colour, ModelLoop::Lines, 13, 6.5);
+  brush.seed = 4242;
+  model.Stroke(brush, run.Screen(path));
+  EXPECT_EQ(run.Compare(model.Layer()), "");
+}
+
+}  // namespace
