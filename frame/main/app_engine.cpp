@@ -213,6 +213,7 @@ int AppInitEngine(HWND frame) {
 int AppExitCleanup() {
   PlugFree();
   g_DibRec.Free(&g_AppState.customBrush);
+  g_DibRec.Free(&g_AppState.paint.customTip);
   // Only the files this program made: another program's "*.tmp" in the same
   // folder is none of its business.
   TempFileDeleteAll();

@@ -8,6 +8,8 @@
 #include "core/doc/layer_resize.h"
 #include "core/doc/layers.h"
 #include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 
 namespace {
@@ -131,11 +133,11 @@ TEST(LayResize, RefusalsLeaveTheLayerAsItWas) {
   struct Case {
     int width;
     std::initializer_list<Change> changes;
-    const char* message;
+    int message;
   } cases[] = {
-      {6, {{kSideLeft, 3, true}, {kSideRight, 3, true}}, "id6000"},
-      {6, {{kSideTop, 1, true}}, "id6000"},
-      {29500, {{kSideRight, 600, false}}, "id6001"},
+      {6, {{kSideLeft, 3, true}, {kSideRight, 3, true}}, IDS_LAYER_SIZE_BELOW_ONE},
+      {6, {{kSideTop, 1, true}}, IDS_LAYER_SIZE_BELOW_ONE},
+      {29500, {{kSideRight, 600, false}}, IDS_LAYER_SIZE_TOO_LARGE},
   };
   for (const Case& c : cases) {
     DocCanvas doc(c.width, 1);
@@ -143,7 +145,7 @@ TEST(LayResize, RefusalsLeaveTheLayerAsItWas) {
     c_Vms* image = doc.Plane(layer, kPlaneColor).image;
     MessageLog log;
     EXPECT_EQ(LayResizeApply(doc.get(), PlaneIndexOf(layer, 0), SidesOf(c.changes)), 0);
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(c.message)});
     EXPECT_EQ(doc.Plane(layer, kPlaneColor).image, image);
     EXPECT_EQ(doc.Plane(layer, kPlaneColor).width, c.width);
   }
