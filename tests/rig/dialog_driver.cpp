@@ -1,5 +1,6 @@
 #include "tests/rig/dialog_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dlgdrv {
@@ -139,22 +140,46 @@ POINT ScreenPoint(HWND window, int x, int y) {
   return p;
 }
 
-void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points) {
-  if (points.empty()) return;
+namespace {
+
+// Moves the cursor and waits until the system reports it there, so that the
+// button event that follows happens at that point.
+void CursorTo(POINT p) {
+  SetCursorPos(p.x, p.y);
+  for (int i = 0; i < 100; ++i) {
+    POINT at;
+    if (GetCursorPos(&at) && at.x == p.x && at.y == p.y) return;
+    Sleep(10);
+  }
+}
+
+// A button event at the point itself (an absolute move with it).
+void ButtonAt(DWORD flags, POINT p) {
   INPUT input = {};
   input.type = INPUT_MOUSE;
-  SetCursorPos(points[0].x, points[0].y);
+  input.mi.dx = static_cast<LONG>(p.x * 65535LL / std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 1));
+  input.mi.dy = static_cast<LONG>(p.y * 65535LL / std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 1));
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points) {
+  if (points.empty()) return;
+  CursorTo(points[0]);
   Sleep(50);
-  input.mi.dwFlags = downFlag;
-  SendInput(1, &input, sizeof(input));
-  Sleep(150);
+  ButtonAt(downFlag, points[0]);
+  Sleep(250);
   for (size_t i = 1; i < points.size(); ++i) {
-    SetCursorPos(points[i].x, points[i].y);
-    Sleep(120);
+    CursorTo(points[i]);
+    Sleep(150);
   }
-  input.mi.dwFlags = downFlag * 2;
-  SendInput(1, &input, sizeof(input));
-  Sleep(150);
+  // Held a while at the last point, so that a loop that began late still
+  // sees the button down there.
+  Sleep(300);
+  ButtonAt(downFlag * 2, points.back());
+  Sleep(200);
 }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
