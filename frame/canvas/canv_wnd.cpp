@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
@@ -15,6 +16,7 @@
 #include "core/plat/plat.h"
 #include "core/port/status_msg.h"
 #include "frame/bars/status_bar.h"
+#include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_command.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/layer_resize_dlg.h"
@@ -78,8 +80,9 @@ void RedrawMenuDependents() {
   static int drawn = -1;
   if (g_AppState.canvasMenuShown == drawn) return;
   if (g_hFrameWnd) DrawMenuBar(g_hFrameWnd);
-  if (g_hToolBar) InvalidateRect(g_hToolBar, nullptr, TRUE);
-  if (g_hToolPalette) InvalidateRect(g_hToolPalette, nullptr, TRUE);
+  // The bars' buttons show whether a canvas is active, so they repaint too.
+  for (HWND bar : {g_hToolBar, g_hToolPalette})
+    if (bar) RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   drawn = g_AppState.canvasMenuShown;
 }
 
@@ -147,8 +150,7 @@ void OnKeyDown(HWND window, CanvData* canvas, WPARAM key) {
 }  // namespace
 
 void CanvPressPaletteButton(int tool) {
-  if (!g_hToolPalette) return;
-  if (HWND button = GetDlgItem(g_hToolPalette, tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
+  if (HWND button = ToolBar2ButtonOf(tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
 }
 
 HWND CanvFindPath(const char* path) {

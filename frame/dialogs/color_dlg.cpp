@@ -42,22 +42,22 @@ SIZE ClientSize(HWND control) {
 // The shown value of an edit of 105..110 and its bounds.
 int32_t* StoredOf(int id) {
   switch (id) {
-    case IDC_PICK_HUE: return &g_colour.hue;
-    case IDC_PICK_SAT: return &g_colour.saturation;
-    case IDC_PICK_VALUE: return &g_colour.value;
-    case IDC_PICK_RED: return &g_colour.red;
-    case IDC_PICK_GREEN: return &g_colour.green;
+    case IDC_CSEL_HUE: return &g_colour.hue;
+    case IDC_CSEL_SAT: return &g_colour.saturation;
+    case IDC_CSEL_VALUE: return &g_colour.value;
+    case IDC_CSEL_RED: return &g_colour.red;
+    case IDC_CSEL_GREEN: return &g_colour.green;
     default: return &g_colour.blue;
   }
 }
-int ShownOf(int id) { return id == IDC_PICK_HUE ? g_colour.hue : PickShown(*StoredOf(id), Percent()); }
-int ShownMax(int id) { return id == IDC_PICK_HUE ? 359 : PickShown(255, Percent()); }
-void StoreShown(int id, int shown) { *StoredOf(id) = id == IDC_PICK_HUE ? shown : PickStored(shown, Percent()); }
+int ShownOf(int id) { return id == IDC_CSEL_HUE ? g_colour.hue : PickShown(*StoredOf(id), Percent()); }
+int ShownMax(int id) { return id == IDC_CSEL_HUE ? 359 : PickShown(255, Percent()); }
+void StoreShown(int id, int shown) { *StoredOf(id) = id == IDC_CSEL_HUE ? shown : PickStored(shown, Percent()); }
 
 void WriteFields(HWND dialog, bool rgb, bool hsv) {
   g_updating = true;
-  for (int id = IDC_PICK_HUE; id <= IDC_PICK_BLUE; ++id) {
-    const bool isRgb = id >= IDC_PICK_RED;
+  for (int id = IDC_CSEL_HUE; id <= IDC_CSEL_BLUE; ++id) {
+    const bool isRgb = id >= IDC_CSEL_RED;
     if (isRgb ? rgb : hsv) DlgSetTextf(dialog, id, "%3d", ShownOf(id));
   }
   g_updating = false;
@@ -69,11 +69,11 @@ void XorMarks(HWND dialog, const PickColour& c) {
   struct Mark {
     int id;
     int value, range;
-  } ramps[] = {{IDC_PICK_VALUE_RAMP, c.value, 255},
-               {IDC_PICK_RED_RAMP, c.red, 255},
-               {IDC_PICK_GREEN_RAMP, c.green, 255},
-               {IDC_PICK_BLUE_RAMP, c.blue, 255}};
-  if (HWND field = GetDlgItem(dialog, IDC_PICK_FIELD)) {
+  } ramps[] = {{IDC_CSEL_VALUE_RAMP, c.value, 255},
+               {IDC_CSEL_RED_RAMP, c.red, 255},
+               {IDC_CSEL_GREEN_RAMP, c.green, 255},
+               {IDC_CSEL_BLUE_RAMP, c.blue, 255}};
+  if (HWND field = GetDlgItem(dialog, IDC_CSEL_FIELD)) {
     const SIZE s = ClientSize(field);
     const int x = PickMarkPos(c.hue, 359, s.cx), y = PickMarkPos(c.saturation, 255, s.cy);
     HDC dc = GetDC(field);
@@ -113,16 +113,16 @@ void FillControl(HWND dialog, int id, COLORREF colour) {
   ReleaseDC(control, dc);
 }
 
-void FillSwatch(HWND dialog) { FillControl(dialog, IDC_PICK_SWATCH, RGB(g_colour.red, g_colour.green, g_colour.blue)); }
+void FillSwatch(HWND dialog) { FillControl(dialog, IDC_CSEL_SWATCH, RGB(g_colour.red, g_colour.green, g_colour.blue)); }
 
 void FillPocket(HWND dialog, int i) {
   int r, g, b;
   PocketColour(g_pockets[i], &r, &g, &b);
-  FillControl(dialog, IDC_PICK_POCKET + i, RGB(r, g, b));
+  FillControl(dialog, IDC_CSEL_POCKET + i, RGB(r, g, b));
 }
 
 void RepaintEdits(HWND dialog) {
-  for (int id = IDC_PICK_HUE; id <= IDC_PICK_BLUE; ++id)
+  for (int id = IDC_CSEL_HUE; id <= IDC_CSEL_BLUE; ++id)
     if (HWND edit = GetDlgItem(dialog, id)) RefreshWindow(edit);
 }
 
@@ -163,14 +163,14 @@ void PaintRows(HWND dialog, int id, Pixel pixel) {
 void OnPaint(HWND dialog) {
   ValidateRect(dialog, nullptr);
   g_marked = false;  // the repaint wipes them
-  PaintRows(dialog, IDC_PICK_FIELD, [](int x, int y, SIZE s, int* r, int* g, int* b) {
+  PaintRows(dialog, IDC_CSEL_FIELD, [](int x, int y, SIZE s, int* r, int* g, int* b) {
     HsvToRgb(PickRampLevel(x, s.cx), PickRampLevel(y, s.cy), 255, r, g, b, 1);
   });
-  PaintRows(dialog, IDC_PICK_VALUE_RAMP, [](int x, int, SIZE s, int* r, int* g, int* b) {
+  PaintRows(dialog, IDC_CSEL_VALUE_RAMP, [](int x, int, SIZE s, int* r, int* g, int* b) {
     *r = *g = *b = PickRampLevel(x, s.cx);
   });
   for (int k = 0; k < 3; ++k) {
-    PaintRows(dialog, IDC_PICK_RED_RAMP + k, [k](int x, int, SIZE s, int* r, int* g, int* b) {
+    PaintRows(dialog, IDC_CSEL_RED_RAMP + k, [k](int x, int, SIZE s, int* r, int* g, int* b) {
       int* c[] = {r, g, b};
       *c[k] = PickRampLevel(x, s.cx);
     });
@@ -202,7 +202,7 @@ void Drag(HWND dialog, int id) {
   ShowCursor(FALSE);
   while (g_Input.InputLButton()) {
     const POINT p = CursorIn(control);
-    if (id == IDC_PICK_FIELD) {
+    if (id == IDC_CSEL_FIELD) {
       if (p.x == last.x && p.y == last.y) continue;
       last = p;
       const int hue = PickValueAt(p.x, 359, s.cx), sat = PickValueAt(p.y, 255, s.cy);
@@ -211,14 +211,14 @@ void Drag(HWND dialog, int id) {
       g_colour.saturation = sat;
       if (g_colour.value == 0) g_colour.value = 255;
       PickFromHsv(&g_colour);
-    } else if (id == IDC_PICK_VALUE_RAMP) {
+    } else if (id == IDC_CSEL_VALUE_RAMP) {
       const int value = PickValueAt(p.x, 255, s.cx);
       if (value == g_colour.value) continue;
       g_colour.value = value;
       PickFromHsv(&g_colour);
     } else {
       int32_t* c[] = {&g_colour.red, &g_colour.green, &g_colour.blue};
-      int32_t& component = *c[id - IDC_PICK_RED_RAMP];
+      int32_t& component = *c[id - IDC_CSEL_RED_RAMP];
       const int value = PickValueAt(p.x, 255, s.cx);
       if (value == component) continue;
       component = value;
@@ -231,7 +231,7 @@ void Drag(HWND dialog, int id) {
 
 // The pressed look of a pocket, held while the button stays down.
 void HoldPocket(HWND dialog, int i, bool left) {
-  HWND pocket = GetDlgItem(dialog, IDC_PICK_POCKET + i);
+  HWND pocket = GetDlgItem(dialog, IDC_CSEL_POCKET + i);
   const SIZE s = ClientSize(pocket);
   RECT inner = {2, 2, s.cx - 2, s.cy - 2};
   HDC dc = GetDC(pocket);
@@ -244,14 +244,14 @@ void HoldPocket(HWND dialog, int i, bool left) {
 
 int PocketAt(HWND dialog, POINT screen) {
   for (int i = 0; i < kPocketCount; ++i)
-    if (CursorIn(dialog, IDC_PICK_POCKET + i, screen)) return i;
+    if (CursorIn(dialog, IDC_CSEL_POCKET + i, screen)) return i;
   return -1;
 }
 
 void OnLeftDown(HWND dialog) {
   POINT p;
   GetCursorPos(&p);
-  for (int id = IDC_PICK_FIELD; id <= IDC_PICK_BLUE_RAMP; ++id) {
+  for (int id = IDC_CSEL_FIELD; id <= IDC_CSEL_BLUE_RAMP; ++id) {
     if (CursorIn(dialog, id, p)) {
       Drag(dialog, id);
       return;
@@ -281,7 +281,7 @@ void OnType(HWND dialog, int id) {
   int shown = ShownOf(id);
   EditGetInt(dialog, id, &shown, ShownMax(id), 0);
   StoreShown(id, shown);
-  const bool hsv = id <= IDC_PICK_VALUE;
+  const bool hsv = id <= IDC_CSEL_VALUE;
   if (hsv) PickFromHsv(&g_colour);
   else PickFromRgb(&g_colour);
   WriteFields(dialog, hsv, !hsv);
@@ -293,8 +293,8 @@ void OnType(HWND dialog, int id) {
 // The spins step the shown value; the new text raises the typing path.
 void OnSpin(HWND dialog, HWND bar, WPARAM code) {
   const int barId = GetDlgCtrlID(bar);
-  if (barId < IDC_PICK_HUE_SPIN || barId > IDC_PICK_BLUE_SPIN) return;
-  const int id = IDC_PICK_HUE + (barId - IDC_PICK_HUE_SPIN);
+  if (barId < IDC_CSEL_HUE_SPIN || barId > IDC_CSEL_BLUE_SPIN) return;
+  const int id = IDC_CSEL_HUE + (barId - IDC_CSEL_HUE_SPIN);
   int shown = ShownOf(id);
   EditSpinInt(dialog, id, &shown, ShownMax(id), 0, LOWORD(code));
 }
@@ -302,7 +302,7 @@ void OnSpin(HWND dialog, HWND bar, WPARAM code) {
 void Reformat(HWND dialog) {
   NumFieldDisarm(dialog, &g_timerId);
   g_updating = true;
-  for (int id = IDC_PICK_HUE; id <= IDC_PICK_BLUE; ++id) NumFieldRefreshInt(dialog, id, ShownOf(id));
+  for (int id = IDC_CSEL_HUE; id <= IDC_CSEL_BLUE; ++id) NumFieldRefreshInt(dialog, id, ShownOf(id));
   g_updating = false;
 }
 
@@ -339,7 +339,7 @@ INT_PTR CALLBACK ColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      if (id >= IDC_PICK_HUE && id <= IDC_PICK_BLUE) {
+      if (id >= IDC_CSEL_HUE && id <= IDC_CSEL_BLUE) {
         if (HIWORD(wParam) == EN_CHANGE && !g_updating) OnType(dialog, id);
       } else if (id == IDOK) {
         EndDialog(dialog, 1);

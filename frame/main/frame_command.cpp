@@ -298,10 +298,10 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
       }
       return 1;
     case CMD_VIEW_COLOR_PANEL:
-      TogglePanel(frame, &g_hColorPanel, "zka_cpanel_color", ColorPanelProc);
+      TogglePanel(frame, &g_hColorPanel, IDD_COLOR_PANEL, ColorPanelProc);
       return 1;
     case CMD_VIEW_BRUSH_PANEL:
-      TogglePanel(frame, &g_hBrushPanel, "zka_panel_opt", BrushPanelProc);
+      TogglePanel(frame, &g_hBrushPanel, IDD_BRUSH_PANEL, BrushPanelProc);
       return 1;
     case CMD_VIEW_EXIF_PANEL:
       TogglePanel(frame, &g_hExifPanel, IDD_EXIF_PANEL, ExifPanelDlgProc);

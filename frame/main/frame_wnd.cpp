@@ -16,6 +16,7 @@
 #include "core/port/status_msg.h"
 #include "core/dib/dib.h"
 #include "core/vms/vms.h"
+#include "frame/bars/options_bar.h"
 #include "frame/bars/status_bar.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
@@ -32,6 +33,7 @@
 #include "frame/main/frame_command.h"
 #include "frame/main/frame_place.h"
 #include "frame/main/settings_save.h"
+#include "frame/panels/brush_panel.h"
 #include "frame/settings/file_hist_menu.h"
 #include "io/icm/icm.h"
 #include "io/scan/scan.h"
@@ -104,6 +106,8 @@ void OnTimer(HWND frame) {
     ShowMsgBox(frame, text, kAppTitle, kMsgOk);
     FrameSetTimer(frame, 1);
   }
+  ToolBar3SyncFeather();
+  PenSizePageSync();
   CanvTrackBrushOutline();
   if (g_hSplash && GetTickCount() - static_cast<DWORD>(g_AppState.splashStart) > kSplashMs) {
     SplashClose();

@@ -11,6 +11,7 @@
 #include "core/vms/vms.h"
 #include "effects/geometry/geometry.h"
 #include "frame/bars/tool_bar_table.h"
+#include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
@@ -18,6 +19,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
 #include "frame/main/frame_command.h"
+#include "frame/panels/brush_panel.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
@@ -37,9 +39,7 @@ void FreeSources(PaintState& paint) {
 
 void RepaintToolButtons(int tool) {
   if (HWND button = ToolBarButtonOf(tool)) RefreshWindow(button);
-  if (g_hToolPalette)
-    for (HWND w = GetWindow(g_hToolPalette, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-      if (GetDlgCtrlID(w) == tool) RefreshWindow(w);
+  ToolBar2RepaintTool(tool);
 }
 
 // Step 7: whether the switch holds.
@@ -164,7 +164,7 @@ void SetTool(int tool, int source) {
   if (g_hBrushPanel) {
     bool shapeTool = tool == CMD_TOOL_PAINT_LINE || tool == CMD_TOOL_PAINT_RECT_OUTLINE ||
                      tool == CMD_TOOL_PAINT_ELLIPSE_OUTLINE || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE;
-    SendMessageA(g_hBrushPanel, WM_USER + 15, shapeTool ? 1 : 0, 0);
+    SendMessageA(g_hBrushPanel, kBrushPageMsg, shapeTool ? 1 : 0, 0);
   }
   StatusMsg(kStatusToBar, kStatusDone, 0);
   if (tool == CMD_TOOL_DAB_BRUSH || tool == CMD_TOOL_BRUSH ||

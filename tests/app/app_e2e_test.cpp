@@ -285,6 +285,40 @@ TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
 }
 
+// Wine has neither a printer nor the system's colour-matching set-up: both
+// commands say so, and the colour-management settings written at start stay.
+TEST_F(AppRun, PrintAndColourManagementSayWhatThisSystemLacks) {
+  EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
+  // Every command posted before this one is served first, so no earlier
+  // close can take the canvas made next.
+  auto count = [](const std::string& line) {
+    const std::vector<std::string> lines = s_run->Log();
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  const auto closes = count("command 12002 frame 0");
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  for (int i = 0; i < 400 && count("command 12002 frame 0") == closes; ++i) Sleep(25);
+  SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
+  HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
+  ASSERT_NE(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
+  const struct {
+    int command;
+    const char* line;
+  } cases[] = {{10005, "プリンタドライバがインストールされていません。"},
+               {10018, "このシステムには色の管理の設定画面（icmui.dll）がないため、"}};
+  for (const auto& c : cases) {
+    PostMessageA(Frame(), WM_COMMAND, c.command, 0);
+    HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
+    ASSERT_NE(box, nullptr) << c.command;
+    EXPECT_EQ(ListLine(box), c.line);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitBoxGone(box);
+  }
+  // The command writes the settings again once its box is closed.
+  SendMessageA(Frame(), WM_COMMAND, 12002, 0);
+  EXPECT_EQ(FileSize(s_folder->File("colmatch.ini")), 6172);
+}
+
 TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   SetWindowPos(Frame(), nullptr, 50, 60, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(s_run->Close());

@@ -27,7 +27,7 @@ std::string Text(HWND dialog, int id) { return dlgdrv::WindowText(GetDlgItem(dia
 
 std::string Fields(HWND d) {
   std::string out;
-  for (int id = IDC_PICK_HUE; id <= IDC_PICK_BLUE; ++id) out += "[" + Text(d, id) + "]";
+  for (int id = IDC_CSEL_HUE; id <= IDC_CSEL_BLUE; ++id) out += "[" + Text(d, id) + "]";
   return out;
 }
 
@@ -66,9 +66,9 @@ TEST_F(ColorDlg, ShowsBothModelsAndTypingRecomputesTheOther) {
       "影色",
       [&](HWND d) {
         opened = Fields(d);
-        Type(d, IDC_PICK_GREEN, "50");
+        Type(d, IDC_CSEL_GREEN, "50");
         typed = Fields(d);
-        for (int i = 0; i < 200 && Text(d, IDC_PICK_BLUE) != "0"; ++i) Sleep(10);
+        for (int i = 0; i < 200 && Text(d, IDC_CSEL_BLUE) != "0"; ++i) Sleep(10);
         reformatted = Fields(d);
         PressButton(d, IDOK);
       },
@@ -90,9 +90,9 @@ TEST_F(ColorDlg, SpinsStepTheShownValueAndCancelKeepsTheColour) {
   const int answer = RunDialog(
       "c",
       [&](HWND d) {
-        dlgdrv::Spin(d, IDC_PICK_RED_SPIN, SB_LINEUP);
-        dlgdrv::Spin(d, IDC_PICK_HUE_SPIN, SB_LINEDOWN);
-        stepped = Text(d, IDC_PICK_RED);
+        dlgdrv::Spin(d, IDC_CSEL_RED_SPIN, SB_LINEUP);
+        dlgdrv::Spin(d, IDC_CSEL_HUE_SPIN, SB_LINEDOWN);
+        stepped = Text(d, IDC_CSEL_RED);
         PressButton(d, IDCANCEL);
       },
       [&] { return ShowColorDlg(nullptr, &r, &g, &b, "c"); });
@@ -111,16 +111,16 @@ TEST_F(ColorDlg, DragsInTheFieldAndTheRampsSetTheColour) {
   RunDialog(
       "drag",
       [&](HWND d) {
-        const SIZE field = SizeOf(d, IDC_PICK_FIELD);
+        const SIZE field = SizeOf(d, IDC_CSEL_FIELD);
         hue = PickValueAt((field.cx - 1) / 2, 359, field.cx);
         // Half-way across (hue 179) at the top row (saturation 0), then to
         // the bottom row: a value of 0 becomes 255 first.
-        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_PICK_FIELD, (field.cx - 1) / 2, 0),
-                                                    On(d, IDC_PICK_FIELD, (field.cx - 1) / 2, field.cy - 1)});
+        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_CSEL_FIELD, (field.cx - 1) / 2, 0),
+                                                    On(d, IDC_CSEL_FIELD, (field.cx - 1) / 2, field.cy - 1)});
         afterField = Fields(d);
-        const SIZE ramp = SizeOf(d, IDC_PICK_BLUE_RAMP);
-        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_PICK_BLUE_RAMP, 0, 1),
-                                                    On(d, IDC_PICK_BLUE_RAMP, ramp.cx - 1, 1)});
+        const SIZE ramp = SizeOf(d, IDC_CSEL_BLUE_RAMP);
+        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_CSEL_BLUE_RAMP, 0, 1),
+                                                    On(d, IDC_CSEL_BLUE_RAMP, ramp.cx - 1, 1)});
         afterRamp = Fields(d);
         PressButton(d, IDOK);
       },
@@ -146,7 +146,7 @@ TEST_F(ColorDlg, APocketStoredThenCancelledComesBackFromTheFile) {
   RunDialog(
       "p",
       [&](HWND d) {
-        dlgdrv::PressAndWalk(MOUSEEVENTF_RIGHTDOWN, {On(d, IDC_PICK_POCKET + 2, 3, 3)});
+        dlgdrv::PressAndWalk(MOUSEEVENTF_RIGHTDOWN, {On(d, IDC_CSEL_POCKET + 2, 3, 3)});
         PressButton(d, IDCANCEL);
       },
       [&] { return ShowColorDlg(nullptr, &r, &g, &b, "p"); });
@@ -156,7 +156,7 @@ TEST_F(ColorDlg, APocketStoredThenCancelledComesBackFromTheFile) {
       "p",
       [&](HWND d) {
         // A left click on the pocket takes its colour: the file's again.
-        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_PICK_POCKET + 2, 3, 3)});
+        dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_CSEL_POCKET + 2, 3, 3)});
         taken = Fields(d);
         PressButton(d, IDOK);
       },

@@ -78,12 +78,12 @@ TEST_F(FileHistList, PathsLongerThanARecordAreNotTaken) {
 TEST_F(FileHistList, TheFileComesBackByteForByte) {
   std::string file;
   for (int i = 0; i < kFileHistCount; ++i) file += Record("C:\\写真\\" + std::to_string(i) + ".jpg", 40 + i);
-  WriteText(File("fhist.dat"), file);
+  WriteBytes(File("fhist.dat"), file);
   EXPECT_EQ(FileHistLoad(), 1);
   EXPECT_EQ(FileHistCount(), 8);
-  WriteText(File("fhist.dat"), "old");
+  WriteBytes(File("fhist.dat"), "old");
   EXPECT_EQ(FileHistSave(), 1);
-  EXPECT_EQ(ReadText(File("fhist.dat")), file);
+  EXPECT_EQ(ReadFileBytes(File("fhist.dat")), file);
 }
 
 TEST_F(FileHistList, DamagedAndMissingFiles) {
@@ -102,7 +102,7 @@ TEST_F(FileHistList, DamagedAndMissingFiles) {
   };
   for (const Case& c : cases) {
     FileHistEmpty();
-    WriteText(File("fhist.dat"), c.file);
+    WriteBytes(File("fhist.dat"), c.file);
     EXPECT_EQ(FileHistLoad(), 1) << c.name;
     EXPECT_EQ(List(), c.expected) << c.name;
     for (int i = FileHistCount(); i < kFileHistCount; ++i)
@@ -112,7 +112,7 @@ TEST_F(FileHistList, DamagedAndMissingFiles) {
   // A short file leaves the entries it does not reach as they were.
   FileHistEmpty();
   for (const char* path : {"X", "Y", "Z"}) FileHistInsert(path);
-  WriteText(File("fhist.dat"), Record("A", 5));
+  WriteBytes(File("fhist.dat"), Record("A", 5));
   FileHistLoad();
   EXPECT_EQ(List(), (Paths{"A", "Y", "X"}));
 

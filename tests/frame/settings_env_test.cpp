@@ -68,19 +68,19 @@ using EnvFile = SettingsTest;
 TEST_F(EnvFile, EveryFileOfTheBlockComesBackByteForByte) {
   const std::string env = SettledEnv(7), palette = NoiseBytes(kPaletteDataBytes, 8), history = HistoryFile(9);
   ASSERT_TRUE(PlatFolderCreate(File("palette").c_str()));
-  WriteText(File("env_.env"), env);
-  WriteText(PaletteFile(), palette);
-  WriteText(File("fhist.dat"), history);
+  WriteBytes(File("env_.env"), env);
+  WriteBytes(PaletteFile(), palette);
+  WriteBytes(File("fhist.dat"), history);
   EXPECT_EQ(EnvLoad(Folder().c_str()), 1);
   EXPECT_EQ(FileHistCount(), 8);
   // Rewrite over files of other lengths, so that only the writer's bytes count.
-  WriteText(File("env_.env"), "x");
-  WriteText(PaletteFile(), std::string(20000, 'p'));
-  WriteText(File("fhist.dat"), "");
+  WriteBytes(File("env_.env"), "x");
+  WriteBytes(PaletteFile(), std::string(20000, 'p'));
+  WriteBytes(File("fhist.dat"), "");
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadText(File("env_.env")), env);
-  EXPECT_EQ(ReadText(PaletteFile()), palette);
-  EXPECT_EQ(ReadText(File("fhist.dat")), history);
+  EXPECT_EQ(ReadFileBytes(File("env_.env")), env);
+  EXPECT_EQ(ReadFileBytes(PaletteFile()), palette);
+  EXPECT_EQ(ReadFileBytes(File("fhist.dat")), history);
 }
 
 TEST_F(EnvFile, WithoutFilesTheDefaultsStand) {
@@ -116,14 +116,14 @@ TEST_F(EnvFile, LimitsAndFixedValuesOfTheLoad) {
   for (const Case& c : cases) {
     std::string bytes(kEnvBytes, 0);
     PutAt(&bytes, c.offset, c.stored);
-    WriteText(File("env_.env"), bytes);
+    WriteBytes(File("env_.env"), bytes);
     EnvLoad(Folder().c_str());
     EXPECT_EQ(LoadedAt(c.offset), c.loaded) << "offset " << c.offset << " stored " << c.stored;
   }
   // The single byte before the brush outline flag.
   std::string bytes(kEnvBytes, 0);
   bytes[1363] = '\x7F';
-  WriteText(File("env_.env"), bytes);
+  WriteBytes(File("env_.env"), bytes);
   EnvLoad(Folder().c_str());
   EXPECT_EQ(reinterpret_cast<const uint8_t*>(&g_EnvData)[1363], 0);
   EXPECT_EQ(g_EnvData.brushOutlineShown, 1);
@@ -134,7 +134,7 @@ TEST_F(EnvFile, ToolBarFlagsAndColourModelAreHandedOn) {
   PutAt(&bytes, 456 + 4 * 3, int32_t{1});
   PutAt(&bytes, 456 + 4 * 14, int32_t{-5});  // anything but 0 hides
   PutAt(&bytes, 924, int32_t{3});
-  WriteText(File("env_.env"), bytes);
+  WriteBytes(File("env_.env"), bytes);
   EnvLoad(Folder().c_str());
   for (int i = 0; i < kToolBarEntryCount; ++i) EXPECT_EQ(g_ToolBarShown[i], i == 3 || i == 14 ? 0 : 1) << i;
   EXPECT_EQ(g_AppState.paint.colorModel, 3);
@@ -142,7 +142,7 @@ TEST_F(EnvFile, ToolBarFlagsAndColourModelAreHandedOn) {
   // Only the four models of the picker pass.
   for (int32_t model : {4, -1, 1000}) {
     PutAt(&bytes, 924, model);
-    WriteText(File("env_.env"), bytes);
+    WriteBytes(File("env_.env"), bytes);
     EnvLoad(Folder().c_str());
     EXPECT_EQ(g_AppState.paint.colorModel, 0) << model;
   }
@@ -168,7 +168,7 @@ TEST_F(EnvFile, SavedColourAndPenAreHeldToTheirRanges) {
     PutAt(&bytes, 88, pen);
     const CurColorRec color = {300, -1, 255, 360, 256, -7, 0, 999, 128, -360, 255, 1000};
     PutAt(&bytes, 36, color);
-    WriteText(File("env_.env"), bytes);
+    WriteBytes(File("env_.env"), bytes);
     EnvLoad(Folder().c_str());
     EXPECT_EQ(g_EnvData.savedPen.radiusX, c.wantRx) << c.rx;
     EXPECT_EQ(g_EnvData.savedPen.radiusY, c.wantRy) << c.ry;
@@ -183,7 +183,7 @@ TEST_F(EnvFile, DamagedFilesLoadAsDefaultsAndLimits) {
   std::string shortFile(100, 0);
   PutAt(&shortFile, 4, int32_t{0x00200010});
   PutAt(&shortFile, 16, int32_t{1});
-  WriteText(File("env_.env"), shortFile);
+  WriteBytes(File("env_.env"), shortFile);
   EXPECT_EQ(EnvLoad(Folder().c_str()), 1);
   EXPECT_EQ(g_EnvData.framePos, 0x00200010);
   EXPECT_EQ(g_EnvData.toolBarShown, 1);
@@ -192,13 +192,13 @@ TEST_F(EnvFile, DamagedFilesLoadAsDefaultsAndLimits) {
 
   // Long: the block, the rest ignored.
   std::string longFile = SettledEnv(3);
-  WriteText(File("env_.env"), longFile + std::string(500, '\xFF'));
+  WriteBytes(File("env_.env"), longFile + std::string(500, '\xFF'));
   EnvLoad(Folder().c_str());
   EXPECT_EQ(BytesOf(g_EnvData), longFile);
 
   // Noise: whatever it holds, every checked field ends in its range.
   for (uint32_t seed = 100; seed < 140; ++seed) {
-    WriteText(File("env_.env"), NoiseBytes(kEnvBytes, seed));
+    WriteBytes(File("env_.env"), NoiseBytes(kEnvBytes, seed));
     EnvLoad(Folder().c_str());
     for (const Forced& f : kForced) ASSERT_EQ(LoadedAt(f.offset), f.value) << seed;
     EXPECT_GE(g_EnvData.tabletCurve, 16);
@@ -219,16 +219,16 @@ TEST_F(EnvFile, DamagedFilesLoadAsDefaultsAndLimits) {
 
 TEST_F(EnvFile, TheFallbackFileIsReadOnlyWhenTheFirstIsMissingAndNeverWritten) {
   const std::string fallback = SettledEnv(11);
-  WriteText(File("env_2.env"), fallback);
+  WriteBytes(File("env_2.env"), fallback);
   EXPECT_EQ(EnvLoad(Folder().c_str()), 1);
   EXPECT_EQ(BytesOf(g_EnvData), fallback);
   g_EnvData.newImageWidth = 777;
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadText(File("env_2.env")), fallback);
-  EXPECT_EQ(BytesOf(g_EnvData), ReadText(File("env_.env")));
+  EXPECT_EQ(ReadFileBytes(File("env_2.env")), fallback);
+  EXPECT_EQ(BytesOf(g_EnvData), ReadFileBytes(File("env_.env")));
 
   // Once env_.env exists it is read, even when it is empty.
-  WriteText(File("env_.env"), "");
+  WriteBytes(File("env_.env"), "");
   EnvLoad(Folder().c_str());
   EXPECT_EQ(g_EnvData.newImageWidth, 640);
 }
@@ -236,15 +236,15 @@ TEST_F(EnvFile, TheFallbackFileIsReadOnlyWhenTheFirstIsMissingAndNeverWritten) {
 TEST_F(EnvFile, ThePaletteTakesWhatItsFileHolds) {
   ASSERT_TRUE(PlatFolderCreate(File("palette").c_str()));
   const std::string hundred = NoiseBytes(100, 5);
-  WriteText(PaletteFile(), hundred);
+  WriteBytes(PaletteFile(), hundred);
   EnvLoad(Folder().c_str());
   const std::string loaded(reinterpret_cast<const char*>(g_PaletteData.raw), kPaletteDataBytes);
   EXPECT_EQ(loaded, hundred + std::string(kPaletteDataBytes - 100, 0));
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadText(PaletteFile()), loaded);  // always the whole block
+  EXPECT_EQ(ReadFileBytes(PaletteFile()), loaded);  // always the whole block
 
   const std::string big = NoiseBytes(kPaletteDataBytes + 4000, 6);
-  WriteText(PaletteFile(), big);
+  WriteBytes(PaletteFile(), big);
   EnvLoad(Folder().c_str());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PaletteData.raw), kPaletteDataBytes),
             big.substr(0, kPaletteDataBytes));
@@ -265,7 +265,7 @@ TEST_F(EnvFile, AWriteThatFailsStopsTheFilesAfterIt) {
   ASSERT_TRUE(PlatFolderCreate(other.File("palette").c_str()));
   ASSERT_TRUE(PlatFolderCreate(other.File(std::string("palette") + kPlatPathSeparator + "pal.env").c_str()));
   EXPECT_EQ(EnvWriteFiles(other.Path().c_str()), 0);
-  EXPECT_EQ(ReadText(other.File("env_.env")), BytesOf(g_EnvData));
+  EXPECT_EQ(ReadFileBytes(other.File("env_.env")), BytesOf(g_EnvData));
   EXPECT_FALSE(FileExistsNow(other.File("fhist.dat")));
 }
 

@@ -15,26 +15,26 @@ using SettingsFile = SettingsTest;
 
 TEST_F(SettingsFile, RewriteReplacesTheWholeFileAndLeavesNoScratch) {
   const std::string path = File("env_.env");
-  WriteText(path, std::string(5000, 'o'));  // longer than the new content
+  WriteBytes(path, std::string(5000, 'o'));  // longer than the new content
   const std::string bytes = NoiseBytes(2864, 1);
   EXPECT_EQ(SettingsFileWrite(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())), 1);
-  EXPECT_EQ(ReadText(path), bytes);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_FALSE(FileExistsNow(path + ".tmp"));
 
   // A file that did not exist yet, and an empty content.
   const std::string fresh = File("pensize.dat");
   EXPECT_EQ(SettingsFileWrite(fresh.c_str(), "", 0), 1);
   EXPECT_TRUE(FileExistsNow(fresh));
-  EXPECT_EQ(ReadText(fresh), "");
+  EXPECT_EQ(ReadFileBytes(fresh), "");
 }
 
 TEST_F(SettingsFile, AFailedRewriteKeepsWhatStoodThere) {
   // The new file cannot be made beside the old one: the old one stays whole.
   const std::string kept = File("fhist.dat");
-  WriteText(kept, "the old list");
+  WriteBytes(kept, "the old list");
   ASSERT_TRUE(PlatFolderCreate((kept + ".tmp").c_str()));
   EXPECT_EQ(SettingsFileWrite(kept.c_str(), "new", 3), 0);
-  EXPECT_EQ(ReadText(kept), "the old list");
+  EXPECT_EQ(ReadFileBytes(kept), "the old list");
 
   // A folder in the file's place cannot be replaced; nothing is left behind.
   const std::string blocked = File("env_.env");
@@ -53,7 +53,7 @@ TEST_F(SettingsFile, AFailedRewriteKeepsWhatStoodThere) {
 }
 
 TEST_F(SettingsFile, ReadGivesWhatTheFileHoldsUpToTheCapacity) {
-  WriteText(File("a"), "0123456789");
+  WriteBytes(File("a"), "0123456789");
   char buffer[8] = {};
   uint32_t got = 99;
   EXPECT_EQ(SettingsFileRead(File("a").c_str(), buffer, sizeof(buffer), &got), 1);
@@ -76,7 +76,7 @@ TEST_F(SettingsFile, TextLinesAreCutAtTheLimitAndKeepTheirEnds) {
   const std::string longLine(300, '7');
   // The text spans several read blocks; the last line has no LF.
   std::string text = "1 2\r\n\n" + longLine + "\n" + std::string(5000, ' ') + "3 4\nlast";
-  WriteText(File("t.dat"), text);
+  WriteBytes(File("t.dat"), text);
   SettingsTextReader reader(File("t.dat").c_str());
   ASSERT_TRUE(reader.IsOpen());
   const std::string expected[] = {"1 2\r", "", longLine.substr(0, SettingsTextReader::kLineMax),

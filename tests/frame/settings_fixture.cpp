@@ -25,7 +25,7 @@ void SettingsTest::TearDown() { g_AppState = m_savedState; }
 
 std::string SettingsTest::PaletteFile() const { return File(std::string("palette") + kPlatPathSeparator + "pal.env"); }
 
-void WriteText(const std::string& path, const std::string& bytes) {
+void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   ASSERT_TRUE(out.good()) << path;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -33,7 +33,7 @@ void WriteText(const std::string& path, const std::string& bytes) {
 
 bool FileExistsNow(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
-std::string ReadText(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

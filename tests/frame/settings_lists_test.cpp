@@ -50,20 +50,20 @@ TEST_F(SizeLists, LinesBecomeEntries) {
       {"numbers past the cut", std::string(260, ' ') + "4 4\n5 5\n", {{0, 0}, {5, 5}}},
   };
   for (const Case& c : cases) {
-    WriteText(File("pensize.dat"), c.text);
+    WriteBytes(File("pensize.dat"), c.text);
     EXPECT_EQ(PenSizeListLoad(), 1) << c.name;
     EXPECT_EQ(PenSizes(), c.expected) << c.name;
   }
 }
 
 TEST_F(SizeLists, AtMostFiftyEntriesAreReadAndWritten) {
-  WriteText(File("pensize.dat"), Lines(60));
+  WriteBytes(File("pensize.dat"), Lines(60));
   PenSizeListLoad();
   EXPECT_EQ(PenSizes().size(), 50u);
   EXPECT_EQ(PenSizes().back(), std::make_pair(50, 100));
   for (int i = kSizeListMax; i < kSizeListRoom; ++i) EXPECT_EQ(g_AppState.penSizeWidths[i], -1) << i;
   EXPECT_EQ(PenSizeListSave(), 1);
-  EXPECT_EQ(ReadText(File("pensize.dat")), Lines(50));
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), Lines(50));
 
   // A list filled to its room by the program still writes 50 lines.
   for (int i = 0; i < kSizeListRoom; ++i) g_AppState.canvSizeWidths[i] = g_AppState.canvSizeHeights[i] = i + 1;
@@ -75,21 +75,21 @@ TEST_F(SizeLists, AtMostFiftyEntriesAreReadAndWritten) {
 TEST_F(SizeLists, FilesComeBackByteForByte) {
   const std::string pens = "1 1\r\n3 3\r\n5 5\r\n0 0\r\n";
   const std::string canvases = Lines(50);
-  WriteText(File("pensize.dat"), pens);
-  WriteText(File("canvsize.dat"), canvases);
+  WriteBytes(File("pensize.dat"), pens);
+  WriteBytes(File("canvsize.dat"), canvases);
   PenSizeListLoad();
   CanvSizeListLoad();
-  WriteText(File("pensize.dat"), "junk");
+  WriteBytes(File("pensize.dat"), "junk");
   EXPECT_EQ(PenSizeListSave(), 1);
   EXPECT_EQ(CanvSizeListSave(), 1);
-  EXPECT_EQ(ReadText(File("pensize.dat")), pens);
-  EXPECT_EQ(ReadText(File("canvsize.dat")), canvases);
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), pens);
+  EXPECT_EQ(ReadFileBytes(File("canvsize.dat")), canvases);
 
   // The saved text stops at the first negative width.
-  WriteText(File("pensize.dat"), pens + "-7 12\r\n9 9\r\n");
+  WriteBytes(File("pensize.dat"), pens + "-7 12\r\n9 9\r\n");
   PenSizeListLoad();
   PenSizeListSave();
-  EXPECT_EQ(ReadText(File("pensize.dat")), pens);
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), pens);
 }
 
 TEST_F(SizeLists, MissingFilesGiveTheirOwnDefaults) {
@@ -110,7 +110,7 @@ TEST_F(SizeLists, MissingFilesGiveTheirOwnDefaults) {
   for (int i = 10; i < kSizeListRoom; ++i) EXPECT_EQ(g_AppState.canvSizeWidths[i], -1) << i;
 
   // An empty canvas-size file is a list of its own: the single entry 1 by 1.
-  WriteText(File("canvsize.dat"), "");
+  WriteBytes(File("canvsize.dat"), "");
   EXPECT_EQ(CanvSizeListLoad(), 1);
   EXPECT_EQ(CanvSizes(), (Sizes{{1, 1}}));
 }

@@ -35,12 +35,12 @@ TEST_F(StartFolderFile, TheRecordComesBackByteForByte) {
   std::string record = NoiseBytes(kStartFolderBytes, 21);
   const char path[] = "D:\\画像\\2024";
   record.replace(0, sizeof(path), path, sizeof(path));
-  WriteText(File("initdir.dat"), record);
+  WriteBytes(File("initdir.dat"), record);
   EXPECT_EQ(InitDirLoad(), 1);
   EXPECT_STREQ(g_AppState.startFolder, path);
-  WriteText(File("initdir.dat"), "old");
+  WriteBytes(File("initdir.dat"), "old");
   EXPECT_EQ(InitDirSave(), 1);
-  EXPECT_EQ(ReadText(File("initdir.dat")), record);
+  EXPECT_EQ(ReadFileBytes(File("initdir.dat")), record);
 }
 
 TEST_F(StartFolderFile, TheFolderAlwaysEndsWithinItsRecord) {
@@ -59,7 +59,7 @@ TEST_F(StartFolderFile, TheFolderAlwaysEndsWithinItsRecord) {
   };
   for (const Case& c : cases) {
     std::memset(g_AppState.startFolder, 'z', kStartFolderBytes);
-    WriteText(File("initdir.dat"), c.file);
+    WriteBytes(File("initdir.dat"), c.file);
     EXPECT_EQ(InitDirLoad(), 1) << c.name;
     EXPECT_EQ(std::string(g_AppState.startFolder), c.expected) << c.name;
   }
@@ -75,11 +75,11 @@ TEST_F(PenTableFile, TheTableComesBackByteForByte) {
   PenPreset presets[kPenPresetCount];
   for (int i = 0; i < kPenPresetCount; ++i) presets[i] = Preset(1.0 + i % 127, 127.0 - i * 0.5, i % 5, 300 + i);
   const std::string file = PenFile(presets, kPenPresetCount);
-  WriteText(File("pen.dat"), file);
+  WriteBytes(File("pen.dat"), file);
   EXPECT_EQ(PenTableLoad(), 1);
-  WriteText(File("pen.dat"), "");
+  WriteBytes(File("pen.dat"), "");
   EXPECT_EQ(PenTableSave(), 1);
-  EXPECT_EQ(ReadText(File("pen.dat")), file);
+  EXPECT_EQ(ReadFileBytes(File("pen.dat")), file);
 }
 
 TEST_F(PenTableFile, PresetsAreHeldToTheirRanges) {
@@ -101,7 +101,7 @@ TEST_F(PenTableFile, PresetsAreHeldToTheirRanges) {
     const Case& c = cases[i % count];
     presets[i] = Preset(c.rx, c.ry, c.shape, i);
   }
-  WriteText(File("pen.dat"), PenFile(presets, kPenPresetCount));
+  WriteBytes(File("pen.dat"), PenFile(presets, kPenPresetCount));
   PenTableLoad();
   for (int i = 0; i < kPenPresetCount; ++i) {
     const Case& c = cases[i % count];
@@ -125,7 +125,7 @@ TEST_F(PenTableFile, ShortLongAndMissingFiles) {
   // One and a half records: the second keeps what it held.
   PenPreset two[2] = {Preset(5.0, 6.0, 1, 1), Preset(50.0, 60.0, 3, 2)};
   const PenPreset before = g_PenPresets[1];
-  WriteText(File("pen.dat"), PenFile(two, 2).substr(0, 96));
+  WriteBytes(File("pen.dat"), PenFile(two, 2).substr(0, 96));
   EXPECT_EQ(PenTableLoad(), 1);
   EXPECT_EQ(BytesOf(g_PenPresets[0]), BytesOf(two[0]));
   EXPECT_EQ(BytesOf(g_PenPresets[1]), BytesOf(before));
@@ -133,7 +133,7 @@ TEST_F(PenTableFile, ShortLongAndMissingFiles) {
   // A longer file gives its first 100 records.
   PenPreset many[kPenPresetCount + 3];
   for (int i = 0; i < kPenPresetCount + 3; ++i) many[i] = Preset(2.0, 3.0, 1, 500 + i);
-  WriteText(File("pen.dat"), PenFile(many, kPenPresetCount + 3));
+  WriteBytes(File("pen.dat"), PenFile(many, kPenPresetCount + 3));
   PenTableLoad();
   EXPECT_EQ(PenFile(g_PenPresets, kPenPresetCount), PenFile(many, kPenPresetCount));
 }

@@ -119,8 +119,8 @@ TEST(GridDialog, TheColourButtonOpensThePickerOnTheGridColour) {
         Click(d, IDC_GRID_COLOR);
         HWND picker = dlgdrv::FindWindowOfProcess("#32770", "グリッドの色");
         ASSERT_NE(picker, nullptr);
-        pickerRed = Text(picker, IDC_PICK_RED);
-        Type(picker, IDC_PICK_RED, "100");  // per cent
+        pickerRed = Text(picker, IDC_CSEL_RED);
+        Type(picker, IDC_CSEL_RED, "100");  // per cent
         PressButton(picker, IDOK);
         dlgdrv::WaitGone(picker);
         PressButton(d, IDOK);

@@ -57,11 +57,17 @@ TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
       {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
       {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
       {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
+      {"wdv_prt", MAKEINTRESOURCEA(5)},       {"wdv_prtbase", MAKEINTRESOURCEA(5)},
+      {"wdv_prtbase2", MAKEINTRESOURCEA(5)},
       {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
       {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
       {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
       {"posmove2", MAKEINTRESOURCEA(12)},     {"paldrag2", MAKEINTRESOURCEA(12)},
       {"spoit", MAKEINTRESOURCEA(12)},
+      {"zka_cpanel_color", MAKEINTRESOURCEA(5)}, {"vu00_ctrl1pal", MAKEINTRESOURCEA(5)},
+      {"vu00_ctrl1sub", MAKEINTRESOURCEA(5)},    {"zka_panel_opt", MAKEINTRESOURCEA(5)},
+      {"wdv_pensize", MAKEINTRESOURCEA(5)},      {"wdv_texresize", MAKEINTRESOURCEA(5)},
+      {"wdv_texresizebase", MAKEINTRESOURCEA(5)},
   };
   for (const Case& c : cases) EXPECT_TRUE(Has(c.name, c.type)) << c.name;
 }
@@ -103,6 +109,8 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
   } cases[] = {
       {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
       {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+      {"tb_tab1", 96, 24, 0},   {"tb_tab2", 96, 24, 0},   {"pal_tab1", 95, 19, 0}, {"pal_tab2", 95, 19, 0},
+      {"p_c", 16, 16, 0},       {"p_b", 16, 16, 0},       {"check", 16, 16, 0},    {"check_", 16, 16, 0},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0, bits = 0;
@@ -114,9 +122,14 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
 }
 
 TEST_F(Resources, StringsThatTheFrameLoadsExist) {
-  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1203, 1204, 1301, 1302, 1303, 1304, 1305,
-                     1306, 1307, 1308, 1309, 1310, 1400, 5009, 5012, 15000, 15001, 15002, 15003, 15004,
-                     15007, 16000, 17002, 26210};
+  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1202, 1203, 1204, 1205, 1301, 1302, 1303, 1304,
+                     1305, 1306, 1307, 1308, 1309, 1310, 1313, 1390, 1400, 5009, 5012, 15000, 15001, 15002,
+                     15003, 15004, 15007, 16000, 17002, 26210,
+                     // the panels, the palette's tooltips, the options bar and the texture dialog
+                     1004, 1007, 26800, 26801, 26803, 26805, 26806, 26808, 26809, 26810, 26811, 26813, 26815,
+                     26816, 26817, 26819, 26820, 26821, 26822, 26824, 26825, 26826, 26827, 26828, 26830, 26832,
+                     26834, 26835, 26836, 26837, 26839, 26901, 26902, 27000, 27001, 27002, 27003, 27100, 27101,
+                     27102, 27350, 27351, 27352, 27353, 27354, 27360, 27361};
   for (int id : ids) {
     wchar_t text[256];
     EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
@@ -124,8 +137,12 @@ TEST_F(Resources, StringsThatTheFrameLoadsExist) {
   wchar_t text[256];
   ASSERT_GT(LoadStringW(s_module, 1308, text, 256), 0);
   EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
+  ASSERT_GT(LoadStringW(s_module, 26839, text, 256), 0);
+  EXPECT_EQ(std::wstring(text), L"領域-[ベジエ曲線]");
   ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
   EXPECT_EQ(std::wstring(text), L"Japanese");
+  ASSERT_GT(LoadStringW(s_module, 1202, text, 256), 0);
+  EXPECT_EQ(std::wstring(text), L"%sイメージ-[%s]");
 }
 
 TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {

@@ -1,0 +1,178 @@
+// The Exif container: finding the TIFF structure in a JPEG, TIFF or camera
+// raw file, following IFD0, IFD1 and the sub-IFD pointers, the maker note's
+// thumbnail and the embedded thumbnail's bytes.
+#include "io/exif/exif_model.h"
+
+#include <cstring>
+
+#include "core/base/str_util.h"
+
+c_Exif::c_Exif() { std::memset(sourcePath, 0, sizeof(sourcePath)); }
+
+c_Ifd* c_Exif::Ifds(int index) {
+  c_Ifd* const all[6] = {&makerNote, &interop, &gps, &exif, &ifd0, &ifd1};
+  return all[index];
+}
+
+void c_Exif::ShareFile(c_IfdFile* file, int32_t base, int littleEndian) {
+  for (int i = 0; i < 6; ++i) {
+    c_Ifd* ifd = Ifds(i);
+    ifd->SetFile(file);
+    ifd->SetBase(base);
+    ifd->SetByteOrder(littleEndian);
+  }
+}
+
+int c_Exif::Open(const char* path) {
+  if (!m_file.OpenRead(path)) return kExifCannotOpen;
+  m_sourceLength = m_file.Length();
+  ShareFile(&m_file, 0, 1);
+  std::strncpy(sourcePath, path, kExifPathMax - 1);
+  sourcePath[kExifPathMax - 1] = 0;
+  const int result = Parse();
+  const uint8_t* note = nullptr;
+  size_t noteLength = 0;
+  const c_IfdEntry* noteEntry = exif.Find("MakerNote");
+  // One maker's note starts "OLYMP" and a NUL and holds an IFD whose tag
+  // 0x0100 is a larger thumbnail.
+  if (result == kExifOk && noteEntry && exif.GetMakerNote(&note, &noteLength) && noteLength >= 6 && note[5] == 0 &&
+      CompareNoCase(reinterpret_cast<const char*>(note), "OLYMP") == 0) {
+    const int64_t at = static_cast<uint32_t>(noteEntry->valueOffset);
+    makerNote.Seek(at + 8);
+    const uint32_t n = makerNote.ReadU16();
+    for (uint32_t i = 0; i < n; ++i) makerNote.ReadEntry(at + 10 + 12 * static_cast<int64_t>(i));
+    if (const c_IfdEntry* thumb = makerNote.FindTag(0x0100)) {
+      thumbIsJpeg = 1;
+      thumbPos = static_cast<int32_t>(makerNote.Base() + static_cast<int64_t>(thumb->valueOffset));
+      thumbLength = static_cast<int32_t>(thumb->count);
+      stripTail = 0;
+    }
+  }
+  m_file.Close();
+  ShareFile(nullptr, 0, 1);
+  return result;
+}
+
+int c_Exif::Parse() {
+  c_Ifd& first = ifd0;
+  first.SetByteOrder(1);
+  first.SeekAbs(0);
+  uint32_t b0 = first.ReadU8(), b1 = first.ReadU8();
+  int32_t base = 0;
+  bool jpeg = false;
+  uint32_t app1Length = 0;
+  if (b0 == 0xFF) {
+    if (b1 != 0xD8) return kExifBadHeader;
+    jpeg = true;
+    const int64_t length = m_file.Length();
+    // The segments before the Exif segment: JFIF and other application
+    // segments only.
+    for (;;) {
+      const uint32_t m0 = first.ReadU8(), m1 = first.ReadU8();
+      first.SetByteOrder(0);
+      const uint32_t segment = first.ReadU16();
+      first.SetByteOrder(1);
+      char id[4];
+      first.ReadBytes(id, 4);
+      if (m0 != 0xFF || segment < 2) return kExifNoApp1;
+      if (m1 == 0xE1) {
+        if (std::memcmp(id, "Exif", 4) != 0) return kExifNoApp1;
+        // The NULs after "Exif", then the TIFF header.
+        do {
+          if (first.Tell() >= length) return kExifNoApp1;
+          b0 = first.ReadU8();
+        } while (b0 == 0);
+        base = static_cast<int32_t>(first.Tell() - 1);
+        b1 = first.ReadU8();
+        app1Length = segment;
+        break;
+      }
+      if (m1 == 0xE0 && std::memcmp(id, "JFIF", 4) != 0) return kExifNoApp1;
+      if (m1 < 0xE0) return kExifNoApp1;
+      first.SeekAbs(first.Tell() + static_cast<int64_t>(segment) - 6);
+    }
+  }
+  if ((b0 != 'I' && b0 != 'M') || b1 != b0) return kExifBadHeader;
+  const int little = b0 == 'I' ? 1 : 0;
+  ShareFile(&m_file, base, little);
+  ifd0.Seek(2);
+  const uint32_t magic = ifd0.ReadU16();
+  if (magic != 42 && magic != 0x4F52 && magic != 0x5352) return kExifBadMagic;
+  const int64_t offset0 = ifd0.ReadU32();
+
+  const uint32_t n = ifd0.ReadIfd(offset0);
+  const int32_t exifAt = ifd0.FirstValue("ExifIFDPointer");
+  const int32_t gpsAt = ifd0.FirstValue("GPSInfoIFDPointer");
+  ifd0.Seek(offset0 + 2 + 12 * static_cast<int64_t>(n));
+  if (exifAt != 0 || gpsAt != 0 || jpeg) {
+    const int32_t next = static_cast<int32_t>(ifd0.ReadU32());
+    if (static_cast<int64_t>(base) + next < 0) return kExifBadNextIfd;
+    if (next != 0) {
+      ifd1.ReadIfd(static_cast<uint32_t>(next));
+      if (ifd1.HasTag("JPEGInterchangeFormat") && ifd1.HasTag("JPEGInterchangeFormatLength")) {
+        thumbIsJpeg = 1;
+        thumbPos = static_cast<int32_t>(base + static_cast<int64_t>(ifd1.FirstValue("JPEGInterchangeFormat")));
+        thumbLength = ifd1.FirstValue("JPEGInterchangeFormatLength");
+        stripTail = 0;
+      } else {
+        // A thumbnail kept as strips.
+        const int64_t tail = jpeg ? static_cast<int64_t>(app1Length) + 2 : ifd0.FirstValue("StripOffsets");
+        thumbIsJpeg = 0;
+        thumbPos = static_cast<int32_t>(base + static_cast<int64_t>(next));
+        thumbLength = static_cast<int32_t>(tail - thumbPos);
+        stripTail = static_cast<int32_t>(tail - ifd1.FirstValue("StripOffsets"));
+      }
+    }
+  }
+  if (ifd0.HasTag("ExifIFDPointer")) {
+    if (exifAt <= 0) return kExifCannotOpen;
+    exif.ReadIfd(exifAt);
+    const int32_t interopAt = exif.FirstValue("InteroperabilityIFDPointer");
+    if (interopAt > 0) interop.ReadIfd(interopAt);
+  }
+  if (ifd0.HasTag("GPSInfoIFDPointer")) {
+    if (gpsAt <= 0) return kExifBadGpsIfd;
+    gps.ReadIfd(gpsAt);
+  }
+  return kExifOk;
+}
+
+bool c_Exif::ThumbInsideSource() const {
+  if (thumbPos <= 0 || thumbLength <= 0) return false;
+  return m_sourceLength < 0 || static_cast<int64_t>(thumbPos) + thumbLength <= m_sourceLength;
+}
+
+int c_Exif::GetThumbnail(uint8_t* buffer, int bufferSize, int* isStrip) {
+  int strip = 1;
+  int result = 0;
+  if (thumbPos > 0 && !thumbIsJpeg) {
+    result = -1;
+  } else if (ThumbInsideSource()) {
+    strip = 0;
+    result = thumbLength;
+    if (buffer) {
+      if (bufferSize < thumbLength) {
+        result = -1;
+      } else {
+        PlatFile file = PlatFileOpenRead(sourcePath);
+        if (file == kPlatNoFile) {
+          result = -1;
+        } else {
+          const uint32_t got = PlatFileReadAt(file, static_cast<uint64_t>(thumbPos), buffer,
+                                              static_cast<uint32_t>(thumbLength));
+          PlatFileClose(file);
+          if (got != static_cast<uint32_t>(thumbLength)) result = -1;
+        }
+      }
+    }
+  }
+  if (isStrip) *isStrip = strip;
+  return result;
+}
+
+void c_Exif::EnumAll(IfdEnumFn fn, void* user) const {
+  ifd0.Enum(fn, user);
+  exif.Enum(fn, user);
+  interop.Enum(fn, user);
+  gps.Enum(fn, user);
+}

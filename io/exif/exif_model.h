@@ -1,0 +1,111 @@
+// The Exif container: the six IFDs of one picture file (IFD0, IFD1 with the
+// thumbnail, the Exif, GPS and Interoperability IFDs and a maker-note IFD),
+// where the embedded thumbnail lies in the file and the file's path. Made
+// for one operation: reading a file into a block, writing a block into a
+// saved file, filling the Exif panel, taking out a preview thumbnail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "io/exif/ifd.h"
+
+// Bytes of the fixed head of a block: five IFD triples, the thumbnail's
+// position and length, the source path.
+constexpr int kExifBlobHead = 328;
+constexpr int kExifPathMax = 260;
+
+// Results of Parse and the rewrites.
+enum ExifResult {
+  kExifOk = 0,
+  kExifCannotOpen = -1,   // also: a bad Exif IFD pointer
+  kExifBadNextIfd = -2,   // also: a saved TIFF file without "II" or "MM"
+  kExifBadGpsIfd = -3,    // also: a saved TIFF file without usable strips
+  kExifTooLarge = -4,     // the Exif data do not fit a JPEG segment
+  kExifNoApp1 = -11,
+  kExifBadHeader = -12,
+  kExifBadMagic = -13,
+};
+
+class c_ExifBase {
+ public:
+  virtual ~c_ExifBase() = default;
+};
+
+class c_Exif : public c_ExifBase {
+ public:
+  c_Exif();
+  ~c_Exif() override = default;
+  c_Exif(const c_Exif&) = delete;
+  c_Exif& operator=(const c_Exif&) = delete;
+
+  // Opens the file, parses it, reads the maker note's thumbnail and closes
+  // it: 0, -1 when it cannot be opened, else the result of Parse. On failure
+  // the IFDs keep what was read up to it.
+  int Open(const char* path);
+  // Parses the open file: 0, or -11, -12, -13, -1, -2, -3.
+  int Parse();
+  // The embedded JPEG thumbnail. With a null buffer: its length (0 and
+  // is-strip 1 without one, -1 and is-strip 1 for strips). With a buffer of
+  // at least that many bytes: reads them from the source file and returns
+  // the length, or -1. A thumbnail that does not lie inside the source file
+  // counts as none. isStrip may be null.
+  int GetThumbnail(uint8_t* buffer, int bufferSize, int* isStrip);
+  // Calls fn for every entry of IFD0, the Exif, Interoperability and GPS
+  // IFDs, each in ascending tag order; a 0 ends only the current IFD.
+  void EnumAll(IfdEnumFn fn, void* user) const;
+
+  // The block form (exif_blob.cpp). ToBlob with a null block gives the
+  // size the block needs (0 when it would not fit 2 GB); with a zero-filled
+  // block of that size it fills it and returns the size. FromBlob rebuilds
+  // a fresh container from a block of size bytes; 0, or -1 for a null or
+  // short block. Areas and values outside the block are left out.
+  int ToBlob(uint8_t* block) const;
+  int FromBlob(const uint8_t* block, size_t size);
+
+  // Rewrites a saved file with the container's Exif data (exif_write.cpp):
+  // a JPEG gets an APP1 segment with a new thumbnail, a TIFF file its IFD0
+  // joined with the Exif and GPS IFDs. 0 on success, else a negative
+  // ExifResult with the file left as it was.
+  int WriteJpeg(const char* path, int width, int height, const uint8_t* thumb, int32_t thumbLength);
+  int WriteTiff(const char* path, int width, int height);
+
+  c_MakerNoteIfd makerNote;
+  c_InteropIfd interop;
+  c_GpsIfd gps;
+  c_ExifIfd exif;
+  c_Ifd ifd0;
+  c_Ifd ifd1;
+  char sourcePath[kExifPathMax];
+  int thumbIsJpeg = 1;
+  int32_t thumbPos = 0;     // absolute in the source file; 0 or less: none
+  int32_t thumbLength = 0;
+  int32_t stripTail = 0;
+
+ private:
+  // The six IFDs, in the order of the fields.
+  c_Ifd* Ifds(int index);
+  void ShareFile(c_IfdFile* file, int32_t base, int littleEndian);
+  // A thumbnail of the source file: where it lies and whether it is whole.
+  bool ThumbInsideSource() const;
+  // The JPEG rewrite's memory image up to the end of the APP1 segment.
+  bool BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLength);
+  // The sub-IFDs of a rewrite: which ones are written (with or without the
+  // Interoperability IFD) and where they went.
+  struct SubIfds {
+    bool exif, interop, gps;
+    int64_t exifAt, interopAt, gpsAt;
+  };
+  // Writes "II", 42 and IFD0's offset 8 at the streams' base and moves to 8.
+  void StartTiff();
+  // Decides which sub-IFDs a rewrite writes and leaves in IFD0 and the Exif
+  // IFD only the pointers to those, as LONGs.
+  SubIfds PlanSubIfds(bool withInterop);
+  // Writes the planned sub-IFDs at the stream's position with the picture
+  // size, then points the pointers at them.
+  void WriteSubIfds(SubIfds* plan, int width, int height);
+  void PatchPointers(const SubIfds& plan);
+
+  c_IfdFile m_file;
+  int64_t m_sourceLength = -1;  // bytes of the source file, -1 unknown
+};

@@ -1,0 +1,344 @@
+// Writing IFDs into files, and the two rewrites that give a saved JPEG or
+// TIFF file the Exif data of a block again. Each rewrite builds the new
+// file's head in memory, writes the new file into a scratch file and copies
+// it over the saved file only when everything before has succeeded.
+#include <cstring>
+#include <vector>
+
+#include "io/exif/exif_model.h"
+
+namespace {
+// The largest declared length of a JPEG segment.
+constexpr int64_t kSegmentMax = 65535;
+constexpr uint32_t kCopyChunk = 1 << 20;
+
+bool CopyRange(PlatFile from, uint64_t at, uint64_t bytes, PlatFile to, uint64_t dest) {
+  std::vector<uint8_t> buffer(static_cast<size_t>(bytes < kCopyChunk ? bytes : kCopyChunk));
+  while (bytes > 0) {
+    const uint32_t n = static_cast<uint32_t>(bytes < kCopyChunk ? bytes : kCopyChunk);
+    if (PlatFileReadAt(from, at, buffer.data(), n) != n) return false;
+    if (PlatFileWriteAt(to, dest, buffer.data(), n) != n) return false;
+    at += n;
+    dest += n;
+    bytes -= n;
+  }
+  return true;
+}
+
+// The new file is the head followed by bytes of the saved file from an
+// offset to its end: written into a scratch file ("exf" in the system's
+// temporary folder), then copied over the saved file. False leaves the
+// saved file unchanged, unless the last copy itself fails.
+bool RewriteFile(const char* path, PlatFile saved, const std::vector<uint8_t>& head, uint64_t from) {
+  const uint64_t length = PlatFileGetLength(saved);
+  if (from > length) return false;
+  char folder[kPlatMaxPath], scratchPath[kPlatMaxPath];
+  if (!PlatTempFolder(folder, sizeof(folder))) return false;
+  PlatFile scratch = PlatFileCreateTemp(folder, "exf", scratchPath);
+  if (scratch == kPlatNoFile) return false;
+  const uint64_t total = head.size() + (length - from);
+  bool ok = PlatFileWriteAt(scratch, 0, head.data(), static_cast<uint32_t>(head.size())) == head.size() &&
+            CopyRange(saved, from, length - from, scratch, head.size());
+  PlatFileClose(saved);
+  if (ok) {
+    PlatFile target = PlatFileCreate(path);
+    ok = target != kPlatNoFile && CopyRange(scratch, 0, total, target, 0);
+    if (target != kPlatNoFile) PlatFileClose(target);
+  }
+  PlatFileClose(scratch);  // deletes it
+  return ok;
+}
+
+void WriteLocalEntry(c_Ifd& ifd, int64_t position, uint32_t tag, uint32_t type, int32_t valueOffset,
+                     std::vector<int32_t> values) {
+  c_IfdEntry entry;
+  entry.position = static_cast<int32_t>(position);
+  entry.tag = tag;
+  entry.type = type;
+  entry.count = 1;
+  entry.valueOffset = valueOffset;
+  entry.values = std::move(values);
+  ifd.WriteEntry(entry);
+}
+
+// A resolution of IFD0 for the thumbnail's IFD: its numerator, 96 when
+// absent or 0.
+int32_t ResolutionOr96(const c_Ifd& ifd, const char* name) {
+  const int32_t value = ifd.FirstValue(name);
+  return value ? value : 96;
+}
+
+// Sets a size entry where it exists; 0 leaves it alone.
+void SetSize(c_Ifd& ifd, const char* name, int value) {
+  if (value != 0) ifd.SetNumber(name, static_cast<uint32_t>(value));
+}
+
+// The tags of IFD0 that describe the pixel data of a TIFF file: a rewrite
+// takes them from the saved file only, never from the block.
+const uint32_t kTiffDataTags[] = {0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x010A, 0x0111,
+                                  0x0115, 0x0116, 0x0117, 0x011C, 0x0201, 0x0202, 0x0212, 0x0213};
+}  // namespace
+
+int c_Ifd::WritableCount() const {
+  int n = 0;
+  for (const auto& item : m_entries) n += IfdTypeHasValues(item.second->type) ? 1 : 0;
+  return n;
+}
+
+int c_Ifd::SetLong(const std::string& name, uint32_t value) {
+  c_IfdEntry* entry = Find(name);
+  if (!entry) return -1;
+  entry->type = kIfdLong;
+  return SetNumber(name, value);
+}
+
+uint32_t c_Ifd::WriteValues(const c_IfdEntry& entry) {
+  const int64_t size = IfdTypeSize(entry.type, entry.count);
+  if (size <= 0) return 0;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  IfdEncodeValues(entry, bytes.data(), ByteOrder() != 0);
+  WriteBytes(bytes.data(), static_cast<uint32_t>(size));
+  return static_cast<uint32_t>(size);
+}
+
+int64_t c_Ifd::WriteIfd(int64_t valuePos) {
+  std::vector<c_IfdEntry*> list;
+  for (c_IfdEntry* entry : ByTag())
+    if (IfdTypeHasValues(entry->type)) list.push_back(entry);
+  const int64_t n = static_cast<int64_t>(list.size());
+  if (n == 0) return 0;
+  WriteU16(static_cast<uint32_t>(n));
+  const int64_t start = TellRel();
+  const int64_t next = start + 12 * n;
+  int64_t v = valuePos > 0 ? valuePos : next + 4;
+  int64_t d = start;
+  for (c_IfdEntry* entry : list) {
+    Seek(d);
+    entry->position = static_cast<int32_t>(d);
+    WriteU16(entry->tag);
+    WriteU16(entry->type);
+    WriteU32(entry->count);
+    if (IfdTypeSize(entry->type, entry->count) > 4) {
+      entry->valueOffset = static_cast<int32_t>(v);
+      WriteU32(static_cast<uint32_t>(v));
+      Seek(v);
+      v += WriteValues(*entry);
+    } else {
+      WriteValues(*entry);
+    }
+    d += 12;
+  }
+  Seek(next);
+  WriteU32(0);
+  Seek(v);
+  return next;
+}
+
+int c_Ifd::WriteEntry(const c_IfdEntry& entry) {
+  Seek(entry.position);
+  WriteU16(entry.tag);
+  WriteU16(entry.type);
+  WriteU32(entry.count);
+  if (IfdTypeSize(entry.type, entry.count) > 4) {
+    WriteU32(static_cast<uint32_t>(entry.valueOffset));
+    Seek(static_cast<uint32_t>(entry.valueOffset));
+  }
+  WriteValues(entry);
+  return 0;
+}
+
+int c_Ifd::RewriteEntry(const std::string& name) {
+  const c_IfdEntry* entry = Find(name);
+  if (!entry) return -1;
+  return WriteEntry(*entry);
+}
+
+void c_Exif::StartTiff() {
+  ifd0.WriteBytes("II", 2);
+  ifd0.WriteU16(42);
+  ifd0.WriteU32(8);
+  ifd0.Seek(8);
+}
+
+c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
+  // A pointer is written only with the IFD it points to: a pointer of 0
+  // would make the file unreadable.
+  exif.Remove("MakerNote");
+  if (!withInterop || interop.WritableCount() == 0) exif.Remove("InteroperabilityIFDPointer");
+  SubIfds plan = {};
+  plan.exif = exif.WritableCount() > 0;
+  plan.interop = withInterop && plan.exif && interop.WritableCount() > 0;
+  plan.gps = gps.WritableCount() > 0;
+  if (!plan.exif) ifd0.Remove("ExifIFDPointer");
+  if (!plan.gps) ifd0.Remove("GPSInfoIFDPointer");
+  ifd0.SetLong("ExifIFDPointer", 0);
+  ifd0.SetLong("GPSInfoIFDPointer", 0);
+  exif.SetLong("InteroperabilityIFDPointer", 0);
+  return plan;
+}
+
+void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
+  if (plan->exif) {
+    plan->exifAt = exif.TellRel();
+    SetSize(exif, "PixelXDimension", width);
+    SetSize(exif, "PixelYDimension", height);
+    exif.WriteIfd(0);
+    if (plan->interop) {
+      plan->interopAt = interop.TellRel();
+      SetSize(interop, "RelatedImageWidth", width);
+      SetSize(interop, "RelatedImageLength", height);
+      interop.WriteIfd(0);
+    }
+  }
+  if (plan->gps) {
+    plan->gpsAt = gps.TellRel();
+    gps.WriteIfd(0);
+  }
+}
+
+void c_Exif::PatchPointers(const SubIfds& plan) {
+  if (ifd0.SetLong("ExifIFDPointer", static_cast<uint32_t>(plan.exifAt)) == 0) {
+    ifd0.RewriteEntry("ExifIFDPointer");
+    if (exif.SetLong("InteroperabilityIFDPointer", static_cast<uint32_t>(plan.interopAt)) == 0)
+      exif.RewriteEntry("InteroperabilityIFDPointer");
+  }
+  if (ifd0.SetLong("GPSInfoIFDPointer", static_cast<uint32_t>(plan.gpsAt)) == 0) ifd0.RewriteEntry("GPSInfoIFDPointer");
+}
+
+bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLen) {
+  out->StartMemory();
+  ShareFile(out, 0, 1);
+  static const uint8_t kStart[12] = {0xFF, 0xD8, 0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+  ifd0.WriteBytes(kStart, sizeof(kStart));
+  ShareFile(out, 12, 1);
+  StartTiff();
+  if (ifd0.Count()) {
+    ifd0.Remove("StripOffsets");
+    ifd0.Remove("RowsPerStrip");
+    ifd0.Remove("StripByteCounts");
+    SetSize(ifd0, "ImageWidth", width);
+    SetSize(ifd0, "ImageLength", height);
+  }
+  SubIfds plan = PlanSubIfds(true);
+  int64_t p0 = ifd0.WriteIfd(0);
+  if (p0 == 0) {
+    // No entries: an empty IFD0 keeps the file valid.
+    ifd0.WriteU16(0);
+    p0 = ifd0.TellRel();
+    ifd0.WriteU32(0);
+  }
+  WriteSubIfds(&plan, width, height);
+  const int64_t e = ifd0.TellRel();
+  const bool withThumb = thumb && thumbLen > 0;
+  if (withThumb) {
+    ifd0.Seek(p0);
+    ifd0.WriteU32(static_cast<uint32_t>(e));
+  }
+  PatchPointers(plan);
+
+  if (withThumb) {
+    // The thumbnail's IFD, made anew: a JPEG thumbnail at e + 94.
+    ifd1.Seek(e);
+    ifd1.WriteU16(6);
+    WriteLocalEntry(ifd1, e + 2, 0x0103, kIfdShort, 0, {6});
+    WriteLocalEntry(ifd1, e + 14, 0x011A, kIfdRational, static_cast<int32_t>(e + 78),
+                    {ResolutionOr96(ifd0, "XResolution"), 1});
+    WriteLocalEntry(ifd1, e + 26, 0x011B, kIfdRational, static_cast<int32_t>(e + 86),
+                    {ResolutionOr96(ifd0, "YResolution"), 1});
+    WriteLocalEntry(ifd1, e + 38, 0x0128, kIfdShort, 0, {2});
+    WriteLocalEntry(ifd1, e + 50, 0x0201, kIfdLong, 0, {static_cast<int32_t>(e + 94)});
+    WriteLocalEntry(ifd1, e + 62, 0x0202, kIfdLong, 0, {thumbLen});
+    ifd1.Seek(e + 74);
+    ifd1.WriteU32(0);
+    ifd1.Seek(e + 94);
+    ifd1.WriteBytes(thumb, static_cast<uint32_t>(thumbLen));
+    static const uint8_t kZeros[4] = {0, 0, 0, 0};
+    if (thumbLen % 4) ifd1.WriteBytes(kZeros, static_cast<uint32_t>(4 - thumbLen % 4));
+  }
+  // The segment's declared length also covers the SOI of the saved file
+  // that follows, so a reader that skips the segment lands on its second
+  // marker.
+  const int64_t q = out->Length();  // the end of everything written
+  const int64_t declared = q - 2;
+  if (declared > kSegmentMax) return false;
+  ifd0.SeekAbs(4);
+  ifd0.WriteU8(static_cast<uint32_t>(declared >> 8));
+  ifd0.WriteU8(static_cast<uint32_t>(declared));
+  ifd0.SeekAbs(q);
+  return out->WritesOk();
+}
+
+int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* thumb, int32_t thumbLen) {
+  PlatFile saved = PlatFileOpenRead(path);
+  if (saved == kPlatNoFile) return kExifCannotOpen;
+  uint8_t soi[2] = {0, 0};
+  if (PlatFileReadAt(saved, 0, soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8) {
+    PlatFileClose(saved);
+    return kExifBadNextIfd;
+  }
+  c_IfdFile out;
+  // Too large for one segment with the thumbnail: without it; still too
+  // large: the file stays as it was.
+  bool built = BuildApp1(&out, width, height, thumb, thumbLen);
+  if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  ShareFile(nullptr, 0, 1);
+  if (!built) {
+    PlatFileClose(saved);
+    return kExifTooLarge;
+  }
+  return RewriteFile(path, saved, out.Memory(), 0) ? kExifOk : kExifCannotOpen;
+}
+
+int c_Exif::WriteTiff(const char* path, int width, int height) {
+  c_IfdFile savedFile;
+  if (!savedFile.OpenRead(path)) return kExifCannotOpen;
+  const int64_t length = savedFile.Length();
+  // The saved file's IFD0, every tag kept (under its number), since the
+  // writer's tags describe its pixels.
+  c_MakerNoteIfd scratch;
+  scratch.SetFile(&savedFile);
+  scratch.SeekAbs(0);
+  const uint32_t b0 = scratch.ReadU8(), b1 = scratch.ReadU8();
+  if ((b0 != 'I' && b0 != 'M') || b1 != b0) return kExifBadNextIfd;
+  scratch.SetByteOrder(b0 == 'I');
+  scratch.ReadU16();
+  scratch.ReadIfd(scratch.ReadU32());
+  const c_IfdEntry* strips = scratch.FindTag(0x0111);
+  if (!strips || strips->values.empty()) return kExifBadGpsIfd;
+  const int64_t s0 = static_cast<uint32_t>(strips->values[0]);
+  // The strips must be one run from the first strip to the end of the file.
+  const c_IfdEntry* counts = scratch.FindTag(0x0117);
+  for (size_t i = 0; i < strips->values.size() && i < strips->count; ++i) {
+    const int64_t at = static_cast<uint32_t>(strips->values[i]);
+    const int64_t bytes = counts && i < counts->values.size() ? static_cast<uint32_t>(counts->values[i]) : 0;
+    if (at < s0 || at + bytes > length) return kExifBadGpsIfd;
+  }
+  if (s0 < 8 || s0 > length) return kExifBadGpsIfd;
+
+  for (uint32_t tag : kTiffDataTags)
+    if (const c_IfdEntry* entry = ifd0.FindTag(tag)) ifd0.Remove(std::string(entry->name));
+  for (const c_IfdEntry* entry : scratch.ByTag()) ifd0.MergeEntry(*entry, true);
+  // The offsets move; a LONG holds them wherever they go.
+  ifd0.Find("StripOffsets")->type = kIfdLong;
+
+  c_IfdFile out;
+  out.StartMemory();
+  ShareFile(&out, 0, 1);
+  StartTiff();
+  SubIfds plan = PlanSubIfds(false);
+  ifd0.WriteIfd(0);
+  WriteSubIfds(&plan, width, height);
+  const int64_t f = ifd0.TellRel();
+  PatchPointers(plan);
+  c_IfdEntry* offsets = ifd0.Find("StripOffsets");
+  for (size_t i = 0; i < offsets->values.size(); ++i)
+    offsets->values[i] = static_cast<int32_t>(static_cast<uint32_t>(offsets->values[i]) + static_cast<uint32_t>(f - s0));
+  ifd0.RewriteEntry("StripOffsets");
+  const bool ok = out.WritesOk() && static_cast<int64_t>(out.Memory().size()) == f;
+  ShareFile(nullptr, 0, 1);
+  savedFile.Close();
+  if (!ok) return kExifTooLarge;
+  PlatFile saved = PlatFileOpenRead(path);
+  if (saved == kPlatNoFile) return kExifCannotOpen;
+  return RewriteFile(path, saved, out.Memory(), static_cast<uint64_t>(s0)) ? kExifOk : kExifCannotOpen;
+}

@@ -1,0 +1,92 @@
+// Fuzz target of the Exif reader: the input is a picture file. It is parsed
+// into a container, turned into a block and back, its thumbnail taken, its
+// panel rows made, and its Exif data written into a small saved JPEG and
+// TIFF file, which must then parse again; the input is also taken as a block
+// itself. Any of it may be refused; no step may read or write outside its
+// memory, loop without end or allocate without bound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "core/plat/plat.h"
+#include "io/exif/exif_model.h"
+#include "io/exif/exif_rows.h"
+
+namespace {
+std::string PathOf(const char* name) {
+  char folder[200];
+  if (!PlatTempFolder(folder, sizeof(folder))) folder[0] = 0;
+  char path[kPlatMaxPath];
+  std::snprintf(path, sizeof(path), "%slumivo-exif-fuzz-%d-%s", folder, static_cast<int>(getpid()), name);
+  return path;
+}
+
+bool WriteAll(const std::string& path, const uint8_t* data, size_t size) {
+  PlatFileDelete(path.c_str());
+  PlatFile file = PlatFileCreate(path.c_str());
+  if (file == kPlatNoFile) return false;
+  const bool ok = PlatFileWriteAt(file, 0, data, static_cast<uint32_t>(size)) == size;
+  PlatFileClose(file);
+  return ok;
+}
+
+std::vector<uint8_t> BlobOf(const c_Exif& exif) {
+  std::vector<uint8_t> block(static_cast<size_t>(exif.ToBlob(nullptr)));
+  if (!block.empty()) exif.ToBlob(block.data());
+  return block;
+}
+
+// Rewrites a small saved file of the kind with the block; the result must
+// parse again when the rewrite succeeded.
+void Rewrite(const std::vector<uint8_t>& block, bool jpeg) {
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 1, 2, 0xFF, 0xD9};
+  static const uint8_t kTiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0x11, 1, 4, 0, 1, 0, 0, 0, 38, 0, 0, 0,
+                                  0x17, 1, 4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 7};
+  const std::string path = PathOf(jpeg ? "saved.jpg" : "saved.tif");
+  if (!(jpeg ? WriteAll(path, kJpeg, sizeof(kJpeg)) : WriteAll(path, kTiff, sizeof(kTiff)))) return;
+  c_Exif exif;
+  if (exif.FromBlob(block.data(), block.size()) != 0) return;
+  static const uint8_t kThumb[] = {0xFF, 0xD8, 0xFF, 0xD9};
+  const int result = jpeg ? exif.WriteJpeg(path.c_str(), 7, 5, kThumb, sizeof(kThumb)) : exif.WriteTiff(path.c_str(), 7, 5);
+  if (result == kExifOk) {
+    c_Exif back;
+    if (back.Open(path.c_str()) != kExifOk) std::abort();
+  }
+  PlatFileDelete(path.c_str());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ExifSetLanguage(1);
+  const std::string path = PathOf("input.jpg");
+  if (!WriteAll(path, data, size)) return 0;
+  c_Exif exif;
+  const int parsed = exif.Open(path.c_str());
+  int strip = 0;
+  const int length = exif.GetThumbnail(nullptr, 0, &strip);
+  if (length > 0 && length <= (1 << 20)) {
+    std::vector<uint8_t> thumb(static_cast<size_t>(length));
+    exif.GetThumbnail(thumb.data(), length, &strip);
+  }
+  const std::vector<uint8_t> block = BlobOf(exif);
+  // A block reads back into the same entries that made it.
+  c_Exif back;
+  if (back.FromBlob(block.data(), block.size()) != 0) std::abort();
+  if (BlobOf(back) != block) std::abort();
+  ExifPanelRows(block.data(), block.size());
+  if (parsed == kExifOk) {
+    Rewrite(block, true);
+    Rewrite(block, false);
+  }
+  // The input as a block of its own, as an exif.buf file could hold it.
+  c_Exif raw;
+  raw.FromBlob(data, size);
+  BlobOf(raw);
+  ExifPanelRows(data, size);
+  PlatFileDelete(path.c_str());
+  return 0;
+}

@@ -1,0 +1,74 @@
+// Writes the seed corpus of the Exif fuzz target into a folder: JPEG files
+// with JFIF and other segments before the Exif segment, little- and
+// big-endian TIFF and camera raw files with every sub-IFD, thumbnails in
+// IFD1, as strips and in a maker note, user comments in every code, and
+// the damaged shapes the reader must survive.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/io/exif_builder.h"
+
+namespace {
+std::string Le(std::initializer_list<uint32_t> values, int bytes) {
+  std::string out;
+  for (uint32_t v : values)
+    for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+  return out;
+}
+
+std::vector<uint8_t> Camera(bool little, uint16_t magic = 42) {
+  const std::string note = std::string("OLYMP\0\1\0", 8) + Le({1}, 2) + Le({0x0100, 7}, 2) + Le({4, 0x10}, 4);
+  TiffIfd ifd0{{Text(0x010F, "Cam"), Text(0x0110, "Model 1"), Num(0x0112, 3, {1}), Num(0x011A, 5, {72, 1}),
+                Num(0x0128, 3, {2}), Num(0x0213, 3, {2}), Pointer(0x8769, 1), Pointer(0x8825, 3)},
+               2};
+  TiffIfd exif{{Num(0x829A, 5, {1, 60}), Num(0x829D, 5, {28, 10}), Num(0x8822, 3, {2}), Raw(0x9000, 7, "0220"),
+                Text(0x9003, "2004:01:02 03:04:05"), Raw(0x9101, 7, std::string("\1\2\3\0", 4)),
+                Num(0x9204, 10, {static_cast<uint32_t>(-2), 3}), Num(0x9207, 3, {5}), Num(0x9209, 3, {1}),
+                Raw(0x927C, 7, note), Raw(0x9286, 7, std::string("ASCII\0\0\0comment", 15)),
+                Num(0xA002, 4, {640}), Num(0xA003, 4, {480}), Pointer(0xA005, 4)}};
+  TiffIfd ifd1{{Num(0x0103, 3, {6}), Num(0x0201, 4, {8}), Num(0x0202, 4, {16})}};
+  TiffIfd gps{{Raw(0x0000, 1, std::string("\2\2\0\0", 4)), Text(0x0001, "N"), Num(0x0002, 5, {35, 1, 40, 1, 0, 1}),
+               Num(0x0005, 1, {0})}};
+  TiffIfd interop{{Text(0x0001, "R98"), Raw(0x0002, 7, "0100")}};
+  return BuildTiff(little, {ifd0, exif, ifd1, gps, interop}, magic, std::string(64, '\xAA'));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: exif_seeds FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  int failed = 0;
+  auto seed = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (!WriteFileBytes((folder / name).string(), bytes)) ++failed;
+  };
+  const std::vector<uint8_t> ii = Camera(true), mm = Camera(false);
+  seed("camera-ii.tif", ii);
+  seed("camera-mm.tif", mm);
+  seed("camera.orf", Camera(true, 0x4F52));
+  seed("camera.jpg", BuildJpeg(ii));
+  seed("camera-jfif.jpg", BuildJpeg(mm, {Jfif(), {0xE2, "ICC_PROFILE"}}));
+  seed("table-first.jpg", BuildJpeg(ii, {{0xDB, std::string(65, '\1')}}));
+  seed("strips.tif", BuildTiff(true, {{{Num(0x0111, 4, {100}), Pointer(0x8769, 2)}, 1},
+                                      {{Num(0x0111, 4, {60})}},
+                                      {{Raw(0x9286, 7, std::string("UNICODE\0A\0b\0", 12))}}},
+                               42, std::string(80, 'x')));
+  seed("jis.jpg", BuildJpeg(BuildTiff(true, {{{Pointer(0x8769, 1)}},
+                                             {{Raw(0x9286, 7, std::string("JIS\0\0\0\0\0\x1B$B0!\x1B(B", 16))}}})));
+  TiffField huge = Raw(0x010F, 2, "");
+  huge.count = 0xFFFFFFFF;
+  huge.valueOffset = 0x10;
+  seed("huge-count.tif", BuildTiff(true, {{{huge}}}));
+  seed("cycle.tif", BuildTiff(true, {{{Pointer(0x8769, 0), Pointer(0x8825, 0)}, 0}}));
+  std::vector<uint8_t> cut = BuildJpeg(ii);
+  cut.resize(cut.size() / 2);
+  seed("cut.jpg", cut);
+  seed("empty.jpg", {});
+  if (failed) std::fprintf(stderr, "exif_seeds: %d files not written\n", failed);
+  return failed ? 1 : 0;
+}
