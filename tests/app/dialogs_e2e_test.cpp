@@ -86,12 +86,32 @@ class DialogScreenTest : public ::testing::Test {
     HWND scroll = FindWindowExA(canvas, nullptr, "CanvWndClass", nullptr);
     return scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
   }
-  // A pixel of the first canvas's picture on the screen (100 per cent).
-  static COLORREF PicturePixel(int x, int y) {
-    Sleep(300);
-    POINT p = {x, y};
-    ClientToScreen(Display(Canvas()), &p);
-    return ScreenPixel(p.x, p.y);
+  // A pixel of the first canvas's picture on the screen (100 per cent),
+  // once it is what the test waits for (the program repaints when it gets
+  // to it); the last one read when it never is.
+  template <typename Wanted>
+  static COLORREF PicturePixelOnce(int x, int y, Wanted wanted) {
+    COLORREF c = CLR_INVALID;
+    for (int i = 0; i < 200; ++i) {
+      POINT p = {x, y};
+      ClientToScreen(Display(Canvas()), &p);
+      c = ScreenPixel(p.x, p.y);
+      if (wanted(c)) break;
+      Sleep(25);
+    }
+    return c;
+  }
+  static COLORREF PicturePixel(int x, int y, COLORREF want) {
+    return PicturePixelOnce(x, y, [want](COLORREF c) { return c == want; });
+  }
+  // Waits until the condition holds, 5 seconds at the most.
+  template <typename Condition>
+  static bool Eventually(Condition condition) {
+    for (int i = 0; i < 200; ++i) {
+      if (condition()) return true;
+      Sleep(25);
+    }
+    return condition();
   }
   // Posts the command and waits for its dialog.
   static HWND Open(int command, const char* caption) {
@@ -117,10 +137,11 @@ TEST_F(DialogScreenTest, RulersInInchesAndACancelledChoiceChangesNothing) {
   Click(d, 103);
   Press(d, IDOK);
   WaitGone(d);
-  Sleep(300);
   RECT r;
-  GetWindowRect(ruler, &r);
-  EXPECT_EQ(r.bottom - r.top, 15) << "the horizontal ruler is shown";
+  EXPECT_TRUE(Eventually([&] {
+    GetWindowRect(ruler, &r);
+    return r.bottom - r.top == 15;
+  })) << "the horizontal ruler is shown";
   EXPECT_TRUE(IsWindowVisible(ruler));
   d = Open(11013, "ルーラー");
   ASSERT_NE(d, nullptr);
@@ -155,9 +176,9 @@ TEST_F(DialogScreenTest, AGridInTheColourOfThePicker) {
     COLORREF colour;
   } probes[] = {{16, 5, RGB(255, 0, 0)}, {32, 7, RGB(255, 0, 0)}, {5, 16, RGB(255, 0, 0)}, {8, 5, RGB(255, 255, 255)},
                 {20, 20, RGB(255, 255, 255)}};
-  for (const Probe& p : probes) EXPECT_EQ(PicturePixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+  for (const Probe& p : probes) EXPECT_EQ(PicturePixel(p.x, p.y, p.colour), p.colour) << p.x << "," << p.y;
   PostMessageA(s_run->Frame(), WM_COMMAND, 11021, 0);  // shown: hidden again
-  EXPECT_EQ(PicturePixel(16, 5), RGB(255, 255, 255));
+  EXPECT_EQ(PicturePixel(16, 5, RGB(255, 255, 255)), RGB(255, 255, 255));
 }
 
 TEST_F(DialogScreenTest, MakeBlankBlackThenTheLayerOptionsPreviewOpacity) {
@@ -166,18 +187,18 @@ TEST_F(DialogScreenTest, MakeBlankBlackThenTheLayerOptionsPreviewOpacity) {
   Click(d, 101);
   Press(d, IDOK);
   WaitGone(d);
-  EXPECT_EQ(PicturePixel(50, 50), RGB(0, 0, 0));
+  EXPECT_EQ(PicturePixel(50, 50, RGB(0, 0, 0)), RGB(0, 0, 0));
   d = Open(25002, "レイヤーオプション");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(TextOf(GetDlgItem(d, 100)), "100");
   Type(d, 100, "50");
-  Sleep(900);  // the preview's tick
-  const COLORREF grey = PicturePixel(50, 50);
+  // The preview's tick repaints the canvas.
+  const COLORREF grey = PicturePixelOnce(50, 50, [](COLORREF c) { return GetRValue(c) > 100; });
   EXPECT_NEAR(GetRValue(grey), 127, 2);
   EXPECT_EQ(GetRValue(grey), GetBValue(grey));
   Press(d, IDCANCEL);
   WaitGone(d);
-  EXPECT_EQ(PicturePixel(50, 50), RGB(0, 0, 0)) << "Cancel gives the opacity back";
+  EXPECT_EQ(PicturePixel(50, 50, RGB(0, 0, 0)), RGB(0, 0, 0)) << "Cancel gives the opacity back";
 }
 
 TEST_F(DialogScreenTest, AResizedDuplicateOfTheChosenWidth) {
@@ -217,16 +238,18 @@ TEST_F(DialogScreenTest, TheDisplayOptionsShowAndHideTheToolBar) {
     Click(d, 100);
     Press(d, IDOK);
     WaitGone(d);
-    Sleep(200);
-    RECT r;
-    GetWindowRect(toolBar, &r);
-    EXPECT_EQ(r.bottom - r.top > 0, on);
+    // The frame is laid out again once the dialog has ended.
+    auto shown = [&] {
+      RECT r;
+      GetWindowRect(toolBar, &r);
+      return r.bottom - r.top > 0;
+    };
+    EXPECT_TRUE(Eventually([&] { return shown() == on; })) << on;
   }
 }
 
 TEST_F(DialogScreenTest, TheAboutBoxShowsTheTitlePictureAndTheBuildText) {
   PostMessageA(s_run->Frame(), WM_COMMAND, 13001, 0);
-  Sleep(800);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - 600) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - 400) / 2;
   // The title picture as the program holds it.
   HMODULE program = LoadLibraryExA(LUMIVO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -240,7 +263,10 @@ TEST_F(DialogScreenTest, TheAboutBoxShowsTheTitlePictureAndTheBuildText) {
   DeleteDC(memory);
   DeleteObject(title);
   FreeLibrary(program);
-  EXPECT_EQ(ScreenPixel(left + 300, top + 300), want);
+  EXPECT_TRUE(Eventually([&] { return ScreenPixel(left + 300, top + 300) == want; })) << "the title picture";
+  // The text goes on after the picture.
+  EXPECT_TRUE(Eventually([&] { return ScreenPixel(left + 601, top + 300) == RGB(96, 96, 96); }));
+  Sleep(200);
   int white = 0;
   for (int y = 124; y < 142; ++y)
     for (int x = 64; x < 300; ++x) white += ScreenPixel(left + x, top + y) == RGB(255, 255, 255);
@@ -250,8 +276,7 @@ TEST_F(DialogScreenTest, TheAboutBoxShowsTheTitlePictureAndTheBuildText) {
   HWND front = WindowFromPoint(POINT{left + 300, top + 300});
   PostMessageA(front, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
   ASSERT_TRUE(s_run->WaitLog("command 13001 frame 1"));
-  Sleep(300);
-  EXPECT_FALSE(IsWindow(front)) << "a click closes it";
+  EXPECT_TRUE(Eventually([&] { return !IsWindow(front); })) << "a click closes it";
 }
 
 TEST_F(DialogScreenTest, TheNameInputRefusesAPath) {
