@@ -247,6 +247,8 @@
 #define IDS_LIST_FULL 1312              // "これ以上追加できません。"
 #define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
 #define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
+#define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
+#define IDS_NOT_YET 1321                // "この機能はまだ使用できません。"
 #define IDS_BASE_LAYER_MOVE 1400        // "ベースレイヤーを移動させることはできません。"
 #define IDS_ASK_SAVE 1404               // "画像に変更があります。保存しますか？"
 #define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"
@@ -422,6 +424,11 @@
 // The texture size, spacing and rotation dialog and its panel.
 #define IDD_TEX_RESIZE "wdv_texresize"
 #define IDD_TEX_RESIZE_BASE "wdv_texresizebase"
+// Shown when the screen's size or depth changed during the run.
+#define IDD_SCREEN_CHANGE "vu_screenchange"
+// The tablet settings and the trimming tool's panel.
+#define IDD_TABLET "zka_tablet"
+#define IDD_TRIM_PANEL "wdv_trim"
 
 // ---- Controls -------------------------------------------------------------
 
@@ -432,6 +439,8 @@
 // The Exif panel's row host and its column splitter.
 #define IDC_EXIF_ROWS 900
 #define IDC_EXIF_SPLITTER 901
+// The screen-change notice's text.
+#define IDC_SCREEN_CHANGE_TEXT 100
 // The new-image dialog.
 #define IDC_NEW_WIDTH 100
 #define IDC_NEW_WIDTH_SPIN 101

@@ -164,8 +164,8 @@ void Layout(HWND bar) {
   ToolBarLayout(g_ToolBarShown, slots);
   for (int i = 0; i < kToolBarButtons; ++i)
     if (HWND button = GetDlgItem(bar, i))
-      MoveWindow(button, slots[i].x, slots[i].y, slots[i].width, slots[i].height, TRUE);
-  InvalidateRect(bar, nullptr, TRUE);
+      MoveWindow(button, slots[i].x, slots[i].y, slots[i].width, slots[i].height, FALSE);
+  RefreshWindowAndChildren(bar);
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 #include "frame/bars/status_bar.h"
 #include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_command.h"
+#include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/layer_resize_dlg.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
@@ -82,7 +84,7 @@ void RedrawMenuDependents() {
   if (g_hFrameWnd) DrawMenuBar(g_hFrameWnd);
   // The bars' buttons show whether a canvas is active, so they repaint too.
   for (HWND bar : {g_hToolBar, g_hToolPalette})
-    if (bar) RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (bar) RefreshWindowAndChildren(bar);
   drawn = g_AppState.canvasMenuShown;
 }
 
@@ -247,6 +249,7 @@ int CanvSave(HWND window, int saveAs) {
 void CanvOnDestroy(HWND window) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return;
+  CanvForgetBrushOutline(canvas);
   SelCancelDraft(canvas);
   LayResizeCanvasGone(canvas);
   DeleteInitialContentFiles(canvas);
@@ -261,6 +264,9 @@ void CanvOnDestroy(HWND window) {
     canvas->exifSize = 0;
   }
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
+  // Nothing that ran while the planes were freed may have left the outline
+  // on this record.
+  CanvForgetBrushOutline(canvas);
   SetWindowLongPtrA(window, 0, 0);
   PlatGlobalFree(canvas);
 }

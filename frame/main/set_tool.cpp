@@ -17,6 +17,7 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/not_yet.h"
 #include "frame/controls/strings.h"
 #include "frame/main/frame_command.h"
 #include "frame/panels/brush_panel.h"
@@ -42,7 +43,9 @@ void RepaintToolButtons(int tool) {
   ToolBar2RepaintTool(tool);
 }
 
-// Step 7: whether the switch holds.
+// Whether the switch to the tool holds: a paste tool holds only once its
+// paste has started (the clipboard, a chosen file or material, the text),
+// the brushes set their kind, every other tool holds.
 bool SwitchHolds(CanvData* canvas, int tool, int oldTool) {
   PaintState& paint = g_AppState.paint;
   char path[MAX_PATH] = "", name[MAX_PATH] = "";
@@ -131,10 +134,12 @@ void SetTool(int tool, int source) {
       paint.PenKind = 7;
       env.patternSource = 1;
       break;
-    case CMD_TOOL_TRIM:
-      g_hTrimPanel = CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE)),
-                                        "wdv_trim", g_hFrameWnd, TrimDlgProc, 0);
+    case CMD_TOOL_TRIM: {
+      HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE));
+      if (DialogTemplateHere(instance, IDD_TRIM_PANEL))
+        g_hTrimPanel = CreateDialogParamA(instance, IDD_TRIM_PANEL, g_hFrameWnd, TrimDlgProc, 0);
       break;
+    }
     default:
       paint.PenKind = 0;
       break;
