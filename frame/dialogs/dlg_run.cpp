@@ -35,11 +35,14 @@ bool DlgIsClose(UINT message, WPARAM wParam) {
          (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
 }
 
+bool DlgEndOnClose(HWND dialog, UINT message, WPARAM wParam, INT_PTR cancelled) {
+  if (!DlgIsClose(message, wParam)) return false;
+  EndDialog(dialog, cancelled);
+  return true;
+}
+
 bool DlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, INT_PTR cancelled) {
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, cancelled);
-    return true;
-  }
+  if (DlgEndOnClose(dialog, message, wParam, cancelled)) return true;
   if (message != WM_PAINT) return false;
   PaintDialog(dialog);
   return true;

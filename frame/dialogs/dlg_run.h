@@ -23,6 +23,10 @@ void DlgSetTextf(HWND dialog, int id, const char* format, int value);
 // WM_SYSCOMMAND SC_CLOSE.
 bool DlgIsClose(UINT message, WPARAM wParam);
 
+// Ends the dialog with `cancelled` on Cancel or the close box; true when it
+// did.
+bool DlgEndOnClose(HWND dialog, UINT message, WPARAM wParam, INT_PTR cancelled);
+
 // The record that the opener passed to the dialog, kept in the dialog's
 // user data from WM_INITDIALOG on; null before it.
 template <typename T>

@@ -52,17 +52,13 @@ void OnInit(HWND dialog, RotateRun* run, CanvData* canvas) {
 }
 
 INT_PTR CALLBACK RotateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  RotateRun* run = reinterpret_cast<RotateRun*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  RotateRun* run = DlgRunData<RotateRun>(dialog, message, lParam);
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    OnInit(dialog, reinterpret_cast<RotateRun*>(lParam), CanvGetActive());
+    OnInit(dialog, run, CanvGetActive());
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgEndOnClose(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_PAINT:
       PaintDialog(dialog);

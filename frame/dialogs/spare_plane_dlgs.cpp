@@ -77,10 +77,7 @@ INT_PTR CALLBACK FixAlphaProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgEndOnClose(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_PAINT:
       PaintDialog(dialog);
@@ -154,10 +151,7 @@ INT_PTR CALLBACK LayerChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return TRUE;
   }
   if (!run) return FALSE;
-  if (DlgIsClose(message, wParam)) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
+  if (DlgEndOnClose(dialog, message, wParam, 0)) return TRUE;
   switch (message) {
     case WM_PAINT:
       PaintDialog(dialog);
