@@ -216,13 +216,14 @@
 
 // ---- Strings --------------------------------------------------------------
 
+#define IDS_GRID_COLOR 1002             // "グリッドの色"
 #define IDS_SHADOW_COLOR 1003           // "影色"
 #define IDS_COLOR_PANEL_TITLE 1004     // "カラー"
 #define IDS_BRUSH_PANEL_TITLE 1007     // "ブラシ"
 #define IDS_EXIF_TITLE 1008             // "Exif情報"
-#define IDS_RIM_COLOR 1012              // "フチ色"
 #define IDS_CAMERA_INPUT 1009           // "デジタルカメラから入力"
 #define IDS_MATERIAL_FOLDER 1010        // "素材フォルダ"
+#define IDS_RIM_COLOR 1012              // "フチ色"
 #define IDS_FRAME_COLOR 1016            // "枠の色"
 #define IDS_TITLE_DOUBLE 1100           // "[倍精度]"
 #define IDS_TITLE_FORMAT 1102           // "%s | %s [%d %%]"
@@ -243,6 +244,7 @@
 #define IDS_NO_PROGRAM_FOLDER 1309      // "起動フォルダを取得できません。"
 #define IDS_SCREEN_DEPTH 1310           // "このプログラムは16色/256色では動作しません。"
 #define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
+#define IDS_LIST_FULL 1312              // "これ以上追加できません。"
 #define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
 #define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
 #define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
@@ -252,10 +254,16 @@
 #define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"
 #define IDS_NAME_IN_USE 1407            // "このファイル名は使用できません。"
 #define IDS_CLEAR_PLANE 1408            // "このプレーンをクリアします。"
+#define IDS_ASK_REMOVE 1412             // "リストから削除してよろしいですか？"
 #define IDS_BLACK_TO_LAYER 1414         // "画像の黒い部分をレイヤー化します。"
+#define IDS_SAVE_WARNING 1420           // "LMV形式以外では、…この形式で保存しますか？"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
+#define IDS_NAME_REFUSED 1430           // a name with a path character or ".."
 #define IDS_LAYER_NAME 5009             // "レイヤー"
 #define IDS_BASE_LAYER_NAME 5012        // "ベースレイヤー"
+#define IDS_LAYER_SIZE_BELOW_ONE 6000   // "変更後のサイズが０以下になりますので中止します。"
+#define IDS_LAYER_SIZE_TOO_LARGE 6001   // a new layer side above 30,000 pixels
+#define IDS_LAYER_RESIZE_FAILED 6002    // the new planes could not be made
 #define IDS_DELETE_LAYER 9002           // "レイヤー[%s]を削除します。…"
 #define IDS_BASE_LAYER_STAYS 9003       // "ベースレイヤーは削除できません。"
 // The names of the blend modes, one a mode from "表示しない" (mode 0).
@@ -289,6 +297,7 @@
 #define IDS_FILE_NONE 20002             // "ファイルは選択されていません。"
 #define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
 #define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
+#define IDS_SOURCE_SIZE 21000           // "元の画像の大きさ:%d x %d"
 #define IDS_LOCALE 26210                // "Japanese"
 // The tooltips of the tool palette's buttons.
 #define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
@@ -412,6 +421,46 @@
 #define IDD_NEW_IMAGE "zka_new"
 // The part that the open and Save As dialogs add below their own controls.
 #define IDD_FILE_DLG_EXTRA "zk_fopenhook"
+#define IDD_COLOR_PICK "colorseldlg"
+#define IDD_LAYER_OPT "zka_layeropt"
+// The small dialogs of the frame and the canvas commands.
+#define IDD_RULER "zka_gage"
+#define IDD_GRID "zka_grid"
+#define IDD_CHANNEL_LOCK "zka_chlock"
+#define IDD_SEL_SOFTEN "zka_sellow"
+#define IDD_SEL_SHRINK "zka_selmin"
+#define IDD_SEL_GROW "zka_selmax"
+#define IDD_RESIZE_DUP "zka_resize"
+#define IDD_DISP_OPT "vu00_dispopt"
+#define IDD_ABOUT "zka_title"
+#define IDD_CLEAR "zka_clear"
+#define IDD_NAME_INPUT "zka_inpstr"
+#define IDD_LAYER_RESIZE "zka_layresize"
+// Dialogs that no command opens.
+#define IDD_MEM_NOTICE "zka_memwarn"
+#define IDD_PEN_LIST "zka_brushlist"
+#define IDD_CANV_LIST "zka_canvaslist"
+#define IDD_ADD_PEN "zka_addpen"
+#define IDD_ADD_CANV "zka_addcanv"
+#define IDD_NUMBER_LIST "zka_tdlist"
+#define IDD_FIX_ALPHA "zka_fixalp"
+#define IDD_PEN_SCALE "optpen_size"
+#define IDD_SAVE_WARNING "zka_save"
+#define IDD_LINE_MODE "zka_cline"
+#define IDD_LAYER_MERGE "zka_layermix"
+#define IDD_ROTATE_COPY "zka_rotate"
+#define IDD_LAYER_ADD "zka_layeradd"
+#define IDD_SEL_HISTORY "zka_histopt"
+#define IDD_NUMBER_INPUT "zka_inpnum"
+#define IDD_LAYER_CHOICE "zka_laysel"
+#define IDD_PLANE_CHOICE "zka_plsel"
+#define IDD_BG_COLOR "zka_bgcolor"
+// Option pages and icon panels that nothing opens.
+#define IDD_OPT_TEXT "opt_text"
+#define IDD_OPT_RANGE "opt_range"
+#define IDD_OPT_RANGE_HOST "opt_rangehost"
+#define IDD_TOOL_ICONS "opt_toolicons"
+#define IDD_FILL_ICONS "opt_fillicons"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
@@ -474,6 +523,129 @@
 #define IDC_FILE_INFO 102
 #define IDC_FILE_PREVIEW 103
 #define IDC_FILE_LAYERS 104
+
+// The colour picker dialog.
+#define IDC_CSEL_FIELD 100      // hue by saturation
+#define IDC_CSEL_VALUE_RAMP 101
+#define IDC_CSEL_RED_RAMP 102   // then green and blue
+#define IDC_CSEL_GREEN_RAMP 103
+#define IDC_CSEL_BLUE_RAMP 104
+#define IDC_CSEL_HUE 105        // then saturation and value
+#define IDC_CSEL_SAT 106
+#define IDC_CSEL_VALUE 107
+#define IDC_CSEL_RED 108        // then green and blue
+#define IDC_CSEL_GREEN 109
+#define IDC_CSEL_BLUE 110
+#define IDC_CSEL_SWATCH 111
+#define IDC_CSEL_HUE_SPIN 112   // then saturation, value, red, green, blue
+#define IDC_CSEL_SAT_SPIN 113
+#define IDC_CSEL_VALUE_SPIN 114
+#define IDC_CSEL_RED_SPIN 115
+#define IDC_CSEL_GREEN_SPIN 116
+#define IDC_CSEL_BLUE_SPIN 117
+#define IDC_CSEL_POCKET 500     // the 20 pockets 500..519
+#define IDC_CSEL_POCKET_LAST 519
+// The layer options.
+#define IDC_LOPT_OPACITY 100
+#define IDC_LOPT_BAR 101
+#define IDC_LOPT_NAME 102
+#define IDC_LOPT_MODE 103
+#define IDC_LOPT_X 110
+#define IDC_LOPT_X_SPIN 111
+#define IDC_LOPT_Y 112
+#define IDC_LOPT_Y_SPIN 113
+// Rulers, make blank: radio buttons for the choices 0..3.
+#define IDC_CHOICE_FIRST 100
+#define IDC_CHOICE_LAST 103
+// The grid.
+#define IDC_GRID_X 100
+#define IDC_GRID_X_SPIN 101
+#define IDC_GRID_Y 102
+#define IDC_GRID_Y_SPIN 103
+#define IDC_GRID_X_UNIT 108
+#define IDC_GRID_Y_UNIT 109
+#define IDC_GRID_SNAP 110
+#define IDC_GRID_COLOR 111
+#define IDC_GRID_SWATCH 112
+#define IDC_GRID_INVERT 113
+// The channel lock.
+#define IDC_LOCK_MODE 100
+#define IDC_LOCK_FIRST 101      // the three channel boxes 101..103
+#define IDC_LOCK_LAST 103
+// The selection amount.
+#define IDC_SELAMT_AMOUNT 100
+#define IDC_SELAMT_SPIN 101
+#define IDC_SELAMT_DENSITY 110
+#define IDC_SELAMT_DITHER 111
+// The resized duplicate.
+#define IDC_RDUP_WIDTH 100
+#define IDC_RDUP_WIDTH_SPIN 101
+#define IDC_RDUP_HEIGHT 102
+#define IDC_RDUP_HEIGHT_SPIN 103
+#define IDC_RDUP_RATIO 105
+#define IDC_RDUP_RATIO_SPIN 106
+#define IDC_RDUP_KEEP 110
+#define IDC_RDUP_SOURCE 111
+#define IDC_RDUP_RATIO_LABEL 129
+#define IDC_RDUP_PERCENT 130
+// The display options.
+#define IDC_DISP_TOOLBAR 100
+#define IDC_DISP_STATUSBAR 101
+#define IDC_DISP_PANEL 102
+// One text or number field of the input dialogs, with its spin.
+#define IDC_INPUT_EDIT 100
+#define IDC_INPUT_SPIN 101
+// The layer resize.
+#define IDC_LRES_SIDE 100       // left, right, top, bottom boxes 100..103
+#define IDC_LRES_AMOUNT 110     // their amounts 110..113
+#define IDC_LRES_SPIN 120       // their spins 120..123
+#define IDC_LRES_GROW_LEFT 130  // grow and shrink pairs: 130/131, 140/141, 150/151, 160/161
+// Lists of the dialogs that no command opens.
+#define IDC_LIST 100
+#define IDC_LIST_BUTTON1 101
+#define IDC_LIST_BUTTON2 102
+#define IDC_NOTICE_CHECK 101
+#define IDC_SIZE_WIDTH 100
+#define IDC_SIZE_HEIGHT 101
+#define IDC_FIXALP_VIEW 101
+#define IDC_PENSCALE_RESET 102
+#define IDC_LINE_MODE_FIRST 100
+#define IDC_MERGE_TARGET 100    // 100..102
+#define IDC_MERGE_ALPHA 110     // 110..112
+#define IDC_ROTATE_KIND 100     // 100..103
+#define IDC_ROTATE_ANGLE 110
+#define IDC_ROTATE_ANGLE_SPIN 111
+#define IDC_ROTATE_VIEW 120
+#define IDC_LADD_FULL 100
+#define IDC_LADD_FREE 101
+#define IDC_LADD_WIDTH 110
+#define IDC_LADD_WIDTH_SPIN 111
+#define IDC_LADD_HEIGHT 120
+#define IDC_LADD_HEIGHT_SPIN 121
+#define IDC_LSEL_LAYERS 100
+#define IDC_LSEL_VIEW 101
+#define IDC_LSEL_SEEN 110
+#define IDC_LSEL_CURRENT 111
+#define IDC_LSEL_CHOSEN 112
+#define IDC_LSEL_PLANES 120
+#define IDC_BGCOLOR_FIRST 100   // the eight colour buttons 100..107
+#define IDC_BGCOLOR_LAST 107
+// The text-brush page.
+#define IDC_OTEXT_VIEW 100
+#define IDC_OTEXT_FACE 101
+#define IDC_OTEXT_TEXT 102
+#define IDC_OTEXT_SIZE 103
+#define IDC_OTEXT_SIZE_SPIN 104
+#define IDC_OTEXT_BOLD 105
+#define IDC_OTEXT_ITALIC 106
+#define IDC_OTEXT_PAGE 110      // page buttons 110..113
+// The range page.
+#define IDC_ORANGE_RAMP 100
+#define IDC_ORANGE_VALUE 101
+#define IDC_ORANGE_LABEL 102
+#define IDC_ORANGE_EDGE 103
+#define IDC_ORANGE_PLANE 104
+#define IDC_ORANGE_LAYER 106
 // The print dialog: the preview and the mode buttons.
 #define IDC_PRT_VIEW 1000
 #define IDC_PRT_MODE_NORMAL 2000

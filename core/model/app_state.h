@@ -62,6 +62,7 @@ struct AppState {
   int32_t shapeTip;                   // 0 round, 1 square
   int32_t fillMode;                   // 1 while a selection is filled: the brush sources honour the mask
   int32_t noAlphaUpdate;              // 1 = the row blend leaves the layer alpha as it is
+  int32_t numberTable[kSizeListRoom - 5][2];  // pairs of the number-list dialog; -1 ends a column
 };
 
 extern AppState g_AppState;

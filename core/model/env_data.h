@@ -85,7 +85,7 @@ struct EnvData {
   int32_t exifPanelSize;
   int32_t newImageResolution;   // dots per inch
   int32_t exifSplit;            // split position in the Exif panel
-  int32_t reserved1440;
+  int32_t afterShape;           // after a drawn shape: 0 nothing, 1 stroke, 2 fill; 0 at every start
   int32_t noticeFlag;           // flag of a notice that nothing shows
   uint8_t unused1448[1416];
 };
@@ -118,7 +118,7 @@ static_assert(offsetof(EnvData, newImageWidth) == 1404 && offsetof(EnvData, newI
 static_assert(offsetof(EnvData, exifPanelOpen) == 1420 && offsetof(EnvData, exifPanelPos) == 1424, "EnvData layout");
 static_assert(offsetof(EnvData, exifPanelSize) == 1428 && offsetof(EnvData, newImageResolution) == 1432,
               "EnvData layout");
-static_assert(offsetof(EnvData, exifSplit) == 1436 && offsetof(EnvData, reserved1440) == 1440, "EnvData layout");
+static_assert(offsetof(EnvData, exifSplit) == 1436 && offsetof(EnvData, afterShape) == 1440, "EnvData layout");
 static_assert(offsetof(EnvData, noticeFlag) == 1444, "EnvData layout");
 
 // Selection display styles.

@@ -66,7 +66,9 @@ void DrawFootprint(CanvData* canvas, int x, int y) {
 }  // namespace
 
 void CanvDrawBrushOutline(CanvData* canvas, int x, int y) {
-  if (!canvas || !s_outline.shown || !ShowsOutline(g_AppState.paint.ToolId) || g_CanvBusy) return;
+  if (!canvas || !s_outline.shown || !ShowsOutline(g_AppState.paint.ToolId) || g_CanvBusy ||
+      g_AppState.layerResizeWindow)
+    return;
   // The forgetting point stands far outside every picture; nothing is drawn
   // for it (its footprint corners would overflow).
   if (x != kOutlineForget && y != kOutlineForget && canvas->hDisplay) DrawFootprint(canvas, x, y);

@@ -11,6 +11,7 @@
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/canv_view_calc.h"
 #include "frame/canvas/canv_wnd.h"
+#include "frame/canvas/layer_resize_dlg.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -44,7 +45,9 @@ void OnPaint(HWND window) {
   if (outline) OutlineAtLast(canvas);
   SelXorDraw(canvas, 1);
   PasteDraw(canvas, 0);
+  LayResizeXorDraw(canvas);
   CanvRedrawRect(canvas, nullptr, r.left, r.top, r.right - 1, r.bottom - 1);
+  LayResizeXorDraw(canvas);
   SelXorDraw(canvas, 1);
   PasteDraw(canvas, 1);
   if (outline) OutlineAtLast(canvas);
@@ -189,7 +192,9 @@ void OnLeftDown(HWND window, CanvData* canvas, int x, int y) {
   if (!g_Input.InputLButton()) return;
   OutlineAtLast(canvas);
   bool redraw = true;
-  if (Paint().PenKind == kCloneKind && KeyHeld(VK_SHIFT)) {
+  if (LayResizeOpenOn(canvas)) {
+    LayResizeLeftDown(canvas, x, y);
+  } else if (Paint().PenKind == kCloneKind && KeyHeld(VK_SHIFT)) {
     PenCloneSetSource(canvas);
   } else if (KeyHeld(VK_CONTROL) && Paint().ToolId != CMD_TOOL_LAYER) {
     CanvPickLayer(canvas, 0);
@@ -222,6 +227,7 @@ void OnMouseMove(CanvData* canvas, int x, int y) {
   const int ix = CanvViewToImageX(canvas, x), iy = CanvViewToImageY(canvas, y);
   CanvShowCursorPos(canvas, ix, iy);
   SelHover(canvas);
+  LayResizeMouseMove(canvas, x, y);
   OutlineAtLast(canvas);
   CanvDrawBrushOutline(canvas, ix, iy);
 }

@@ -20,6 +20,7 @@
 #include "frame/canvas/canv_command.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view.h"
+#include "frame/canvas/layer_resize_dlg.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
@@ -249,6 +250,7 @@ void CanvOnDestroy(HWND window) {
   if (!canvas) return;
   CanvForgetBrushOutline(canvas);
   SelCancelDraft(canvas);
+  LayResizeCanvasGone(canvas);
   DeleteInitialContentFiles(canvas);
   canvas->closing = 1;
   if (g_hExifPanel) SendMessageA(g_hExifPanel, kExifReloadMsg, 0, 0);

@@ -1,17 +1,17 @@
 #include "frame/dialogs/splash.h"
 
-#include <cstring>
-
+#include "core/base/str_util.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
+#include "frame/controls/text_draw.h"
 #include "res/ids.h"
 
 namespace {
 
 
-const char* TitleBitmap() { return std::strcmp(LoadStr(IDS_LOCALE), "Japanese") == 0 ? "title" : "title_e"; }
+const char* TitleBitmap() { return CompareNoCase(LoadStr(IDS_LOCALE), "Japanese") == 0 ? "title" : "title_e"; }
 
 void PlaceAt(HWND window, int dx) {
   POINT p = SplashPicturePos(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -40,14 +40,15 @@ void SplashPanelInit(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void SplashPanelPaint(HWND window) {
-  PaintThroughDc(window, [](HDC dc, const RECT& r) {
+}  // namespace
+
+void SplashPaintPicture(HWND window, const char* text) {
+  PaintThroughDc(window, [text](HDC dc, const RECT& r) {
     DrawResBitmap(TitleBitmap(), dc, 0, 0, r.right, r.bottom, SRCCOPY);
+    if (text) DrawTextAt(dc, 64, 124, 16, text, RGB(255, 255, 255), nullptr, nullptr);
     GdiRectFrame(dc, 0, 0, r.right - 1, r.bottom - 1, RGB(48, 48, 48));
   });
 }
-
-}  // namespace
 
 POINT SplashPicturePos(int screenWidth, int screenHeight) {
   return POINT{(screenWidth - kSplashWidth) / 2, (screenHeight - kSplashHeight) / 2};
@@ -77,7 +78,7 @@ INT_PTR CALLBACK SplashPanelProc(HWND window, UINT message, WPARAM wParam, LPARA
       SplashPanelInit(window);
       return 1;
     case WM_PAINT:
-      SplashPanelPaint(window);
+      SplashPaintPicture(window, nullptr);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -19,6 +19,12 @@ HWND SplashShow(HWND frame);
 // Closes the splash when it is up.
 void SplashClose();
 
+// Paints the title picture ("title", or "title_e" when the string table is
+// not the Japanese one) over the window's client area with its dark frame,
+// and the text, when one is given, in white at (64, 124): the splash and the
+// about box show the same picture.
+void SplashPaintPicture(HWND window, const char* text);
+
 // Top-left corner of the picture on a screen of that size (the shadow sits
 // kSplashShadow further down and right).
 POINT SplashPicturePos(int screenWidth, int screenHeight);

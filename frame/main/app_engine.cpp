@@ -184,6 +184,8 @@ int AppInitEngine(HWND frame) {
   if (env.selHistLimit >= 100) env.selHistLimit = 100;
   if (env.selHistLimit <= 5) env.selHistLimit = 5;
   env.selChannelOption = 0;
+  env.afterShape = 0;
+  for (auto& pair : app.numberTable) pair[0] = pair[1] = -1;
   paint.CurColor = env.savedColor;
   paint.pen = env.savedPen;
 
@@ -215,6 +217,7 @@ int AppInitEngine(HWND frame) {
 int AppExitCleanup() {
   PlugFree();
   g_DibRec.Free(&g_AppState.customBrush);
+  g_DibRec.Free(&g_AppState.paint.customTip);
   // Only the files this program made: another program's "*.tmp" in the same
   // folder is none of its business.
   TempFileDeleteAll();

@@ -26,6 +26,7 @@
 #include "frame/dialogs/new_image_dlg.h"
 #include "frame/dialogs/small_dlgs.h"
 #include "frame/dialogs/splash.h"
+#include "frame/main/frame_wnd.h"
 #include "frame/panels/brush_panel.h"
 #include "frame/panels/color_panel.h"
 #include "frame/settings/file_hist.h"
@@ -325,7 +326,12 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
       OnCameraInput(frame);
       return 1;
     case CMD_VIEW_OPTIONS:
-      ShowDispOptDlg(frame);
+      if (ShowDispOptDlg(frame)) {
+        CanvRedrawAll();
+        FrameRelayout();
+        CanvRedrawAll();
+        if (g_hMdiClient) RefreshWindow(g_hMdiClient);
+      }
       return 1;
     case CMD_VIEW_COLOR_PANEL:
       TogglePanel(frame, &g_hColorPanel, IDD_COLOR_PANEL, ColorPanelProc);

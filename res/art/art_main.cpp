@@ -5,6 +5,7 @@
 // a raised face, "_" under the cursor on a lighter face, "__" pressed on a
 // sunken face shifted by one pixel, "___" unavailable in an etched grey,
 // and "____" the 16 by 15 picture beside a menu item.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -172,6 +173,25 @@ int main(int argc, char** argv) {
     EmitBitmap(landscape ? "paper_h" : "paper_v", page);
   }
 
+  // The bold and italic toggles of the text-brush page, 18 by 18: a letter
+  // on a raised face.
+  for (bool bold : {true, false}) {
+    Canvas face(18, 18, kFace);
+    Bevel(face, false);
+    if (bold) {
+      face.Line(5.5, 3, 5.5, 13, 2.2, kDark);
+      face.Line(5.5, 3.2, 9, 3.2, 1.8, kDark);
+      face.Line(5.5, 7.8, 9.5, 7.8, 1.8, kDark);
+      face.Line(5.5, 12.8, 10, 12.8, 1.8, kDark);
+      face.Arc(9, 5.5, 2.4, -M_PI / 2, M_PI / 2, 1.8, kDark);
+      face.Arc(9.8, 10.3, 2.6, -M_PI / 2, M_PI / 2, 1.8, kDark);
+    } else {
+      face.Line(9.5, 3, 6.5, 13, 1.2, kDark);
+      face.Line(7.5, 3, 11.5, 3, 1.0, kDark);
+      face.Line(4.5, 13, 8.5, 13, 1.0, kDark);
+    }
+    EmitBitmap(bold ? "ptext_bold" : "ptext_italic", face);
+  }
 
   // Tabs: the tool-options bar's (96 by 24) and the colour panel's (95 by
   // 19), the chosen one raised in a darker face that its white label stands

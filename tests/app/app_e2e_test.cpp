@@ -214,7 +214,7 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
 // A command whose dialog or panel is not in the program yet says so in the
 // status bar.
 TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
-  const int commands[] = {13001, 11000, 22001, 10019};
+  const int commands[] = {10019};
   for (int id : commands) {
     SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
     ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
@@ -241,24 +241,34 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
   ASSERT_TRUE(s_run->WaitLog("test canvas made"));
   struct Case {
     int id;
-    bool toCanvas;  // the frame passes it on
+    bool toCanvas;        // the frame passes it on
+    const char* dialog;   // the caption of the dialog it opens, cancelled; null: none
   };
   const Case cases[] = {
-      {12000, false},  // tile: the frame's own
-      {12001, false},  // cascade
-      {12003, false},  // arrange icons
-      {11000, true},   // display options: served, then passed on
-      {13001, true},   // about box
-      {22001, true},   // channel lock
-      {14010, true},   // undo: the canvas's
-      {21001, true},   // stroke the outline
-      {23000, true},   // selection display
-      {25000, true},   // new layer
+      {12000, false, nullptr},  // tile: the frame's own
+      {12001, false, nullptr},  // cascade
+      {12003, false, nullptr},  // arrange icons
+      {11000, true, "表示設定"},  // display options: served, then passed on
+      {13001, true, ""},        // about box (no caption)
+      {22001, true, "チャンネルロック"},
+      {14010, true, nullptr},   // undo: the canvas's
+      {21001, true, nullptr},   // stroke the outline
+      {23000, true, nullptr},   // selection display
+      {25000, true, nullptr},   // new layer
   };
   for (const Case& c : cases) {
-    SendMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.id), 0);
-    std::vector<std::string> log = s_run->Log();
     std::string id = "command " + std::to_string(c.id);
+    if (c.dialog) {
+      // The dialog holds the command until it is closed.
+      PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.id), 0);
+      HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", c.dialog);
+      ASSERT_NE(dialog, nullptr) << c.id;
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(s_run->WaitLog(id + " canvas")) << c.id;
+    } else {
+      SendMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.id), 0);
+    }
+    std::vector<std::string> log = s_run->Log();
     EXPECT_TRUE(Contains(log, id + (c.toCanvas ? " frame 1" : " frame 0"))) << c.id;
     EXPECT_EQ(Contains(log, id + " canvas"), c.toCanvas) << c.id;
   }

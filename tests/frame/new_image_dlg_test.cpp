@@ -21,10 +21,8 @@ namespace {
 
 std::string Text(HWND dialog, int id) { return dlgdrv::WindowText(GetDlgItem(dialog, id)); }
 
-// Typing: the edit tells the dialog of the change before this returns.
-void Type(HWND dialog, int id, const char* text) {
-  SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
+using dlgdrv::Spin;
+using dlgdrv::Type;
 
 void Choose(HWND dialog, int id, int index) {
   HWND list = GetDlgItem(dialog, id);
@@ -36,13 +34,7 @@ int Selected(HWND dialog, int id) {
   return static_cast<int>(SendMessageA(GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
 }
 
-void Spin(HWND dialog, int barId, WPARAM code) {
-  SendMessageA(dialog, WM_VSCROLL, code, reinterpret_cast<LPARAM>(GetDlgItem(dialog, barId)));
-}
-
-void Click(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
+void Click(HWND dialog, int id) { dlgdrv::ClickNow(dialog, id); }
 
 // The size fields as "width x height".
 std::string Size(HWND dialog) { return Text(dialog, IDC_NEW_WIDTH) + " x " + Text(dialog, IDC_NEW_HEIGHT); }

@@ -406,4 +406,114 @@ TEST_F(Resources, AcceleratorsAreTheFramesTableAndEachReachesACommand) {
   DestroyAcceleratorTable(table);
 }
 
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+std::wstring WideText(HWND window) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// The frame's dialogs: each template with its caption and the labels of its
+// controls as the user reads them.
+TEST_F(Resources, FrameDialogsCarryTheirCaptionsAndLabels) {
+  struct Label {
+    int id;
+    const wchar_t* text;
+  };
+  struct Case {
+    const char* name;
+    const wchar_t* caption;
+    std::vector<Label> labels;
+  } cases[] = {
+      {"colorseldlg", L"色選択", {{1, L"OK"}, {2, L"ｷｬﾝｾﾙ"}}},
+      {"zka_layeropt", L"レイヤーオプション", {{1, L"OK"}, {2, L"ｷｬﾝｾﾙ"}}},
+      {"zka_gage", L"ルーラー",
+       {{100, L"表示しない(&N)"}, {101, L"ピクセルで表示(&P)"}, {102, L"ミリメートルで表示(&M)"}, {103, L"インチで表示(&I)"}}},
+      {"zka_grid", L"グリッド", {{110, L"吸着(&S)"}, {113, L"反転(&R)"}, {111, L"色(&C)..."}, {108, L"ピクセル"}}},
+      {"zka_chlock", L"チャンネルロック", {{101, L"&R"}, {102, L"&G"}, {103, L"&B"}}},
+      {"zka_sellow", L"領域をぼかす", {{110, L"濃度でぼかす(&T)"}, {111, L"ディザでぼかす(&D)"}}},
+      {"zka_selmin", L"領域を痩せさせる", {{110, L"濃度でぼかす(&T)"}}},
+      {"zka_selmax", L"領域を太らせる", {{111, L"ディザでぼかす(&D)"}}},
+      {"zka_resize", L"大きさを変えて複製", {{110, L"縦横比維持(&R)"}, {129, L"サイズ比(&I)"}, {130, L"%"}}},
+      {"vu00_dispopt", L"表示設定",
+       {{100, L"ツールバー(&T)"}, {101, L"ステータスバー(&S)"}, {102, L"コントロールパネル(&P)"}}},
+      {"zka_clear", L"白紙作成", {{100, L"白(&W)"}, {101, L"黒(&B)"}, {102, L"テクスチャ(&T)"}, {103, L"透明にする(&R)"}}},
+      {"zka_inpstr", L"名前の入力", {{1, L"OK"}}},
+      {"zka_layresize", L"レイヤーサイズ変更",
+       {{100, L"左側(&L)"}, {101, L"右側(&R)"}, {102, L"上側(&U)"}, {103, L"下側(&B)"}, {130, L"増やす"}, {161, L"減らす"}}},
+      {"zka_memwarn", L"ご注意", {{101, L"次回から表示しない(&S)"}, {1, L"閉じる"}}},
+      {"zka_brushlist", L"ブラシサイズリストの編集", {{102, L"追加(&A)..."}, {101, L"削除(&D)..."}, {1, L"閉じる(&C)"}}},
+      {"zka_canvaslist", L"キャンバスサイズリストの編集", {{101, L"追加(&A)..."}, {102, L"削除(&D)..."}}},
+      {"zka_addpen", L"ペン先サイズ", {{1, L"OK"}}},
+      {"zka_addcanv", L"キャンバスサイズ", {{1, L"OK"}}},
+      {"zka_tdlist", L"リストの編集", {{101, L"追加(&A)..."}, {102, L"削除(&D)..."}, {1, L"閉じる(&C)"}}},
+      {"zka_fixalp", L"透過色の結合", {{1, L"OK"}}},
+      {"optpen_size", L"サイズ変更", {{102, L"100%(&R)"}}},
+      {"zka_save", L"ファイル保存", {{6, L"はい"}, {7, L"いいえ"}, {2, L"以後、この警告は表示しない"}}},
+      {"zka_cline", L"連続直線", {{100, L"連続直線(&C)"}, {101, L"スプライン曲線(&S)"}}},
+      {"zka_layermix", L"レイヤーの結合",
+       {{100, L"非表示レイヤーを破棄して新規ウインドウ(&C)"}, {101, L"非表示レイヤーを破棄しないで新規ウインドウ(&H)"},
+        {102, L"新規レイヤーとする(&L)"}, {110, L"不透明にする(&N)"}, {111, L"透明色も結合する(&T)"},
+        {112, L"完全に透明な部分のみ結合(&A)"}}},
+      {"zka_rotate", L"回転して複製", {{100, L"右90度(&R)"}, {101, L"左90度(&L)"}, {102, L"180度(&T)"}, {103, L"任意角度(&C)"}}},
+      {"zka_layeradd", L"レイヤー追加", {{100, L"フルサイズ(&F)"}, {101, L"自由サイズ(&C)"}}},
+      {"zka_histopt", L"選択領域の設定", {{1, L"OK"}}},
+      {"zka_inpnum", L"数値の入力", {{1, L"OK"}}},
+      {"zka_laysel", L"レイヤー選択", {{110, L"見たまま(&V)"}, {111, L"カレントレイヤー(&C)"}, {112, L"任意のレイヤー(&F)"}}},
+      {"zka_plsel", L"プレーン選択", {{1, L"OK"}}},
+      {"zka_bgcolor", L"透明部の色", {{2, L"ｷｬﾝｾﾙ"}}},
+      {"opt_range", L"", {{103, L"境界"}, {104, L"プレーン"}, {106, L"レイヤー"}}},
+      {"opt_text", L"", {}},
+      {"opt_rangehost", L"", {}},
+      {"opt_toolicons", L"", {}},
+      {"opt_fillicons", L"", {}},
+  };
+  // Dialogs are made from an image handle, not from a data file's.
+  HMODULE image = LoadLibraryExA(LUMIVO_PROGRAM_PATH, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(image, nullptr);
+  // The pages are child windows: they need a parent.
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (const Case& c : cases) {
+    HWND dialog = CreateDialogParamW(image, std::wstring(c.name, c.name + std::string(c.name).size()).c_str(),
+                                     parent, QuietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr) << c.name;
+    EXPECT_EQ(WideText(dialog), c.caption) << c.name;
+    for (const Label& l : c.labels) EXPECT_EQ(WideText(GetDlgItem(dialog, l.id)), l.text) << c.name << " " << l.id;
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(parent);
+  FreeLibrary(image);
+}
+
+TEST_F(Resources, StringsOfTheFrameDialogs) {
+  struct Case {
+    int id;
+    const wchar_t* text;
+  } cases[] = {
+      {1002, L"グリッドの色"},
+      {1012, L"フチ色"},
+      {1312, L"これ以上追加できません。"},
+      {1412, L"リストから削除してよろしいですか？"},
+      {1420, L"LMV形式以外では、透明度やレイヤー情報などの\r\n完全な情報は保存されません。\r\nこの形式で保存しますか？"},
+      {6000, L"変更後のサイズが０以下になりますので中止します。"},
+      {21000, L"元の画像の大きさ:%d x %d"},
+  };
+  for (const Case& c : cases) {
+    wchar_t text[256];
+    ASSERT_GT(LoadStringW(s_module, c.id, text, 256), 0) << c.id;
+    EXPECT_EQ(std::wstring(text), c.text) << c.id;
+  }
+  for (int id : {1430, 6001, 6002}) {
+    wchar_t text[256];
+    EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
+  }
+  for (const char* name : {"ptext_bold", "ptext_italic"}) {
+    int w = 0, h = 0, bits = 0;
+    ASSERT_TRUE(BitmapSize(name, &w, &h, &bits)) << name;
+    EXPECT_EQ(w, 18);
+    EXPECT_EQ(h, 18);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/rig/dialog_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dlgdrv {
@@ -129,6 +130,87 @@ Driver::Driver(std::function<void()> work)
 
 Driver::~Driver() {
   if (m_thread.joinable()) m_thread.join();
+}
+
+void Type(HWND dialog, int id, const char* text) {
+  SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void ClickNow(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void Spin(HWND dialog, int barId, WPARAM code) {
+  SendMessageA(dialog, WM_VSCROLL, code, reinterpret_cast<LPARAM>(GetDlgItem(dialog, barId)));
+}
+
+bool Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+namespace {
+
+// Moves the cursor and waits until the system reports it there, so that the
+// button event that follows happens at that point.
+void CursorTo(POINT p) {
+  SetCursorPos(p.x, p.y);
+  for (int i = 0; i < 100; ++i) {
+    POINT at;
+    if (GetCursorPos(&at) && at.x == p.x && at.y == p.y) return;
+    Sleep(10);
+  }
+}
+
+// A button event at the point itself (an absolute move with it).
+void ButtonAt(DWORD flags, POINT p) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>(p.x * 65535LL / std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 1));
+  input.mi.dy = static_cast<LONG>(p.y * 65535LL / std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 1));
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points) {
+  if (points.empty()) return;
+  CursorTo(points[0]);
+  Sleep(50);
+  ButtonAt(downFlag, points[0]);
+  Sleep(250);
+  for (size_t i = 1; i < points.size(); ++i) {
+    CursorTo(points[i]);
+    Sleep(150);
+  }
+  // Held a while at the last point, so that a loop that began late still
+  // sees the button down there.
+  Sleep(300);
+  ButtonAt(downFlag * 2, points.back());
+  Sleep(200);
+}
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+
+int RunDialog(const char* caption, const std::function<void(HWND)>& steps, const std::function<int()>& show,
+              bool* found) {
+  bool seen = false;
+  int answer = 0;
+  {
+    Driver driver([&] {
+      HWND dialog = FindWindowOfProcess("#32770", caption);
+      if (!dialog) return;
+      seen = true;
+      steps(dialog);
+    });
+    answer = show();
+  }
+  if (found) *found = seen;
+  return answer;
 }
 
 std::vector<std::string> ListBoxLinesOfBox(const char* caption, int listId, int button,

@@ -54,6 +54,32 @@ class Driver {
   std::thread m_thread;
 };
 
+// The control's text, set as typing would (the dialog hears of the change
+// before this returns).
+void Type(HWND dialog, int id, const char* text);
+// A click on the button through the button itself (its check state changes
+// as for a real click); posted, so that a dialog the click opens does not
+// hold the caller.
+void Click(HWND dialog, int id);
+// The same, waiting until the dialog has served it.
+void ClickNow(HWND dialog, int id);
+// One step of a spin: the scroll message with the code from the bar.
+void Spin(HWND dialog, int barId, WPARAM code);
+bool Checked(HWND dialog, int id);
+// The screen point of a client point of the window.
+POINT ScreenPoint(HWND window, int x, int y);
+// A real press of the mouse button (the MOUSEEVENTF_ down flag; up is twice
+// it) at the first point, the cursor then walked through the others, and the
+// release: for press-and-hold loops running on another thread.
+void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points);
+bool Enabled(HWND dialog, int id);
+
+// Runs show on this thread while steps drive the dialog with the caption
+// from a second thread; found tells whether the dialog appeared. Whatever
+// steps leaves open is cancelled.
+int RunDialog(const char* caption, const std::function<void(HWND)>& steps, const std::function<int()>& show,
+              bool* found = nullptr);
+
 // Runs show on this thread while a driver waits for the dialog box with the
 // caption, reads the lines of its list box listId and presses button; the
 // lines, empty when no such box appeared.
