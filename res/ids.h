@@ -249,8 +249,17 @@
 #define IDS_CLEAR_PLANE 1408            // "このプレーンをクリアします。"
 #define IDS_BLACK_TO_LAYER 1414         // "画像の黒い部分をレイヤー化します。"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
+// The channels of the channel copy.
+#define IDS_CH_RED 5000                 // "赤"
+#define IDS_CH_GREEN 5001               // "緑"
+#define IDS_CH_BLUE 5002                // "青"
+#define IDS_CH_VALUE 5003               // "明度"
+#define IDS_CH_ALPHA 5005               // "透明色"
+#define IDS_CH_AREA 5006                // "領域"
+#define IDS_CH_MASK 5008                // "アルファ", numbered 1..5
 #define IDS_LAYER_NAME 5009             // "レイヤー"
 #define IDS_BASE_LAYER_NAME 5012        // "ベースレイヤー"
+#define IDS_SIZE_BELOW_ONE 6000        // "変更後のサイズが０以下になりますので中止します。"
 #define IDS_DELETE_LAYER 9002           // "レイヤー[%s]を削除します。…"
 #define IDS_BASE_LAYER_STAYS 9003       // "ベースレイヤーは削除できません。"
 // The names of the blend modes, one a mode from "表示しない" (mode 0).
@@ -305,6 +314,8 @@
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_NEW_IMAGE "zka_new"
+#define IDD_CANVAS_SIZE "zka_canvresize"
+#define IDD_CHANNEL_COPY "zka_chcopy"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
@@ -366,3 +377,16 @@
 #define IDC_PRT_FIT 370
 #define IDC_PRT_CENTRE 371
 #define IDC_PRT_UNIT_LABEL 374
+// The canvas-size dialog: per side (left, right, top, bottom) the check
+// box, the amount, its scroll bar and the grow and shrink buttons, the
+// buttons of a side 10 ids after those of the side before.
+#define IDC_CANVSIZE_ON 100
+#define IDC_CANVSIZE_AMOUNT 110
+#define IDC_CANVSIZE_SPIN 120
+#define IDC_CANVSIZE_GROW 130
+#define IDC_CANVSIZE_SHRINK 131
+// The channel-copy dialog.
+#define IDC_CHCOPY_SOURCE 100
+#define IDC_CHCOPY_TARGET 101
+#define IDC_CHCOPY_INVERT 102
+#define IDC_CHCOPY_INSIDE 103

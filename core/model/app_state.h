@@ -15,6 +15,10 @@ constexpr int kAppFolderMax = 256;
 constexpr int kPopupMenuCount = 23;
 // The place of zkAreaMenu among the popup menus the start-up loads.
 constexpr int kPopupAreaMenu = 22;
+// The places of zkPasteMenu (the floating paste) and zkObjectSubMenu (the
+// layer tool).
+constexpr int kPopupPasteMenu = 8;
+constexpr int kPopupObjectMenu = 21;
 constexpr int kSizeListRoom = 55;  // 50 entries used, -1 = empty
 constexpr int kStartFolderBytes = 265;
 

@@ -41,6 +41,8 @@ constexpr const char* kPopupNames[kPopupMenuCount] = {
 
 constexpr bool SameName(const char* a, const char* b) { return *a == *b && (!*a || SameName(a + 1, b + 1)); }
 static_assert(SameName(kPopupNames[kPopupAreaMenu], "zkAreaMenu"), "the area menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupPasteMenu], "zkPasteMenu"), "the paste menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupObjectMenu], "zkObjectSubMenu"), "the layer menu's place among the popup menus");
 
 struct MenuBitmap {
   const char* name;

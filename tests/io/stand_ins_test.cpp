@@ -7,7 +7,6 @@
 
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
-#include "io/clip/clip.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "io/scan/scan.h"
@@ -33,12 +32,6 @@ TEST(IoStandIns, NothingIsReadAndNoDialogOpens) {
   EXPECT_EQ(FileDlgSave(nullptr, path, folder, 24), 0);
   EXPECT_EQ(PartsBoxShow(nullptr, folder, path, "*.*", "x"), 0);
   EXPECT_EQ(ShowCamInputDlg(nullptr, path, name), 0);
-
-  int bits = 0;
-  EXPECT_EQ(ClipGetDibInfo(&width, &height, &bits), 0);
-  EXPECT_EQ(ClipPasteImage(), nullptr);
-  EXPECT_EQ(ClipPasteSelArea(), nullptr);
-  EXPECT_EQ(ClipPasteTransp(), nullptr);
 }
 
 TEST(IoStandIns, ThereIsNoScannerSourceManager) {

@@ -15,6 +15,8 @@
 #include "tools/select/sel_box.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
+#include "tools/select/sel_layer.h"
+#include "tools/paste/paste.h"
 #include "tools/stroke/paint_host.h"
 
 #ifdef _WIN32
@@ -66,6 +68,7 @@ void SelMgrFree() {
 
 void SelXorDraw(CanvData* canvas, int draw) {
   if (!draw || !canvas) return;
+  SelLayerXor(canvas);
   switch (canvas->selShapes[kSelWorking].kind) {
     case kSelKindRect: SelBoxXor(canvas); break;
     default: break;  // the outlines of the other shapes come with their tools
@@ -77,6 +80,9 @@ void SelHover(CanvData* canvas) {
   switch (Tool()) {
     case CMD_TOOL_RECT:
     case CMD_TOOL_TRIM: SelBoxHover(canvas, name); break;
+    case CMD_EDIT_PASTE:
+    case CMD_EDIT_PASTE_FILE:
+    case CMD_TOOL_PASTE_IMAGE: PasteHover(canvas, name); break;
     default: break;
   }
   AppState& app = g_AppState;
@@ -102,15 +108,20 @@ int32_t SelMouseDown(CanvData* canvas) {
     case CMD_TOOL_TRIM:
       SelBoxDown(canvas, 1, nullptr, nullptr, nullptr, nullptr);
       return AfterShape(canvas);
+    case CMD_TOOL_LAYER:
+      return SelLayerDown(canvas);
     default:
       return 0;  // the other area and shape tools are not there yet
   }
 }
 
-int32_t SelRClick(CanvData*) {
-  // Only the multi-click tools (polygon, polyline, wire, spline, bezier)
-  // and the layer tool take the right button; none of them is there yet.
-  return 0;
+int32_t SelRClick(CanvData* canvas) {
+  // The multi-click tools (polygon, polyline, wire, spline, bezier) take the
+  // right button too once they are there.
+  switch (Tool()) {
+    case CMD_TOOL_LAYER: return SelLayerPopup(canvas);
+    default: return 0;
+  }
 }
 
 int32_t SelAreaReaches(CanvData* canvas) {

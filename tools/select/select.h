@@ -7,6 +7,7 @@
 #include "core/model/sel_mask_row.h"
 #include "core/model/sel_records.h"
 #include "tools/select/sel_commit.h"
+#include "tools/select/sel_layer.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
 
@@ -27,7 +28,6 @@ int32_t SelBoxToBezie(CanvData* canvas);
 int32_t SelLineToBezie(CanvData* canvas);
 int32_t SelCircleToBezie(CanvData* canvas);
 int32_t SelPolyRClick(CanvData* canvas, int kind, int record);
-int32_t SelLayerPopup(CanvData* canvas);
 int32_t SelCircleRaster(CanvData* canvas);
 int32_t SelWandRaster(CanvData* canvas);
 int32_t SelWireRaster(CanvData* canvas);

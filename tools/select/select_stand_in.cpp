@@ -18,7 +18,6 @@ int32_t SelBoxToBezie(CanvData*) { return 0; }
 int32_t SelLineToBezie(CanvData*) { return 0; }
 int32_t SelCircleToBezie(CanvData*) { return 0; }
 int32_t SelPolyRClick(CanvData*, int, int) { return 0; }
-int32_t SelLayerPopup(CanvData*) { return 0; }
 int32_t SelCircleRaster(CanvData* canvas) { return NothingSelected(canvas); }
 int32_t SelWandRaster(CanvData* canvas) { return NothingSelected(canvas); }
 int32_t SelWireRaster(CanvData* canvas) { return NothingSelected(canvas); }

@@ -23,5 +23,12 @@ int32_t TextDlg(HWND owner, CanvData* canvas);
 INT_PTR CALLBACK TextPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int32_t TextRenderMask(c_Vms** image, c_Vms** mask, int shadow);
 int32_t StickerRenderImage(HWND frame, int pass, c_Vms** image, c_Vms** companion1, c_Vms** companion2);
+// The decorated text of the text settings at their sticker size in its
+// three pictures (text, frame, backing paper): 1, or 0 with nothing handed
+// out.
+int32_t StickerRun(HWND owner, int shadow, c_Vms** text, c_Vms** frame, c_Vms** backing);
+// The decorated text composed over white with its colour picture and
+// coverage; null and nothing handed out when it cannot be rendered.
+c_Vms* StickerCompose(HWND owner, c_Vms** colour, c_Vms** mask);
 // Window procedure of the text dialog's preview.
 LRESULT CALLBACK TextViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
