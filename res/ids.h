@@ -217,6 +217,8 @@
 // ---- Strings --------------------------------------------------------------
 
 #define IDS_SHADOW_COLOR 1003           // "影色"
+#define IDS_COLOR_PANEL_TITLE 1004     // "カラー"
+#define IDS_BRUSH_PANEL_TITLE 1007     // "ブラシ"
 #define IDS_EXIF_TITLE 1008             // "Exif情報"
 #define IDS_CAMERA_INPUT 1009           // "デジタルカメラから入力"
 #define IDS_MATERIAL_FOLDER 1010        // "素材フォルダ"
@@ -242,6 +244,8 @@
 #define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
 #define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
 #define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
+#define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
+#define IDS_NOT_YET 1321                // "この機能はまだ使用できません。"
 #define IDS_BASE_LAYER_MOVE 1400        // "ベースレイヤーを移動させることはできません。"
 #define IDS_ASK_SAVE 1404               // "画像に変更があります。保存しますか？"
 #define IDS_RESET_TRANSPARENCY 1406     // "透明色を初期化します。"
@@ -282,6 +286,57 @@
 #define IDS_TIP_FORMAT 16000            // "■%s"
 #define IDS_UNTITLED 17002              // "名前なし"
 #define IDS_LOCALE 26210                // "Japanese"
+// The tooltips of the tool palette's buttons.
+#define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
+#define IDS_TIP_HAND 26801             // "手のひら"
+#define IDS_TIP_CLONE 26803            // "クローンブラシ"
+#define IDS_TIP_EFFECT 26805           // "エフェクト"
+#define IDS_TIP_COMPOSITE 26806        // "画像の合成"
+#define IDS_TIP_DODGE 26808            // "覆い焼き"
+#define IDS_TIP_BURN 26809             // "焼き込み"
+#define IDS_TIP_TEMPERATURE 26810      // "色温度"
+#define IDS_TIP_CAMERA 26811           // "カメラ効果"
+#define IDS_TIP_TRIM 26813             // "トリミング"
+#define IDS_TIP_ROTATE 26815           // "回転"
+#define IDS_TIP_LENS 26816             // "レンズ補正"
+#define IDS_TIP_KEYSTONE 26817         // "変形補正"
+#define IDS_TIP_AUTO 26819             // "自動色補正(Clarivo適用)"
+#define IDS_TIP_BRIGHTNESS 26820       // "色調補正"
+#define IDS_TIP_FOCUS 26821            // "フォーカス"
+#define IDS_TIP_CURVE 26822            // "トーンカーブ"
+#define IDS_TIP_BRUSH 26824            // "ブラシ"
+#define IDS_TIP_RAINBOW 26825          // "レインボー"
+#define IDS_TIP_BLUR 26826             // "ぼかし"
+#define IDS_TIP_SMUDGE 26827           // "こする"
+#define IDS_TIP_ERASER 26828           // "ケシゴム"
+#define IDS_TIP_EYEDROPPER 26830       // "スポイト"
+#define IDS_TIP_TEXT 26832             // "文字"
+#define IDS_TIP_RECT 26834             // "領域-[長方形]"
+#define IDS_TIP_ELLIPSE 26835          // "領域-[円]"
+#define IDS_TIP_GRAD_ELLIPSE 26836     // "領域-[円グラデーション]"
+#define IDS_TIP_WIRE 26837             // "領域-[多角形]"
+#define IDS_TIP_BEZIER 26839           // "領域-[ベジエ曲線]"
+// Labels of the tool-options bar: its fields and its four tabs, one a
+// palette group from "暗室".
+#define IDS_OPT_OPACITY 26901          // "不透明度"
+#define IDS_OPT_FEATHER 26902          // "領域ぼかし"
+#define IDS_TAB_DARKROOM 27000         // "暗室"
+#define IDS_TAB_CORRECTION 27001       // "修正"
+#define IDS_TAB_EFFECTS 27002          // "効果"
+#define IDS_TAB_PAINT 27003            // "ペイント"
+// The colour panel's tabs, one a page from the picker.
+#define IDS_PANEL_TAB_PICKER 27100     // "ピッカー"
+#define IDS_PANEL_TAB_PALETTE 27101    // "パレット"
+#define IDS_PANEL_TAB_TEXTURE 27102    // "テクスチャ"
+// The texture dialog: its rotation choices from "回転しない" and its
+// slider labels.
+#define IDS_TEX_ROTATE_NONE 27350      // "回転しない"
+#define IDS_TEX_ROTATE_RIGHT 27351     // "右90度"
+#define IDS_TEX_ROTATE_HALF 27352      // "180度"
+#define IDS_TEX_ROTATE_LEFT 27353      // "左90度"
+#define IDS_TEX_ROTATE_FREE 27354      // "自由角度"
+#define IDS_TEX_SIZE 27360             // "サイズ"
+#define IDS_TEX_SPACING 27361          // "間隔"
 #define IDS_NO_EXIF 27300               // "Exif情報はありません"
 // The paper list of the new-image dialog, in its order.
 #define IDS_PAPER_ANY 27400
@@ -320,6 +375,21 @@
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
 #define IDD_PRINT_STICKER "wdv_prtbase2"
+// The floating colour panel, its pages, and the brush panel with its
+// pen-size page.
+#define IDD_COLOR_PANEL "zka_cpanel_color"
+#define IDD_PALETTE_PAGE "vu00_ctrl1pal"
+#define IDD_PICKER_PAGE "vu00_ctrl1sub"
+#define IDD_BRUSH_PANEL "zka_panel_opt"
+#define IDD_PEN_SIZE_PAGE "wdv_pensize"
+// The texture size, spacing and rotation dialog and its panel.
+#define IDD_TEX_RESIZE "wdv_texresize"
+#define IDD_TEX_RESIZE_BASE "wdv_texresizebase"
+// Shown when the screen's size or depth changed during the run.
+#define IDD_SCREEN_CHANGE "vu_screenchange"
+// The tablet settings and the trimming tool's panel.
+#define IDD_TABLET "zka_tablet"
+#define IDD_TRIM_PANEL "wdv_trim"
 
 // ---- Controls -------------------------------------------------------------
 
@@ -330,6 +400,8 @@
 // The Exif panel's row host and its column splitter.
 #define IDC_EXIF_ROWS 900
 #define IDC_EXIF_SPLITTER 901
+// The screen-change notice's text.
+#define IDC_SCREEN_CHANGE_TEXT 100
 // The new-image dialog.
 #define IDC_NEW_WIDTH 100
 #define IDC_NEW_WIDTH_SPIN 101
@@ -390,3 +462,60 @@
 #define IDC_CHCOPY_TARGET 101
 #define IDC_CHCOPY_INVERT 102
 #define IDC_CHCOPY_INSIDE 103
+
+// The caption strip of the colour and brush panels.
+#define IDC_PANEL_CAPTION 888
+// The colour panel's tab buttons: picker, palette, texture.
+#define IDC_PANEL_TAB_PICKER 8000
+#define IDC_PANEL_TAB_PALETTE 8001
+#define IDC_PANEL_TAB_TEXTURE 8002
+// The picker page: the current colour box, the three sliders and their
+// letters, the hue and saturation field, the value ramp, the letters of
+// the hue set, the model button, and the six number fields, each followed
+// by its spin arrows (red, green, blue, hue, saturation, value).
+#define IDC_PICK_BOX 300
+#define IDC_PICK_SLIDER0 110
+#define IDC_PICK_SLIDER1 111
+#define IDC_PICK_SLIDER2 112
+#define IDC_PICK_LETTER_R 120
+#define IDC_PICK_LETTER_G 121
+#define IDC_PICK_LETTER_B 122
+#define IDC_PICK_FIELD 101
+#define IDC_PICK_RAMP 102
+#define IDC_PICK_LETTER_H 123
+#define IDC_PICK_LETTER_S 124
+#define IDC_PICK_LETTER_V 125
+#define IDC_PICK_MODEL 200
+#define IDC_PICK_RED 400
+#define IDC_PICK_RED_SPIN 401
+#define IDC_PICK_GREEN 402
+#define IDC_PICK_GREEN_SPIN 403
+#define IDC_PICK_BLUE 404
+#define IDC_PICK_BLUE_SPIN 405
+#define IDC_PICK_HUE 406
+#define IDC_PICK_HUE_SPIN 407
+#define IDC_PICK_SAT 408
+#define IDC_PICK_SAT_SPIN 409
+#define IDC_PICK_VALUE 410
+#define IDC_PICK_VALUE_SPIN 411
+// The brush panel's pen-preset grid and its pen-size page.
+#define IDC_PEN_GRID 100
+#define IDC_PEN_SIZE_LABEL 100
+#define IDC_PEN_SIZE 101
+#define IDC_PEN_SIZE_SPIN 102
+#define IDC_PEN_TIP_LABEL 103
+#define IDC_PEN_TIP_ROUND 110
+#define IDC_PEN_TIP_SQUARE 111
+// The texture dialog's panel: reset, and the controls it makes itself.
+#define IDC_TEX_RESET 100
+#define IDC_TEX_PREVIEW 1000
+#define IDC_TEX_LABEL_SIZE 1500
+#define IDC_TEX_LABEL_SPACING 1501
+#define IDC_TEX_TRACK_SIZE 1600
+#define IDC_TEX_TRACK_SPACING 1601
+#define IDC_TEX_VALUE_SIZE 1700
+#define IDC_TEX_VALUE_SPACING 1701
+#define IDC_TEX_ROTATE_FIRST 1800
+#define IDC_TEX_ROTATE_LAST 1804
+#define IDC_TEX_ANGLE 1810
+#define IDC_TEX_ANGLE_SPIN 1811

@@ -49,7 +49,7 @@ struct AppState {
   int32_t penSizeWidths[kSizeListRoom], penSizeHeights[kSizeListRoom];
   int32_t canvSizeWidths[kSizeListRoom], canvSizeHeights[kSizeListRoom];
   int32_t statusBarFlag;
-  int32_t toolPaletteState;
+  int32_t paletteGroup;               // the tool palette's group 0..3, chosen on the options bar
   int32_t featherAmount;              // of the tool-options bar
   int32_t brushPanelValue;
   int32_t appActive;                  // 1 while the application is the active one

@@ -82,6 +82,9 @@ bool PlatFileFlush(PlatFile file);
 // Puts the file `from` in the place of `to` in one step: a reader sees the
 // old file or the new one, never none. Both lie in the same folder.
 bool PlatFileReplace(const char* from, const char* to);
+// The time the file was last written, as a count that grows with it (its
+// unit is the system's); false when the file cannot be asked.
+bool PlatFileWriteTime(const char* path, uint64_t* stamp);
 // Makes a folder; true when it exists afterwards.
 bool PlatFolderCreate(const char* path);
 

@@ -125,6 +125,13 @@ bool PlatFileReplace(const char* from, const char* to) {
   return rename(from, to) == 0;
 }
 
+bool PlatFileWriteTime(const char* path, uint64_t* stamp) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  *stamp = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+  return true;
+}
+
 bool PlatFolderCreate(const char* path) {
   if (mkdir(path, 0755) == 0) return true;
   struct stat st;

@@ -135,6 +135,13 @@ bool PlatFileReplace(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool PlatFileWriteTime(const char* path, uint64_t* stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  *stamp = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+
 bool PlatFolderCreate(const char* path) {
   if (CreateDirectoryA(path, nullptr)) return true;
   const DWORD attributes = GetFileAttributesA(path);

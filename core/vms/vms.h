@@ -95,6 +95,8 @@ class c_VmsMgr {
   c_VmsCache& Cache();
   c_VmsSwap& Swap();
   bool Started() const { return m_started.load(); }
+  // Images made by this manager and not freed yet.
+  int LiveImages() const { return m_live.load(); }
 
  private:
   void Start();
@@ -102,6 +104,7 @@ class c_VmsMgr {
 
   VmsConfig m_config;
   std::atomic<bool> m_started{false};
+  std::atomic<int> m_live{0};
   PlatLock m_startLock;
   c_VmsCache* m_cache = nullptr;
   c_VmsSwap* m_swap = nullptr;

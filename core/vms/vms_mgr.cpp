@@ -86,6 +86,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
       return nullptr;
     }
     if (fillFlag && fill) std::memset(image->flatBlock, fill & 0xFF, static_cast<size_t>(total));
+    ++m_live;
     return image;
   }
 
@@ -102,6 +103,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
     return nullptr;
   }
   image->store = store;
+  ++m_live;
   return image;
 }
 
@@ -111,6 +113,7 @@ void c_VmsMgr::VmsFree(c_Vms** image) {
   PlatGlobalFree((*image)->flatBlock);
   PlatGlobalFree(*image);
   *image = nullptr;
+  --m_live;
 }
 
 int c_VmsMgr::MoveRow(c_Vms* image, int y, int x0, int x1, void* buffer, bool write) {

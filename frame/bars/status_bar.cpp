@@ -13,7 +13,9 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/own_send.h"
 #include "frame/controls/strings.h"
+#include "frame/controls/test_hook.h"
 #include "frame/controls/text_draw.h"
 #include "res/ids.h"
 
@@ -39,6 +41,8 @@ struct StatusState {
   int lastX, lastY;
 };
 StatusState g_status;
+// The text that StatusSendText is handing to the bar.
+thread_local OwnSlot g_textSlot;
 
 void CopyText(char* to, size_t size, const char* from) { DbcsCopy(to, size, from ? from : ""); }
 
@@ -118,9 +122,18 @@ void ShowPassing(HWND bar, const char* text) {
   Repaint(bar);
 }
 
+// A text pointer of codes 14 and 15 comes only from StatusSendText.
+bool TakeText(int code, LPARAM lParam) {
+  if (OwnTake(&g_textSlot, lParam)) return true;
+  TestHookLog("status text %d refused", code);
+  return false;
+}
+
 void OnStatusMsg(HWND bar, WPARAM wParam, LPARAM lParam) {
   g_status.percent = 0;
-  switch (LOWORD(wParam)) {
+  const int code = LOWORD(wParam);
+  if ((code == kStatusPassing || code == kStatusLasting) && !TakeText(code, lParam)) return;
+  switch (code) {
     case kStatusDone:
       std::memcpy(g_status.current, g_status.lasting, sizeof(g_status.current));
       Repaint(bar);
@@ -289,6 +302,11 @@ void StatusSetZoom(HWND, CanvData* canvas) {
   if (g_hStatusBar) DrawZoomField(g_hStatusBar);
   if (!g_EnvData.coordDisplay) CopyText(g_status.coords, sizeof(g_status.coords), LoadStr(IDS_COORDS_LABEL));
   RepaintField(kStatusCoordsId);
+}
+
+LRESULT StatusSendText(HWND window, int code, const char* text) {
+  const LPARAM value = reinterpret_cast<LPARAM>(text);
+  return OwnSend(&g_textSlot, window, WM_USER, static_cast<WPARAM>(code), value, value);
 }
 
 const char* StatusBarText() { return g_status.current; }

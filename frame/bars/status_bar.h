@@ -25,6 +25,12 @@ extern const double kZoomPresets[16];
 
 LRESULT CALLBACK StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Hands a text to the bar with code kStatusPassing or kStatusLasting, sent
+// to the bar or to the frame (which passes WM_USER on). The bar takes a
+// text pointer only from this call: the same codes sent or posted by any
+// other process, with any pointer, change nothing.
+LRESULT StatusSendText(HWND window, int code, const char* text);
+
 // Shows the image point in the coordinates field while the coordinate
 // display is on; the point is remembered either way. The canvas is not used.
 void StatusSetCoords(CanvData* canvas, int x, int y);

@@ -164,8 +164,8 @@ void Layout(HWND bar) {
   ToolBarLayout(g_ToolBarShown, slots);
   for (int i = 0; i < kToolBarButtons; ++i)
     if (HWND button = GetDlgItem(bar, i))
-      MoveWindow(button, slots[i].x, slots[i].y, slots[i].width, slots[i].height, TRUE);
-  InvalidateRect(bar, nullptr, TRUE);
+      MoveWindow(button, slots[i].x, slots[i].y, slots[i].width, slots[i].height, FALSE);
+  RefreshWindowAndChildren(bar);
 }
 
 }  // namespace
@@ -173,6 +173,9 @@ void Layout(HWND bar) {
 LRESULT CALLBACK ToolBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      // The bar's face is its class brush; clipping its buttons keeps that
+      // face from covering them whenever the bar is repainted.
+      SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_CLIPCHILDREN);
       g_hToolBar = window;
       CreateButtons(window);
       return 0;

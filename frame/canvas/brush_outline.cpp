@@ -76,6 +76,14 @@ void CanvDrawBrushOutline(CanvData* canvas, int x, int y) {
   s_outline.lastPlaneImage = CurrentPlaneImage(canvas);
 }
 
+void CanvForgetBrushOutline(const CanvData* canvas) {
+  if (!canvas || s_outline.lastCanvas != canvas) return;
+  s_outline.shown = 0;
+  s_outline.lastX = s_outline.lastY = kOutlineForget;
+  s_outline.lastCanvas = nullptr;
+  s_outline.lastPlaneImage = nullptr;
+}
+
 int OutlineDrawnOn(const CanvData* canvas) { return canvas && s_outline.lastCanvas == canvas; }
 
 void OutlineAtLast(CanvData* canvas) { CanvDrawBrushOutline(canvas, s_outline.lastX, s_outline.lastY); }

@@ -28,3 +28,6 @@ void CanvDrawBrushOutline(CanvData* canvas, int x, int y);
 // canvas's display window, removes it when the cursor leaves. 1, or 0 while
 // a stroke runs or no canvas is active.
 int CanvTrackBrushOutline();
+// A canvas that goes away: when the outline was drawn last on it, the
+// tracker forgets it, so that nothing is drawn through its freed record.
+void CanvForgetBrushOutline(const CanvData* canvas);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
@@ -15,10 +16,13 @@
 #include "core/plat/plat.h"
 #include "core/port/status_msg.h"
 #include "frame/bars/status_bar.h"
+#include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_command.h"
+#include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
@@ -77,8 +81,9 @@ void RedrawMenuDependents() {
   static int drawn = -1;
   if (g_AppState.canvasMenuShown == drawn) return;
   if (g_hFrameWnd) DrawMenuBar(g_hFrameWnd);
-  if (g_hToolBar) InvalidateRect(g_hToolBar, nullptr, TRUE);
-  if (g_hToolPalette) InvalidateRect(g_hToolPalette, nullptr, TRUE);
+  // The bars' buttons show whether a canvas is active, so they repaint too.
+  for (HWND bar : {g_hToolBar, g_hToolPalette})
+    if (bar) RefreshWindowAndChildren(bar);
   drawn = g_AppState.canvasMenuShown;
 }
 
@@ -146,8 +151,7 @@ void OnKeyDown(HWND window, CanvData* canvas, WPARAM key) {
 }  // namespace
 
 void CanvPressPaletteButton(int tool) {
-  if (!g_hToolPalette) return;
-  if (HWND button = GetDlgItem(g_hToolPalette, tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
+  if (HWND button = ToolBar2ButtonOf(tool)) SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
 }
 
 HWND CanvFindPath(const char* path) {
@@ -244,6 +248,7 @@ int CanvSave(HWND window, int saveAs) {
 void CanvOnDestroy(HWND window) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return;
+  CanvForgetBrushOutline(canvas);
   SelCancelDraft(canvas);
   DeleteInitialContentFiles(canvas);
   canvas->closing = 1;
@@ -257,6 +262,9 @@ void CanvOnDestroy(HWND window) {
     canvas->exifSize = 0;
   }
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
+  // Nothing that ran while the planes were freed may have left the outline
+  // on this record.
+  CanvForgetBrushOutline(canvas);
   SetWindowLongPtrA(window, 0, 0);
   PlatGlobalFree(canvas);
 }

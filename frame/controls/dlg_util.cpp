@@ -11,6 +11,10 @@ void RefreshWindow(HWND window) {
   UpdateWindow(window);
 }
 
+void RefreshWindowAndChildren(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 namespace {
 template <typename T>
 void SetNumberText(HWND window, T value, void (*format)(char*, T)) {

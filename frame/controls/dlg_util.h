@@ -7,6 +7,9 @@
 
 // Invalidates the whole client area without erasing and paints at once.
 void RefreshWindow(HWND window);
+// Invalidates the window and every window inside it, backgrounds erased,
+// and paints them at once: a bar whose buttons' looks depend on the state.
+void RefreshWindowAndChildren(HWND window);
 
 // Window text "%d" of value / "%5.2f" of value / "%+d" of value.
 void SetWindowInt(HWND window, int value);

@@ -94,7 +94,7 @@ INT_PTR CALLBACK SplashPanelProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 HWND SplashShow(HWND frame) {
   g_hSplash = CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(frame, GWLP_HINSTANCE)),
-                                 "zka_title", frame, SplashProc, 0);
+                                 IDD_SPLASH, frame, SplashProc, 0);
   return g_hSplash;
 }
 

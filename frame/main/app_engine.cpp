@@ -25,6 +25,8 @@
 #include "frame/controls/temp_files.h"
 #include "frame/main/frame_wnd.h"
 #include "frame/panels/color_panel.h"
+#include "frame/panels/tex_resize_dlg.h"
+#include "frame/panels/texture_page.h"
 #include "io/exif/exif.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
@@ -192,6 +194,8 @@ int AppInitEngine(HWND frame) {
   paint.pen.TipType = 2;
   ReleaseDC(frame, dc);
   paint.ToolId = CMD_TOOL_LAYER;
+  app.shapeSize = 1;
+  app.shapeTip = 0;
 
   PlugInit(frame);
   env.strokeWait = 1;

@@ -1,9 +1,5 @@
 #include "frame/main/drop_list_parse.h"
 
-#include <cstring>
-
-#include "core/base/str_util.h"
-
 namespace {
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -11,27 +7,46 @@ uint32_t ReadU32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-}  // namespace
+// Character units of one width read from the list's bytes.
+struct Units8 {
+  using Text = std::string;
+  static constexpr size_t kBytes = 1;
+  static char At(const uint8_t* p) { return static_cast<char>(p[0]); }
+};
+struct Units16 {
+  using Text = std::u16string;
+  static constexpr size_t kBytes = 2;
+  static char16_t At(const uint8_t* p) { return static_cast<char16_t>(p[0] | p[1] << 8); }
+};
 
-bool DropListParse(const uint8_t* data, size_t size, std::vector<std::string>* names) {
-  names->clear();
-  if (!data || size < kDropListHeaderBytes) return false;
-  uint32_t offset = ReadU32(data);
-  uint32_t wide = ReadU32(data + 16);
-  if (offset < kDropListHeaderBytes || offset > size || wide != 0) return false;
-  size_t at = offset;
-  while (at < size && data[at] != 0) {
-    const void* end = std::memchr(data + at, 0, size - at);
-    if (!end) break;
-    size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - (data + at));
-    if (length >= static_cast<size_t>(kPathMax)) break;
-    names->emplace_back(reinterpret_cast<const char*>(data + at), length);
-    at += length + 1;
-    continue;
-  }
-  if (at < size && data[at] != 0) {  // a name that runs past the end or is too long
-    names->clear();
-    return false;
+template <typename Units>
+bool ReadNames(const uint8_t* data, size_t size, size_t at, std::vector<typename Units::Text>* names) {
+  const size_t count = (size - at) / Units::kBytes;  // whole units after the header
+  const uint8_t* unit = data + at;
+  size_t i = 0;
+  while (i < count && Units::At(unit + i * Units::kBytes) != 0) {
+    typename Units::Text name;
+    while (i < count && Units::At(unit + i * Units::kBytes) != 0) name.push_back(Units::At(unit + i++ * Units::kBytes));
+    if (i == count) {  // the name runs to the end of the bytes
+      names->clear();
+      return false;
+    }
+    names->push_back(std::move(name));
+    ++i;
   }
   return true;
+}
+
+}  // namespace
+
+bool DropListParse(const uint8_t* data, size_t size, std::vector<std::string>* ansi,
+                   std::vector<std::u16string>* wide) {
+  if (ansi) ansi->clear();
+  if (wide) wide->clear();
+  if (!data || size < kDropListHeaderBytes) return false;
+  const uint32_t offset = ReadU32(data);
+  const bool isWide = ReadU32(data + 16) != 0;
+  if (offset < kDropListHeaderBytes || offset > size) return false;
+  if (isWide) return wide && ReadNames<Units16>(data, size, offset, wide);
+  return ansi && ReadNames<Units8>(data, size, offset, ansi);
 }

@@ -15,6 +15,8 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/not_yet.h"
+#include "frame/controls/own_send.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/test_hook.h"
 #include "frame/dialogs/new_image_dlg.h"
@@ -83,12 +85,13 @@ int Create(HWND frame) {
 // A builder's answer: declined goes on (1), else the window is made (0).
 int CreateIf(HWND frame, int prepared) { return prepared ? Create(frame) : 1; }
 
-// Toggles a modeless panel on its template.
+// Toggles a modeless panel on its template; a panel that is not in the
+// program yet says so.
 void TogglePanel(HWND frame, HWND* panel, const char* templateName, DLGPROC proc) {
   if (*panel) {
     DestroyWindow(*panel);
     *panel = nullptr;
-  } else {
+  } else if (DialogTemplateHere(Instance(frame), templateName)) {
     *panel = CreateDialogParamA(Instance(frame), templateName, frame, proc, 0);
   }
 }
@@ -184,21 +187,16 @@ int CompanionCommandLine(const char* path, char* commandLine, size_t capacity) {
 }
 
 namespace {
-// The path that FrameSendOpenPath is handing to the frame; null otherwise.
-const char* g_ownOpenPath = nullptr;
+// The path that FrameSendOpenPath is handing to the frame.
+thread_local OwnSlot g_openPathSlot;
 }  // namespace
 
 LRESULT FrameSendOpenPath(HWND frame, const char* path) {
-  const char* outer = g_ownOpenPath;  // an open may open another
-  g_ownOpenPath = path;
-  LRESULT result = SendMessageA(frame, WM_COMMAND, CMD_FILE_OPEN_PATH, reinterpret_cast<LPARAM>(path));
-  g_ownOpenPath = outer;
-  return result;
+  const LPARAM value = reinterpret_cast<LPARAM>(path);
+  return OwnSend(&g_openPathSlot, frame, WM_COMMAND, CMD_FILE_OPEN_PATH, value, value);
 }
 
-int FrameIsOwnOpenPath(LPARAM lParam) {
-  return g_ownOpenPath && reinterpret_cast<const char*>(lParam) == g_ownOpenPath && !InSendMessage() ? 1 : 0;
-}
+int FrameTakeOpenPath(LPARAM lParam) { return OwnTake(&g_openPathSlot, lParam); }
 
 int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
@@ -292,16 +290,16 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
       ShowDispOptDlg(frame);
       return 1;
     case CMD_VIEW_COLOR_PANEL:
-      TogglePanel(frame, &g_hColorPanel, "zka_cpanel_color", ColorPanelProc);
+      TogglePanel(frame, &g_hColorPanel, IDD_COLOR_PANEL, ColorPanelProc);
       return 1;
     case CMD_VIEW_BRUSH_PANEL:
-      TogglePanel(frame, &g_hBrushPanel, "zka_panel_opt", BrushPanelProc);
+      TogglePanel(frame, &g_hBrushPanel, IDD_BRUSH_PANEL, BrushPanelProc);
       return 1;
     case CMD_VIEW_EXIF_PANEL:
       TogglePanel(frame, &g_hExifPanel, IDD_EXIF_PANEL, ExifPanelDlgProc);
       return 1;
     case CMD_VIEW_TABLET:
-      TogglePanel(frame, &g_hTabletWnd, "zka_tablet", TabletDlgProc);
+      TogglePanel(frame, &g_hTabletWnd, IDD_TABLET, TabletDlgProc);
       return 1;
     case CMD_WINDOW_TILE:
       SendMessageA(g_hMdiClient, WM_MDITILE, 0, 0);

@@ -15,8 +15,9 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 // over, so one posted or sent by anybody else (with any pointer) is refused,
 // also inside a modal loop that dispatches posted messages.
 LRESULT FrameSendOpenPath(HWND frame, const char* path);
-// 1 when lParam is the path that FrameSendOpenPath is handing over now.
-int FrameIsOwnOpenPath(LPARAM lParam);
+// 1 when lParam is the path that FrameSendOpenPath is handing over now; the
+// frame takes it once (frame/controls/own_send.h).
+int FrameTakeOpenPath(LPARAM lParam);
 // Switches the current tool; source 0 from menus and buttons, 1 keeps the
 // layer snapshot, 10 hands a colour dialog's pattern to the brush.
 void SetTool(int tool, int source);

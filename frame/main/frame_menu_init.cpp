@@ -68,7 +68,8 @@ void FrameOnInitMenu(HWND, HMENU menu) {
   Enable(menu, CMD_IMAGE_STROKE, hasOutline != 0);
   Enable(menu, CMD_EDIT_PASTE, clip);
   Enable(menu, CMD_EDIT_PASTE_LAYER, clip);
-  for (UINT id : {14005u, 20504u, 20503u, 20506u, 21000u, 21040u}) Enable(menu, id, hasArea != 0);
+  for (UINT id : {CMD_EDIT_CUT, CMD_SEL_SHRINK, CMD_SEL_GROW, CMD_SEL_SOFTEN, CMD_IMAGE_FILL, CMD_IMAGE_SEL_TO_LAYER})
+    Enable(menu, id, hasArea != 0);
   Enable(menu, CMD_IMAGE_BLACK_TO_LAYER, canvas->curPlane % 8 == 0);
   Enable(menu, CMD_IMAGE_CLEAR_EXIF, canvas->exifSize > 0 && canvas->exifBlock != nullptr);
 }

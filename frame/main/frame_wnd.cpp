@@ -4,10 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 #include "core/doc/new_canv_req.h"
 #include "core/doc/scr_row.h"
@@ -16,6 +13,7 @@
 #include "core/port/status_msg.h"
 #include "core/dib/dib.h"
 #include "core/vms/vms.h"
+#include "frame/bars/options_bar.h"
 #include "frame/bars/status_bar.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
@@ -23,15 +21,16 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/own_send.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/test_hook.h"
 #include "frame/dialogs/splash.h"
 #include "frame/main/app_engine.h"
-#include "frame/main/drop_list.h"
-#include "frame/main/drop_list_parse.h"
 #include "frame/main/frame_command.h"
+#include "frame/main/frame_drop.h"
 #include "frame/main/frame_place.h"
 #include "frame/main/settings_save.h"
+#include "frame/panels/brush_panel.h"
 #include "frame/settings/file_hist_menu.h"
 #include "io/icm/icm.h"
 #include "io/scan/scan.h"
@@ -104,6 +103,8 @@ void OnTimer(HWND frame) {
     ShowMsgBox(frame, text, kAppTitle, kMsgOk);
     FrameSetTimer(frame, 1);
   }
+  ToolBar3SyncFeather();
+  PenSizePageSync();
   CanvTrackBrushOutline();
   if (g_hSplash && GetTickCount() - static_cast<DWORD>(g_AppState.splashStart) > kSplashMs) {
     SplashClose();
@@ -133,7 +134,7 @@ void OnDestroy(HWND frame) {
     g_AppState.savedCursor = nullptr;
     g_AppState.toolCursorName[0] = 0;
   }
-  DragAcceptFiles(frame, FALSE);
+  FrameDropTargetRevoke(frame);
   TabletClose();
   ScrRowExit();
   AppExitCleanup();
@@ -147,10 +148,31 @@ void OnDestroy(HWND frame) {
   PostQuitMessage(0);
 }
 
+// The scanner's image that the frame is handing to its own command.
+thread_local OwnSlot g_scannerImageSlot;
+
+// The commands whose lParam is a pointer or a handle are taken only from
+// the program's own code (frame/controls/own_send.h).
+bool RefusedFromOutside(int id, LPARAM lParam) {
+  if (id == CMD_FILE_OPEN_PATH) return !FrameTakeOpenPath(lParam);
+  if (id == CMD_SCANNER_IMAGE) return !OwnTake(&g_scannerImageSlot, lParam);
+  return false;
+}
+
+// The scanner's image hand-over: WM_USER+10 from the scanner input, passed
+// on as the scanner-image command.
+void OnScannerImage(HWND frame, WPARAM wParam) {
+  if (!TwainTakeImage(wParam)) {
+    TestHookLog("scanner image refused");
+    return;
+  }
+  const LPARAM image = static_cast<LPARAM>(wParam);
+  OwnSend(&g_scannerImageSlot, frame, WM_COMMAND, CMD_SCANNER_IMAGE, image, image);
+}
+
 LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   int id = LOWORD(wParam);
-  // A path pointer is taken only from this thread's own code.
-  if (id == CMD_FILE_OPEN_PATH && !FrameIsOwnOpenPath(lParam)) {
+  if (RefusedFromOutside(id, lParam)) {
     TestHookLog("command %d refused", id);
     return 0;
   }
@@ -186,11 +208,13 @@ int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   g_hMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                  0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
                                  reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), &client);
-  MakeChild(window, StatusBarClass, kStatusBarId, 0);
-  g_hToolBar = MakeChild(window, "ToolBarClass", kToolBarId, 0);
-  g_hToolPalette = MakeChild(window, "ToolBarClass2", kPaletteId, 0);
-  g_hOptionsBar = MakeChild(window, "ToolBarClass3", kOptionsBarId, 0x80);
-  DragAcceptFiles(window, TRUE);
+  // The bars clip their buttons and fields, so that erasing a bar's
+  // background never paints over them.
+  MakeChild(window, StatusBarClass, kStatusBarId, WS_CLIPCHILDREN);
+  g_hToolBar = MakeChild(window, "ToolBarClass", kToolBarId, WS_CLIPCHILDREN);
+  g_hToolPalette = MakeChild(window, "ToolBarClass2", kPaletteId, WS_CLIPCHILDREN);
+  g_hOptionsBar = MakeChild(window, "ToolBarClass3", kOptionsBarId, WS_CLIPCHILDREN | 0x80);
+  FrameDropTargetRegister(window);
   TwainInit(window);
   TabletInit();
   IcmSaveSettings(g_AppState.programFolder);
@@ -254,39 +278,6 @@ void FrameRelayout() {
   RefreshWindow(frame);
 }
 
-int FrameOnDropFiles(HDROP drop, LPARAM) {
-  UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
-  HWND companion = CompanionWindow();
-  for (UINT i = 0; i < count; ++i) {
-    char name[MAX_PATH];
-    // A name that does not fit a path is passed over rather than cut.
-    UINT length = DragQueryFileA(drop, i, nullptr, 0);
-    if (length == 0 || length >= 256) continue;
-    if (DragQueryFileA(drop, i, name, sizeof(name)) != length) continue;
-    TestHookLog("drop %s", name);
-    FrameSendOpenPath(g_hFrameWnd, name);
-  }
-  DragFinish(drop);
-  if (companion) SendMessageA(companion, WM_USER + 10, 0, 0);
-  return 1;
-}
-
-int FrameOnCopyData(HWND window, const COPYDATASTRUCT* data) {
-  if (!data || data->dwData != kDropCopyDataTag) return 0;
-  std::vector<std::string> names;
-  if (!DropListParse(static_cast<const uint8_t*>(data->lpData), data->cbData, &names) || names.empty()) return 0;
-  POINT point = {0, 0};
-  if (data->cbData >= 12) std::memcpy(&point, static_cast<const uint8_t*>(data->lpData) + 4, sizeof(point));
-  HGLOBAL block = DropListNew(point, FALSE);
-  for (const std::string& name : names) block = DropListAdd(block, name.c_str());
-  if (!block) return 0;
-  if (!PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) {
-    GlobalFree(block);
-    return 0;
-  }
-  return 1;
-}
-
 void FrameOnActivateApp(HWND window, int active, DWORD) {
   g_AppState.appActive = active;
   if (!active) PostMessageA(window, WM_NCACTIVATE, 0, 0);
@@ -338,7 +329,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_DISPLAYCHANGE:
       if (GetSystemMetrics(SM_CXSCREEN) != g_AppState.screenWidth ||
           GetSystemMetrics(SM_CYSCREEN) != g_AppState.screenHeight || ScreenDepth() != g_startDepth)
-        DialogBoxParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), "vu_screenchange",
+        DialogBoxParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), IDD_SCREEN_CHANGE,
                         window, ScreenChangeProc, 0);
       return 0;
     case WM_NCACTIVATE:
@@ -372,8 +363,8 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_USER:
       if (g_hStatusBar) SendMessageA(g_hStatusBar, WM_USER, wParam, lParam);
       break;
-    case WM_USER + 10:
-      SendMessageA(window, WM_COMMAND, CMD_SCANNER_IMAGE, static_cast<LPARAM>(wParam));
+    case kTwainImageMsg:
+      OnScannerImage(window, wParam);
       break;
     case kTestHookCanvasMsg:
       if (TestHookOn() && g_hMdiClient) {

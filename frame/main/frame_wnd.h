@@ -42,6 +42,8 @@ int FrameOnCreate(HWND window, const CREATESTRUCTA* create);
 void FrameSetTimer(HWND window, int on);
 void FrameLayout(HWND window, int sizeType, int width, int height);
 void FrameRelayout();
+// WM_DROPFILES: takes only a drop list that the frame queued itself
+// (frame/main/frame_drop.h); 1 when the list was its own.
 int FrameOnDropFiles(HDROP drop, LPARAM lParam);
 void FrameOnActivateApp(HWND window, int active, DWORD thread);
 void FrameOnWheel(HWND window, WPARAM wParam, LPARAM lParam);
@@ -49,5 +51,5 @@ void FrameOnInitMenu(HWND window, HMENU menu);
 void FrameSaveSettings(HWND window);
 
 // Takes a hand-over block of a second start (untrusted bytes): 1 when it was
-// a valid list, which is then opened through the drop path.
+// a valid list, which is then queued for the drop path.
 int FrameOnCopyData(HWND window, const COPYDATASTRUCT* data);

@@ -11,13 +11,16 @@
 #include "core/vms/vms.h"
 #include "effects/geometry/geometry.h"
 #include "frame/bars/tool_bar_table.h"
+#include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/not_yet.h"
 #include "frame/controls/strings.h"
 #include "frame/main/frame_command.h"
+#include "frame/panels/brush_panel.h"
 #include "io/partsbox/partsbox.h"
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
@@ -37,12 +40,12 @@ void FreeSources(PaintState& paint) {
 
 void RepaintToolButtons(int tool) {
   if (HWND button = ToolBarButtonOf(tool)) RefreshWindow(button);
-  if (g_hToolPalette)
-    for (HWND w = GetWindow(g_hToolPalette, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-      if (GetDlgCtrlID(w) == tool) RefreshWindow(w);
+  ToolBar2RepaintTool(tool);
 }
 
-// Step 7: whether the switch holds.
+// Whether the switch to the tool holds: a paste tool holds only once its
+// paste has started (the clipboard, a chosen file or material, the text),
+// the brushes set their kind, every other tool holds.
 bool SwitchHolds(CanvData* canvas, int tool, int oldTool) {
   PaintState& paint = g_AppState.paint;
   char path[MAX_PATH] = "", name[MAX_PATH] = "";
@@ -131,10 +134,12 @@ void SetTool(int tool, int source) {
       paint.PenKind = 7;
       env.patternSource = 1;
       break;
-    case CMD_TOOL_TRIM:
-      g_hTrimPanel = CreateDialogParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE)),
-                                        "wdv_trim", g_hFrameWnd, TrimDlgProc, 0);
+    case CMD_TOOL_TRIM: {
+      HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_hFrameWnd, GWLP_HINSTANCE));
+      if (DialogTemplateHere(instance, IDD_TRIM_PANEL))
+        g_hTrimPanel = CreateDialogParamA(instance, IDD_TRIM_PANEL, g_hFrameWnd, TrimDlgProc, 0);
       break;
+    }
     default:
       paint.PenKind = 0;
       break;
@@ -164,7 +169,7 @@ void SetTool(int tool, int source) {
   if (g_hBrushPanel) {
     bool shapeTool = tool == CMD_TOOL_PAINT_LINE || tool == CMD_TOOL_PAINT_RECT_OUTLINE ||
                      tool == CMD_TOOL_PAINT_ELLIPSE_OUTLINE || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE;
-    SendMessageA(g_hBrushPanel, WM_USER + 15, shapeTool ? 1 : 0, 0);
+    SendMessageA(g_hBrushPanel, kBrushPageMsg, shapeTool ? 1 : 0, 0);
   }
   StatusMsg(kStatusToBar, kStatusDone, 0);
   if (tool == CMD_TOOL_DAB_BRUSH || tool == CMD_TOOL_BRUSH ||

@@ -3,6 +3,8 @@
 // accelerators, the main frame and the one message loop of the run.
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -137,9 +139,6 @@ HWND CreateFrame(HINSTANCE instance, int show) {
 int RunLoop(HWND frame, HACCEL accel) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    // A posted open command could come from any process with any pointer:
-    // only the program's own sends open paths.
-    if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == CMD_FILE_OPEN_PATH) continue;
     if (g_hMdiClient && TranslateMDISysAccel(g_hMdiClient, &msg)) continue;
     if (accel && g_hFrameWnd && TranslateAcceleratorA(g_hFrameWnd, accel, &msg)) continue;
     if (g_TwainSession.sourceOpen && TwainProcessEvent(&msg, g_hFrameWnd)) continue;
@@ -184,13 +183,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   g_clipFormats[2] = RegisterClipboardFormatA("Zelko_Mask");
   g_AppState.canvasMenuShown = 0;
 
+  // The frame's drop target needs OLE on this thread.
+  const bool ole = SUCCEEDED(OleInitialize(nullptr));
   HWND frame = CreateFrame(instance, show);
   if (!frame) {
     ReleaseMenus();
+    if (ole) OleUninitialize();
     return 0;
   }
   g_AppState.wheelMessage = static_cast<int32_t>(RegisterWindowMessageA("MSWHEEL_ROLLMSG"));
   int result = RunLoop(frame, accel);
+  if (ole) OleUninitialize();
 
   ReleaseMenus();
   GlobalUnlock(rimPenLog);

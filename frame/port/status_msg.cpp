@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include "frame/bars/status_bar.h"
 #include "frame/controls/frame_windows.h"
 
 HWND g_hStatusBar = nullptr;
 
 void StatusMsg(StatusTarget target, int code, intptr_t value) {
   HWND window = target == kStatusToBar ? g_hStatusBar : g_hFrameWnd;
-  if (window) SendMessageA(window, WM_USER, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
+  if (!window) return;
+  if (code == kStatusPassing || code == kStatusLasting)
+    StatusSendText(window, code, reinterpret_cast<const char*>(value));
+  else
+    SendMessageA(window, WM_USER, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
 }

@@ -15,6 +15,7 @@
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/pal_dock.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
 #include "io/exif/exif.h"
@@ -78,6 +79,7 @@ BOOL PanelInit(HWND dialog) {
   if (left + width > ScreenWidth()) left = ScreenWidth() - width;
   if (top > ScreenHeight() - kScreenBottomKeep) top = ScreenHeight() - kScreenBottomKeep;
   SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PalDockAdd(dialog);
   if (CanvData* canvas = CanvGetActive())
     PostMessageA(dialog, kExifPanelNotice, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(canvas->hCanvas));
   GetClientRect(dialog, &r);
@@ -138,6 +140,7 @@ void PanelDestroy(HWND dialog) {
   g_EnvData.exifPanelPos = static_cast<int32_t>(MAKELONG(r.left, r.top));
   g_EnvData.exifPanelSize = static_cast<int32_t>(MAKELONG(r.right - r.left, r.bottom - r.top));
   if (g_hExifPanel == dialog) g_hExifPanel = nullptr;
+  PalDockRemove(dialog);
   g_panel = PanelState{};
 }
 
@@ -305,6 +308,10 @@ INT_PTR CALLBACK ExifPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     case WM_DESTROY: PanelDestroy(dialog); return FALSE;
+    // The panel docks with the other floating panels.
+    case WM_WINDOWPOSCHANGED:
+      PalDockPosChanged(dialog, reinterpret_cast<const WINDOWPOS*>(lParam));
+      return FALSE;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
       if (g_hFrameWnd) {

@@ -4,12 +4,9 @@
 
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/not_yet.h"
 #include "frame/controls/strings.h"
 #include "res/ids.h"
-
-namespace {
-// "保存に失敗しました。"
-}  // namespace
 
 void PlugInit(HWND) {}
 void PlugFree() {}
@@ -34,5 +31,5 @@ int PlugSaveFile(CanvData*, int, int, int, int, const char*, int, int*) {
   return 0;
 }
 
-int FileDlgOpen(HWND, char*, char*, char*, int) { return 0; }
-int FileDlgSave(HWND, char*, char*, int) { return 0; }
+int FileDlgOpen(HWND, char*, char*, char*, int) { return NotYet(0); }
+int FileDlgSave(HWND, char*, char*, int) { return NotYet(0); }

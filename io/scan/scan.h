@@ -36,5 +36,15 @@ int TwainAcquire(HWND frame, int showInterface, int transferValue, const char* s
 // Non-zero when the open source took the message (it is then neither
 // translated nor dispatched).
 int TwainProcessEvent(MSG* message, HWND frame);
+
+// The image hand-over to the frame: sends it WM_USER+10 with the global
+// handle of a packed bitmap (0 when the transfer failed), which the frame
+// then owns. The frame takes a handle only from this call (see
+// frame/controls/own_send.h): the message from any other process, or
+// posted, is refused.
+constexpr UINT kTwainImageMsg = WM_USER + 10;
+LRESULT TwainSendImage(HWND frame, HGLOBAL packedBitmap);
+// 1 when wParam is the handle that TwainSendImage is handing over now.
+int TwainTakeImage(WPARAM wParam);
 int TwainCloseSource();
 int TwainEndSession(int flag);

@@ -172,16 +172,39 @@ int main(int argc, char** argv) {
     EmitBitmap(landscape ? "paper_h" : "paper_v", page);
   }
 
-  // The check boxes of owner-drawn check items, 16 by 16 on the panel
-  // colour: clear ("check_") and ticked ("check").
-  for (bool ticked : {false, true}) {
-    Canvas box(16, 16, {185, 208, 222});
-    box.PixelRect(1, 1, 14, 14, kShade);
-    box.PixelRect(2, 2, 14, 14, {250, 250, 252});
-    box.PixelRect(2, 2, 13, 2, kDark);
-    box.PixelRect(2, 2, 2, 13, kDark);
-    if (ticked) box.PolyLine({4.5, 8.0, 7.0, 11.0, 12.0, 4.5}, 1.8, {24, 24, 32});
-    EmitBitmap(ticked ? "check" : "check_", box);
+
+  // Tabs: the tool-options bar's (96 by 24) and the colour panel's (95 by
+  // 19), the chosen one raised in a darker face that its white label stands
+  // out on, the others flat in grey; the labels are drawn over them.
+  auto tab = [](const std::string& name, int width, int height, bool chosen) {
+    Canvas c(width, height, chosen ? Rgb{72, 84, 108} : Rgb{176, 176, 184});
+    c.PixelRect(0, 0, width - 1, 0, chosen ? kLight : kShade);
+    c.PixelRect(0, 0, 0, height - 1, chosen ? kLight : kShade);
+    c.PixelRect(width - 1, 0, width - 1, height - 1, kDark);
+    if (!chosen) c.PixelRect(0, height - 1, width - 1, height - 1, kDark);
+    EmitBitmap(name, c);
+  };
+  tab("tb_tab1", 96, 24, true);
+  tab("tb_tab2", 96, 24, false);
+  tab("pal_tab1", 95, 19, true);
+  tab("pal_tab2", 95, 19, false);
+  // The pen-size page's tip shapes, 16 by 16: a disc and a square.
+  {
+    Canvas round(16, 16, kFace);
+    round.Disc(8, 8, 5, 5, {0, 0, 0});
+    Bevel(round, false);
+    EmitBitmap("p_c", round);
+    Canvas square(16, 16, kFace);
+    square.PixelRect(4, 4, 11, 11, {0, 0, 0});
+    Bevel(square, false);
+    EmitBitmap("p_b", square);
+  }
+  // Check boxes of the owner-drawn choices, 16 by 16: checked and not.
+  for (bool checked : {true, false}) {
+    Canvas box(16, 16, kLight);
+    Bevel(box, true);
+    if (checked) box.Disc(8, 8, 3.5, 3.5, {32, 48, 96});
+    EmitBitmap(checked ? "check" : "check_", box);
   }
 
   Tile("tbb", {200, 200, 206}, 10);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,9 +105,13 @@ TEST_F(AppRun, StatusMessagesThroughTheFrame) {
   EXPECT_EQ(TextOf(StatusBar()), "[Lumivo]");
 }
 
+// The files of a second start open in the running one, in argument order;
+// a name that is no plain file path (a device, an over-long name) is skipped
+// on its own with a status message, and the files after it still open.
 TEST_F(AppRun, SecondStartHandsItsFilesOver) {
   std::string a = s_folder->File("first.bmp"), b = s_folder->File("second picture.bmp");
-  HANDLE second = s_run->Start({"first.bmp", "second picture.bmp"});
+  const std::string device = "\\\\.\\COM1", tooLong(300, 'x');
+  HANDLE second = s_run->Start({"first.bmp", device, tooLong, "second picture.bmp"});
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(WaitExit(second), 0);
   CloseHandle(second);
@@ -117,12 +122,19 @@ TEST_F(AppRun, SecondStartHandsItsFilesOver) {
     HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
     ASSERT_NE(box, nullptr) << path;
     EXPECT_EQ(ListLine(box), "ファイルを開けません。");
+    if (path == b) {  // the last skipped name is still shown
+      EXPECT_EQ(TextOf(StatusBar()).substr(0, 60), ("ファイル名として開けないため飛ばしました：" + tooLong).substr(0, 60));
+    }
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
   }
   std::vector<std::string> log = s_run->Log();
   auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
-  EXPECT_LT(at("drop " + a), at("drop " + b));
+  const auto end = static_cast<decltype(at(a))>(log.size());
+  EXPECT_LT(at("drop " + a), at("drop skipped " + device));
+  EXPECT_LT(at("drop skipped " + device), at("drop skipped " + tooLong));
+  EXPECT_LT(at("drop skipped " + tooLong), at("drop " + b));
+  EXPECT_LT(at("drop " + b), end);
   EXPECT_LT(at("open " + a), at("open " + b));
   EXPECT_TRUE(IsWindow(Frame()));
 }
@@ -139,38 +151,77 @@ TEST_F(AppRun, SecondStartWithoutFilesSaysSo) {
   EXPECT_TRUE(IsWindow(Frame()));
 }
 
-// A path pointer is never taken from another process: a posted open command
-// is dropped, a sent one refused.
-TEST_F(AppRun, OpenCommandOnlyFromTheProgramItself) {
-  auto served = [] {
-    std::vector<std::string> log = s_run->Log();
-    return std::count(log.begin(), log.end(), "command 10007 frame 0");
-  };
-  auto before = served();
-  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  SendMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  EXPECT_TRUE(s_run->WaitLog("command 10007 refused"));
-  // Posted messages come in order: once this one is served, so was the open.
-  PostMessageA(Frame(), WM_COMMAND, 13001, 0);
-  EXPECT_TRUE(s_run->WaitLog("command 13001 frame 1"));
-  EXPECT_EQ(served(), before);
+// Messages whose wParam or lParam would be a pointer or a handle of the
+// program: sent or posted by another process (this test), each is refused,
+// also while the program's message box runs its own loop; the program goes
+// on and the status bar keeps its text.
+struct Forged {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  const char* refused;  // the line the program logs
+};
+const Forged kForged[] = {
+    {WM_COMMAND, 10007, 0x1234, "command 10007 refused"},  // open the path at lParam
+    {WM_COMMAND, 1034, 0x1234, "command 1034 refused"},    // the scanner's image block
+    {WM_USER + 10, 0x1234, 0, "scanner image refused"},
+    {WM_DROPFILES, 0x1234, 0, "drop refused"},
+    {WM_USER, 14, 0x1234, "status text 14 refused"},       // a text to show
+    {WM_USER, 0x1000F, 0x1234, "status text 15 refused"},  // only the low word is the code
+};
 
-  // A modal loop dispatches posted messages itself: a 10007 posted while the
-  // program's message box is up is refused there too.
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// Sends and posts every forged message; each must be refused twice.
+void SendAndPostForged(const ProgramRun& run) {
+  for (const Forged& f : kForged) {
+    const int before = Count(run.Log(), f.refused);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(run.Frame(), f.message, f.wParam, f.lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    PostMessageA(run.Frame(), f.message, f.wParam, f.lParam);
+    int now = before;
+    for (int i = 0; i < 200 && now < before + 2; ++i) {
+      Sleep(25);
+      now = Count(run.Log(), f.refused);
+    }
+    EXPECT_EQ(now, before + 2) << f.refused;
+  }
+}
+
+TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
+  auto served = [] { return Count(s_run->Log(), "command 10007 frame 0"); };
+  const int before = served();
+  const std::string shown = TextOf(StatusBar());
+  SendAndPostForged(*s_run);
+  EXPECT_TRUE(IsWindow(Frame()));
+  EXPECT_EQ(TextOf(StatusBar()), shown);
+
+  // A modal loop dispatches posted messages itself: while the program's
+  // message box is up, each is refused there too.
   PostMessageA(Frame(), WM_COMMAND, 10008, 0);  // no clipboard picture: a box says so
   HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
-  auto refused = [] {
-    std::vector<std::string> log = s_run->Log();
-    return std::count(log.begin(), log.end(), "command 10007 refused");
-  };
-  auto refusedBefore = refused();
-  PostMessageA(Frame(), WM_COMMAND, 10007, 0x1234);
-  for (int i = 0; i < 200 && refused() == refusedBefore; ++i) Sleep(50);
-  EXPECT_EQ(refused(), refusedBefore + 1);
+  SendAndPostForged(*s_run);
+  EXPECT_TRUE(IsWindow(box));
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(s_run->WaitLog("command 10008 frame 1"));
   EXPECT_EQ(served(), before);
+  EXPECT_EQ(TextOf(StatusBar()), shown);
+}
+
+// A command whose dialog or panel is not in the program yet says so in the
+// status bar.
+TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
+  const int commands[] = {13001, 11000, 22001, 11023, 10019};
+  for (int id : commands) {
+    SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
+    ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG, 5000, &result);
+    EXPECT_EQ(TextOf(StatusBar()), "この機能はまだ使用できません。") << id;
+  }
 }
 
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
@@ -246,7 +297,7 @@ bool HasLineStarting(const std::vector<std::string>& lines, const std::string& s
 // The main tool bar's buttons issue their commands to the frame; without a
 // canvas those the frame's menu lacks ignore the click. (The scratch folder
 // holds no settings, so the bar is switched off and its buttons never paint;
-// the grey state of a painted button is tested in tool_bar_test.cpp.)
+// what the buttons show is tested in program_screen_test.cpp.)
 TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   HWND bar = FindWindowExA(Frame(), nullptr, "ToolBarClass", nullptr);
   ASSERT_NE(bar, nullptr);
@@ -273,6 +324,74 @@ TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   ASSERT_TRUE(s_run->WaitLog("command 11014 canvas"));
   PostMessageA(Frame(), WM_COMMAND, 12002, 0);
   EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
+}
+
+// What a companion program wrote when it ran: its command line; empty until
+// it has run.
+std::string CompanionRun(const std::string& program, int timeoutMs) {
+  const std::string marker = program + ".ran";
+  for (int waited = 0;; waited += 50) {
+    FILE* f = std::fopen(marker.c_str(), "rb");
+    if (f) {
+      char line[512] = "";
+      size_t n = std::fread(line, 1, sizeof(line) - 1, f);
+      std::fclose(f);
+      line[n] = 0;
+      if (n) return line;
+    }
+    if (waited >= timeoutMs) return "";
+    Sleep(50);
+  }
+}
+
+// Serves the messages of this thread's windows for a while.
+void PumpFor(int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(10);
+  }
+}
+
+// The export program and the file list are companions in the program
+// folder: started by their full path when they do not run (nothing happens
+// when they are missing), and the running file list is brought back.
+TEST_F(AppRun, CompanionProgramsStartFromTheProgramFolder) {
+  struct Case {
+    int command;
+    const char* program;  // in the program folder
+  };
+  const Case cases[] = {{10013, "zelexp.exe"}, {10016, "exp\\kel_exp.exe"}};
+  CreateDirectoryA(s_folder->File("exp").c_str(), nullptr);
+  for (const Case& c : cases) {
+    const std::string program = s_folder->File(c.program);
+    const std::string served = "command " + std::to_string(c.command) + " frame 1";
+    const int before = Count(s_run->Log(), served);
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);  // missing: nothing starts
+    for (int i = 0; i < 200 && Count(s_run->Log(), served) == before; ++i) Sleep(25);
+    EXPECT_EQ(CompanionRun(program, 500), "") << c.program;
+    ASSERT_TRUE(CopyFileA(COMPANION_STUB_EXE, program.c_str(), FALSE)) << c.program;
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+    EXPECT_EQ(CompanionRun(program, 10000), "\"" + program + "\"") << c.program;
+    EXPECT_TRUE(IsWindow(Frame()));
+  }
+
+  // A running file list is restored when minimised, not started again.
+  WNDCLASSA list = {};
+  list.lpfnWndProc = DefWindowProcA;
+  list.hInstance = GetModuleHandleA(nullptr);
+  list.lpszClassName = "kel_exp_class_name";
+  RegisterClassA(&list);
+  HWND running = CreateWindowExA(0, list.lpszClassName, "", WS_OVERLAPPEDWINDOW | WS_MINIMIZE | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, list.hInstance, nullptr);
+  ASSERT_TRUE(IsIconic(running));
+  const std::string program = s_folder->File("exp\\kel_exp.exe");
+  DeleteFileA((program + ".ran").c_str());
+  PostMessageA(Frame(), WM_COMMAND, 10016, 0);
+  for (int i = 0; i < 100 && IsIconic(running); ++i) PumpFor(50);
+  EXPECT_FALSE(IsIconic(running));
+  EXPECT_EQ(CompanionRun(program, 300), "");
+  DestroyWindow(running);
 }
 
 // Wine has neither a printer nor the system's colour-matching set-up: both
@@ -357,6 +476,28 @@ TEST_F(AppRun, ExitWritesEverySettingsFileAndARestartReadsThemBack) {
   EXPECT_EQ(r.right - r.left, 700);
   EXPECT_EQ(r.bottom - r.top, 500);
   EXPECT_TRUE(again.Close());
+}
+
+// A program folder so long that the names the program puts into it would
+// not fit its paths: the start says so and ends before any window appears.
+TEST(ProgramStart, AFolderTooLongForTheProgramsPathsIsRefused) {
+  TestFolder root;
+  std::string folder = root.Path();
+  while (folder.size() < 220) {
+    folder += std::string(40, 'd') + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+  }
+  ASSERT_LT(folder.size() + std::strlen("lumivo.exe"), static_cast<size_t>(MAX_PATH));
+  ProgramRun run(folder);
+  HANDLE start = run.Start();
+  ASSERT_NE(start, nullptr);
+  HWND box = FindProcessWindow(GetProcessId(start), "#32770", "Lumivo");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ListLine(box), "プログラムのフォルダのパスが長すぎるため、起動できません。");
+  EXPECT_EQ(FindProcessWindow(GetProcessId(start), "kel_", nullptr, 0), nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitExit(start), 0);
+  CloseHandle(start);
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ ProgramRun::~ProgramRun() {
   SetEnvironmentVariableA("LUMIVO_TEST_HOOK", nullptr);
 }
 
+void ProgramRun::AddShippedSettings() {
+  std::string shipped = LUMIVO_EXE;
+  shipped.erase(shipped.find_last_of("\\/") + 1);
+  CopyFileA((shipped + "env_2.env").c_str(), (m_folder + "env_2.env").c_str(), FALSE);
+}
+
 HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
   std::string line = "\"" + m_exe + "\"";
   for (const std::string& a : args) line += " \"" + a + "\"";

@@ -14,6 +14,11 @@ class ProgramRun {
   explicit ProgramRun(const std::string& folder);
   ~ProgramRun();
 
+  // Puts the settings that the build ships beside the program (env_2.env:
+  // the tool bar and the status bar shown) into the folder, as a first
+  // start on a user's machine finds them.
+  void AddShippedSettings();
+
   // Starts the program with the arguments (each quoted); the process handle,
   // null when it cannot start. The caller waits for and closes it.
   HANDLE Start(const std::vector<std::string>& args = {});

@@ -238,29 +238,6 @@ TEST_F(ToolBarTest, WithACanvasGreyFollowsAvailability) {
   EXPECT_EQ(GetFocus(), m_canvas->hCanvas);
 }
 
-// The pixels of a bitmap resource drawn as the button draws it.
-std::vector<COLORREF> BitmapPixels(const char* name) {
-  std::vector<COLORREF> pixels;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP target = CreateCompatibleBitmap(screen, 28, 28);
-  HGDIOBJ old = SelectObject(dc, target);
-  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), name);
-  HDC src = CreateCompatibleDC(screen);
-  HGDIOBJ oldSrc = SelectObject(src, picture);
-  BitBlt(dc, 0, 0, 28, 28, src, 0, 0, SRCCOPY);
-  for (int y = 0; y < 28; ++y)
-    for (int x = 0; x < 28; ++x) pixels.push_back(GetPixel(dc, x, y));
-  SelectObject(src, oldSrc);
-  DeleteDC(src);
-  DeleteObject(picture);
-  SelectObject(dc, old);
-  DeleteObject(target);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 std::vector<COLORREF> ButtonPixels(HWND button) {
   RECT r;
   GetWindowRect(button, &r);
@@ -270,16 +247,16 @@ std::vector<COLORREF> ButtonPixels(HWND button) {
 TEST_F(ToolBarScreenTest, ButtonShowsTheBitmapOfItsState) {
   MakeBar();
   MakeCanvas(1000);
-  ASSERT_NE(BitmapPixels("tb_zmp"), BitmapPixels("tb_zmp___"));
+  ASSERT_NE(BitmapPixels("tb_zmp", 28, 28), BitmapPixels("tb_zmp___", 28, 28));
   RepaintAll();
   Pump(50);
-  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp___"));
-  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm"));
+  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp___", 28, 28));
+  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm", 28, 28));
   m_canvas->zoom = 10;
   RepaintAll();
   Pump(50);
-  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp"));
-  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm___"));
+  EXPECT_EQ(ButtonPixels(Button(13)), BitmapPixels("tb_zmp", 28, 28));
+  EXPECT_EQ(ButtonPixels(Button(14)), BitmapPixels("tb_zmm___", 28, 28));
 }
 
 TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
@@ -295,7 +272,7 @@ TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
   SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_EQ(GetCapture(), button);
   Pump(50);
-  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new_"));  // lit under the cursor
+  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new_", 28, 28));  // lit under the cursor
 
   SendMessageA(button, WM_TIMER, 0, 0);
   Pump(50);
@@ -313,7 +290,7 @@ TEST_F(ToolBarScreenTest, HoverShowsTheMenuTextAndLeavingPutsThePixelsBack) {
   EXPECT_NE(GetCapture(), button);
   Pump(50);
   EXPECT_EQ(ScreenPixels(r.left + 20, r.top + 36, 100, 24), before);
-  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new"));
+  EXPECT_EQ(ButtonPixels(button), BitmapPixels("tb_new", 28, 28));
 
   // While the program is not the active one no hover starts.
   g_AppState.appActive = 0;

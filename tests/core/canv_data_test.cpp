@@ -1,13 +1,18 @@
-// The canvas record's start values.
+// The canvas record's start values and the rows of its selection mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/model/sel_mask_row.h"
 #include "core/plat/plat.h"
 #include "core/port/doc_ui.h"
+#include "core/vms/vms.h"
 #include "res/ids.h"
+#include "tests/core/doc_fixture.h"
 
 TEST(CanvData, ANewRecordHoldsItsStartValues) {
   CanvData* record = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));
@@ -49,3 +54,21 @@ TEST(CanvData, ANewRecordHoldsItsStartValues) {
 #ifdef _WIN32
 TEST(CanvData, AnUntitledCanvasIsNamedFromTheStringTable) { EXPECT_STREQ(DocText(IDS_UNTITLED), "名前なし"); }
 #endif
+
+// A row of the selection mask: everything selected without a mask, the
+// mask's values with one, exactly x1 - x0 + 1 bytes either way.
+TEST(SelMaskReadRow, FillsTheRowFromTheMaskOrAsAllSelected) {
+  std::vector<uint8_t> row(16, 0xAA);
+  EXPECT_EQ(SelMaskReadRow(nullptr, 3, 2, 9, row.data()), 1);
+  EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + 8), std::vector<uint8_t>(8, kSelMaskSelected));
+  EXPECT_EQ(row[8], 0xAA);
+  EXPECT_EQ(SelMaskReadRow(nullptr, 0, 5, 4, row.data()), 1);  // an empty span writes nothing
+  EXPECT_EQ(row[8], 0xAA);
+
+  DocCanvas doc(6, 4);
+  doc->selMask = g_Vms.VmsCreate(6, 4, 8, 255, 1);
+  g_Vms.VmsSetPixel(doc->selMask, 2, 1, 40);
+  std::fill(row.begin(), row.end(), 0xAA);
+  EXPECT_EQ(SelMaskReadRow(doc.get(), 1, 1, 3, row.data()), 1);
+  EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + 4), (std::vector<uint8_t>{255, 40, 255, 0xAA}));
+}

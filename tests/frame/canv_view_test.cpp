@@ -11,6 +11,7 @@
 #include "core/doc/layers.h"
 #include "core/doc/view_coords.h"
 #include "core/model/app_state.h"
+#include "frame/bars/tool_palette_table.h"
 #include "core/model/canv_data.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view.h"
@@ -334,8 +335,8 @@ TEST(CanvView, TheBrushOutlineFollowsTheCursorAndSurvivesARepaint) {
 
 namespace {
 
-// A stand-in tool palette with the layer-select tool's button, which counts
-// the presses it gets.
+// A stand-in tool palette with the layer-select tool's button at its place in
+// the palette's table, which counts the presses it gets.
 int s_layerToolPresses = 0;
 WNDPROC s_buttonProc = nullptr;
 
@@ -349,7 +350,8 @@ class FakePalette {
   FakePalette() {
     m_palette = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HWND button = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, m_palette,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(CMD_TOOL_LAYER)), nullptr, nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ToolBar2FindTool(CMD_TOOL_LAYER))), nullptr,
+                                  nullptr);
     s_buttonProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPress)));
     g_hToolPalette = m_palette;

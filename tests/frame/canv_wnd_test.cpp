@@ -17,6 +17,7 @@
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/vms/vms.h"
+#include "frame/canvas/brush_outline.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_wnd.h"
 #include "frame/canvas/new_canv.h"
@@ -273,17 +274,30 @@ TEST(CanvWindow, ClosingAModifiedCanvasAsksToSave) {
   EXPECT_FALSE(IsWindow(plain));
 }
 
+// The canvases in the order in which close-all asks them (the MDI client's
+// children, topmost first).
+std::vector<HWND> CanvasesInAskingOrder() {
+  std::vector<HWND> order;
+  for (HWND w = GetWindow(g_hMdiClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (!GetWindow(w, GW_OWNER)) order.push_back(w);
+  return order;
+}
+
+// Three canvases, one of them modified and refusing to close: the canvases
+// asked before it are closed, it and the ones after it stay.
 TEST(CanvWindow, CloseAllStopsAtTheCanvasThatRefuses) {
-  CanvasFrame frame;
-  HWND refusing = NewBlankCanvas(8, 8);
-  HWND willing = NewBlankCanvas(8, 8);
-  ASSERT_TRUE(refusing && willing);
-  RecordOf(refusing)->modified = 1;
-  EXPECT_EQ(AnswerBoxes({IDCANCEL}, [] { EnumChildWindows(g_hMdiClient, CloseAllProc, 0); }),
-            std::vector<std::string>{kAskSave});
-  EXPECT_FALSE(IsWindow(willing));
-  EXPECT_TRUE(IsWindow(refusing));
-  EXPECT_EQ(CanvCount(), 1);
+  for (size_t refusing : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(refusing);
+    CanvasFrame frame;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(NewBlankCanvas(8, 8), nullptr);
+    const std::vector<HWND> order = CanvasesInAskingOrder();
+    ASSERT_EQ(order.size(), 3u);
+    RecordOf(order[refusing])->modified = 1;
+    EXPECT_EQ(AnswerBoxes({IDCANCEL}, [] { EnumChildWindows(g_hMdiClient, CloseAllProc, 0); }),
+              std::vector<std::string>{kAskSave});
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(IsWindow(order[i]) != FALSE, i >= refusing) << i;
+    EXPECT_EQ(CanvCount(), static_cast<int>(3 - refusing));
+  }
 }
 
 TEST(CanvWindow, OpeningAnOpenPictureActivatesItsCanvas) {
@@ -352,7 +366,9 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(CanvWindow, TheQKeyRightClickStaysInsideTheCanvas) {
+// The cases that move the cursor run on a display of their own (see
+// CMakeLists.txt), where nothing else covers the test's windows.
+TEST(CanvWindowScreen, TheQKeyRightClickStaysInsideTheCanvas) {
   CanvasFrame frame;
   HWND window = NewBlankCanvas(200, 150);
   ASSERT_NE(window, nullptr);
@@ -364,10 +380,7 @@ TEST(CanvWindow, TheQKeyRightClickStaysInsideTheCanvas) {
   SetCursorPos(650, 450);
   POINT at;
   GetCursorPos(&at);
-  if (WindowFromPoint(at) != other) {
-    DestroyWindow(other);
-    GTEST_SKIP() << "the display does not move the cursor";
-  }
+  ASSERT_EQ(WindowFromPoint(at), other) << "the cursor did not move over the other window";
   SendMessageA(window, WM_KEYDOWN, 'Q', 0);
   SendMessageA(window, WM_KEYDOWN, VK_APPS, 0);
   EXPECT_EQ(otherClicks, 0);
@@ -386,6 +399,55 @@ TEST(CanvWindow, TheQKeyRightClickStaysInsideTheCanvas) {
   SetWindowLongPtrA(canvas->hDisplay, GWLP_WNDPROC, proc);
   SetWindowLongPtrA(canvas->hDisplay, 0, reinterpret_cast<LONG_PTR>(canvas));
   DestroyWindow(other);
+}
+
+// The brush outline drawn on a canvas is forgotten with the canvas, so that
+// the next canvas (whose record may lie where the old one was) does not
+// take it for its own.
+TEST(CanvWindowScreen, ClosingACanvasForgetsItsBrushOutline) {
+  CanvasFrame frame;
+  const int savedTool = g_AppState.paint.ToolId;
+  g_AppState.paint.ToolId = CMD_TOOL_BRUSH;
+  g_AppState.paint.pen.radiusX = g_AppState.paint.pen.radiusY = 4;
+  HWND window = NewBlankCanvas(200, 150);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  MoveWindow(window, 0, 0, 300, 250, TRUE);
+  RECT r;
+  GetWindowRect(canvas->hDisplay, &r);
+  SetCursorPos(r.left + 20, r.top + 20);
+  POINT at;
+  GetCursorPos(&at);
+  ASSERT_EQ(WindowFromPoint(at), canvas->hDisplay) << "the cursor did not move over the canvas";
+  EXPECT_EQ(CanvTrackBrushOutline(), 1);
+  ASSERT_TRUE(OutlineDrawnOn(canvas));
+
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(window));
+  EXPECT_FALSE(OutlineDrawnOn(canvas));
+  HWND next = NewBlankCanvas(200, 150);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(OutlineDrawnOn(RecordOf(next)));
+  g_AppState.paint.ToolId = savedTool;
+}
+
+// Closing a canvas frees every image it made, each once: the planes of its
+// layers, its selection mask and its undo levels.
+TEST(CanvWindow, ClosingACanvasFreesEachOfItsImagesOnce) {
+  CanvasFrame frame;
+  const int before = g_Vms.LiveImages();
+  HWND window = NewBlankCanvas(16, 8);
+  ASSERT_NE(window, nullptr);
+  CanvData* canvas = RecordOf(window);
+  SendMessageA(window, WM_COMMAND, CMD_LAYER_ADD, 0);
+  g_CanvUndo.CanvUndoSave(canvas, -1, 1);
+  PutPixel(canvas, 3, 4, {10, 20, 30});
+  canvas->selMask = g_Vms.VmsCreate(16, 8, 8, 255, 1);
+  EXPECT_GT(g_Vms.LiveImages(), before + 3);
+  canvas->modified = 0;
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(window));
+  EXPECT_EQ(g_Vms.LiveImages(), before);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(FileHistList, TheFileComesBackByteForByte) {
   EXPECT_EQ(FileHistCount(), 8);
   WriteBytes(File("fhist.dat"), "old");
   EXPECT_EQ(FileHistSave(), 1);
-  EXPECT_EQ(ReadBytes(File("fhist.dat")), file);
+  EXPECT_EQ(ReadFileBytes(File("fhist.dat")), file);
 }
 
 TEST_F(FileHistList, DamagedAndMissingFiles) {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -66,12 +68,72 @@ TEST(Files, StampOfTheLocalWriteTime) {
   EXPECT_EQ(GetFileLocalTime(folder.File("none.jpg").c_str(), &back), 0);
 }
 
-TEST(Files, CreatesTheProgramsFolders) {
+// Whether the folder's access list lets everyone change it: no list at all,
+// or an entry that allows the world full control or writing (Wine shows a
+// world-writable folder so).
+bool OpenToEveryone(const std::string& path) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                            nullptr, &descriptor) != ERROR_SUCCESS) {
+    ADD_FAILURE() << "no access list for " << path;
+    return true;
+  }
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+  bool open = dacl == nullptr;
+  ACL_SIZE_INFORMATION size = {};
+  if (dacl) GetAclInformation(dacl, &size, sizeof(size), AclSizeInformation);
+  const ACCESS_MASK changes = GENERIC_ALL | GENERIC_WRITE | FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE;
+  for (DWORD i = 0; i < size.AceCount && !open; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace)) || ace->Header.AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    open = EqualSid(reinterpret_cast<PSID>(&ace->SidStart), everyone) && (ace->Mask & changes) != 0;
+  }
+  FreeSid(everyone);
+  LocalFree(descriptor);
+  return open;
+}
+
+// Gives the folder the access list of one entry: everyone, full control,
+// inherited by what it holds.
+void OpenFolderToEveryone(const std::string& path) {
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+  EXPLICIT_ACCESSA entry = {};
+  entry.grfAccessPermissions = FILE_ALL_ACCESS;
+  entry.grfAccessMode = SET_ACCESS;
+  entry.grfInheritance = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+  entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  entry.Trustee.ptstrName = static_cast<LPSTR>(everyone);
+  PACL acl = nullptr;
+  ASSERT_EQ(SetEntriesInAclA(1, &entry, nullptr, &acl), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(SetNamedSecurityInfoA(const_cast<char*>(path.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, acl, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LocalFree(acl);
+  FreeSid(everyone);
+}
+
+// The program's folders keep the access list that they inherit: no user of
+// the machine gets full control over the program's files.
+TEST(Files, CreatesTheProgramsFoldersWithoutOpeningThemToEveryone) {
   TestFolder folder;
   std::string dir = folder.File("pattern");
   EXPECT_EQ(CreateSharedDir(dir.c_str()), 1);
   EXPECT_EQ(IsDirectory(dir.c_str()), 1);
+  EXPECT_FALSE(OpenToEveryone(dir));
   EXPECT_EQ(CreateSharedDir(dir.c_str()), 1);  // an existing folder is no error
+  EXPECT_FALSE(OpenToEveryone(dir));
+  // The check sees such an entry where there is one.
+  std::string open = folder.File("open");
+  ASSERT_TRUE(CreateDirectoryA(open.c_str(), nullptr));
+  EXPECT_FALSE(OpenToEveryone(open));
+  OpenFolderToEveryone(open);
+  EXPECT_TRUE(OpenToEveryone(open));
 }
 
 TEST(Files, CopyAndEmptyFolder) {

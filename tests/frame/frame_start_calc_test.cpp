@@ -1,6 +1,6 @@
 // The start-up arithmetic: the frame's placement from the saved settings,
-// the status bar's rectangle text and packed points, and the reading of a
-// hand-over list from another process.
+// the status bar's rectangle text and packed points, the reading of a
+// hand-over list from another process and the judging of its names.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,9 @@
 
 #include "frame/bars/status_text.h"
 #include "frame/main/drop_list_parse.h"
+#include "frame/main/drop_name.h"
 #include "frame/main/frame_place.h"
+#include "tests/frame/drop_bytes.h"
 
 namespace {
 
@@ -65,31 +67,30 @@ TEST(StatusText, RectangleAndPackedPoints) {
   EXPECT_EQ(y, 32767);
 }
 
-std::vector<uint8_t> DropBytes(const std::vector<std::string>& names, uint32_t offset = 20, uint32_t wide = 0,
-                               bool closed = true) {
-  std::vector<uint8_t> bytes(offset, 0);
-  bytes[0] = static_cast<uint8_t>(offset);
-  bytes[16] = static_cast<uint8_t>(wide);
-  for (const std::string& n : names) {
-    bytes.insert(bytes.end(), n.begin(), n.end());
-    bytes.push_back(0);
-  }
-  if (closed) bytes.push_back(0);
-  return bytes;
-}
+using droptest::DropBytes;
+using droptest::WideDropBytes;
 
-TEST(DropListParse, TakesWellFormedListsOnly) {
+TEST(DropListParse, TakesWellFormedListsWhateverTheirNames) {
   std::vector<std::string> names;
-  std::vector<uint8_t> good = DropBytes({"C:\\a.bmp", "D:\\\x95\x5c.bmp"});
-  ASSERT_TRUE(DropListParse(good.data(), good.size(), &names));
-  EXPECT_EQ(names, (std::vector<std::string>{"C:\\a.bmp", "D:\\\x95\x5c.bmp"}));
+  std::vector<std::u16string> wideNames;
+  const std::string longName(300, 'x');  // the names are judged one by one later
+  std::vector<uint8_t> good = DropBytes({"C:\\a.bmp", "D:\\\x95\x5c.bmp", longName});
+  ASSERT_TRUE(DropListParse(good.data(), good.size(), &names, nullptr));
+  EXPECT_EQ(names, (std::vector<std::string>{"C:\\a.bmp", "D:\\\x95\x5c.bmp", longName}));
+
+  std::vector<uint8_t> wide = WideDropBytes({u"C:\\\u5199\u771f.jpg", u"E:\\b.png"});
+  ASSERT_TRUE(DropListParse(wide.data(), wide.size(), &names, &wideNames));
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(wideNames, (std::vector<std::u16string>{u"C:\\\u5199\u771f.jpg", u"E:\\b.png"}));
+  wide.push_back(0x41);  // an odd byte after the list is no unit
+  EXPECT_TRUE(DropListParse(wide.data(), wide.size(), &names, &wideNames));
 
   std::vector<uint8_t> empty = DropBytes({});
-  EXPECT_TRUE(DropListParse(empty.data(), empty.size(), &names));
+  EXPECT_TRUE(DropListParse(empty.data(), empty.size(), &names, nullptr));
   EXPECT_TRUE(names.empty());
 
   std::vector<uint8_t> unclosed = DropBytes({"C:\\a.bmp"}, 20, 0, false);
-  EXPECT_TRUE(DropListParse(unclosed.data(), unclosed.size(), &names));
+  EXPECT_TRUE(DropListParse(unclosed.data(), unclosed.size(), &names, nullptr));
   EXPECT_EQ(names.size(), 1u);
 
   struct Bad {
@@ -98,23 +99,64 @@ TEST(DropListParse, TakesWellFormedListsOnly) {
   };
   std::vector<uint8_t> runaway = DropBytes({"C:\\a.bmp"}, 20, 0, false);
   runaway.pop_back();  // the last name loses its zero
-  std::vector<uint8_t> wideList = DropBytes({"a"}, 20, 1);
+  std::vector<uint8_t> wideRunaway = WideDropBytes({u"ab"});
+  wideRunaway.resize(wideRunaway.size() - 4);
   std::vector<uint8_t> lowOffset = DropBytes({"a"}, 20);
   lowOffset[0] = 12;
   std::vector<uint8_t> farOffset = DropBytes({"a"}, 20);
   farOffset[0] = 200;
   const Bad bads[] = {
       {"name without its zero", runaway},
-      {"wide names", wideList},
+      {"wide name without its zero", wideRunaway},
+      {"wide names where none are taken", WideDropBytes({u"a"})},
       {"list inside the header", lowOffset},
       {"list past the end", farOffset},
-      {"longer than a path", DropBytes({std::string(260, 'x')})},
       {"short header", std::vector<uint8_t>(19, 0)},
   };
   for (const Bad& b : bads) {
-    EXPECT_FALSE(DropListParse(b.bytes.data(), b.bytes.size(), &names)) << b.why;
+    EXPECT_FALSE(DropListParse(b.bytes.data(), b.bytes.size(), &names, nullptr)) << b.why;
     EXPECT_TRUE(names.empty()) << b.why;
   }
+  EXPECT_FALSE(DropListParse(good.data(), good.size(), nullptr, &wideNames));  // names where only wide are taken
+}
+
+TEST(DropName, OnlyPlainAbsolutePathsAreOpened) {
+  struct Case {
+    std::string name;
+    DropNameVerdict want;
+  };
+  const Case cases[] = {
+      {"C:\\pictures\\a.jpg", kDropNamePlain},
+      {"z:/tmp/b c.bmp", kDropNamePlain},
+      {"\\\\server\\share\\a.jpg", kDropNamePlain},
+      {"C:\\\x95\x7c\\\x83\x5c.jpg", kDropNamePlain},  // trail bytes that look like '|' and '\'
+      {"C:\\a\\..\\b.jpg", kDropNamePlain},
+      {"C:\\" + std::string(252, 'x'), kDropNamePlain},  // 255 bytes
+      {"C:\\" + std::string(253, 'x'), kDropNameTooLong},
+      {"", kDropNameEmpty},
+      {"\\\\.\\COM1", kDropNameDevice},
+      {"\\\\.\\PhysicalDrive0", kDropNameDevice},
+      {"//./pipe/x", kDropNameDevice},
+      {"\\\\?\\C:\\a.jpg", kDropNameDevice},
+      {"\\??\\C:\\a.jpg", kDropNameDevice},
+      {"C:\\x\\NUL", kDropNameDevice},
+      {"C:\\x\\con.jpg", kDropNameDevice},
+      {"C:\\lpt1 \\a.jpg", kDropNameDevice},
+      {"C:\\x\\Com9.bmp", kDropNameDevice},
+      {"C:\\x\\COMMON.bmp", kDropNamePlain},
+      {"C:\\x\\*.jpg", kDropNameBadChar},
+      {"C:\\x\\a?.jpg", kDropNameBadChar},
+      {"C:\\x\\a|b.jpg", kDropNameBadChar},
+      {"C:\\x\\a.jpg:stream", kDropNameBadChar},
+      {"C:\\x\\a\tb.jpg", kDropNameBadChar},
+      {"C:\\x\\\"a\".jpg", kDropNameBadChar},
+      {"a.jpg", kDropNameRelative},
+      {"\\x\\a.jpg", kDropNameRelative},
+      {"C:a.jpg", kDropNameRelative},
+      {"\\\\server\\share", kDropNameRelative},
+      {"\\\\server", kDropNameRelative},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DropNameCheck(c.name), c.want) << c.name;
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST_F(EnvFile, EveryFileOfTheBlockComesBackByteForByte) {
   WriteBytes(PaletteFile(), std::string(20000, 'p'));
   WriteBytes(File("fhist.dat"), "");
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadBytes(File("env_.env")), env);
-  EXPECT_EQ(ReadBytes(PaletteFile()), palette);
-  EXPECT_EQ(ReadBytes(File("fhist.dat")), history);
+  EXPECT_EQ(ReadFileBytes(File("env_.env")), env);
+  EXPECT_EQ(ReadFileBytes(PaletteFile()), palette);
+  EXPECT_EQ(ReadFileBytes(File("fhist.dat")), history);
 }
 
 TEST_F(EnvFile, WithoutFilesTheDefaultsStand) {
@@ -224,8 +224,8 @@ TEST_F(EnvFile, TheFallbackFileIsReadOnlyWhenTheFirstIsMissingAndNeverWritten) {
   EXPECT_EQ(BytesOf(g_EnvData), fallback);
   g_EnvData.newImageWidth = 777;
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadBytes(File("env_2.env")), fallback);
-  EXPECT_EQ(BytesOf(g_EnvData), ReadBytes(File("env_.env")));
+  EXPECT_EQ(ReadFileBytes(File("env_2.env")), fallback);
+  EXPECT_EQ(BytesOf(g_EnvData), ReadFileBytes(File("env_.env")));
 
   // Once env_.env exists it is read, even when it is empty.
   WriteBytes(File("env_.env"), "");
@@ -241,7 +241,7 @@ TEST_F(EnvFile, ThePaletteTakesWhatItsFileHolds) {
   const std::string loaded(reinterpret_cast<const char*>(g_PaletteData.raw), kPaletteDataBytes);
   EXPECT_EQ(loaded, hundred + std::string(kPaletteDataBytes - 100, 0));
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
-  EXPECT_EQ(ReadBytes(PaletteFile()), loaded);  // always the whole block
+  EXPECT_EQ(ReadFileBytes(PaletteFile()), loaded);  // always the whole block
 
   const std::string big = NoiseBytes(kPaletteDataBytes + 4000, 6);
   WriteBytes(PaletteFile(), big);
@@ -265,7 +265,7 @@ TEST_F(EnvFile, AWriteThatFailsStopsTheFilesAfterIt) {
   ASSERT_TRUE(PlatFolderCreate(other.File("palette").c_str()));
   ASSERT_TRUE(PlatFolderCreate(other.File(std::string("palette") + kPlatPathSeparator + "pal.env").c_str()));
   EXPECT_EQ(EnvWriteFiles(other.Path().c_str()), 0);
-  EXPECT_EQ(ReadBytes(other.File("env_.env")), BytesOf(g_EnvData));
+  EXPECT_EQ(ReadFileBytes(other.File("env_.env")), BytesOf(g_EnvData));
   EXPECT_FALSE(FileExistsNow(other.File("fhist.dat")));
 }
 

@@ -18,14 +18,14 @@ TEST_F(SettingsFile, RewriteReplacesTheWholeFileAndLeavesNoScratch) {
   WriteBytes(path, std::string(5000, 'o'));  // longer than the new content
   const std::string bytes = NoiseBytes(2864, 1);
   EXPECT_EQ(SettingsFileWrite(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())), 1);
-  EXPECT_EQ(ReadBytes(path), bytes);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_FALSE(FileExistsNow(path + ".tmp"));
 
   // A file that did not exist yet, and an empty content.
   const std::string fresh = File("pensize.dat");
   EXPECT_EQ(SettingsFileWrite(fresh.c_str(), "", 0), 1);
   EXPECT_TRUE(FileExistsNow(fresh));
-  EXPECT_EQ(ReadBytes(fresh), "");
+  EXPECT_EQ(ReadFileBytes(fresh), "");
 }
 
 TEST_F(SettingsFile, AFailedRewriteKeepsWhatStoodThere) {
@@ -34,7 +34,7 @@ TEST_F(SettingsFile, AFailedRewriteKeepsWhatStoodThere) {
   WriteBytes(kept, "the old list");
   ASSERT_TRUE(PlatFolderCreate((kept + ".tmp").c_str()));
   EXPECT_EQ(SettingsFileWrite(kept.c_str(), "new", 3), 0);
-  EXPECT_EQ(ReadBytes(kept), "the old list");
+  EXPECT_EQ(ReadFileBytes(kept), "the old list");
 
   // A folder in the file's place cannot be replaced; nothing is left behind.
   const std::string blocked = File("env_.env");

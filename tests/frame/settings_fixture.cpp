@@ -33,7 +33,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 bool FileExistsNow(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -29,7 +29,7 @@ class SettingsTest : public ::testing::Test {
 // Whole files as byte strings.
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExistsNow(const std::string& path);
-std::string ReadBytes(const std::string& path);  // empty when missing
+std::string ReadFileBytes(const std::string& path);  // empty when missing
 
 // Deterministic noise for the bytes that the program carries unread.
 std::string NoiseBytes(size_t count, uint32_t seed);

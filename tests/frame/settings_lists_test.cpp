@@ -63,7 +63,7 @@ TEST_F(SizeLists, AtMostFiftyEntriesAreReadAndWritten) {
   EXPECT_EQ(PenSizes().back(), std::make_pair(50, 100));
   for (int i = kSizeListMax; i < kSizeListRoom; ++i) EXPECT_EQ(g_AppState.penSizeWidths[i], -1) << i;
   EXPECT_EQ(PenSizeListSave(), 1);
-  EXPECT_EQ(ReadBytes(File("pensize.dat")), Lines(50));
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), Lines(50));
 
   // A list filled to its room by the program still writes 50 lines.
   for (int i = 0; i < kSizeListRoom; ++i) g_AppState.canvSizeWidths[i] = g_AppState.canvSizeHeights[i] = i + 1;
@@ -82,14 +82,14 @@ TEST_F(SizeLists, FilesComeBackByteForByte) {
   WriteBytes(File("pensize.dat"), "junk");
   EXPECT_EQ(PenSizeListSave(), 1);
   EXPECT_EQ(CanvSizeListSave(), 1);
-  EXPECT_EQ(ReadBytes(File("pensize.dat")), pens);
-  EXPECT_EQ(ReadBytes(File("canvsize.dat")), canvases);
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), pens);
+  EXPECT_EQ(ReadFileBytes(File("canvsize.dat")), canvases);
 
   // The saved text stops at the first negative width.
   WriteBytes(File("pensize.dat"), pens + "-7 12\r\n9 9\r\n");
   PenSizeListLoad();
   PenSizeListSave();
-  EXPECT_EQ(ReadBytes(File("pensize.dat")), pens);
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), pens);
 }
 
 TEST_F(SizeLists, MissingFilesGiveTheirOwnDefaults) {

@@ -40,7 +40,7 @@ TEST_F(StartFolderFile, TheRecordComesBackByteForByte) {
   EXPECT_STREQ(g_AppState.startFolder, path);
   WriteBytes(File("initdir.dat"), "old");
   EXPECT_EQ(InitDirSave(), 1);
-  EXPECT_EQ(ReadBytes(File("initdir.dat")), record);
+  EXPECT_EQ(ReadFileBytes(File("initdir.dat")), record);
 }
 
 TEST_F(StartFolderFile, TheFolderAlwaysEndsWithinItsRecord) {
@@ -79,7 +79,7 @@ TEST_F(PenTableFile, TheTableComesBackByteForByte) {
   EXPECT_EQ(PenTableLoad(), 1);
   WriteBytes(File("pen.dat"), "");
   EXPECT_EQ(PenTableSave(), 1);
-  EXPECT_EQ(ReadBytes(File("pen.dat")), file);
+  EXPECT_EQ(ReadFileBytes(File("pen.dat")), file);
 }
 
 TEST_F(PenTableFile, PresetsAreHeldToTheirRanges) {

@@ -53,9 +53,9 @@ TEST_F(AllSettings, ExitWritesEveryFileAndStartReadsThemBack) {
     size_t size;
   } files[] = {{File("env_.env"), 2864},   {PaletteFile(), 18560},    {File("fhist.dat"), 2048},
                {File("initdir.dat"), 265}, {File("pen.dat"), 6400}};
-  for (const auto& f : files) EXPECT_EQ(ReadBytes(f.path).size(), f.size) << f.path;
-  EXPECT_EQ(ReadBytes(File("pensize.dat")), "1 1\r\n9 9\r\n");
-  EXPECT_EQ(ReadBytes(File("canvsize.dat")).substr(0, 16), "4000 32\r\n64 64\r\n");
+  for (const auto& f : files) EXPECT_EQ(ReadFileBytes(f.path).size(), f.size) << f.path;
+  EXPECT_EQ(ReadFileBytes(File("pensize.dat")), "1 1\r\n9 9\r\n");
+  EXPECT_EQ(ReadFileBytes(File("canvsize.dat")).substr(0, 16), "4000 32\r\n64 64\r\n");
 
   std::memset(&g_EnvData, 0, sizeof(g_EnvData));
   FileHistEmpty();
@@ -98,7 +98,7 @@ TEST_F(AllSettings, OpenPanelsStoreTheirPlaceAndClosedOnesKeepIt) {
   EXPECT_EQ(g_EnvData.brushPanelOpen, 0);
   EXPECT_EQ(g_EnvData.brushPanelPos, 0x12345678);
   EXPECT_EQ(g_EnvData.brushPanelSize, 0x00400080);
-  EXPECT_EQ(ReadBytes(File("env_.env")), BytesOf(g_EnvData));
+  EXPECT_EQ(ReadFileBytes(File("env_.env")), BytesOf(g_EnvData));
 }
 
 }  // namespace

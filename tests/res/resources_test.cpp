@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "res/ids.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -49,21 +51,66 @@ class Resources : public testing::Test {
 };
 HMODULE Resources::s_module = nullptr;
 
-TEST_F(Resources, DialogTemplatesIconsAndCursorsExist) {
+// Every string and dialog template that res/ids.h names, the names that
+// the code uses for them.
+struct NamedString {
+  const char* name;
+  int id;
+};
+const NamedString kNamedStrings[] = {
+#define LUMIVO_ID(name) {#name, name},
+#include "named_strings.inc"
+#undef LUMIVO_ID
+};
+struct NamedTemplate {
+  const char* name;
+  const char* resource;
+};
+const NamedTemplate kNamedTemplates[] = {
+#define LUMIVO_ID(name) {#name, name},
+#include "named_templates.inc"
+#undef LUMIVO_ID
+};
+
+// The dialogs whose Parts are not written yet: their commands say so in the
+// status bar. Each leaves this list when its template arrives.
+const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
+
+TEST_F(Resources, EveryDialogTemplateTheCodeNamesExists) {
+  for (const NamedTemplate& t : kNamedTemplates) {
+    const bool notYet = kTemplatesNotYet.count(t.name) != 0;
+    EXPECT_EQ(Has(t.resource, MAKEINTRESOURCEA(5)), !notYet)
+        << t.name << " \"" << t.resource << "\"" << (notYet ? ": here now, so off the list of those not yet" : "");
+  }
+}
+
+TEST_F(Resources, EveryStringTheCodeNamesExists) {
+  for (const NamedString& s : kNamedStrings) {
+    wchar_t text[256];
+    EXPECT_GT(LoadStringW(s_module, static_cast<UINT>(s.id), text, 256), 0) << s.name << " " << s.id;
+  }
+  struct Exact {
+    int id;
+    const wchar_t* text;
+  } exact[] = {{1308, L"複数起動することはできません。"},
+               {26210, L"Japanese"},
+               {26839, L"領域-[ベジエ曲線]"},
+               {1202, L"%sイメージ-[%s]"}};
+  for (const Exact& e : exact) {
+    wchar_t text[256] = L"";
+    LoadStringW(s_module, static_cast<UINT>(e.id), text, 256);
+    EXPECT_EQ(std::wstring(text), e.text) << e.id;
+  }
+}
+
+TEST_F(Resources, IconsAndCursorsExist) {
   struct Case {
     const char* name;
     LPCSTR type;
   } cases[] = {
-      {"zka_msgbox", MAKEINTRESOURCEA(5)},    {"zka_msgbox_yn", MAKEINTRESOURCEA(5)},
-      {"zka_msgbox_oc", MAKEINTRESOURCEA(5)}, {"zka_msgbox_ync", MAKEINTRESOURCEA(5)},
-      {"zka_title", MAKEINTRESOURCEA(5)},     {"zka_exif", MAKEINTRESOURCEA(5)},
-      {"wdv_prt", MAKEINTRESOURCEA(5)},       {"wdv_prtbase", MAKEINTRESOURCEA(5)},
-      {"wdv_prtbase2", MAKEINTRESOURCEA(5)},
-      {"azelico", MAKEINTRESOURCEA(14)},      {"canvasico", MAKEINTRESOURCEA(14)},
-      {"def", MAKEINTRESOURCEA(12)},          {"hand", MAKEINTRESOURCEA(12)},
-      {"move", MAKEINTRESOURCEA(12)},         {"posmove", MAKEINTRESOURCEA(12)},
-      {"posmove2", MAKEINTRESOURCEA(12)},     {"paldrag2", MAKEINTRESOURCEA(12)},
-      {"spoit", MAKEINTRESOURCEA(12)},
+      {"azelico", MAKEINTRESOURCEA(14)}, {"canvasico", MAKEINTRESOURCEA(14)}, {"def", MAKEINTRESOURCEA(12)},
+      {"hand", MAKEINTRESOURCEA(12)},    {"move", MAKEINTRESOURCEA(12)},      {"posmove", MAKEINTRESOURCEA(12)},
+      {"posmove2", MAKEINTRESOURCEA(12)}, {"paldrag2", MAKEINTRESOURCEA(12)}, {"spoit", MAKEINTRESOURCEA(12)},
   };
   for (const Case& c : cases) EXPECT_TRUE(Has(c.name, c.type)) << c.name;
 }
@@ -104,8 +151,9 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
     int width, height, bits;  // 0: any
   } cases[] = {
       {"title", 600, 400, 24}, {"title_e", 600, 400, 24}, {"percent", 300, 12, 24}, {"flt_pen", 81, 28, 0},
-      {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0}, {"check", 16, 16, 0},
-      {"check_", 16, 16, 0},
+      {"flt_pen__", 81, 28, 0}, {"tbb", 0, 0, 0}, {"tbb2", 0, 0, 0}, {"tbb3", 0, 0, 0}, {"dlgbg", 0, 0, 0},
+      {"tb_tab1", 96, 24, 0},   {"tb_tab2", 96, 24, 0},   {"pal_tab1", 95, 19, 0}, {"pal_tab2", 95, 19, 0},
+      {"p_c", 16, 16, 0},       {"p_b", 16, 16, 0},       {"check", 16, 16, 0},    {"check_", 16, 16, 0},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0, bits = 0;
@@ -114,23 +162,6 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
     EXPECT_TRUE(!c.height || h == c.height) << c.name << " height " << h;
     EXPECT_TRUE(!c.bits || bits == c.bits) << c.name << " bits " << bits;
   }
-}
-
-TEST_F(Resources, StringsThatTheFrameLoadsExist) {
-  const int ids[] = {1003, 1008, 1009, 1010, 1016, 1201, 1202, 1203, 1204, 1205, 1301, 1302, 1303, 1304,
-                     1305, 1306, 1307, 1308, 1309, 1310, 1313, 1390, 1400, 5009, 5012, 15000, 15001, 15002,
-                     15003, 15004, 15007, 16000, 17002, 26210};
-  for (int id : ids) {
-    wchar_t text[256];
-    EXPECT_GT(LoadStringW(s_module, id, text, 256), 0) << id;
-  }
-  wchar_t text[256];
-  ASSERT_GT(LoadStringW(s_module, 1308, text, 256), 0);
-  EXPECT_EQ(std::wstring(text), L"複数起動することはできません。");
-  ASSERT_GT(LoadStringW(s_module, 26210, text, 256), 0);
-  EXPECT_EQ(std::wstring(text), L"Japanese");
-  ASSERT_GT(LoadStringW(s_module, 1202, text, 256), 0);
-  EXPECT_EQ(std::wstring(text), L"%sイメージ-[%s]");
 }
 
 TEST_F(Resources, FileAndWindowMenusSitWhereTheFrameTakesThem) {

@@ -9,6 +9,7 @@
 #include "core/vms/vms.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/model/tex_resize_state.h"
 #include "frame/settings/settings_records.h"
 #include "tools/input/input.h"
 #include "tools/select/sel_manager.h"
@@ -17,8 +18,6 @@
 #include "tools/stroke/stroke.h"
 #include "tools/tablet/tablet.h"
 #include "tools/tip/tip_shapes.h"
-
-int32_t g_StampSpacing = 112;
 
 namespace {
 
@@ -174,7 +173,8 @@ int32_t PaintStrokeDabs(CanvData* canvas, int, int, int rightButton, int restore
     g_CanvUndo.CanvUndoSave(canvas, -1, 1);
     scope.Begin(false);
     const int threshold =
-        stamped ? (paint.patternImage->width + paint.patternImage->height) / 2 * g_StampSpacing / 100 : 0;
+        stamped ? TexStampDistance(paint.patternImage->width, paint.patternImage->height, g_TexResizeState.spacing)
+                : 0;
     double travelled = 0;
     int first = 1;
     for (bool firstPass = true;; firstPass = false) {

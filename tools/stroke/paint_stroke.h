@@ -8,16 +8,13 @@
 
 struct CanvData;
 
-// The stamp spacing of a pattern stamped as the tip, in per cent of the
-// pattern's mean side (the texture-size dialog's value).
-extern int32_t g_StampSpacing;
-
 // Joins the samples with lines of dabs. x and y (the press point) are not
 // used: every position, the first included, is read from the cursor.
 // Returns 1, or 0 for a right-button (restore) stroke without a restore
 // source, which paints nothing and records no undo level.
 int32_t PaintStroke(CanvData* canvas, int x, int y, int rightButton);
-// Lays one dab per new sample (or per stamp spacing of a stamped pattern);
+// Lays one dab per new sample (or, for a pattern stamped as the tip, one each
+// time the path passes the texture dialog's spacing, TexStampDistance);
 // restore makes every dab a restore dab.
 int32_t PaintStrokeDabs(CanvData* canvas, int x, int y, int rightButton, int restore, int tablet);
 

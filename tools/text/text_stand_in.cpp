@@ -3,9 +3,10 @@
 
 #include <initializer_list>
 
+#include "frame/controls/not_yet.h"
 #include "frame/controls/stand_in_proc.h"
 
-int32_t TextDlg(HWND, CanvData*) { return -1; }  // as cancelled
+int32_t TextDlg(HWND, CanvData*) { return NotYet(-1); }  // as cancelled
 INT_PTR CALLBACK TextPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 int32_t TextRenderMask(c_Vms** image, c_Vms** mask, int) {

@@ -1,0 +1,189 @@
+// Files that other programs hand to the frame: a drag onto the frame's drop
+// target and a second start's list are queued, the frame opens the plain
+// file paths and skips every other name on its own with a status message,
+// and a drop list that the frame did not queue is neither read nor released.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ole2.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/port/status_msg.h"
+#include "frame/bars/status_bar.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/main/drop_list.h"
+#include "frame/main/frame_command.h"
+#include "frame/main/frame_drop.h"
+#include "frame/main/frame_wnd.h"
+#include "res/ids.h"
+#include "tests/frame/drop_bytes.h"
+#include "tests/rig/test_window.h"
+
+namespace {
+
+std::vector<std::string> g_opened;
+
+// A frame that serves the drop path as the main frame does and records the
+// paths it is asked to open.
+LRESULT CALLBACK DropFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DROPFILES) return FrameOnDropFiles(reinterpret_cast<HDROP>(wParam), lParam);
+  if (message == WM_COPYDATA) return FrameOnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+  if (message == WM_COMMAND && LOWORD(wParam) == CMD_FILE_OPEN_PATH) {
+    if (FrameTakeOpenPath(lParam)) g_opened.push_back(reinterpret_cast<const char*>(lParam));
+    return 0;
+  }
+  if (message == WM_USER && g_hStatusBar) return SendMessageA(g_hStatusBar, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Pump() {
+  MSG msg;
+  for (int round = 0; round < 10; ++round) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(2);
+  }
+}
+
+// A data object that offers files (or nothing) as the shell does: a drop
+// list in global memory that the receiver releases.
+class FilesData final : public IDataObject {
+ public:
+  explicit FilesData(std::vector<uint8_t> list, bool offersFiles = true)
+      : m_list(std::move(list)), m_files(offersFiles) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
+      *out = this;
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, m_list.size());
+    std::memcpy(GlobalLock(block), m_list.data(), m_list.size());
+    GlobalUnlock(block);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = block;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return m_files && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  std::vector<uint8_t> m_list;
+  bool m_files;
+};
+
+class FrameDrop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_opened.clear();
+    g_hFrameWnd = TestWindow("FrameDropTestFrame", DropFrameProc);
+    m_bar = TestWindow(StatusBarClass, StatusBarProc);
+    ASSERT_NE(g_hStatusBar, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(m_bar);
+    DestroyWindow(g_hFrameWnd);
+    g_hFrameWnd = nullptr;
+  }
+  HWND m_bar = nullptr;
+};
+
+const std::string kSkipped = "ファイル名として開けないため飛ばしました：";
+
+TEST_F(FrameDrop, DraggedFilesOpenAndNamesThatAreNoPlainPathsAreSkippedOneByOne) {
+  IDropTarget* target = FrameDropTargetMake(g_hFrameWnd);
+  ASSERT_NE(target, nullptr);
+  FilesData files(droptest::WideDropBytes({u"C:\\pictures\\\u5199\u771f.jpg", u"\\\\.\\COM1",
+                            u"C:\\x\\\u00e9t\u00e9.jpg",  // the code page lacks the accented letter
+                            u"E:\\b.png"}));
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->DragEnter(&files, 0, POINTL{5, 5}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->Drop(&files, 0, POINTL{5, 5}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_TRUE(g_opened.empty()) << "the pictures open after the drop has ended";
+  Pump();
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"C:\\pictures\\写真.jpg", "E:\\b.png"}));
+  // Each skipped name said so; the last one is still shown.
+  EXPECT_EQ(StatusBarText(), kSkipped + "C:\\x\\?t?.jpg");
+
+  // Something that holds no files is not taken.
+  FilesData nothing({}, false);
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->DragEnter(&nothing, 0, POINTL{5, 5}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(target->Drop(&nothing, 0, POINTL{5, 5}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  target->Release();
+
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  EXPECT_EQ(FrameDropTargetRegister(g_hFrameWnd), 1);
+  FrameDropTargetRevoke(g_hFrameWnd);
+  OleUninitialize();
+}
+
+TEST_F(FrameDrop, ASecondStartsListIsQueuedAndJudgedNameByName) {
+  const std::string tooLong = "C:\\" + std::string(300, 'a') + ".jpg";
+  HGLOBAL block = DropListNew(POINT{0, 0}, FALSE);
+  for (const char* name : {"C:\\a.jpg", tooLong.c_str(), "C:\\x\\nul", "relative.jpg", "D:\\b.jpg"})
+    block = DropListAdd(block, name);
+  ASSERT_NE(block, nullptr);
+  COPYDATASTRUCT data = {kDropCopyDataTag, static_cast<DWORD>(DropListBytes(block)), GlobalLock(block)};
+  EXPECT_EQ(SendMessageA(g_hFrameWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 1);
+  GlobalUnlock(block);
+  GlobalFree(block);
+  Pump();
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"C:\\a.jpg", "D:\\b.jpg"}));
+  EXPECT_EQ(StatusBarText(), kSkipped + "relative.jpg");
+  // Another tag, or bytes that are no list, are not taken.
+  data = {kDropCopyDataTag + 1, 0, nullptr};
+  EXPECT_EQ(SendMessageA(g_hFrameWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+  const char junk[8] = "junk";
+  data = {kDropCopyDataTag, sizeof(junk), const_cast<char*>(junk)};
+  EXPECT_EQ(SendMessageA(g_hFrameWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+}
+
+TEST_F(FrameDrop, ADropListTheFrameDidNotQueueIsNeitherReadNorReleased) {
+  HGLOBAL block = DropListAdd(DropListNew(POINT{0, 0}, FALSE), "C:\\a.jpg");
+  ASSERT_NE(block, nullptr);
+  for (bool posted : {false, true}) {
+    if (posted) PostMessageA(g_hFrameWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    else EXPECT_EQ(SendMessageA(g_hFrameWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0), 0);
+    Pump();
+    EXPECT_TRUE(g_opened.empty()) << posted;
+    EXPECT_EQ(GlobalSize(block), DropListBytes(block)) << posted;
+    EXPECT_NE(GlobalFlags(block), static_cast<UINT>(GMEM_INVALID_HANDLE)) << posted;
+  }
+  GlobalFree(block);
+  // Nor is a queued list taken twice.
+  ASSERT_EQ(FrameQueueDrop(g_hFrameWnd, {"C:\\once.jpg"}, POINT{0, 0}), 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, g_hFrameWnd, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
+  EXPECT_EQ(FrameTakeQueuedDrop(reinterpret_cast<HDROP>(msg.wParam)), 1);
+  EXPECT_EQ(FrameTakeQueuedDrop(reinterpret_cast<HDROP>(msg.wParam)), 0);
+  GlobalFree(reinterpret_cast<HGLOBAL>(msg.wParam));
+}
+
+}  // namespace

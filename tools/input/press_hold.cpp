@@ -1,0 +1,19 @@
+#include "tools/input/press_hold.h"
+
+#include "tools/input/input.h"
+
+PressHold::PressHold(HWND window, int right) : m_window(window), m_right(right) { SetCapture(window); }
+
+PressHold::~PressHold() {
+  if (IsWindow(m_window) && GetCapture() == m_window) ReleaseCapture();
+}
+
+bool PressHold::Held() {
+  const int down = m_right ? g_Input.InputRButton() : g_Input.InputLButton();
+  return down && IsWindow(m_window) && GetCapture() == m_window;
+}
+
+void PressHold::Wait() {
+  while (Held()) {
+  }
+}
