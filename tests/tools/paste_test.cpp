@@ -305,7 +305,8 @@ TEST_F(PasteTest, DecoratedTextIsLaidOutAnewAtTheBoxSize) {
   g_TextSet.frameR = 0;
   g_TextSet.frameG = 150;
   g_TextSet.frameB = 0;
-  g_AppState.paint.CurColor = {255, 0, 0};
+  g_AppState.paint.CurColor = CurColorRec{};
+  g_AppState.paint.CurColor.r = 255;
   g_AppState.paint.PenKind = 0;
   Place(20, 30, 50, 20, {0, 0, 0}, 255, 100, 40);
   g_SelMgr.PasteMode = kPasteSticker;
