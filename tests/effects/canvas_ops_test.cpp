@@ -81,12 +81,7 @@ class CanvasOpsTest : public ::testing::Test {
     SelMaskFree(canvas.get());
   }
   void SelectRect(int l, int t, int r, int b) {
-    SelShape& s = canvas->selShapes[kSelCommitted];
-    s.kind = kSelKindRect;
-    s.left = l;
-    s.top = t;
-    s.right = r;
-    s.bottom = b;
+    canvas.CommitBox(kSelKindRect, l, t, r, b);
     SelMaskAlloc(canvas.get(), 1);
     SelMaskFill(canvas.get(), 1);
     for (int y = t; y <= b; ++y)

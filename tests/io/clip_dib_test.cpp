@@ -217,14 +217,6 @@ class ClipCopyTest : public ::testing::Test {
  protected:
   ClipCopyTest() : canvas(120, 80) {}
   void TearDown() override { g_Vms.VmsFree(&canvas->selMask); }
-  void Select(int kind, int l, int t, int r, int b) {
-    SelShape& s = canvas->selShapes[kSelCommitted];
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.right = r;
-    s.bottom = b;
-  }
   DocCanvas canvas;
 };
 
@@ -241,7 +233,7 @@ TEST_F(ClipCopyTest, RectangleIsTheBoxOrTheWholeCanvas) {
       {kSelKindEllipse, {1, 2, 3, 4}, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
-    Select(c.kind, c.box[0], c.box[1], c.box[2], c.box[3]);
+    canvas.CommitBox(c.kind, c.box[0], c.box[1], c.box[2], c.box[3]);
     int r[4];
     ClipCopyRect(canvas.get(), &r[0], &r[1], &r[2], &r[3]);
     EXPECT_EQ(std::vector<int>(r, r + 4), std::vector<int>(c.want, c.want + 4)) << c.kind;

@@ -63,12 +63,7 @@ TEST_F(ClipTest, ColourCopyRoundTripsWithAlphaAndSelection) {
   const int layer = canvas.AddLayer(0, 0, 60, 40, {10, 20, 30}, 150);
   canvas->curPlane = layer * kPlanesPerLayer;
   canvas.SetColor(layer, 3, 2, {1, 2, 3});
-  SelShape& s = canvas->selShapes[kSelCommitted];
-  s.kind = kSelKindRect;
-  s.left = 29;
-  s.top = 19;
-  s.right = 2;
-  s.bottom = 1;
+  canvas.CommitBox(kSelKindRect, 29, 19, 2, 1);
   ClipCopy(canvas.get());
   int w = 0, h = 0, bits = 0;
   ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), 1);
