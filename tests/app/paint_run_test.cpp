@@ -559,6 +559,54 @@ TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
   EXPECT_NE(run.Layers().find(" of 3 "), std::string::npos);
 }
 
+// Waits for a top-level window of the program with the caption.
+HWND WaitWindow(const char* caption) {
+  HWND found = nullptr;
+  for (int i = 0; i < 200 && !(found = FindWindowA("#32770", caption)); ++i) Sleep(25);
+  return found;
+}
+
+TEST(PaintRunTest, ChannelCopyAndCanvasSizeDialogs) {
+  PaintRun run(4.5, 0);
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+
+  // Red onto red, inverted: the white canvas turns cyan. The command's
+  // dialog is modal, so it is posted and driven from here.
+  PostMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_CHANNEL_COPY, 0);
+  HWND copy = WaitWindow("チャンネル間のコピー");
+  ASSERT_NE(copy, nullptr) << "the channel-copy dialog opened";
+  SendMessageA(GetDlgItem(copy, IDC_CHCOPY_INVERT), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(copy, IDOK), BM_CLICK, 0, 0);
+  for (int i = 0; i < 200 && IsWindow(copy); ++i) Sleep(25);
+  const Dump cyan = run.Plane(0);
+  ASSERT_EQ(cyan.w, kCanvasW);
+  int notCyan = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) {
+      const uint8_t* p = cyan.At(x, y);
+      notCyan += !(p[0] == 255 && p[1] == 255 && p[2] == 0);
+    }
+  EXPECT_EQ(notCyan, 0);
+
+  // The left side grown by 8 and the bottom shrunk by 8 make a new canvas of
+  // 168 by 112 with the picture moved right.
+  PostMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_CANVAS_SIZE, 0);
+  HWND size = WaitWindow("キャンバスサイズ変更");
+  ASSERT_NE(size, nullptr) << "the canvas-size dialog opened";
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_ON + 0), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_ON + 3), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_SHRINK + 30), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDOK), BM_CLICK, 0, 0);
+  std::string layers;
+  for (int i = 0; i < 100 && (layers = run.Layers()).find("size 168,112") == std::string::npos; ++i) Sleep(50);
+  EXPECT_EQ(layers, "layer 0 of 1 at 0,0 size 168,112");
+  const Dump grown = run.Plane(0);
+  ASSERT_EQ(grown.w, 168);
+  EXPECT_EQ(grown.At(8, 0)[2], 0) << "the picture starts 8 pixels in";
+  EXPECT_EQ(grown.At(167, 111)[2], 0);
+}
+
 TEST(PaintRunTest, SparseSoftFromAReseed) {
   PaintRun run(6.5, 2);  // the sparse soft preset, tip type 13
   ASSERT_TRUE(run.Started()) << "the frame did not appear";
