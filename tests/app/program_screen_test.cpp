@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,14 +81,24 @@ class ProgramScreenTest : public ::testing::Test {
     std::string missing;
     for (int id : {110, 111}) {
       RECT r = {};
-      GetWindowRect(GetDlgItem(status, id), &r);
       bool drawn = false;
-      // A point inside the box's edges and left of its text.
+      COLORREF seen = 0;
+      // A point inside the box's edges and left of its text, taken again in
+      // every round: the field moves while the frame lays itself out.
       for (int round = 0; round < 40 && !drawn; ++round) {
-        drawn = ScreenPixels(r.left + 4, r.top + 2, 1, 1)[0] == face;
+        GetWindowRect(GetDlgItem(status, id), &r);
+        seen = ScreenPixels(r.left + 4, r.top + 2, 1, 1)[0];
+        drawn = seen == face;
         if (!drawn) Sleep(50);
       }
-      if (!drawn) missing += " " + std::to_string(id);
+      if (!drawn) {
+        char shown[160];
+        char over[64] = "";
+        GetClassNameA(WindowFromPoint(POINT{r.left + 4, r.top + 2}), over, sizeof(over));
+        std::snprintf(shown, sizeof(shown), " %d (%06lx at %ld,%ld under %s)", id, static_cast<unsigned long>(seen),
+                      r.left + 4, r.top + 2, over);
+        missing += shown;
+      }
     }
     return missing;
   }
@@ -109,7 +120,8 @@ TEST_F(ProgramScreenTest, ToolBarButtonsShowTheirBitmapsAfterEveryLayout) {
     void (*run)(HWND frame, HWND bar);
   };
   const Relayout relayouts[] = {
-      {"right click", [](HWND, HWND bar) { PostMessageA(bar, WM_RBUTTONDOWN, 0, MAKELPARAM(500, 10)); }},
+      // Sent, not posted: the checks below start once the layout is done.
+      {"right click", [](HWND, HWND bar) { SendMessageA(bar, WM_RBUTTONDOWN, 0, MAKELPARAM(500, 10)); }},
       {"resize", [](HWND frame, HWND) { SetWindowPos(frame, nullptr, 0, 0, 800, 560, SWP_NOMOVE | SWP_NOZORDER); }},
       {"resize back", [](HWND frame, HWND) { SetWindowPos(frame, nullptr, 0, 0, 1024, 720, SWP_NOMOVE | SWP_NOZORDER); }},
   };
