@@ -483,7 +483,18 @@ int ColourDifferences(const Dump& canvas, int x, int y, const Dump& picture) {
   return count;
 }
 
+// Empties the clipboard when it goes, for the cases after it that expect no
+// picture there.
+struct ClipboardEmptied {
+  ~ClipboardEmptied() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+  }
+};
+
 TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
+  const ClipboardEmptied emptied;
   PaintRun run(4.5, 0);
   ASSERT_TRUE(run.Started()) << "the frame did not appear";
   ASSERT_TRUE(run.MakeCanvas());

@@ -50,6 +50,7 @@ class ClipTest : public ::testing::Test {
     std::snprintf(g_AppState.workFolder, sizeof(g_AppState.workFolder), "%s", folder.Path().c_str());
   }
   void TearDown() override {
+    Offer({});  // the other test programs of the session expect no picture
     std::memcpy(g_AppState.workFolder, savedFolder, sizeof(savedFolder));
     g_Vms.VmsFree(&canvas->selMask);
   }

@@ -66,6 +66,7 @@ class PasteWinTest : public ::testing::Test {
     g_SelMgr.floatCommitted = 1;
     PasteFinish(canvas.get());
     g_SelMgr = saved;
+    EmptyTheClipboard();  // the other test programs of the session expect no picture
   }
   // The lines of the message box that starting a paste of the kind shows.
   std::vector<std::string> StartShows(int kind, const char* path, int32_t* result) {
