@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
@@ -14,6 +16,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/main/frame_command.h"
 #include "res/ids.h"
+#include "tests/rig/dialog_driver.h"
 
 namespace {
 
@@ -61,9 +64,18 @@ class SetToolTest : public ::testing::Test {
 TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
   c_Vms* snapshot = g_AppState.paint.snapshotImage;
   ASSERT_NE(snapshot, nullptr);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
   for (int tool : {CMD_EDIT_PASTE_FILE, CMD_EDIT_PASTE_MATERIAL, CMD_EDIT_PASTE,
                    CMD_TOOL_PASTE_IMAGE}) {  // file dialog and parts box cancelled, nothing to paste
-    SetTool(tool, 0);
+    if (tool == CMD_EDIT_PASTE) {
+      // The empty clipboard is told in the program's message box.
+      EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] { SetTool(tool, 0); }),
+                std::vector<std::string>{"クリップボードにデータがありません。"});
+    } else {
+      SetTool(tool, 0);
+    }
     const PaintState& paint = g_AppState.paint;
     EXPECT_EQ(paint.ToolId, CMD_TOOL_LAYER) << tool;
     EXPECT_EQ(paint.PenKind, 5) << tool;
