@@ -69,7 +69,13 @@ TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
   CloseClipboard();
   for (int tool : {CMD_EDIT_PASTE_FILE, CMD_EDIT_PASTE_MATERIAL, CMD_EDIT_PASTE,
                    CMD_TOOL_PASTE_IMAGE}) {  // file dialog and parts box cancelled, nothing to paste
-    if (tool == CMD_EDIT_PASTE) {
+    if (tool == CMD_EDIT_PASTE_FILE) {
+      // The open dialog comes up; the user cancels it.
+      dlgdrv::Driver cancel([] {
+        if (HWND dialog = dlgdrv::FindWindowOfProcess("#32770", nullptr)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+      SetTool(tool, 0);
+    } else if (tool == CMD_EDIT_PASTE) {
       // The empty clipboard is told in the program's message box.
       EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] { SetTool(tool, 0); }),
                 std::vector<std::string>{"クリップボードにデータがありません。"});
