@@ -91,7 +91,7 @@ c_Vms* PastePrivate(PrivateFormat which) {
   ClipBlock block(Format(which));
   char path[MAX_PATH];
   if (!ClipDibIsGrey8(block.Data(), block.Bytes()) || !TempPath(path, sizeof(path))) return nullptr;
-  c_Vms* image = PackedDibSaveBmp(path, block.Data()) ? g_Dib.LoadBmp(path) : nullptr;
+  c_Vms* image = PackedDibSaveBmp(path, block.Data(), block.Bytes()) ? g_Dib.LoadBmp(path) : nullptr;
   DeleteFileA(path);
   if (image && image->bits != 8) g_Vms.VmsFree(&image);
   return image;

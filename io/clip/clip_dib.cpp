@@ -51,13 +51,14 @@ template <typename Read>
 PackedDib Build8(int x0, int y0, int x1, int y1, Read read) {
   int width, height;
   if (!RectSize(x0, y0, x1, y1, &width, &height)) return nullptr;
-  PackedDib dib = PackedDibCreate(width, height, 8);
+  uint64_t size = 0;
+  PackedDib dib = PackedDibCreate(width, height, 8, &size);
   if (!dib) return nullptr;
   std::vector<uint8_t> row(width);
   for (int i = 0; i < height; ++i) {
     std::fill(row.begin(), row.end(), 0);
     read(y0 + i, row.data());
-    PackedDibPutRun8(dib, i, 0, width - 1, row.data());
+    PackedDibPutRun8(dib, size, i, 0, width - 1, row.data());
   }
   return dib;
 }
@@ -199,7 +200,7 @@ int ClipDibIsGrey8(const uint8_t* dib, uint64_t bytes) {
   ClipDibLayout l;
   if (!ClipDibParse(dib, bytes, &l) || l.bits != 8 || l.topDown || U32(dib) != kInfoHeaderBytes) return 0;
   // The BMP writer of packed bitmaps stores the header's palette length.
-  return PackedDibTotalSize(dib) <= bytes ? 1 : 0;
+  return PackedDibTotalSize(dib, bytes) <= bytes ? 1 : 0;
 }
 
 void ClipCopyRect(const CanvData* canvas, int* x0, int* y0, int* x1, int* y1) {
@@ -224,14 +225,15 @@ uint64_t ClipImageBlockBytes(int width, int height) {
 PackedDib ClipBuildImage(CanvData* canvas, int x0, int y0, int x1, int y1) {
   int width, height;
   if (!RectSize(x0, y0, x1, y1, &width, &height)) return nullptr;
-  PackedDib dib = PackedDibCreate(width, height, 32);
+  uint64_t size = 0;
+  PackedDib dib = PackedDibCreate(width, height, 32, &size);
   if (!dib) return nullptr;
-  PackedDibSetDpi(dib, canvas->resolution, canvas->resolution);
+  PackedDibSetDpi(dib, size, canvas->resolution, canvas->resolution);
   std::vector<uint8_t> row(4 * static_cast<size_t>(width));
   for (int i = 0; i < height; ++i) {
     std::fill(row.begin(), row.end(), 0);
     g_LayerIo.PlaneReadRow(canvas, y0 + i, x0, x1, row.data());
-    PackedDibPutRun32(dib, i, 0, width - 1, row.data());
+    PackedDibPutRun32(dib, size, i, 0, width - 1, row.data());
   }
   return dib;
 }

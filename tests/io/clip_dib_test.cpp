@@ -19,6 +19,10 @@
 
 namespace {
 
+// The blocks of these cases are the program's own and whole, so their
+// calls take the length from the header.
+constexpr uint64_t kWhole = UINT64_MAX;
+
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -204,11 +208,11 @@ TEST(ClipDibMasks, CountsBitsLevelsAndTheLowestBit) {
 TEST(ClipDibPrivate, OnlyWholeGreyBlocksOfEightBitsAreTaken) {
   PackedDib grey = PackedDibCreate(6, 4, 8);
   ASSERT_NE(grey, nullptr);
-  const uint64_t bytes = PackedDibTotalSize(grey);
+  const uint64_t bytes = PackedDibTotalSize(grey, kWhole);
   EXPECT_EQ(ClipDibIsGrey8(grey, bytes), 1);
   EXPECT_EQ(ClipDibIsGrey8(grey, bytes - 1), 0);
   PackedDib colour = PackedDibCreate(6, 4, 32);
-  EXPECT_EQ(ClipDibIsGrey8(colour, PackedDibTotalSize(colour)), 0);
+  EXPECT_EQ(ClipDibIsGrey8(colour, PackedDibTotalSize(colour, kWhole)), 0);
   PackedDibFree(&grey);
   PackedDibFree(&colour);
 }
@@ -250,7 +254,7 @@ TEST_F(ClipCopyTest, ColourCopyCarriesResolutionAlphaAndSelection) {
   PackedDib image = ClipBuildImage(canvas.get(), 0, 0, 99, 49);
   ASSERT_NE(image, nullptr);
   int w, h, bits;
-  PackedDibGetDims(image, &w, &h, &bits);
+  PackedDibGetDims(image, kWhole, &w, &h, &bits);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 50);
   EXPECT_EQ(bits, 32);
@@ -259,9 +263,9 @@ TEST_F(ClipCopyTest, ColourCopyCarriesResolutionAlphaAndSelection) {
   EXPECT_EQ(ppm[0], 2834);
   EXPECT_EQ(ppm[1], 2834);
   int r, g, b;
-  PackedDibGetRgb(image, 12, 11, &r, &g, &b);
+  PackedDibGetRgb(image, kWhole, 12, 11, &r, &g, &b);
   EXPECT_EQ(r, 30);
-  PackedDibGetRgb(image, 5, 5, &r, &g, &b);
+  PackedDibGetRgb(image, kWhole, 5, 5, &r, &g, &b);
   EXPECT_EQ(r, 0) << "outside the layer nothing is read";
 
   PackedDib transp = ClipBuildTransp(canvas.get(), 0, 0, 99, 49);
@@ -269,13 +273,13 @@ TEST_F(ClipCopyTest, ColourCopyCarriesResolutionAlphaAndSelection) {
   ASSERT_NE(transp, nullptr);
   ASSERT_NE(area, nullptr);
   int v = -1;
-  PackedDibGetPixel8(transp, 12, 11, &v);
+  PackedDibGetPixel8(transp, kWhole, 12, 11, &v);
   EXPECT_EQ(v, 200);
-  PackedDibGetPixel8(transp, 5, 5, &v);
+  PackedDibGetPixel8(transp, kWhole, 5, 5, &v);
   EXPECT_EQ(v, 0);
-  PackedDibGetPixel8(area, 12, 11, &v);
+  PackedDibGetPixel8(area, kWhole, 12, 11, &v);
   EXPECT_EQ(v, 0);
-  PackedDibGetPixel8(area, 13, 11, &v);
+  PackedDibGetPixel8(area, kWhole, 13, 11, &v);
   EXPECT_EQ(v, 255);
   for (PackedDib* d : {&image, &transp, &area}) PackedDibFree(d);
 
@@ -292,11 +296,11 @@ TEST_F(ClipCopyTest, WithoutMaskTheAreaIsAllSelectedAndPlanesReadZerosWhereAbsen
   ASSERT_NE(alpha, nullptr);
   int v = -1;
   for (int y : {0, 79}) {
-    PackedDibGetPixel8(area, 119, y, &v);
+    PackedDibGetPixel8(area, kWhole, 119, y, &v);
     EXPECT_EQ(v, 0);
-    PackedDibGetPixel8(mask, 119, y, &v);
+    PackedDibGetPixel8(mask, kWhole, 119, y, &v);
     EXPECT_EQ(v, 0);
-    PackedDibGetPixel8(alpha, 119, y, &v);
+    PackedDibGetPixel8(alpha, kWhole, 119, y, &v);
     EXPECT_EQ(v, 255);
   }
   for (PackedDib* d : {&area, &mask, &alpha}) PackedDibFree(d);

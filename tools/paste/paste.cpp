@@ -73,7 +73,7 @@ int LoadFile(int keepPosition, const char* path) {
     if (!path) return 0;
     std::snprintf(g_lastPath, sizeof(g_lastPath), "%s", path);
   }
-  if (!PlugLoadImage(g_lastPath, &m.floatImage, &m.floatAlpha, 0) || !m.floatImage) {
+  if (!PlugLoadImage(g_lastPath, &m.floatImage, &m.floatAlpha) || !m.floatImage) {
     FreeImages();
     Tell(g_lastPath);
     return 0;
