@@ -259,9 +259,17 @@
 #define IDS_SAVE_WARNING 1420           // "LMV形式以外では、…この形式で保存しますか？"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
 #define IDS_NAME_REFUSED 1430           // a name with a path character or ".."
+// The channels of the channel copy.
+#define IDS_CH_RED 5000                 // "赤"
+#define IDS_CH_GREEN 5001               // "緑"
+#define IDS_CH_BLUE 5002                // "青"
+#define IDS_CH_VALUE 5003               // "明度"
+#define IDS_CH_ALPHA 5005               // "透明色"
+#define IDS_CH_AREA 5006                // "領域"
+#define IDS_CH_MASK 5008                // "アルファ", numbered 1..5
 #define IDS_LAYER_NAME 5009             // "レイヤー"
 #define IDS_BASE_LAYER_NAME 5012        // "ベースレイヤー"
-#define IDS_LAYER_SIZE_BELOW_ONE 6000   // "変更後のサイズが０以下になりますので中止します。"
+#define IDS_SIZE_BELOW_ONE 6000         // "変更後のサイズが０以下になりますので中止します。"
 #define IDS_LAYER_SIZE_TOO_LARGE 6001   // a new layer side above 30,000 pixels
 #define IDS_LAYER_RESIZE_FAILED 6002    // the new planes could not be made
 #define IDS_DELETE_LAYER 9002           // "レイヤー[%s]を削除します。…"
@@ -419,6 +427,8 @@
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_NEW_IMAGE "zka_new"
+#define IDD_CANVAS_SIZE "zka_canvresize"
+#define IDD_CHANNEL_COPY "zka_chcopy"
 // The part that the open and Save As dialogs add below their own controls.
 #define IDD_FILE_DLG_EXTRA "zk_fopenhook"
 #define IDD_COLOR_PICK "colorseldlg"
@@ -682,6 +692,19 @@
 #define IDC_PRT_FIT 370
 #define IDC_PRT_CENTRE 371
 #define IDC_PRT_UNIT_LABEL 374
+// The canvas-size dialog: per side (left, right, top, bottom) the check
+// box, the amount, its scroll bar and the grow and shrink buttons, the
+// buttons of a side 10 ids after those of the side before.
+#define IDC_CANVSIZE_ON 100
+#define IDC_CANVSIZE_AMOUNT 110
+#define IDC_CANVSIZE_SPIN 120
+#define IDC_CANVSIZE_GROW 130
+#define IDC_CANVSIZE_SHRINK 131
+// The channel-copy dialog.
+#define IDC_CHCOPY_SOURCE 100
+#define IDC_CHCOPY_TARGET 101
+#define IDC_CHCOPY_INVERT 102
+#define IDC_CHCOPY_INSIDE 103
 
 // The caption strip of the colour and brush panels.
 #define IDC_PANEL_CAPTION 888

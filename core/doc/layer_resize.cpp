@@ -79,7 +79,7 @@ int LayResizeApply(CanvData* canvas, int planeIndex, const LayResizeSides& s) {
   const int64_t newWidth = static_cast<int64_t>(box.width) + gl + gr;
   const int64_t newHeight = static_cast<int64_t>(box.height) + gt + gb;
   if (newWidth < 1 || newHeight < 1) {
-    DocMessage(DocText(IDS_LAYER_SIZE_BELOW_ONE));
+    DocMessage(DocText(IDS_SIZE_BELOW_ONE));
     return 0;
   }
   if (newWidth > kSideMax || newHeight > kSideMax) {

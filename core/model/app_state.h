@@ -19,6 +19,10 @@ constexpr int kPopupDraftPoly = 5;
 constexpr int kPopupBeziePeg = 19;
 constexpr int kPopupBezieLine = 20;
 constexpr int kPopupAreaMenu = 22;
+// The places of zkPasteMenu (the floating paste) and zkObjectSubMenu (the
+// layer tool).
+constexpr int kPopupPasteMenu = 8;
+constexpr int kPopupObjectMenu = 21;
 constexpr int kSizeListRoom = 55;  // 50 entries used, -1 = empty
 constexpr int kStartFolderBytes = 265;
 

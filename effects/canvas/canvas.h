@@ -1,20 +1,21 @@
 // Corrections of the whole canvas: the canvas-size dialog, the alpha cut
-// inside the selection, the flips and the channel copy.
-//
-// STAND-IN until they are written (canvas_stand_in.cpp): nothing is changed,
-// and every caller is told so.
+// inside the selection, the mirrors and the channel-copy dialog. What they
+// compute is canvas_ops.h; this header adds the dialogs.
 #pragma once
 
 #include <windows.h>
 
+#include "effects/canvas/canvas_ops.h"
+
 struct CanvData;
 
-// The canvas-size dialog: non-zero on OK after writing the new geometry.
+// The canvas-size dialog for the canvas, owned by the main frame: on OK the
+// new geometry goes into the new-canvas request (0 when a layer's size
+// would fall below 1, which the user is told); 1 for OK, 0 for Cancel.
 int CanvResizeOpen(CanvData* canvas);
-// Clears the selected part of the current plane after a cut.
-int SelClearAlpha(CanvData* canvas);
-// Mirror every plane of the canvas left to right, or top to bottom.
-int CanvFlipH(CanvData* canvas);
-int CanvFlipV(CanvData* canvas);
-// Channel copy: non-zero when something changed.
+INT_PTR CALLBACK CanvResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The channel-copy dialog on the active canvas, then the copy: the
+// dialog's result, 0 when it was cancelled or a choice named no channel.
 int ChCopyRun(HWND canvasWindow);
+INT_PTR CALLBACK ChCopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -34,6 +34,7 @@
 #include "res/ids.h"
 #include "tools/preset/preset.h"
 #include "tools/select/select.h"
+#include "tools/select/tool_frame_host.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/text/text.h"
 #include "tools/tip/tip.h"
@@ -206,6 +207,7 @@ int AppInitEngine(HWND frame) {
   PenTipBuild(1);
   g_SelAfterShape = 0;
   PaintHostSet(CanvPaintHost());
+  ToolFrameHostSet(CanvToolFrameHost());
   // The faces' character sets, which every text drawing of the frame needs.
   TextSetInit();
   char folder[MAX_PATH];

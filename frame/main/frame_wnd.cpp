@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/doc/layers.h"
 #include "core/doc/new_canv_req.h"
 #include "core/doc/scr_row.h"
 #include "core/model/app_state.h"
@@ -41,7 +42,7 @@
 namespace {
 
 // The test hook's picture of the active canvas: its current layer's colour
-// or alpha plane, or its selection mask.
+// or alpha plane, or its selection mask; or the line on its layers.
 void TestHookDump(WPARAM what) {
   CanvData* canvas = CanvGetActive();
   c_Vms* image = nullptr;
@@ -52,6 +53,14 @@ void TestHookDump(WPARAM what) {
     if (what == 2) image = canvas->selMask;
   }
   const int n = static_cast<int>(what);
+  if (what == 3 && canvas && PlaneIndexValid(canvas->curPlane)) {
+    // The layers instead of a picture: their count and where the current
+    // one lies.
+    const int layer = PlaneLayerOf(canvas->curPlane);
+    const PlaneData& p = canvas->planes[layer][kPlaneColor];
+    TestHookLog("layer %d of %d at %d,%d size %d,%d", layer, CanvLayerCount(canvas), p.x, p.y, p.width, p.height);
+    return;
+  }
   if (!image) {
     TestHookLog("dump %d none", n);
     return;

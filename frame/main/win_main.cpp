@@ -46,6 +46,8 @@ static_assert(SameName(kPopupNames[kPopupAreaMenu], "zkAreaMenu"), "the area men
 static_assert(SameName(kPopupNames[kPopupDraftPoly], "zkDraftPoly"), "the vertex menu's place among the popup menus");
 static_assert(SameName(kPopupNames[kPopupBeziePeg], "zkBeziePegSub"), "the anchor menu's place among the popup menus");
 static_assert(SameName(kPopupNames[kPopupBezieLine], "zkBezieLineSub"), "the segment menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupPasteMenu], "zkPasteMenu"), "the paste menu's place among the popup menus");
+static_assert(SameName(kPopupNames[kPopupObjectMenu], "zkObjectSubMenu"), "the layer menu's place among the popup menus");
 
 struct MenuBitmap {
   const char* name;

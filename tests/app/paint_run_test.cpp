@@ -177,6 +177,8 @@ class PaintRun {
   }
   HWND Canvas() const { return m_canvas; }
   POINT Origin() const { return m_origin; }
+  // How long a drag rests at each point.
+  void SetRest(int ms) { m_restMs = ms; }
 
   void Tool(int command) { SendMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(command), 0); }
 
@@ -191,10 +193,10 @@ class PaintRun {
     for (WORD k : keys) Key(k, false);
     Sleep(50);
     Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
-    Sleep(kRestMs);
+    Sleep(m_restMs);
     for (size_t i = 1; i < points.size(); ++i) {
       Move(points[i]);
-      Sleep(kRestMs);
+      Sleep(m_restMs);
     }
     mid();
     Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
@@ -214,6 +216,18 @@ class PaintRun {
     return ReadDump(m_folder.File("testhook" + std::to_string(which) + ".bmp"));
   }
   std::string Compare(const ModelLayer& want) { return Differences(Plane(0), Plane(1), want); }
+  // The test hook's line on the active canvas's layers: "layer <current> of
+  // <count> at <x>,<y> size <width>,<height>".
+  std::string Layers() {
+    const size_t before = m_run->Log().size();
+    SendMessageA(Frame(), kTestHookDumpMsg, 3, 0);
+    for (int i = 0; i < 100; ++i, Sleep(20)) {
+      const std::vector<std::string> log = m_run->Log();
+      for (size_t k = before; k < log.size(); ++k)
+        if (log[k].compare(0, 6, "layer ") == 0) return log[k];
+    }
+    return "no layer line";
+  }
 
   // The screen points of canvas points.
   std::pair<int, int> Screen(std::pair<int, int> p) const { return {m_origin.x + p.first, m_origin.y + p.second}; }
@@ -251,6 +265,7 @@ class PaintRun {
   TestFolder m_folder;
   ProgramRun* m_run = nullptr;
   bool m_started = false;
+  int m_restMs = kRestMs;
   HWND m_canvas = nullptr, m_display = nullptr;
   POINT m_origin = {0, 0};
 };
@@ -438,6 +453,180 @@ TEST(PaintRunTest, BrushesStrokesUndoAndTheRectangle) {
     Sleep(300);
     EXPECT_EQ(run.Compare(history[k - 1]), "") << "after undoing stroke " << k;
   }
+}
+
+// The colour block that the clipboard holds, rows from the top, 4 bytes a
+// pixel; empty when there is no 32-bit block.
+Dump ClipboardColours() {
+  Dump d;
+  if (!OpenClipboard(nullptr)) return d;
+  if (HGLOBAL handle = GetClipboardData(CF_DIB)) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(handle));
+    const size_t bytes = GlobalSize(handle);
+    if (header && header->biBitCount == 32 && header->biHeight > 0) {
+      d.w = header->biWidth;
+      d.h = header->biHeight;
+      d.bytes = 4;
+      const size_t bitsAt = header->biSize + (header->biCompression == BI_BITFIELDS ? 12 : 0);
+      if (bitsAt + static_cast<size_t>(d.w) * d.h * 4 <= bytes) {
+        const uint8_t* rows = reinterpret_cast<const uint8_t*>(header) + bitsAt;
+        d.px.resize(static_cast<size_t>(d.w) * d.h * 4);
+        for (int y = 0; y < d.h; ++y)
+          std::memcpy(&d.px[static_cast<size_t>(y) * d.w * 4], rows + static_cast<size_t>(d.h - 1 - y) * d.w * 4,
+                      static_cast<size_t>(d.w) * 4);
+      } else {
+        d = Dump();
+      }
+    }
+    GlobalUnlock(handle);
+  }
+  CloseClipboard();
+  return d;
+}
+
+// Pixels of the rectangle (x, y, w, h) of a whole-canvas dump that differ in
+// colour from the picture.
+int ColourDifferences(const Dump& canvas, int x, int y, const Dump& picture) {
+  int count = 0;
+  for (int j = 0; j < picture.h; ++j)
+    for (int i = 0; i < picture.w; ++i)
+      count += std::memcmp(canvas.At(x + i, y + j), picture.At(i, j), 3) != 0;
+  return count;
+}
+
+// Empties the clipboard when it goes, for the cases after it that expect no
+// picture there.
+struct ClipboardEmptied {
+  ~ClipboardEmptied() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+  }
+};
+
+TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
+  const ClipboardEmptied emptied;
+  PaintRun run(4.5, 0);
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+  run.Tool(CMD_TOOL_BRUSH);
+  run.Drag(Points{{12, 8}, {45, 30}});
+  const Dump painted = run.Plane(0);
+  ASSERT_EQ(painted.w, kCanvasW);
+
+  // A rectangle of 40 by 30 copied: the clipboard holds its colours.
+  run.Tool(CMD_TOOL_RECT);
+  run.Drag(Points{{10, 5}, {49, 34}});
+  run.Tool(CMD_EDIT_COPY);
+  const Dump copied = ClipboardColours();
+  ASSERT_EQ(copied.w, 40);
+  ASSERT_EQ(copied.h, 30);
+  EXPECT_EQ(ColourDifferences(painted, 10, 5, copied), 0) << "the clipboard's colours";
+
+  // Pasted as a float at the top left of the view, moved by (80, 60) and
+  // committed from its popup into a new layer; the layer tool follows.
+  run.Tool(CMD_EDIT_PASTE);
+  run.Drag(Points{{20, 15}, {60, 45}, {100, 75}});
+  HWND menu = nullptr;
+  run.Drag(Points{{100, 75}}, true, {}, [&] {
+    for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
+    run.Key(VK_DOWN, false);
+    run.Key(VK_DOWN, true);
+    run.Key(VK_RETURN, false);
+    run.Key(VK_RETURN, true);
+  });
+  ASSERT_NE(menu, nullptr) << "the paste menu opened";
+  EXPECT_EQ(run.Layers(), "layer 0 of 2 at 0,0 size 160,120") << "the plane current before comes back";
+
+  // The layer tool's click picks the new layer, which holds the copy.
+  run.Drag(Points{{100, 75}});
+  EXPECT_EQ(run.Layers(), "layer 1 of 2 at 80,60 size 40,30");
+  const Dump layer = run.Plane(0);
+  ASSERT_EQ(layer.w, 40);
+  EXPECT_EQ(ColourDifferences(layer, 0, 0, copied), 0) << "the layer's colours";
+
+  // Picked, it follows a drag of more than 4 pixels: the layer drag takes
+  // over where the cursor first lies that far from the press, at (106, 77),
+  // and moves the layer from there by (10, 5). The drag rests long at each
+  // point, so that a busy program reads the press and the hand-over point
+  // where they are.
+  // A press soon after the click would be its double click.
+  Sleep(GetDoubleClickTime() + 100);
+  run.SetRest(800);
+  run.Drag(Points{{100, 75}, {106, 77}, {116, 82}});
+  run.SetRest(kRestMs);
+  EXPECT_EQ(run.Layers(), "layer 1 of 2 at 90,65 size 40,30");
+
+  // A cut of a 10 by 10 rectangle of the layer, (5, 2) from its corner,
+  // makes its alpha transparent there (the opacity is 255) and leaves its
+  // colours.
+  int layerX = 0, layerY = 0;
+  ASSERT_EQ(std::sscanf(run.Layers().c_str(), "layer 1 of 2 at %d,%d", &layerX, &layerY), 2);
+  run.Tool(CMD_TOOL_RECT);
+  run.Drag(Points{{layerX + 5, layerY + 2}, {layerX + 14, layerY + 11}});
+  run.Tool(CMD_EDIT_CUT);
+  const Dump alpha = run.Plane(1);
+  ASSERT_EQ(alpha.w, 40);
+  int wrongAlpha = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) wrongAlpha += *alpha.At(x, y) != (x >= 5 && x <= 14 && y >= 2 && y <= 11 ? 0 : 255);
+  EXPECT_EQ(wrongAlpha, 0) << "the cut alpha";
+  EXPECT_EQ(ColourDifferences(run.Plane(0), 0, 0, copied), 0) << "the cut keeps the colours";
+  const Dump cut = ClipboardColours();
+  EXPECT_EQ(cut.w, 10);
+  EXPECT_EQ(cut.h, 10);
+
+  // Pasted as a new layer, the cut becomes a third layer.
+  run.Tool(CMD_EDIT_PASTE_LAYER);
+  EXPECT_NE(run.Layers().find(" of 3 "), std::string::npos);
+}
+
+// Waits for a top-level window of the program with the caption.
+HWND WaitWindow(const char* caption) {
+  HWND found = nullptr;
+  for (int i = 0; i < 200 && !(found = FindWindowA("#32770", caption)); ++i) Sleep(25);
+  return found;
+}
+
+TEST(PaintRunTest, ChannelCopyAndCanvasSizeDialogs) {
+  PaintRun run(4.5, 0);
+  ASSERT_TRUE(run.Started()) << "the frame did not appear";
+  ASSERT_TRUE(run.MakeCanvas());
+
+  // Red onto red, inverted: the white canvas turns cyan. The command's
+  // dialog is modal, so it is posted and driven from here.
+  PostMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_CHANNEL_COPY, 0);
+  HWND copy = WaitWindow("チャンネル間のコピー");
+  ASSERT_NE(copy, nullptr) << "the channel-copy dialog opened";
+  SendMessageA(GetDlgItem(copy, IDC_CHCOPY_INVERT), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(copy, IDOK), BM_CLICK, 0, 0);
+  for (int i = 0; i < 200 && IsWindow(copy); ++i) Sleep(25);
+  const Dump cyan = run.Plane(0);
+  ASSERT_EQ(cyan.w, kCanvasW);
+  int notCyan = 0;
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < kCanvasW; ++x) {
+      const uint8_t* p = cyan.At(x, y);
+      notCyan += !(p[0] == 255 && p[1] == 255 && p[2] == 0);
+    }
+  EXPECT_EQ(notCyan, 0);
+
+  // The left side grown by 8 and the bottom shrunk by 8 make a new canvas of
+  // 168 by 112 with the picture moved right.
+  PostMessageA(run.Frame(), WM_COMMAND, CMD_IMAGE_CANVAS_SIZE, 0);
+  HWND size = WaitWindow("キャンバスサイズ変更");
+  ASSERT_NE(size, nullptr) << "the canvas-size dialog opened";
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_ON + 0), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_ON + 3), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDC_CANVSIZE_SHRINK + 30), BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(size, IDOK), BM_CLICK, 0, 0);
+  std::string layers;
+  for (int i = 0; i < 100 && (layers = run.Layers()).find("size 168,112") == std::string::npos; ++i) Sleep(50);
+  EXPECT_EQ(layers, "layer 0 of 1 at 0,0 size 168,112");
+  const Dump grown = run.Plane(0);
+  ASSERT_EQ(grown.w, 168);
+  EXPECT_EQ(grown.At(8, 0)[2], 0) << "the picture starts 8 pixels in";
+  EXPECT_EQ(grown.At(167, 111)[2], 0);
 }
 
 TEST(PaintRunTest, SparseSoftFromAReseed) {

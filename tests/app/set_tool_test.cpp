@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
@@ -62,6 +64,9 @@ class SetToolTest : public ::testing::Test {
 TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
   c_Vms* snapshot = g_AppState.paint.snapshotImage;
   ASSERT_NE(snapshot, nullptr);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
   for (int tool : {CMD_EDIT_PASTE_FILE, CMD_EDIT_PASTE_MATERIAL, CMD_EDIT_PASTE,
                    CMD_TOOL_PASTE_IMAGE}) {  // file dialog and parts box cancelled, nothing to paste
     if (tool == CMD_EDIT_PASTE_FILE) {
@@ -70,6 +75,10 @@ TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
         if (HWND dialog = dlgdrv::FindWindowOfProcess("#32770", nullptr)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
       });
       SetTool(tool, 0);
+    } else if (tool == CMD_EDIT_PASTE) {
+      // The empty clipboard is told in the program's message box.
+      EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] { SetTool(tool, 0); }),
+                std::vector<std::string>{"クリップボードにデータがありません。"});
     } else {
       SetTool(tool, 0);
     }

@@ -83,6 +83,15 @@ void DocCanvas::FillValue(int layer, int plane, int value) {
   for (int y = 0; y < image->height; ++y) g_Vms.VmsWriteRow(image, y, 0, image->width - 1, row.data());
 }
 
+void DocCanvas::CommitBox(int kind, int left, int top, int right, int bottom) {
+  SelShape& s = m_canvas->selShapes[kSelCommitted];
+  s.kind = kind;
+  s.left = left;
+  s.top = top;
+  s.right = right;
+  s.bottom = bottom;
+}
+
 std::vector<std::string> DocCanvas::LayerNames() {
   std::vector<std::string> names;
   for (int l = 0; l < CanvLayerCount(m_canvas); ++l) names.push_back(Plane(l, kPlaneColor).name);

@@ -47,6 +47,10 @@ class DocCanvas {
   // The names of the existing layers, bottom up.
   std::vector<std::string> LayerNames();
 
+  // The committed selection's kind and box (its corners as given), without
+  // a mask.
+  void CommitBox(int kind, int left, int top, int right, int bottom);
+
  private:
   CanvData* m_canvas;
 };

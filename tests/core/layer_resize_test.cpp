@@ -135,8 +135,8 @@ TEST(LayResize, RefusalsLeaveTheLayerAsItWas) {
     std::initializer_list<Change> changes;
     int message;
   } cases[] = {
-      {6, {{kSideLeft, 3, true}, {kSideRight, 3, true}}, IDS_LAYER_SIZE_BELOW_ONE},
-      {6, {{kSideTop, 1, true}}, IDS_LAYER_SIZE_BELOW_ONE},
+      {6, {{kSideLeft, 3, true}, {kSideRight, 3, true}}, IDS_SIZE_BELOW_ONE},
+      {6, {{kSideTop, 1, true}}, IDS_SIZE_BELOW_ONE},
       {29500, {{kSideRight, 600, false}}, IDS_LAYER_SIZE_TOO_LARGE},
   };
   for (const Case& c : cases) {

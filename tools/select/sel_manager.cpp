@@ -25,6 +25,8 @@
 #include "tools/select/sel_wand.h"
 #include "tools/select/sel_wire.h"
 #include "tools/select/select.h"
+#include "tools/select/sel_layer.h"
+#include "tools/paste/paste.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/stroke.h"
 #include "tools/tip/tip.h"
@@ -81,6 +83,7 @@ void SelMgrFree() {
 
 void SelXorDraw(CanvData* canvas, int draw) {
   if (!draw || !canvas) return;
+  SelLayerXor(canvas);
   const int tool = Tool();
   if (tool == CMD_TOOL_PAINT_POLYGON || tool == CMD_TOOL_PAINT_POLYGON_OUTLINE) SelPolyXor(canvas, kSelPaintPoly);
   // A wire or polygon on its way shows on its canvas, also across a repaint.
@@ -120,6 +123,9 @@ void SelHover(CanvData* canvas) {
       break;
     case CMD_TOOL_BEZIER:
     case CMD_TOOL_FREE_BEZIER: SelBezieHover(canvas, name); break;
+    case CMD_EDIT_PASTE:
+    case CMD_EDIT_PASTE_FILE:
+    case CMD_TOOL_PASTE_IMAGE: PasteHover(canvas, name); break;
     default: break;
   }
   AppState& app = g_AppState;
@@ -254,6 +260,8 @@ int32_t SelMouseDown(CanvData* canvas) {
     case CMD_TOOL_PAINT_RECT_OUTLINE:
     case CMD_TOOL_PAINT_ELLIPSE_OUTLINE:
       return PaintShape(canvas, tool);
+    case CMD_TOOL_LAYER:
+      return SelLayerDown(canvas);
     default:
       return 0;
   }

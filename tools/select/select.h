@@ -12,9 +12,10 @@
 #include "tools/select/sel_bezier.h"
 #include "tools/select/sel_box.h"
 #include "tools/select/sel_commands.h"
-#include "tools/select/sel_commit.h"
 #include "tools/select/edge_snap.h"
+#include "tools/select/sel_commit.h"
 #include "tools/select/sel_ellipse.h"
+#include "tools/select/sel_layer.h"
 #include "tools/select/sel_line.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
@@ -23,8 +24,3 @@
 #include "tools/select/sel_wand.h"
 #include "tools/select/sel_wire.h"
 
-struct CanvData;
-
-// STAND-IN until the layer tool is written (select_stand_in.cpp): its
-// popup takes no right click.
-int32_t SelLayerPopup(CanvData* canvas);
