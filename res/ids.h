@@ -288,6 +288,10 @@
 #define IDS_FILE_NONE 20002             // "ファイルは選択されていません。"
 #define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
 #define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
+// The parts box: the caption it has for the open dialog's list button and
+// the message of an extension list it cannot take.
+#define IDS_PARTS_FILE_SELECT 20100     // "ファイル選択"
+#define IDS_PARTS_CRITICAL 20101        // "critical error"
 #define IDS_LOCALE 26210                // "Japanese"
 // The tooltips of the tool palette's buttons.
 #define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
@@ -374,6 +378,8 @@
 #define IDD_NEW_IMAGE "zka_new"
 // The part that the open and Save As dialogs add below their own controls.
 #define IDD_FILE_DLG_EXTRA "zk_fopenhook"
+// The parts box: the grid of thumbnails with OK and Cancel.
+#define IDD_PARTS_BOX "zka_partsbox"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
