@@ -47,8 +47,16 @@ void ThumbCacheClear(int number) {
 
 int ThumbCacheStore(const char* picturePath, const uint8_t* thumbnail, int number) {
   char name[kPathMax];
+  char partial[kPathMax + 4];
   if (!thumbnail || !EntryName(picturePath, number, name, sizeof(name))) return 0;
-  return PackedDibSaveBmp(name, thumbnail);
+  // Written under a name no entry has, then renamed: the interface thread
+  // reads entries while the loader writes, and must never find one half
+  // written. The partial name still matches "*.tmp", so a clear removes it.
+  std::snprintf(partial, sizeof(partial), "%s.tmp", name);
+  if (!PackedDibSaveBmp(partial, thumbnail)) return 0;
+  if (MoveFileExA(partial, name, MOVEFILE_REPLACE_EXISTING)) return 1;
+  DeleteFileA(partial);
+  return 0;
 }
 
 PackedDib ThumbCacheLoad(const char* picturePath, int number) {

@@ -19,6 +19,7 @@
 #include "tests/io/host_fixture.h"
 #include "tests/rig/bmp_builder.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/rig/screen_pixels.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ void RegisterPartsBoxClasses() {
 BOOL CALLBACK AddChild(HWND child, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
   return TRUE;
+}
+
+// The cell's pixel at (x, y) as the screen shows it after a fresh paint.
+COLORREF CellPixel(HWND cell, int x, int y) {
+  RedrawWindow(cell, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const std::vector<COLORREF> pixels = WindowPixels(cell);
+  RECT box;
+  GetWindowRect(cell, &box);
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(box.right - box.left) + static_cast<size_t>(x);
+  return at < pixels.size() ? pixels[at] : CLR_INVALID;
 }
 
 std::vector<HWND> Cells(HWND grid) {
@@ -106,12 +117,17 @@ class PartsBox : public ::testing::Test {
     return ran ? answer : -1;
   }
 
+  // The finished cache entries (a name ending in ten digits and ".tmp"; one
+  // being written ends in ".tmp.tmp") and all files of the cache folder.
   std::vector<std::string> CacheFiles() const {
     std::vector<std::string> names;
     for (const std::string& name : ListFolder(m_host.File("cache88\\")))
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+      if (name.size() > 8 && name.compare(name.size() - 4, 4, ".tmp") == 0 &&
+          name.compare(name.size() - 8, 8, ".tmp.tmp") != 0)
+        names.push_back(name);
     return names;
   }
+  size_t FilesInCache() const { return ListFolder(m_host.File("cache88\\")).size(); }
 
   HostFolder m_host;
   std::string m_pictures;
@@ -122,20 +138,32 @@ TEST_F(PartsBox, CellsFillInListOrderAndAClickWithOkChoosesAFile) {
   std::vector<std::string> ids;
   bool okBefore = true, okAfter = false;
   PackedDib good = nullptr, bad = nullptr;
+  COLORREF pictureMiddle = 0, damagedMiddle = 1, face = 0, selectedCorner = 0;
   const int answer = Run(m_pictures, [&](HWND dialog, HWND grid) {
     for (int id = 0; id < 4; ++id)
       if (CellWithId(grid, id)) ids.push_back(std::to_string(id));
     good = ThumbCacheLoad((m_pictures + "c.bmp").c_str(), kPartsCacheNumber);
     bad = ThumbCacheLoad((m_pictures + "d.bmp").c_str(), kPartsCacheNumber);
     okBefore = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
+    // The middle of the thumbnail area: the picture of a readable file, the
+    // black picture of the damaged one; the face colour around it.
+    pictureMiddle = CellPixel(CellWithId(grid, 0), 47, 41);
+    damagedMiddle = CellPixel(CellWithId(grid, 3), 47, 41);
+    face = CellPixel(CellWithId(grid, 0), 4, 4);
     SendMessageA(CellWithId(grid, 2), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     okAfter = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
+    selectedCorner = CellPixel(CellWithId(grid, 2), 0, 0);
     dlgdrv::PressButton(dialog, IDOK);
   });
   ASSERT_EQ(1, answer);
   EXPECT_EQ(4u, ids.size());
   EXPECT_FALSE(okBefore);
   EXPECT_TRUE(okAfter);
+  EXPECT_EQ(RGB(245, 248, 249), face);
+  EXPECT_NE(face, pictureMiddle);
+  EXPECT_NE(RGB(0, 0, 0), pictureMiddle);
+  EXPECT_EQ(RGB(0, 0, 0), damagedMiddle);
+  EXPECT_EQ(RGB(255, 0, 0), selectedCorner);
   // The list is sorted ignoring case: A, b, c, d; cell 2 is c.bmp.
   EXPECT_EQ(m_pictures + "c.bmp", std::string(m_chosen));
   // A 40 by 20 picture keeps its aspect and is not enlarged; the damaged
@@ -152,7 +180,7 @@ TEST_F(PartsBox, CellsFillInListOrderAndAClickWithOkChoosesAFile) {
   PackedDibFree(&good);
   PackedDibFree(&bad);
   // The cache is emptied when the box closes.
-  EXPECT_TRUE(CacheFiles().empty());
+  EXPECT_EQ(0u, FilesInCache());
 }
 
 TEST_F(PartsBox, ADoubleClickChoosesOnlyTheSelectedCell) {
@@ -180,9 +208,9 @@ TEST_F(PartsBox, CancelChoosesNothingAndTheBoxReopensWhereItWasClosed) {
     dlgdrv::PressButton(dialog, IDCANCEL);
   }));
   EXPECT_STREQ("", m_chosen);
+  EXPECT_EQ(0u, FilesInCache());
   EXPECT_EQ(256, limits.ptMinTrackSize.x);
   EXPECT_EQ(128, limits.ptMinTrackSize.y);
-  EXPECT_TRUE(CacheFiles().empty());
   RECT again = {};
   ASSERT_EQ(0, Run(m_pictures, [&](HWND dialog, HWND) {
     GetWindowRect(dialog, &again);
