@@ -123,9 +123,9 @@ void PasteText(CanvData* canvas) {
   c_Vms* image = nullptr;
   c_Vms* mask = nullptr;
   if (g_SelMgr.PasteMode == 2) {
-    c_Vms* companion = nullptr;
-    StickerRenderImage(g_hFrameWnd, 0, &image, &mask, &companion);
-    if (companion) g_Vms.VmsFree(&companion);
+    c_Vms* backing = nullptr;
+    StickerRun(g_hFrameWnd, 0, &image, &mask, &backing);
+    g_Vms.VmsFree(&backing);
   } else {
     TextRenderMask(&image, &mask, 0);
   }

@@ -9,6 +9,7 @@
 #include "core/base/str_util.h"
 #include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
+#include "core/model/text_set.h"
 #include "core/model/canv_data.h"
 #include "core/vms/vms.h"
 #include "frame/bars/tool_bar_table.h"
@@ -209,6 +210,8 @@ void OnTextCommand(HWND frame) {
   if (!canvas) return;
   int result = TextDlg(frame, canvas);
   g_AppState.pasteStateFlag = 1;
+  // From now on every text is decorated text.
+  g_TextSet.decoratedInUse = 1;
   if (result == 0) SendMessageA(frame, WM_COMMAND, CMD_TOOL_PASTE_IMAGE, 0);
   else if (result == 1) SendMessageA(frame, WM_COMMAND, CMD_EDIT_PASTE_TEXT, 0);
 }

@@ -101,6 +101,7 @@ void OnTimer(HWND frame) {
                   "仮想メモリーのためのドライブは%sです。",
                   drive);
     ShowMsgBox(frame, text, kAppTitle, kMsgOk);
+    g_Vms.VmsDiskStatusShown();
     FrameSetTimer(frame, 1);
   }
   ToolBar3SyncFeather();

@@ -377,7 +377,7 @@ TEST_F(PanelsScreenTest, ATextureClickedOnTheTexturePageBecomesTheBrushsPattern)
       for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255, (m * channels[k] + 128) / 255 + 255 - m));
     }
   const std::string want = m_folder.File("expected.bmp");
-  ASSERT_TRUE(PackedDibSaveBmp(want.c_str(), expected->block));
+  ASSERT_TRUE(PackedDibSaveBmp(want.c_str(), expected->block, DibRecBlockBytes(expected)));
   DibRecRelease(&expected);
   EXPECT_EQ(FileBytes(pattern + "\\00001_t.bmp"), FileBytes(want));
   EXPECT_TRUE(m_run->Close());

@@ -72,7 +72,7 @@ const NamedTemplate kNamedTemplates[] = {
 #undef LUMIVO_ID
 };
 
-// The dialogs whose Parts are not written yet: their commands say so in the
+// The dialogs the program does not build yet: their commands say so in the
 // status bar. Each leaves this list when its template arrives.
 const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
 
