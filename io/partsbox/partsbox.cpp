@@ -101,21 +101,25 @@ class Win32Search : public PartsSearch {
 DWORD WINAPI PartsBoxLoaderThread(void* parameter) {
   const int index = static_cast<int>(reinterpret_cast<INT_PTR>(parameter));
   const char* path = PartsListPath(g_PartsBox.list, index);
-  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path);
-  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd);
+  uint64_t previewSize = 0;
+  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path, &previewSize);
+  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd, &previewSize);
   PackedDib thumbnail = nullptr;
+  uint64_t thumbnailSize = 0;
   if (preview) {
     int width = 0, height = 0, bits = 0;
-    PackedDibGetDims(preview, &width, &height, &bits);
-    int fitWidth = width, fitHeight = height;
-    g_Dib.FitSize(width, height, kThumbWidth, kThumbHeight, &fitWidth, &fitHeight, 0);
-    thumbnail = PackedDibResize(preview, fitWidth, fitHeight);
+    PackedDibGetDims(preview, previewSize, &width, &height, &bits);
+    if (width > 0 && height != 0) {
+      int fitWidth = width, fitHeight = height < 0 ? -height : height;
+      g_Dib.FitSize(width, fitHeight, kThumbWidth, kThumbHeight, &fitWidth, &fitHeight, 0);
+      thumbnail = PackedDibResize(preview, previewSize, fitWidth, fitHeight, &thumbnailSize);
+    }
     PackedDibFree(&preview);
   }
   // No preview (or no memory to shrink it): a black cell picture, so the
   // file can still be chosen.
-  if (!thumbnail) thumbnail = PackedDibCreate(kThumbWidth, kThumbHeight, 32);
-  ThumbCacheStore(path, thumbnail, kPartsCacheNumber);
+  if (!thumbnail) thumbnail = PackedDibCreate(kThumbWidth, kThumbHeight, 32, &thumbnailSize);
+  ThumbCacheStore(path, thumbnail, thumbnailSize, kPartsCacheNumber);
   PackedDibFree(&thumbnail);
   InterlockedExchange(&g_PartsBox.cells[static_cast<size_t>(index)].loaded, 1);
   return 0;
@@ -283,9 +287,10 @@ void PartsCellPaint(HWND cell) {
     IntersectClipRect(dc, 1, height - kNameStrip, width - 1, height - 1);
     DrawTextAt(dc, 2, height - 13, 12, name, RGB(0, 0, 0), nullptr, nullptr);
     RestoreDC(dc, saved);
-    PackedDib thumbnail = ThumbCacheLoad(path, kPartsCacheNumber);
+    uint64_t size = 0;
+    PackedDib thumbnail = ThumbCacheLoad(path, kPartsCacheNumber, &size);
     if (thumbnail) {
-      PackedDibDrawFit(dc, thumbnail, 8, 8, 8 + kThumbWidth, 8 + kThumbHeight);
+      PackedDibDrawFit(dc, thumbnail, size, 8, 8, 8 + kThumbWidth, 8 + kThumbHeight);
       PackedDibFree(&thumbnail);
       InterlockedExchange(&g_PartsBox.cells[static_cast<size_t>(index)].loaded, 1);
     }

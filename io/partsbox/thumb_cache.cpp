@@ -45,7 +45,7 @@ void ThumbCacheClear(int number) {
   }
 }
 
-int ThumbCacheStore(const char* picturePath, const uint8_t* thumbnail, int number) {
+int ThumbCacheStore(const char* picturePath, const uint8_t* thumbnail, uint64_t size, int number) {
   char name[kPathMax];
   char partial[kPathMax + 4];
   if (!thumbnail || !EntryName(picturePath, number, name, sizeof(name))) return 0;
@@ -53,16 +53,16 @@ int ThumbCacheStore(const char* picturePath, const uint8_t* thumbnail, int numbe
   // reads entries while the loader writes, and must never find one half
   // written. The partial name still matches "*.tmp", so a clear removes it.
   std::snprintf(partial, sizeof(partial), "%s.tmp", name);
-  if (!PackedDibSaveBmp(partial, thumbnail)) return 0;
+  if (!PackedDibSaveBmp(partial, thumbnail, size)) return 0;
   if (MoveFileExA(partial, name, MOVEFILE_REPLACE_EXISTING)) return 1;
   DeleteFileA(partial);
   return 0;
 }
 
-PackedDib ThumbCacheLoad(const char* picturePath, int number) {
+PackedDib ThumbCacheLoad(const char* picturePath, int number, uint64_t* size) {
   char name[kPathMax];
   if (!EntryName(picturePath, number, name, sizeof(name)) || !FileExists(name)) return nullptr;
-  return PackedDibLoadBmp(name);
+  return PackedDibLoadBmp(name, size);
 }
 
 int ThumbCacheHas(const char* picturePath, int number) {

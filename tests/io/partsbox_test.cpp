@@ -138,12 +138,13 @@ TEST_F(PartsBox, CellsFillInListOrderAndAClickWithOkChoosesAFile) {
   std::vector<std::string> ids;
   bool okBefore = true, okAfter = false;
   PackedDib good = nullptr, bad = nullptr;
+  uint64_t goodSize = 0, badSize = 0;
   COLORREF pictureMiddle = 0, damagedMiddle = 1, face = 0, selectedCorner = 0;
   const int answer = Run(m_pictures, [&](HWND dialog, HWND grid) {
     for (int id = 0; id < 4; ++id)
       if (CellWithId(grid, id)) ids.push_back(std::to_string(id));
-    good = ThumbCacheLoad((m_pictures + "c.bmp").c_str(), kPartsCacheNumber);
-    bad = ThumbCacheLoad((m_pictures + "d.bmp").c_str(), kPartsCacheNumber);
+    good = ThumbCacheLoad((m_pictures + "c.bmp").c_str(), kPartsCacheNumber, &goodSize);
+    bad = ThumbCacheLoad((m_pictures + "d.bmp").c_str(), kPartsCacheNumber, &badSize);
     okBefore = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
     // The middle of the thumbnail area: the picture of a readable file, the
     // black picture of the damaged one; the face colour around it.
@@ -170,11 +171,11 @@ TEST_F(PartsBox, CellsFillInListOrderAndAClickWithOkChoosesAFile) {
   // file gets a black 78 by 66 picture.
   ASSERT_NE(nullptr, good);
   int width = 0, height = 0, bits = 0;
-  PackedDibGetDims(good, &width, &height, &bits);
+  PackedDibGetDims(good, goodSize, &width, &height, &bits);
   EXPECT_EQ(40, width);
   EXPECT_EQ(20, height);
   ASSERT_NE(nullptr, bad);
-  PackedDibGetDims(bad, &width, &height, &bits);
+  PackedDibGetDims(bad, badSize, &width, &height, &bits);
   EXPECT_EQ(kThumbWidth, width);
   EXPECT_EQ(kThumbHeight, height);
   PackedDibFree(&good);
