@@ -19,7 +19,6 @@
 #include "tests/io/host_fixture.h"
 #include "tests/rig/bmp_builder.h"
 #include "tests/rig/dialog_driver.h"
-#include "tests/rig/screen_pixels.h"
 
 namespace {
 
@@ -48,14 +47,14 @@ BOOL CALLBACK AddChild(HWND child, LPARAM list) {
   return TRUE;
 }
 
-// The cell's pixel at (x, y) as the screen shows it after a fresh paint.
+// The cell's pixel at (x, y) after a fresh paint, read from the cell's own
+// surface (other test programs' windows may cover it on the screen).
 COLORREF CellPixel(HWND cell, int x, int y) {
   RedrawWindow(cell, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  const std::vector<COLORREF> pixels = WindowPixels(cell);
-  RECT box;
-  GetWindowRect(cell, &box);
-  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(box.right - box.left) + static_cast<size_t>(x);
-  return at < pixels.size() ? pixels[at] : CLR_INVALID;
+  HDC dc = GetDC(cell);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(cell, dc);
+  return pixel;
 }
 
 std::vector<HWND> Cells(HWND grid) {
