@@ -306,6 +306,10 @@
 #define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
 #define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
 #define IDS_SOURCE_SIZE 21000           // "元の画像の大きさ:%d x %d"
+// The parts box: the caption it has for the open dialog's list button and
+// the message of an extension list it cannot take.
+#define IDS_PARTS_FILE_SELECT 20100     // "ファイル選択"
+#define IDS_PARTS_CRITICAL 20101        // "critical error"
 #define IDS_LOCALE 26210                // "Japanese"
 // The tooltips of the tool palette's buttons.
 #define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
@@ -471,6 +475,8 @@
 #define IDD_OPT_RANGE_HOST "opt_rangehost"
 #define IDD_TOOL_ICONS "opt_toolicons"
 #define IDD_FILL_ICONS "opt_fillicons"
+// The parts box: the grid of thumbnails with OK and Cancel.
+#define IDD_PARTS_BOX "zka_partsbox"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"

@@ -183,7 +183,7 @@ int FileDlgOpen(HWND owner, char* path, char* fileTitle, char* startFolder) {
       result = 0;
       break;
     }
-    if (PartsBoxShow(g_hFrameWnd, g_FileDlg.listFolder, path, pattern, "ファイル選択")) {
+    if (PartsBoxShow(g_hFrameWnd, g_FileDlg.listFolder, path, pattern, LoadStr(IDS_PARTS_FILE_SELECT))) {
       result = 1;
       break;
     }

@@ -256,6 +256,25 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
     wchar_t text[256] = L"";
     ASSERT_GT(LoadStringW(s_module, t.id, text, 256), 0) << t.id;
     EXPECT_EQ(std::wstring(text), t.text) << t.id;
+TEST_F(Resources, ThePartsBoxHasOkAndCancelAndItsTexts) {
+  HWND part = CreateDialogParamA(s_module, IDD_PARTS_BOX, nullptr, NothingProc, 0);
+  ASSERT_NE(part, nullptr);
+  EXPECT_NE(GetDlgItem(part, IDOK), nullptr);
+  EXPECT_NE(GetDlgItem(part, IDCANCEL), nullptr);
+  EXPECT_TRUE(GetWindowLongA(part, GWL_STYLE) & WS_THICKFRAME);
+  wchar_t caption[64] = L"";
+  GetWindowTextW(part, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"素材フォルダ");
+  DestroyWindow(part);
+  struct Case {
+    int id;
+    const wchar_t* text;
+  } cases[] = {{IDS_PARTS_FILE_SELECT, L"ファイル選択"}, {IDS_PARTS_CRITICAL, L"critical error"},
+               {IDS_MATERIAL_FOLDER, L"素材フォルダ"}, {IDS_CAMERA_INPUT, L"デジタルカメラから入力"}};
+  for (const Case& c : cases) {
+    wchar_t text[256] = L"";
+    ASSERT_GT(LoadStringW(s_module, c.id, text, 256), 0) << c.id;
+    EXPECT_EQ(std::wstring(text), c.text) << c.id;
   }
 }
 
