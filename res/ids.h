@@ -252,6 +252,7 @@
 #define IDS_NAME_IN_USE 1407            // "このファイル名は使用できません。"
 #define IDS_CLEAR_PLANE 1408            // "このプレーンをクリアします。"
 #define IDS_BLACK_TO_LAYER 1414         // "画像の黒い部分をレイヤー化します。"
+#define IDS_UNSUPPORTED_COLOR_MODE 1415 // "サポートしていないカラーモードです。"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
 #define IDS_LAYER_NAME 5009             // "レイヤー"
 #define IDS_BASE_LAYER_NAME 5012        // "ベースレイヤー"
@@ -384,6 +385,7 @@
 #define IDD_MSGBOX_YES_NO_CANCEL "zka_msgbox_ync"
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
+#define IDD_CAMERA_INPUT "zka_camerainp"
 #define IDD_NEW_IMAGE "zka_new"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
@@ -556,3 +558,8 @@
 #define IDC_TEXT_SHADOW_Y_LABEL 211
 #define IDC_TEXT_BLUR_LABEL 212
 #define IDC_TEXT_THICKNESS_LABEL 230
+// The camera-input dialog: the sources ("TWAIN" and the card drives), the
+// chosen source's contents and the hidden source-choice button.
+#define IDC_CAM_SOURCES 100
+#define IDC_CAM_CONTENTS 101
+#define IDC_CAM_CHOOSE 102
