@@ -1,12 +1,16 @@
 // Compositing throughput on a 6,000 by 4,000 canvas: 1, 4 and 16 full-size
-// layers in normal mode, then 16 layers cycling through the ten blend modes.
+// layers in normal mode, then 16 shown layers cycling through the blend
+// modes; the 4 layers also in seconds, on all workers and on one.
 // Megapixels of canvas per second, composited in full-width strips of 256
-// rows as a merge or a flattening does.
+// rows as a merge or a flattening does; each figure is the best of three
+// passes after one warm-up.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "bench/bench_canvas.h"
 #include "bench/bench_util.h"
+#include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/layers.h"
@@ -18,11 +22,9 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kStrip = 256;
 
-// Megapixels of canvas composited per second, strip by strip through one
+// Seconds of one pass over the whole canvas, strip by strip through one
 // record as the merge and the flattening do.
-double Composite(CanvData* canvas) {
-  DibRec* strip = g_DibRec.Create(kWidth, kStrip, 32);
-  if (!strip) return 0;
+double CompositeSeconds(CanvData* canvas, DibRec* strip) {
   uint64_t check = 0;
   Stopwatch watch;
   for (int y = 0; y < kHeight; y += kStrip) {
@@ -31,9 +33,23 @@ double Composite(CanvData* canvas) {
   }
   const double seconds = watch.Seconds();
   if (check == 1) std::printf("#\n");
-  g_DibRec.Free(&strip);
-  return double(kWidth) * kHeight / 1e6 / seconds;
+  return seconds;
 }
+
+// Seconds of the whole canvas: the best of three passes after one that
+// warms the page cache.
+double BestSeconds(CanvData* canvas) {
+  DibRec* strip = g_DibRec.Create(kWidth, kStrip, 32);
+  if (!strip) return 0;
+  CompositeSeconds(canvas, strip);
+  double best = 1e300;
+  for (int pass = 0; pass < 3; ++pass) best = std::min(best, CompositeSeconds(canvas, strip));
+  g_DibRec.Free(&strip);
+  return best;
+}
+
+// Megapixels of canvas composited per second.
+double Composite(CanvData* canvas) { return double(kWidth) * kHeight / 1e6 / BestSeconds(canvas); }
 
 }  // namespace
 
@@ -43,12 +59,22 @@ int main() {
     std::fprintf(stderr, "cannot create the %d x %d canvas\n", kWidth, kHeight);
     return 1;
   }
+  Report("composite_threads", WorkPoolThreads());
   Report("composite_1_mpxs", Composite(canvas));
-  if (BenchAddLayers(canvas, 4)) Report("composite_4_mpxs", Composite(canvas));
+  if (BenchAddLayers(canvas, 4)) {
+    const double seconds = BestSeconds(canvas);
+    Report("composite_4_mpxs", double(kWidth) * kHeight / 1e6 / seconds);
+    Report("composite_4_s", seconds);
+    // The same work on the calling thread alone.
+    WorkPoolSetLimit(1);
+    Report("composite_4_1t_s", BestSeconds(canvas));
+    WorkPoolSetLimit(0);
+  }
   if (BenchAddLayers(canvas, 16)) {
     Report("composite_16_mpxs", Composite(canvas));
-    // Layers 1..15 take the modes 1..9, 0 (hidden), 1..5; the base stays normal.
-    for (int l = 1; l < 16; ++l) canvas->planes[l][kPlaneColor].blendMode = l % kBlendModeCount;
+    // Every layer stays shown: layers 1..15 take the blending modes 1..9 and
+    // then 1..6 again; the base stays normal.
+    for (int l = 1; l < 16; ++l) canvas->planes[l][kPlaneColor].blendMode = 1 + (l - 1) % (kBlendModeCount - 1);
     Report("composite_modes_mpxs", Composite(canvas));
   }
   Report("peak_working_set_mb", PeakWorkingSetMb());

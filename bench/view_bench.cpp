@@ -71,6 +71,7 @@ int main() {
   Report("view_redraw_ms_z100", RedrawMs(canvas, dc, 100));
   Report("view_redraw_ms_z50", RedrawMs(canvas, dc, 50));
   Report("view_redraw_ms_z33", RedrawMs(canvas, dc, 33.3));
+  Report("view_redraw_ms_z10", RedrawMs(canvas, dc, 10));
   Report("view_redraw_ms_z200", RedrawMs(canvas, dc, 200));
   Report("view_redraw_ms_z1000", RedrawMs(canvas, dc, 1000));
   SelectObject(dc, previous);

@@ -1,5 +1,7 @@
-// Paged-image throughput: row sweeps far beyond the page cache, an in-place
-// invert, the memory-copy bound, and one save with its undo.
+// Paged-image throughput: row sweeps far beyond the page cache (the write
+// sweep until its last tiles are on disk), in-place inverts of a picture the
+// cache holds and of one it cannot hold, the memory-copy bound, and one save
+// with its undo.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,19 @@ void FillRow(std::vector<uint32_t>& row, int y) {
   for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y);
 }
 
+// Seconds to invert the colour bytes of every row in place.
+double InvertSeconds(c_Vms* image) {
+  const int w = image->width;
+  std::vector<uint32_t> row(w);
+  Stopwatch invert;
+  for (int y = 0; y < image->height; ++y) {
+    g_Vms.VmsReadRow(image, y, 0, w - 1, row.data());
+    for (uint32_t& p : row) p = ~p & 0x00FFFFFF;
+    g_Vms.VmsWriteRow(image, y, 0, w - 1, row.data());
+  }
+  return invert.Seconds();
+}
+
 void Sweeps() {
   c_Vms* image = g_Vms.VmsCreate(kHuge, kHuge, 32, 0, 1);
   if (!image) {
@@ -27,11 +42,14 @@ void Sweeps() {
   std::vector<uint32_t> row(kHuge);
   const double bytes = double(kHuge) * kHuge * 4;
 
+  // The sweep's last tiles are still in the cache when it ends: writing
+  // them out belongs to the sweep, so that the read below starts clean.
   Stopwatch write;
   for (int y = 0; y < kHuge; ++y) {
     FillRow(row, y);
     g_Vms.VmsWriteRow(image, y, 0, kHuge - 1, row.data());
   }
+  image->store->Flush();
   Report("sweep_write_mbps", bytes / kMB / write.Seconds());
 
   uint64_t sum = 0;
@@ -41,6 +59,9 @@ void Sweeps() {
     sum += row[y % kHuge];
   }
   Report("sweep_read_mbps", bytes / kMB / read.Seconds());
+
+  // Every tile goes through the swap file twice: read in, written back out.
+  Report("invert_30k_s", InvertSeconds(image));
 
   // The same row traffic as plain memory copies out of a region larger than
   // the processor's caches.
@@ -83,13 +104,7 @@ void Invert() {
     FillRow(row, y);
     g_Vms.VmsWriteRow(image, y, 0, kInvert - 1, row.data());
   }
-  Stopwatch invert;
-  for (int y = 0; y < kInvert; ++y) {
-    g_Vms.VmsReadRow(image, y, 0, kInvert - 1, row.data());
-    for (uint32_t& p : row) p = ~p & 0x00FFFFFF;
-    g_Vms.VmsWriteRow(image, y, 0, kInvert - 1, row.data());
-  }
-  Report("invert_10k_s", invert.Seconds());
+  Report("invert_10k_s", InvertSeconds(image));
   g_Vms.VmsFree(&image);
 }
 }  // namespace

@@ -277,6 +277,18 @@
 #define IDS_RECT_INFO 15007             // "[%d,%d]-[%d,%d], ｻｲｽﾞ[%dx%d],中心[%d,%d]"
 #define IDS_TIP_FORMAT 16000            // "■%s"
 #define IDS_UNTITLED 17002              // "名前なし"
+// The names of the colour depths of the open dialog's information line.
+#define IDS_DEPTH_2 19000               // "2値"
+#define IDS_DEPTH_16 19001              // "16色"
+#define IDS_DEPTH_256 19002             // "256色"
+#define IDS_DEPTH_FULL 19003            // "1677万色"
+#define IDS_DEPTH_UNKNOWN 19004         // "不明"
+// The file dialogs.
+#define IDS_FILE_INFO 20000             // "%d x %dﾋﾟｸｾﾙ %s"
+#define IDS_FILE_LAYERS 20001           // "レイヤー枚数 %d"
+#define IDS_FILE_NONE 20002             // "ファイルは選択されていません。"
+#define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
+#define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
 #define IDS_LOCALE 26210                // "Japanese"
 // The tooltips of the tool palette's buttons.
 #define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
@@ -387,6 +399,8 @@
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_CAMERA_INPUT "zka_camerainp"
 #define IDD_NEW_IMAGE "zka_new"
+// The part that the open and Save As dialogs add below their own controls.
+#define IDD_FILE_DLG_EXTRA "zk_fopenhook"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
@@ -432,6 +446,13 @@
 #define IDC_NEW_PAPER 420
 #define IDC_NEW_LANDSCAPE 440
 #define IDC_NEW_PORTRAIT 441
+// The file dialogs' added part: the preview switch, the list button, the
+// information line, the preview and the layer line.
+#define IDC_FILE_PREVIEW_ON 100
+#define IDC_FILE_LIST 101
+#define IDC_FILE_INFO 102
+#define IDC_FILE_PREVIEW 103
+#define IDC_FILE_LAYERS 104
 // The print dialog: the preview and the mode buttons.
 #define IDC_PRT_VIEW 1000
 #define IDC_PRT_MODE_NORMAL 2000

@@ -3,6 +3,10 @@
 using namespace color_detail;
 
 void RgbToHls(int r, int g, int b, int* h, int* l, int* s, int scaled) {
+  // Channels beyond 0..255 would make the saturation's divisor 0 or negative.
+  r = Clamp255(r);
+  g = Clamp255(g);
+  b = Clamp255(b);
   const int max = std::max(r, std::max(g, b));
   const int min = std::min(r, std::min(g, b));
   *l = (max + min) / 2;

@@ -15,6 +15,7 @@
 // HsvToRgb(h, s, v, out r, out g, out b, scaled), which takes any hue modulo
 // 360 and clamps s and v to 0..255, so every output is always set.
 
+// r, g and b are clamped to 0..255.
 void RgbToHls(int r, int g, int b, int* h, int* l, int* s, int scaled);
 // l and s are clamped to 0..255; the hue is taken modulo 360 per channel.
 void HlsToRgb(int h, int l, int s, int* r, int* g, int* b, int scaled);

@@ -45,3 +45,5 @@ static_assert(offsetof(BmpInfoHeader, biBitCount) == 14, "biBitCount at 14");
 static_assert(offsetof(BmpInfoHeader, biXPelsPerMeter) == 24, "biXPelsPerMeter at 24");
 
 constexpr uint16_t kBmpMagic = 0x4D42;  // "BM"
+// The widest and tallest picture the program holds, in files as in memory.
+constexpr int kDibMaxSide = 30000;

@@ -60,7 +60,8 @@ int BmpParse(const uint8_t* head, uint32_t headBytes, uint64_t fileLength, int f
   } else {
     return 0;
   }
-  if (l.width < 1 || l.height < 1) return 0;
+  // Pictures beyond what a paged image holds are refused like every other.
+  if (l.width < 1 || l.height < 1 || l.width > kDibMaxSide || l.height > kDibMaxSide) return 0;
   if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24 && l.bits != 32) return 0;
   full = l.bits <= 8 ? 1 << l.bits : 0;
   if (l.entryBytes == 3 || l.paletteEntries == 0) l.paletteEntries = full;
@@ -120,7 +121,7 @@ bool BmpReadPalette(PlatFile file, const BmpLayout& layout, uint8_t out[1024]) {
   return true;
 }
 
-uint8_t* BmpLoadBlock(const char* path) {
+uint8_t* BmpLoadBlock(const char* path, uint64_t* size) {
   BmpLayout layout;
   PlatFile file = BmpOpen(path, 0, &layout);
   if (file == kPlatNoFile) return nullptr;
@@ -151,5 +152,6 @@ uint8_t* BmpLoadBlock(const char* path) {
   }
   PlatFileClose(file);
   if (!ok) PlatGlobalFree(block);
+  if (ok && size) *size = 40 + paletteBytes + pixelBytes;
   return ok ? block : nullptr;
 }

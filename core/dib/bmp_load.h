@@ -36,9 +36,10 @@ constexpr uint32_t kBmpHeadBytes = 14 + 124;
 // Checks the first headBytes bytes of a file of fileLength bytes. Accepted:
 // uncompressed files of 1, 4, 8, 24 or 32 bits with a core header (12 bytes)
 // or an info header (40, 52, 56, 108 or 124 bytes), bottom-up or top-down,
-// whose palette and rows lie inside the file. A file without "BM" (allowed
-// unless kBmpNeedMagic) must have the program's own packed shape: a 40-byte
-// header, the palette at its full length and the rows right after it.
+// 1 to kDibMaxSide pixels a side, whose palette and rows lie inside the
+// file. A file without "BM" (allowed unless kBmpNeedMagic) must have the
+// program's own packed shape: a 40-byte header, the palette at its full
+// length and the rows right after it.
 // Returns 1 with the layout filled, or 0.
 int BmpParse(const uint8_t* head, uint32_t headBytes, uint64_t fileLength, int flags, BmpLayout* layout);
 
@@ -61,6 +62,7 @@ inline int BmpPictureRow(const BmpLayout& layout, uint32_t k) {
 // Reads a file into a new packed block in the program's own layout: a 40-byte
 // header (the file's size, depth and resolution; height positive; no other
 // fields set), the palette at its full length (8, 64 or 1024 bytes for 1, 4
-// or 8 bits) and the rows bottom-up. Null when the file cannot be read, is
-// refused by BmpParse or the block would not fit the address space.
-uint8_t* BmpLoadBlock(const char* path);
+// or 8 bits) and the rows bottom-up, with its length in size when given.
+// Null when the file cannot be read, is refused by BmpParse or the block
+// would not fit the address space.
+uint8_t* BmpLoadBlock(const char* path, uint64_t* size = nullptr);

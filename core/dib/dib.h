@@ -137,8 +137,9 @@ class c_Dib {
   int ConvertTo32(c_Vms** image);
   // A new paged image of a record (24-bit rows are widened to 32 bits).
   c_Vms* DibRecToVms(const DibRec* rec);
-  // A new paged image of an 8-, 24- or 32-bit packed bitmap.
-  c_Vms* ConvertToVms(const uint8_t* dib);
+  // A new paged image of an 8-, 24- or 32-bit packed bitmap of `size` bytes;
+  // null for a block that PackedDibCheck refuses.
+  c_Vms* ConvertToVms(const uint8_t* dib, uint64_t size);
   // 8, 64, 1024 or 12 for 1, 4, 8 or 16 bits, else 0 (0 for a null image).
   int PaletteBytes(const c_Vms* image);
   int PaletteLength(int bits);  // 8, 64, 1024 for 1, 4, 8 bits, else 0
@@ -173,7 +174,8 @@ class c_Dib {
   // rows it holds and 0; 1 when every row was read.
   int LoadBmpInto(c_Vms* image, const char* path);
   // Width, height and depth from a BMP file's header, read at offset 14, or
-  // at 0 when afterFileHeader is 0.
+  // at 0 when afterFileHeader is 0; 0 when the file is shorter than the
+  // header (nothing is written then).
   int ReadBmpInfo(const char* path, int afterFileHeader, int* width, int* height, int* bits);
   // Reads a BMP file into an existing 8-bit image as (blue + green + red) / 3,
   // inverted when asked.

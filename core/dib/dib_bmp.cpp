@@ -116,12 +116,13 @@ int c_Dib::ReadBmpInfo(const char* path, int afterFileHeader, int* width, int* h
   if (!path) return 0;
   PlatFile file = PlatFileOpenRead(path);
   if (file == kPlatNoFile) return 0;
-  uint8_t header[40];
+  uint8_t header[40] = {};
   const uint32_t got = PlatFileReadAt(file, afterFileHeader ? 14 : 0, header, sizeof(header));
   PlatFileClose(file);
-  uint32_t size;
-  std::memcpy(&size, header, 4);
-  if (got >= 12 && size == 12) {
+  // A file shorter than the header it announces gives nothing.
+  uint32_t size = 0;
+  if (got >= 4) std::memcpy(&size, header, 4);
+  if (size == 12 && got >= sizeof(BmpCoreHeader)) {
     BmpCoreHeader core;
     std::memcpy(&core, header, sizeof(core));
     *width = core.bcWidth;

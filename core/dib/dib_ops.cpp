@@ -334,23 +334,22 @@ c_Vms* c_Dib::DibRecToVms(const DibRec* rec) {
   return image;
 }
 
-c_Vms* c_Dib::ConvertToVms(const uint8_t* dib) {
-  if (!dib) return nullptr;
-  BmpInfoHeader h;
-  std::memcpy(&h, dib, sizeof(h));
-  const int bits = h.biBitCount, w = h.biWidth, rows = h.biHeight;
-  if (h.biSize != 40 || w < 1 || rows < 1 || (bits != 8 && bits != 24 && bits != 32)) return nullptr;
+c_Vms* c_Dib::ConvertToVms(const uint8_t* dib, uint64_t size) {
+  PackedDibLayout l;
+  if (!PackedDibCheck(dib, size, &l)) return nullptr;
+  const int bits = l.bits, w = l.width, rows = l.height;
+  if (bits != 8 && bits != 24 && bits != 32) return nullptr;
   c_Vms* image = NewImage(w, rows, bits, 0);
-  const int paletteBytes = PackedDibPaletteBytes(dib);
-  uint8_t* in = image ? m_row0.Get(DibStride(w, bits)) : nullptr;
+  uint8_t* in = image ? m_row0.Get(l.stride) : nullptr;
   uint8_t* wide = image && bits == 24 ? m_row1.Get(static_cast<uint64_t>(w) * 4) : in;
   if (!in || !wide) {
     m_vms.VmsFree(&image);
     return nullptr;
   }
-  if (bits == 8) std::memcpy(image->palette, dib + 40, std::min(paletteBytes, 1024));
+  // The palette as the block has it; entries it lacks keep the grey ramp.
+  if (bits == 8) std::memcpy(image->palette, dib + l.headerBytes, static_cast<size_t>(std::min(l.paletteBytes, 1024)));
   for (int y = 0; y < rows; ++y) {
-    PackedDibGetRowRaw(dib, 40 + paletteBytes, bits, w, rows, y, 0, w - 1, in);
+    PackedDibGetRowRaw(dib, static_cast<int>(l.bitsOffset), bits, w, rows, y, 0, w - 1, in);
     if (bits == 24) DibRowToBgr0(in, 24, w, nullptr, 0, wide);
     m_vms.VmsWriteRow(image, y, 0, w - 1, wide);
   }

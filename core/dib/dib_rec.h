@@ -38,6 +38,11 @@ inline uint8_t* DibRecRow(const DibRec* rec, int r) {
   return rec->block + rec->bitsOffset + static_cast<size_t>(rec->height - 1 - r) * static_cast<size_t>(rec->stride);
 }
 
+// Bytes of a record's block: header, palette and every stored row.
+inline uint64_t DibRecBlockBytes(const DibRec* rec) {
+  return static_cast<uint64_t>(rec->bitsOffset) + static_cast<uint64_t>(rec->stride) * static_cast<uint64_t>(rec->height);
+}
+
 // Palette bytes of a record of the given depth: 8, 64 or 1024 for 1, 4 or 8
 // bits, none for deeper pixels.
 int DibRecPaletteBytesFor(int bits);

@@ -15,16 +15,17 @@ struct Packed {
   uint64_t stride = 0;
   int rowsOffset = 0;
 
-  bool Read(uint8_t* block, int bits) {
+  // Only a block of the program's own layout at that depth, whose rows lie
+  // inside its length, is accepted.
+  bool Read(uint8_t* block, uint64_t size, int bits) {
     dib = block;
-    if (!block) return false;
-    BmpInfoHeader h;
-    std::memcpy(&h, block, sizeof(h));
-    if (h.biBitCount != bits || h.biWidth < 1 || h.biHeight < 1) return false;
-    width = h.biWidth;
-    height = h.biHeight;
-    stride = DibStride(width, bits);
+    PackedDibLayout l;
+    if (!PackedDibCheck(block, size, &l) || l.bits != bits) return false;
     rowsOffset = bits == 8 ? 40 + 1024 : 40;
+    if (l.bitsOffset != static_cast<uint64_t>(rowsOffset)) return false;
+    width = l.width;
+    height = l.height;
+    stride = l.stride;
     return true;
   }
   uint8_t* Row(int y) const { return dib + rowsOffset + static_cast<uint64_t>(height - 1 - y) * stride; }
@@ -39,10 +40,11 @@ inline int Spread(int64_t k, int m, int n) { return static_cast<int>(k * (m - 1)
 // target pixel then takes its pixel of the averaged picture. Works row by row
 // and never writes into the source.
 template <int P>
-int ShrinkAverage(uint8_t* targetBlock, const uint8_t* sourceBlock) {
+int ShrinkAverage(uint8_t* targetBlock, uint64_t targetSize, const uint8_t* sourceBlock, uint64_t sourceSize) {
   constexpr int C = P == 4 ? 3 : 1;
   Packed src, dst;
-  if (!src.Read(const_cast<uint8_t*>(sourceBlock), 8 * P) || !dst.Read(targetBlock, 8 * P)) return 0;
+  if (!src.Read(const_cast<uint8_t*>(sourceBlock), sourceSize, 8 * P) || !dst.Read(targetBlock, targetSize, 8 * P))
+    return 0;
   const int S = src.width, H = src.height, W = dst.width, R = dst.height;
   const int A = W < S ? W : S, B = R < H ? R : H;
   DibBuffer reducedRow(static_cast<uint64_t>(A) * C), sums(static_cast<uint64_t>(A) * C * sizeof(uint64_t)),
@@ -112,22 +114,28 @@ int ShrinkAverage(uint8_t* targetBlock, const uint8_t* sourceBlock) {
   return 1;
 }
 
-PackedDib NewTargetLike(const uint8_t* dib, int bits, int width, int height) {
+PackedDib NewTargetLike(const uint8_t* dib, uint64_t size, int bits, int width, int height, uint64_t* targetSize) {
   Packed src;
-  if (!src.Read(const_cast<uint8_t*>(dib), bits)) return nullptr;
-  PackedDib target = PackedDibCreate(width, height, bits);
+  if (!src.Read(const_cast<uint8_t*>(dib), size, bits)) return nullptr;
+  PackedDib target = PackedDibCreate(width, height, bits, targetSize);
   if (target && bits == 8) std::memcpy(target + 40, dib + 40, 1024);
   return target;
 }
 }  // namespace
 
-int PackedDibShrinkAverage(uint8_t* target, const uint8_t* source) { return ShrinkAverage<4>(target, source); }
+int PackedDibShrinkAverage(uint8_t* target, uint64_t targetSize, const uint8_t* source, uint64_t sourceSize) {
+  return ShrinkAverage<4>(target, targetSize, source, sourceSize);
+}
 
-int PackedDibShrinkAverage8(uint8_t* target, const uint8_t* source) { return ShrinkAverage<1>(target, source); }
+int PackedDibShrinkAverage8(uint8_t* target, uint64_t targetSize, const uint8_t* source, uint64_t sourceSize) {
+  return ShrinkAverage<1>(target, targetSize, source, sourceSize);
+}
 
-int PackedDibResizeBilinear(uint8_t* targetBlock, const uint8_t* sourceBlock) {
+int PackedDibResizeBilinear(uint8_t* targetBlock, uint64_t targetSize, const uint8_t* sourceBlock,
+                            uint64_t sourceSize) {
   Packed src, dst;
-  if (!src.Read(const_cast<uint8_t*>(sourceBlock), 32) || !dst.Read(targetBlock, 32)) return 0;
+  if (!src.Read(const_cast<uint8_t*>(sourceBlock), sourceSize, 32) || !dst.Read(targetBlock, targetSize, 32))
+    return 0;
   const int S = src.width, H = src.height, W = dst.width, R = dst.height;
   DibBuffer blend(static_cast<uint64_t>(S) * 3 * sizeof(int32_t)), outRow(static_cast<uint64_t>(W) * 4);
   if (!blend || !outRow) return 0;
@@ -155,26 +163,31 @@ int PackedDibResizeBilinear(uint8_t* targetBlock, const uint8_t* sourceBlock) {
   return 1;
 }
 
-PackedDib PackedDibResize8(const uint8_t* dib, int width, int height) {
-  PackedDib target = NewTargetLike(dib, 8, width, height);
-  if (target && !PackedDibShrinkAverage8(target, dib)) PackedDibFree(&target);
+PackedDib PackedDibResize8(const uint8_t* dib, uint64_t size, int width, int height, uint64_t* resultSize) {
+  uint64_t targetSize = 0;
+  PackedDib target = NewTargetLike(dib, size, 8, width, height, &targetSize);
+  if (target && !PackedDibShrinkAverage8(target, targetSize, dib, size)) PackedDibFree(&target);
+  if (target && resultSize) *resultSize = targetSize;
   return target;
 }
 
-PackedDib PackedDibResizeSmooth(const uint8_t* dib, int width, int height) {
-  PackedDib target = NewTargetLike(dib, 32, width, height);
-  if (target && !PackedDibResizeBilinear(target, dib)) PackedDibFree(&target);
+PackedDib PackedDibResizeSmooth(const uint8_t* dib, uint64_t size, int width, int height, uint64_t* resultSize) {
+  uint64_t targetSize = 0;
+  PackedDib target = NewTargetLike(dib, size, 32, width, height, &targetSize);
+  if (target && !PackedDibResizeBilinear(target, targetSize, dib, size)) PackedDibFree(&target);
+  if (target && resultSize) *resultSize = targetSize;
   return target;
 }
 
-int PackedDibHalve(PackedDib* dib) {
+int PackedDibHalve(PackedDib* dib, uint64_t* size) {
   Packed src;
-  if (!dib || !src.Read(*dib, 32)) return 0;
+  if (!dib || !size || !src.Read(*dib, *size, 32)) return 0;
   const int w = std::max(1, src.width / 2), h = std::max(1, src.height / 2);
-  PackedDib half = PackedDibCreate(w, h, 32);
+  uint64_t halfSize = 0;
+  PackedDib half = PackedDibCreate(w, h, 32, &halfSize);
   if (!half) return 0;
   Packed dst;
-  dst.Read(half, 32);
+  dst.Read(half, halfSize, 32);
   for (int y = 0; y < h; ++y) {
     const uint8_t* r0 = src.Row(std::min(2 * y, src.height - 1));
     const uint8_t* r1 = src.Row(std::min(2 * y + 1, src.height - 1));
@@ -187,21 +200,24 @@ int PackedDibHalve(PackedDib* dib) {
   }
   PackedDibFree(dib);
   *dib = half;
+  *size = halfSize;
   return 1;
 }
 
-PackedDib PackedDibFitBox(const uint8_t* dib, int boxWidth, int boxHeight) {
+PackedDib PackedDibFitBox(const uint8_t* dib, uint64_t size, int boxWidth, int boxHeight, uint64_t* resultSize) {
   Packed src;
-  if (!src.Read(const_cast<uint8_t*>(dib), 32) || boxWidth < 1 || boxHeight < 1) return nullptr;
+  if (!src.Read(const_cast<uint8_t*>(dib), size, 32) || boxWidth < 1 || boxHeight < 1) return nullptr;
   const double s = std::max(static_cast<double>(src.width) / boxWidth, static_cast<double>(src.height) / boxHeight);
   const int fw = std::max(1, std::min(boxWidth, static_cast<int>(src.width / s)));
   const int fh = std::max(1, std::min(boxHeight, static_cast<int>(src.height / s)));
-  PackedDib scaled = PackedDibResize(dib, fw, fh);
-  PackedDib box = scaled ? PackedDibCreate(boxWidth, boxHeight, 32) : nullptr;
+  uint64_t scaledSize = 0, boxSize = 0;
+  PackedDib scaled = PackedDibResize(dib, size, fw, fh, &scaledSize);
+  PackedDib box = scaled ? PackedDibCreate(boxWidth, boxHeight, 32, &boxSize) : nullptr;
   if (box) {
     Packed a, b;
-    a.Read(scaled, 32);
-    b.Read(box, 32);
+    a.Read(scaled, scaledSize, 32);
+    b.Read(box, boxSize, 32);
+    if (resultSize) *resultSize = boxSize;
     const int left = (boxWidth - fw) / 2, top = (boxHeight - fh) / 2;
     for (int y = 0; y < fh; ++y) std::memcpy(b.Row(top + y) + static_cast<size_t>(left) * 4, a.Row(y), static_cast<size_t>(fw) * 4);
   }

@@ -88,6 +88,23 @@ inline __m128i Products(__m128i a, __m128i b) {
   return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
+// x / 255, truncated, for 0 <= x <= 64,770 in 16-bit lanes.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(1)), 8);
+}
+
+// The overlay colour in 16-bit lanes: below 128, 2AL / 255 (at most 254);
+// from 128, 255 - 2(255 - A)(255 - L) / 255 (at least 1). Each product fits
+// 16 bits in the lanes where it is used.
+inline __m128i Overlay8(__m128i L, __m128i A) {
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i dark = Div255(_mm_slli_epi16(_mm_mullo_epi16(A, L), 1));
+  const __m128i light = _mm_sub_epi16(
+      full, Div255(_mm_slli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, A), _mm_sub_epi16(full, L)), 1)));
+  const __m128i low = _mm_cmplt_epi16(A, _mm_set1_epi16(128));
+  return _mm_or_si128(_mm_and_si128(low, dark), _mm_andnot_si128(low, light));
+}
+
 // F of four pixels where the mode has a form in bytes; the others are
 // computed pixel by pixel.
 template <int Mode>
@@ -102,6 +119,9 @@ inline __m128i ModeColor4(__m128i L, __m128i A, const uint8_t* layer, const uint
     case BlendMultiply:
       return _mm_packus_epi16(Products(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(A, zero)),
                               Products(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(A, zero)));
+    case BlendOverlay:
+      return _mm_packus_epi16(Overlay8(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(A, zero)),
+                              Overlay8(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(A, zero)));
     default: {
       alignas(16) uint32_t f[4];
       for (int k = 0; k < 4; ++k) f[k] = ModeColor<Mode>(Load(layer + 4 * k), Load(below + 4 * k));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/blend.h"
 #include "core/doc/layer_io.h"
@@ -62,13 +63,18 @@ bool Usable(const DibRec* out, int bits) {
 
 }  // namespace
 
-int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase, int overlays) {
-  if (!Usable(out, 32)) return 0;
+namespace {
+
+// Rows first..last of the record: every layer over white, then the
+// overlays. Works on its own rows only, with work rows of its own.
+void CompositeRows(CanvData* canvas, int x0, int y0, DibRec* out, int first, int last, int rawBase,
+                   int overlays) {
   const int x1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(x0) + out->width - 1));
-  const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1));
-  for (int r = 0; r < out->height; ++r) std::memset(DibRecRow(out, r), 255, 4 * static_cast<size_t>(out->width));
+  const int y1 = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + last));
+  const int yFirst = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + first));
+  for (int r = first; r <= last; ++r) std::memset(DibRecRow(out, r), 255, 4 * static_cast<size_t>(out->width));
   // Per row: has a layer been drawn on it yet (the first one is the raw one).
-  std::vector<uint8_t> drawn(rawBase ? static_cast<size_t>(out->height) : 0, 0);
+  std::vector<uint8_t> drawn(rawBase ? static_cast<size_t>(last - first + 1) : 0, 0);
   uint8_t layerRow[4 * kBlock];
   uint8_t alphaRow[kBlock];
 
@@ -77,14 +83,14 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
     if (colour.blendMode == BlendHidden) continue;
     const LayerBox box = CanvLayerBox(canvas, l);
     Overlap o;
-    if (!LayerOverlap(box, x0, y0, x1, y1, &o, false)) continue;
+    if (!LayerOverlap(box, x0, yFirst, x1, y1, &o, false)) continue;
     const uint8_t* weightOf = WeightRow(colour.transparency);
     if (o.a <= o.b)
       ForBlocks(box, o.a, o.b, [&](int a, int b) {
         const int count = b - a + 1;
         for (int y = o.top; y <= o.bottom; ++y) {
           uint8_t* at = DibRecRow(out, y - y0) + 4 * static_cast<size_t>(a - x0);
-          if (rawBase && !drawn[y - y0]) {
+          if (rawBase && !drawn[y - yFirst]) {
             // The first layer of the row as it is: its pixels replace white.
             g_Vms.VmsReadRow(colour.image, y - box.y, a - box.x, b - box.x, at);
             continue;
@@ -95,11 +101,31 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
           BlendByMode(colour.blendMode, at, layerRow, alphaRow, count, weightOf);
         }
       });
-    if (rawBase) std::fill(drawn.begin() + (o.top - y0), drawn.begin() + (o.bottom - y0) + 1, 1);
+    if (rawBase) std::fill(drawn.begin() + (o.top - yFirst), drawn.begin() + (o.bottom - yFirst) + 1, 1);
   }
 
   if (overlays && CanvHasOverlays(canvas))
-    for (int y = y0; y <= y1; ++y) CanvOverlayRow(canvas, y, x0, x1, DibRecRow(out, y - y0));
+    for (int y = yFirst; y <= y1; ++y) CanvOverlayRow(canvas, y, x0, x1, DibRecRow(out, y - y0));
+}
+
+// Pictures below this many pixels are composited on the calling thread:
+// handing them out would cost more than it gains.
+constexpr int64_t kBandedPixels = 65536;
+
+}  // namespace
+
+int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase, int overlays) {
+  if (!Usable(out, 32)) return 0;
+  const int64_t pixels = static_cast<int64_t>(out->width) * out->height;
+  const int threads = WorkPoolThreads();
+  // Bands of whole rows, two a thread so that an uneven band does not hold
+  // the others up.
+  const int bands = pixels < kBandedPixels ? 1 : std::min(out->height, 2 * threads);
+  WorkPoolRun(bands, [&](int k) {
+    const int first = static_cast<int>(static_cast<int64_t>(out->height) * k / bands);
+    const int last = static_cast<int>(static_cast<int64_t>(out->height) * (k + 1) / bands) - 1;
+    if (first <= last) CompositeRows(canvas, x0, y0, out, first, last, rawBase, overlays);
+  });
   return 1;
 }
 
@@ -127,6 +153,53 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out) {
           r[k] = static_cast<uint8_t>(255 - MulTable[255 - r[k]][255 - weightOf[alphaRow[k]]]);
       }
     });
+  }
+  return 1;
+}
+
+int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase) {
+  if (!columns || count < 1 || !out) return 0;
+  uint8_t* acc = static_cast<uint8_t*>(out);
+  std::memset(acc, 255, 4 * static_cast<size_t>(count));
+  // The canvas columns of one read, and the shown pixels gathered from it.
+  constexpr int kSpan = 4096;
+  uint8_t spanColour[4 * kSpan], spanAlpha[kSpan];
+  uint8_t layerPixels[4 * kSpan], layerAlpha[kSpan];
+  bool drawn = false;  // a layer is on the row (the first one is the raw one)
+  for (int l = 0; l < kLayerMax && canvas->planes[l][kPlaneColor].image; ++l) {
+    const PlaneData& colour = canvas->planes[l][kPlaneColor];
+    if (colour.blendMode == BlendHidden) continue;
+    const LayerBox box = CanvLayerBox(canvas, l);
+    if (!box.HasRow(y)) continue;
+    const uint8_t* weightOf = WeightRow(colour.transparency);
+    // The shown columns inside the layer: one run, as they never go back.
+    int j = static_cast<int>(std::lower_bound(columns, columns + count, box.x) - columns);
+    const int end = static_cast<int>(std::upper_bound(columns, columns + count, box.Right()) - columns);
+    // A layer on the row is drawn on it, whichever columns it covers.
+    const bool raw = rawBase && !drawn;
+    drawn = true;
+    while (j < end) {
+      // As many shown columns as one read of at most kSpan canvas columns holds.
+      const int a = columns[j];
+      int k = j;
+      while (k < end && static_cast<int64_t>(columns[k]) - a < kSpan) ++k;
+      const int b = columns[k - 1];
+      const int n = k - j;
+      g_Vms.VmsReadRow(colour.image, y - box.y, a - box.x, b - box.x, spanColour);
+      if (raw) {
+        for (int i = 0; i < n; ++i) std::memcpy(acc + 4 * static_cast<size_t>(j + i), spanColour + 4 * (columns[j + i] - a), 4);
+      } else {
+        std::memset(spanAlpha, 0, static_cast<size_t>(b - a + 1));
+        g_LayerIo.LayerGetAlphaRow(canvas, y, a, b, spanAlpha, PlaneIndexOf(l, kPlaneColor));
+        for (int i = 0; i < n; ++i) {
+          const int at = columns[j + i] - a;
+          std::memcpy(layerPixels + 4 * i, spanColour + 4 * at, 4);
+          layerAlpha[i] = spanAlpha[at];
+        }
+        BlendByMode(colour.blendMode, acc + 4 * static_cast<size_t>(j), layerPixels, layerAlpha, n, weightOf);
+      }
+      j = k;
+    }
   }
   return 1;
 }

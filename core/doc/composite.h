@@ -6,9 +6,11 @@
 // dim what lies outside the current layer.
 //
 // Every call keeps its work rows to itself, so any number of threads may
-// composite at once, each through its own calls. A call works layer by layer
-// and, inside a layer, one tile column at a time, so that every tile of a
-// layer is paged in once per call however few cache slots its image holds.
+// composite at once, each through its own calls. A call cuts a large
+// picture into bands of rows that the worker threads composite at once,
+// each with work rows of its own. A band works layer by layer and, inside a
+// layer, one tile column at a time, so that every tile of a layer is paged
+// in once per band however few cache slots its image holds.
 #pragma once
 
 struct CanvData;
@@ -43,3 +45,9 @@ void CanvOverlayRow(CanvData* canvas, int y, int x0, int x1, void* row);
 // picture in strips through one record. 0 when the record has another depth.
 int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase, int overlays);
 int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out);
+
+// The composite of the pixels of canvas row y at the given columns (in
+// ascending order; a column may repeat), without overlays, as count 4-byte
+// pixels: each the same as in the composite of the whole row. A zoomed-out
+// view composites this way only the pixels it shows. 0 for no columns.
+int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase);

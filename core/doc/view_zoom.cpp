@@ -7,9 +7,12 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/dib/dither_levels.h"
+#include "core/doc/composite.h"
+#include "core/doc/layers.h"
 #include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "core/model/app_state.h"
+#include "core/model/canv_data.h"
 
 namespace {
 
@@ -32,12 +35,11 @@ void Gather(uint8_t* out, const uint8_t* in, const std::vector<int>& columns) {
   for (size_t j = 0; j < columns.size(); ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
 }
 
-// Fills the target row by row; row(r) gives source row r (0-based from iy0)
-// or null when it cannot.
-template <typename Row>
-int ZoomRows(const CanvData* canvas, DibRec* target, int dx, int dy, int ix0, int iy0, int width, int height,
-             Row row) {
-  const std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
+// Fills the target row by row: fill(out, r) writes target row out from
+// source row r (0-based from iy0), false when it cannot. A target row that
+// shows the same source row as the one above is a copy of it.
+template <typename Fill>
+int ZoomRows(const CanvData* canvas, DibRec* target, int dy, int iy0, int height, Fill fill) {
   const size_t rowBytes = 4 * static_cast<size_t>(target->width);
   int previous = -1;
   for (int i = 0; i < target->height; ++i) {
@@ -47,34 +49,51 @@ int ZoomRows(const CanvData* canvas, DibRec* target, int dx, int dy, int ix0, in
       std::memcpy(out, DibRecRow(target, i - 1), rowBytes);
       continue;
     }
-    const uint8_t* in = row(r);
-    if (!in) return 0;
-    Gather(out, in, columns);
+    if (!fill(out, r)) return 0;
     previous = r;
   }
   return 1;
+}
+
+// Whether the view shows the composite and nothing drawn over it, whose
+// pixels can be composited one by one.
+bool ShowsBareComposite(CanvData* canvas, int overlays) {
+  if (!PlaneIndexValid(canvas->curPlane)) return false;
+  const int kind = CanvPlane(canvas, canvas->curPlane)->dispKind;
+  return (kind == kDispComposite || kind == kDispComposite2) && !(overlays && CanvHasOverlays(canvas));
 }
 
 }  // namespace
 
 int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
   if (!Is32(source) || !Is32(target)) return 0;
-  return ZoomRows(canvas, target, dx, dy, ix0, iy0, source->width, source->height,
-                  [source](int r) -> const uint8_t* { return DibRecRow(source, r); });
+  const std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, source->width - 1);
+  return ZoomRows(canvas, target, dy, iy0, source->height, [&](uint8_t* out, int r) {
+    Gather(out, DibRecRow(source, r), columns);
+    return true;
+  });
 }
 
 int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRec* target, int dx, int dy,
                      int overlays, int rawBase) {
   if (!Is32(target) || ix1 < ix0 || iy1 < iy0) return 0;
+  const int width = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(ix1) - ix0 + 1));
+  const int height = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(iy1) - iy0 + 1));
+  std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
+  if (ShowsBareComposite(canvas, overlays)) {
+    // Only the pixels the view shows are composited.
+    for (int& c : columns) c += ix0;
+    return ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r) {
+      return CanvCompositeColumns(canvas, iy0 + r, columns.data(), target->width, out, rawBase) == 1;
+    });
+  }
   DibRec* line = DibRecForRect(ix0, 0, ix1, 0, 32);
   if (!line) return 0;
-  const int done = ZoomRows(canvas, target, dx, dy, ix0, iy0, line->width,
-                            static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(iy1) - iy0 + 1)),
-                            [&](int r) -> const uint8_t* {
-                              return CanvRenderInto(canvas, ix0, iy0 + r, line, overlays, rawBase)
-                                         ? DibRecRow(line, 0)
-                                         : nullptr;
-                            });
+  const int done = ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r) {
+    if (!CanvRenderInto(canvas, ix0, iy0 + r, line, overlays, rawBase)) return false;
+    Gather(out, DibRecRow(line, 0), columns);
+    return true;
+  });
   g_DibRec.Free(&line);
   return done;
 }

@@ -85,28 +85,36 @@ static bool SeekTo(HANDLE h, uint64_t offset) {
   return SetFilePointerEx(h, pos, nullptr, FILE_BEGIN) != 0;
 }
 
+// Every transfer names its offset, so no file position is shared and
+// transfers on several threads may run at once.
+static OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
 uint32_t PlatFileReadAt(PlatFile file, uint64_t offset, void* buffer, uint32_t bytes) {
+  if (file == kPlatNoFile) return 0;
   HANDLE h = ToHandle(file);
-  if (file == kPlatNoFile || !SeekTo(h, offset)) return 0;
   uint32_t total = 0;
   while (total < bytes) {
     DWORD got = 0;
-    if (!ReadFile(h, static_cast<char*>(buffer) + total, bytes - total, &got, nullptr) || got == 0)
-      break;
+    OVERLAPPED at = At(offset + total);
+    if (!ReadFile(h, static_cast<char*>(buffer) + total, bytes - total, &got, &at) || got == 0) break;
     total += got;
   }
   return total;
 }
 
 uint32_t PlatFileWriteAt(PlatFile file, uint64_t offset, const void* buffer, uint32_t bytes) {
+  if (file == kPlatNoFile) return 0;
   HANDLE h = ToHandle(file);
-  if (file == kPlatNoFile || !SeekTo(h, offset)) return 0;
   uint32_t total = 0;
   while (total < bytes) {
     DWORD put = 0;
-    if (!WriteFile(h, static_cast<const char*>(buffer) + total, bytes - total, &put, nullptr) ||
-        put == 0)
-      break;
+    OVERLAPPED at = At(offset + total);
+    if (!WriteFile(h, static_cast<const char*>(buffer) + total, bytes - total, &put, &at) || put == 0) break;
     total += put;
   }
   return total;

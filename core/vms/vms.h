@@ -76,16 +76,23 @@ class c_VmsMgr {
   int VmsSetPixel(c_Vms* image, int x, int y, int value);
   int VmsGetQuadRGB(c_Vms* image, int x, int y, int red[4], int green[4], int blue[4]);
   int VmsGetQuad(c_Vms* image, int x, int y, int values[4]);
+  // (The quad calls set all four outputs; 0 when a tile could not be read,
+  // whose values are then 0.)
   // Copies the source's pixels into the destination. When the destination's
   // store has to be rebuilt (another size or depth), its record takes the
-  // source's width, height, bits, stride, size and palette; 0 when that
-  // rebuild or a tile copy fails.
+  // source's width, height, bits, stride, size and palette, also when a tile
+  // copy fails afterwards; 0 when that rebuild or a tile copy fails.
   int VmsCopy(c_Vms* destination, c_Vms* source);
 #ifdef _WIN32
   int VmsDraw(HDC dc, c_Vms* image, int x, int y);
   int VmsDrawStretch(HDC dc, c_Vms* image, int x, int y, int width, int count, unsigned long rop);
 #endif
+  // The swap file's disk status 0..3: the worst since the user was last told
+  // (VmsDiskStatusShown), so that a failed transfer is not hidden by a later
+  // one that succeeds. Whether new images can be made follows the status of
+  // the moment.
   int VmsGetDiskStatus();
+  void VmsDiskStatusShown();
   void VmsGetSwapDrive(char* text);
   int VmsResize(c_Vms* image, int width, int height);
   int VmsReadBytes(c_Vms* image, uint32_t offset, uint32_t length, void* buffer);

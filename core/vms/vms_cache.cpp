@@ -68,6 +68,10 @@ int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
     const bool own = s.tile->Owner() == owner;
     if (own) ++ownCount;
     if (s.unusable) continue;
+    if (s.tile->IsPinned()) {
+      m_sawPinned = true;  // held only for the length of a load
+      continue;
+    }
     if (own && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded)) oldestOwn = i;
     if (oldestAll < 0 || s.loaded < m_slots[oldestAll].loaded) oldestAll = i;
   }
@@ -83,8 +87,9 @@ int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
   // The slot just chosen gives way to its neighbour, so that two images
   // loading in turn do not keep taking each other's newest slot.
   if (choice == m_previousVictim && n > 2) {
-    int next = choice + 1 < n ? choice + 1 : 1;
-    if (!m_slots[next].unusable) choice = next;
+    const int next = choice + 1 < n ? choice + 1 : 1;
+    const Slot& s = m_slots[next];
+    if (!s.unusable && !(s.tile && s.tile->IsPinned())) choice = next;
   }
   m_previousVictim = choice;
   return choice;
@@ -106,21 +111,23 @@ uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
     {
       PlatLockHold hold(m_lock);
       for (;;) {
+        m_sawPinned = false;
         const int i = VmsCacheVictim(owner);
+        if (i < 0 && m_sawPinned) contention = true;
         if (i < 0) break;
         Slot& s = m_slots[i];
         if (s.tile) {
           // The victim's store lock keeps its tile from being used on another
           // thread while it is paged out; an image busy elsewhere is skipped.
           c_VmsStore* victimOwner = s.tile->Owner();
-          if (!victimOwner->Lock().TryEnter()) {
+          if (!victimOwner->Lock().TryLock()) {
             contention = true;
             s.unusable = true;
             marked.push_back(i);
             continue;
           }
           const int written = s.tile->PageOut();
-          victimOwner->Lock().Leave();
+          victimOwner->Lock().Unlock();
           if (!written) {  // stays resident and dirty
             s.unusable = true;
             marked.push_back(i);
@@ -159,11 +166,13 @@ int c_VmsCache::VmsCacheEvictTile(c_VmsTile* tile) {
   PlatLockHold hold(m_lock);
   const int i = tile->m_slot;
   if (i <= 0 || static_cast<uint32_t>(i) >= m_slotCount || m_slots[i].tile != tile) return 0;
-  if (!tile->Owner()->Lock().TryEnter()) return 0;
+  if (!tile->Owner()->Lock().TryLock()) return 0;
   if (tile->PageOut()) FreeSlot(i);
-  tile->Owner()->Lock().Leave();
+  tile->Owner()->Lock().Unlock();
   return 0;
 }
+
+int c_VmsCache::RunLimit() const { return static_cast<int>(m_slotCount / 16); }
 
 c_VmsTile* c_VmsCache::SlotTile(uint32_t i) {
   PlatLockHold hold(m_lock);

@@ -30,7 +30,8 @@ class c_VmsCache {
   // Frees the slot the tile holds, if any.
   void VmsCacheRelease(c_VmsTile* tile);
   // The slot to give a tile of the owner store, 1 .. count - 1; -1 when none
-  // can be taken. Runs under the cache lock.
+  // can be taken. Tiles pinned by a load in progress are passed over. Runs
+  // under the cache lock.
   int VmsCacheVictim(c_VmsStore* owner);
   // Lends slot 0 to the tile until VmsCacheReturnScratch; a second borrower
   // waits until it is given back.
@@ -40,6 +41,10 @@ class c_VmsCache {
   int VmsCacheEvictTile(c_VmsTile* tile);
   // Releases the slot memory and the slot table.
   void VmsCacheFree();
+
+  // The most tiles one load may hold pinned at once: a small share of the
+  // slots, so that loads on other threads always find a victim.
+  int RunLimit() const;
 
   uint32_t SlotSize() const { return m_slotSize; }
   uint32_t SlotCount() const { return m_slotCount; }
@@ -66,6 +71,7 @@ class c_VmsCache {
   uint8_t* m_memory = nullptr;
   std::vector<Slot> m_slots;
   int m_previousVictim = -1;
+  bool m_sawPinned = false;  // the last victim search passed over a pinned tile
   uint64_t m_loadCounter = 0;  // monotonic: the earliest-loaded order, no ties
   PlatLock m_lock;
   PlatLock m_scratchLock;

@@ -190,31 +190,33 @@ int c_VmsMgr::VmsSetPixel(c_Vms* image, int x, int y, int value) {
 
 int c_VmsMgr::VmsGetQuadRGB(c_Vms* image, int x, int y, int red[4], int green[4], int blue[4]) {
   if (!PixelInside(image, x, y) || image->bits != 32) return 0;
-  uint8_t cells[16];
-  if (!image->store->GetQuad(cells, x, y)) return 0;
+  uint8_t cells[16] = {};
+  const int ok = image->store->GetQuad(cells, x, y);
   for (int k = 0; k < 4; ++k) {
     blue[k] = cells[4 * k];
     green[k] = cells[4 * k + 1];
     red[k] = cells[4 * k + 2];
   }
-  return 1;
+  return ok;
 }
 
 int c_VmsMgr::VmsGetQuad(c_Vms* image, int x, int y, int values[4]) {
   if (!PixelInside(image, x, y)) return 0;
-  uint8_t cells[16];
-  if (!image->store->GetQuad(cells, x, y)) return 0;
+  uint8_t cells[16] = {};
+  const int ok = image->store->GetQuad(cells, x, y);
   for (int k = 0; k < 4; ++k) values[k] = image->bits == 32 ? cells[4 * k] : cells[k];
-  return 1;
+  return ok;
 }
 
 int c_VmsMgr::VmsCopy(c_Vms* destination, c_Vms* source) {
   if (!destination || !source || destination == source) return destination && source ? 1 : 0;
   if (destination->kind != kVmsTiled || source->kind != kVmsTiled) return 0;
-  const bool rebuild = destination->bits != source->bits || destination->width != source->width ||
-                       destination->height != source->height;
-  if (!source->store->CopyTo(destination->store)) return 0;
-  if (rebuild) {
+  const bool sameRecord = destination->bits == source->bits && destination->width == source->width &&
+                          destination->height == source->height;
+  const int ok = source->store->CopyTo(destination->store);
+  // The record describes the store that exists: once the store has been
+  // rebuilt to the source's shape, also when a tile copy failed afterwards.
+  if (!sameRecord && destination->store->HasShapeOf(*source->store)) {
     destination->width = source->width;
     destination->height = source->height;
     destination->bits = source->bits;
@@ -223,13 +225,18 @@ int c_VmsMgr::VmsCopy(c_Vms* destination, c_Vms* source) {
     destination->totalBytes = source->totalBytes;
     std::memcpy(destination->palette, source->palette, sizeof(source->palette));
   }
-  return 1;
+  return ok;
 }
 
 int c_VmsMgr::VmsGetDiskStatus() {
   Start();
   if (m_cache->SlotCount() == 0) return 2;  // no cache: no tiled image can live
-  return m_swap->GetDiskStatus();
+  return m_swap->ReportedStatus();
+}
+
+void c_VmsMgr::VmsDiskStatusShown() {
+  Start();
+  m_swap->StatusShown();
 }
 
 void c_VmsMgr::VmsGetSwapDrive(char* text) {

@@ -1,6 +1,7 @@
 #include "core/vms/vms_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/vms/vms_swap.h"
@@ -28,7 +29,7 @@ void c_VmsStore::MakeTile(c_VmsTile*& slot, int tx, int ty) {
 }
 
 int c_VmsStore::Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   if (widthCells < 1 || height < 1) return 0;
   if (GridTiles(widthCells, height) > static_cast<uint64_t>(kMaxTiles)) return 0;
   if (m_swap->GetDiskStatus() != 0) return 0;
@@ -67,13 +68,14 @@ int c_VmsStore::Create8(int width, int height, int fill) {
 }
 
 void c_VmsStore::Clear() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   for (c_VmsTile* t : m_tiles) delete t;
   m_tiles.clear();
   m_widthCells = m_height = m_cellBits = m_tilesX = m_tilesY = 0;
 }
 
-int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
+template <typename Move>
+int c_VmsStore::ForPieces(void* buffer, int y, int x, int count, Move move) {
   if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32)) return 0;
   // 32 bits: a unit is a 4-byte cell and a tile is 250 units wide;
   // 8 bits: a unit is one pixel byte and a tile is 1,000 units wide.
@@ -92,9 +94,8 @@ int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
   while (remaining > 0) {
     // The first piece runs to the tile's edge, the last is what remains.
     const int n = std::min(tileUnits - offset, remaining);
-    c_VmsTile* tile = Tile(tx, ty);
-    const int moved = write ? tile->WriteBytes(p, r, offset * unitBytes, n * unitBytes)
-                            : tile->ReadBytes(p, r, offset * unitBytes, n * unitBytes);
+    const int moved = move(Tile(tx, ty), p, r, offset * unitBytes, n * unitBytes);
+    if (moved < 0) return moved;
     if (!moved) ok = 0;
     p += static_cast<ptrdiff_t>(n) * unitBytes;
     remaining -= n;
@@ -104,30 +105,48 @@ int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
   return ok;
 }
 
+int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
+  return ForPieces(buffer, y, x, count, [write](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+    return write ? tile->WriteBytes(p, row, byte, length) : tile->ReadBytes(p, row, byte, length);
+  });
+}
+
 int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
-  PlatLockHold hold(m_lock);
+  const int ticket = m_lock.LockShared();
+  if (ticket >= 0) {
+    // Tiles in memory are copied under the shared lock; the first tile that
+    // would have to be loaded sends the whole read to the exclusive path.
+    const int read = ForPieces(buffer, y, x, count, [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+      return tile->ReadBytesInMemory(p, row, byte, length);
+    });
+    m_lock.UnlockShared(ticket);
+    if (read >= 0) return read;
+  }
+  c_VmsStoreHold hold(m_lock);
   return MoveRow(buffer, y, x, count, false);
 }
 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   ClearRedo();
   return MoveRow(const_cast<void*>(buffer), y, x, count, true);
 }
 
 int c_VmsStore::CopyTo(c_VmsStore* d) {
   if (d == this) return 1;
-  PlatLockHold hold(m_lock);
   // The destination is locked too, so that the page cache cannot page its
-  // tiles out on another thread while they are rewritten.
-  PlatLockHold holdDestination(d->m_lock);
+  // tiles out on another thread while they are rewritten. Both locks are
+  // taken in the order of the stores' addresses, so two copies in opposite
+  // directions on two threads cannot wait for each other.
+  c_VmsStore* first = this < d ? this : d;
+  c_VmsStore* second = this < d ? d : this;
+  c_VmsStoreHold holdFirst(first->m_lock);
+  c_VmsStoreHold holdSecond(second->m_lock);
   if (m_tiles.empty()) {
     d->Clear();
     return 1;
   }
-  const bool sameShape = d->m_cellBits == m_cellBits && !d->m_tiles.empty() && d->m_height == m_height &&
-                         (m_cellBits == 8 ? d->m_widthPixels == m_widthPixels : d->m_widthCells == m_widthCells);
-  if (!sameShape) {
+  if (!d->HasShapeOf(*this)) {
     const int rebuilt = m_cellBits == 8 ? d->Create8(m_widthPixels, m_height, static_cast<int>(m_fill & 0xFF))
                                         : d->Create32(m_widthCells, m_height, m_fill);
     if (!rebuilt) return 0;
@@ -138,14 +157,24 @@ int c_VmsStore::CopyTo(c_VmsStore* d) {
   return ok;
 }
 
+bool c_VmsStore::HasShapeOf(const c_VmsStore& other) const {
+  return m_cellBits == other.m_cellBits && !m_tiles.empty() && m_height == other.m_height &&
+         (m_cellBits == 8 ? m_widthPixels == other.m_widthPixels : m_widthCells == other.m_widthCells);
+}
+
 int c_VmsStore::FlushAll() {
   for (c_VmsTile* t : m_tiles)
     if (!t->Flush()) return 0;
   return 1;
 }
 
+int c_VmsStore::Flush() {
+  c_VmsStoreHold hold(m_lock);
+  return FlushAll();
+}
+
 int c_VmsStore::Save() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   if (!m_saveEnabled.load()) {
     PlatDebugWrite("SaveDisable\n");
     return 1;
@@ -163,7 +192,7 @@ int c_VmsStore::Save() {
 }
 
 int c_VmsStore::StepAll(bool undo) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   PlatDebugWrite(undo ? "Undo-\n" : "Redo-\n");
   if (m_tiles.empty() || m_tiles[0]->HasNoLevels(undo ? 0 : 1)) return -1;
   if (!FlushAll()) return -1;
@@ -175,24 +204,37 @@ int c_VmsStore::Undo() { return StepAll(true); }
 
 int c_VmsStore::Redo() { return StepAll(false); }
 
+bool c_VmsStore::SweepsTo(const c_VmsTile* tile) const {
+  int x, y;
+  tile->GetRect(&x, &y, nullptr, nullptr);
+  return y / kTileCells == m_lastLoadY && x / kTileCells == m_lastLoadX + 1;
+}
+
+void c_VmsStore::Loaded(const c_VmsTile* tile) {
+  int x, y;
+  tile->GetRect(&x, &y, nullptr, nullptr);
+  m_lastLoadX = x / kTileCells;
+  m_lastLoadY = y / kTileCells;
+}
+
 int c_VmsStore::CanStep(int kind) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   return !m_tiles.empty() && !m_tiles[0]->HasNoLevels(kind == 0 ? 0 : 1) ? 1 : 0;
 }
 
 int c_VmsStore::UndoCount() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   return m_tiles.empty() ? 0 : m_tiles[0]->UndoCount();
 }
 
 int c_VmsStore::RedoCount() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   return m_tiles.empty() ? 0 : m_tiles[0]->RedoCount();
 }
 
 int c_VmsStore::SetUndoDepth(int depth) {
   {
-    PlatLockHold hold(m_lock);
+    c_VmsStoreHold hold(m_lock);
     for (c_VmsTile* t : m_tiles) {
       t->ClearRedo();
       t->ClearUndo();
@@ -204,14 +246,14 @@ int c_VmsStore::SetUndoDepth(int depth) {
 }
 
 void c_VmsStore::ClearRedo() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   // Tile 0 answers for all: most writes find no redo level and cost nothing.
   if (m_tiles.empty() || m_tiles[0]->HasNoLevels(1)) return;
   for (c_VmsTile* t : m_tiles) t->ClearRedo();
 }
 
 int c_VmsStore::GetQuad(void* out, int x, int y) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   const int width = m_cellBits == 8 ? m_widthPixels : m_widthCells;
   if (m_tiles.empty() || x < 0 || y < 0 || x >= width || y >= m_height) return 0;
   const int x2 = x + 1 < width ? x + 1 : x;
@@ -219,14 +261,21 @@ int c_VmsStore::GetQuad(void* out, int x, int y) {
   const int xs[4] = {x, x2, x, x2};
   const int ys[4] = {y, y, y2, y2};
   uint8_t* o = static_cast<uint8_t*>(out);
+  const int cellBytes = m_cellBits == 32 ? 4 : 1;
+  // A cell whose tile cannot be read comes out 0, and the result says so.
+  std::memset(o, 0, static_cast<size_t>(4 * cellBytes));
+  int ok = 1;
   for (int k = 0; k < 4; ++k) {
-    if (m_cellBits == 32) {
-      Tile(xs[k] / kTileCells, ys[k] / kTileCells)->ReadCells(o + 4 * k, ys[k] % kTileCells, xs[k] % kTileCells, 1);
-    } else {
-      Tile(xs[k] / 1000, ys[k] / kTileCells)->ReadBytes(o + k, ys[k] % kTileCells, xs[k] % 1000, 1);
+    const int read = m_cellBits == 32
+                         ? Tile(xs[k] / kTileCells, ys[k] / kTileCells)
+                               ->ReadCells(o + 4 * k, ys[k] % kTileCells, xs[k] % kTileCells, 1)
+                         : Tile(xs[k] / 1000, ys[k] / kTileCells)->ReadBytes(o + k, ys[k] % kTileCells, xs[k] % 1000, 1);
+    if (!read) {
+      std::memset(o + k * cellBytes, 0, static_cast<size_t>(cellBytes));
+      ok = 0;
     }
   }
-  return 1;
+  return ok;
 }
 
 int c_VmsStore::GetSize(int* width, int* height) {
@@ -236,7 +285,7 @@ int c_VmsStore::GetSize(int* width, int* height) {
 }
 
 int c_VmsStore::GetCell(uint32_t* value, int x, int y) {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   const int width = m_cellBits == 8 ? m_widthPixels : m_widthCells;
   if (m_tiles.empty() || x < 0 || y < 0 || x >= width || y >= m_height) return 0;
   if (m_cellBits == 32)
@@ -248,13 +297,13 @@ int c_VmsStore::GetCell(uint32_t* value, int x, int y) {
 }
 
 void c_VmsStore::DropOldest() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   if (m_tiles.empty() || m_tiles[0]->HasNoLevels(0)) return;
   for (c_VmsTile* t : m_tiles) t->DropOldest();
 }
 
 void c_VmsStore::ClearLevels() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   for (c_VmsTile* t : m_tiles) {
     t->ClearRedo();
     t->ClearUndo();
@@ -262,13 +311,13 @@ void c_VmsStore::ClearLevels() {
 }
 
 int c_VmsStore::AtDepth() {
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   return !m_tiles.empty() && m_tiles[0]->UndoCount() == m_undoDepth ? -1 : 0;
 }
 
 int c_VmsStore::Resize(int width, int height) {
   if (width <= 0 || height <= 0 || m_cellBits == 0) return -1;
-  PlatLockHold hold(m_lock);
+  c_VmsStoreHold hold(m_lock);
   const int widthCells = m_cellBits == 8 ? static_cast<int>((static_cast<int64_t>(width) + 3) / 4) : width;
   if (GridTiles(widthCells, height) > static_cast<uint64_t>(kMaxTiles)) return -1;
   const int across = (widthCells + kTileCells - 1) / kTileCells;

@@ -1,7 +1,8 @@
 // The tiled store of one paged image of 8 or 32 bits per pixel: a grid of
-// tiles that splits every row span at tile borders, serialises all access to
-// the image with its own lock and drives the image's undo and redo levels,
-// which live in the tiles. A store-level step (save, undo, redo, drop) applies
+// tiles that splits every row span at tile borders, guards the image with its
+// own lock (row reads from tiles in memory share it, everything else holds
+// it alone) and drives the image's undo and redo levels, which live in the
+// tiles. A store-level step (save, undo, redo, drop) applies
 // to every tile, so all tiles always hold the same number of levels and tile 0
 // answers for all of them.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/plat/plat.h"
+#include "core/vms/vms_store_lock.h"
 #include "core/vms/vms_tile.h"
 
 class c_VmsCache;
@@ -32,12 +34,16 @@ class c_VmsStore {
   void Clear();
 
   // Move count pixels of row y from pixel x; 1, or 0 for a store without
-  // tiles or when a tile could not be loaded or written.
+  // tiles or when a tile could not be loaded or written. A read whose tiles
+  // are all in memory shares the lock with the reads of other threads.
   int ReadRow(void* buffer, int y, int x, int count);
   int WriteRow(const void* buffer, int y, int x, int count);
   // Copies this store's content into the destination, rebuilding it when its
-  // shape differs; 0 when the rebuild or a tile copy fails.
+  // shape differs; 0 when the rebuild or a tile copy fails. Both stores are
+  // locked for the copy, in an order that does not depend on the direction.
   int CopyTo(c_VmsStore* destination);
+  // The same depth and size as the other store, with tiles.
+  bool HasShapeOf(const c_VmsStore& other) const;
 
   // Records one undo level whenever saving is on, also when nothing changed
   // (the unchanged tiles share their blocks, so this costs no I/O): 0 when a
@@ -48,10 +54,16 @@ class c_VmsStore {
   int Redo();
   int CanStep(int kind);  // kind 0 undo, 1 redo
   int SetUndoDepth(int depth);
+  // Writes every dirty resident tile to the swap file (the tiles stay
+  // resident); 0 when a write failed.
+  int Flush();
   void ClearRedo();
   void EnableSave() { m_saveEnabled.store(true); }
   void DisableSave() { m_saveEnabled.store(false); }
   bool SaveEnabled() const { return m_saveEnabled.load(); }
+  // The 2 by 2 block at (x, y), right and bottom neighbours clamped: four
+  // cells (32 bits) or four bytes (8 bits). 0 outside the store or when a
+  // tile could not be read; the cells it could not read are 0.
   int GetQuad(void* out, int x, int y);
 
   // Operations that the program itself does not use.
@@ -62,7 +74,7 @@ class c_VmsStore {
   void ClearLevels();
   int AtDepth();
 
-  PlatLock& Lock() { return m_lock; }
+  c_VmsStoreLock& Lock() { return m_lock; }
   int CellBits() const { return m_cellBits; }
   int TilesAcross() const { return m_tilesX; }
   int TilesDown() const { return m_tilesY; }
@@ -75,9 +87,17 @@ class c_VmsStore {
   c_VmsTile* Tile(int tx, int ty) { return m_tiles[static_cast<size_t>(ty) * m_tilesX + tx]; }
   size_t TileCount() const { return m_tiles.size(); }
   c_VmsTile* TileAt(size_t k) { return m_tiles[k]; }
+  // The tiles' record of a row sweep, under the exclusive lock: whether the
+  // tile is the right neighbour of the tile loaded last, and which was.
+  bool SweepsTo(const c_VmsTile* tile) const;
+  void Loaded(const c_VmsTile* tile);
 
  private:
   int Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill);
+  // The pieces of a row span, one tile call each; move returns the tile
+  // call's result. 0 when the span lies outside the store.
+  template <typename Move>
+  int ForPieces(void* buffer, int y, int x, int count, Move move);
   int MoveRow(void* buffer, int y, int x, int count, bool write);
   int FlushAll();
   int StepAll(bool undo);
@@ -85,7 +105,7 @@ class c_VmsStore {
 
   std::atomic<bool> m_saveEnabled{false};
   int m_undoDepth = 50;
-  PlatLock m_lock;
+  c_VmsStoreLock m_lock;
   uint32_t m_fill = 0;
   int m_cellBits = 0;
   int m_tilesX = 0, m_tilesY = 0;
@@ -96,4 +116,5 @@ class c_VmsStore {
   int m_widthCells = 0;
   int m_height = 0;
   int m_widthPixels = 0;
+  int m_lastLoadX = -1, m_lastLoadY = -1;  // grid position of the tile loaded last
 };

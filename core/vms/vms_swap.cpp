@@ -72,7 +72,8 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
   if (newEnd >= m_fileSize) {
     const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
     if (!Grow(steps * m_growthStep) || m_fileSize < newEnd) {
-      m_transferFailed = true;
+      m_writeFailing = true;
+      m_worstStatus = std::max(m_worstStatus, 2);
       return 0;
     }
   }
@@ -89,26 +90,101 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
 
 bool c_VmsSwap::Fails(bool write, uint32_t block) { return m_faultHook && m_faultHook(write, block); }
 
-uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) {
-  PlatLockHold hold(m_lock);
-  if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
-  const uint32_t want = m_requested[block - 1];
-  uint32_t got = 0;
-  if (!Fails(false, block)) got = PlatFileReadAt(m_file, m_offsets[block - 1], buffer, want);
-  if (got != want) m_transferFailed = true;
-  return got;
+void c_VmsSwap::Record(bool write, bool failed) {
+  ++m_transfers;
+  (write ? m_writeFailing : m_readFailing) = failed;
+  if (failed) m_worstStatus = std::max(m_worstStatus, 2);
 }
 
-uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) {
+uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write) {
+  uint64_t offset = 0;
+  uint32_t want = 0;
+  {
+    PlatLockHold hold(m_lock);
+    if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
+    if (Fails(write, block)) {
+      Record(write, true);
+      return 0;
+    }
+    offset = m_offsets[block - 1];
+    want = m_requested[block - 1];
+  }
+  // Positional transfers need no shared file position, so they run outside
+  // the lock, several at once. The block itself cannot change meanwhile: it
+  // belongs to a tile whose store the caller holds.
+  const uint32_t moved = write ? PlatFileWriteAt(m_file, offset, buffer, want) : PlatFileReadAt(m_file, offset, buffer, want);
   PlatLockHold hold(m_lock);
-  if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
-  const uint32_t want = m_requested[block - 1];
-  uint32_t put = 0;
-  if (!Fails(true, block)) put = PlatFileWriteAt(m_file, m_offsets[block - 1], buffer, want);
-  // A write that succeeds again means the disk takes data again; the free
-  // space decides the status from then on.
-  m_transferFailed = put != want;
-  return put;
+  // A transfer that succeeds again means the failure has passed for its
+  // kind: a write says nothing about whether the other blocks can be read.
+  Record(write, moved != want);
+  return moved;
+}
+
+uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) { return Transfer(block, buffer, false); }
+
+uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) { return Transfer(block, const_cast<void*>(buffer), true); }
+
+bool c_VmsSwap::Follows(uint32_t a, uint32_t b) {
+  PlatLockHold hold(m_lock);
+  if (a == 0 || b == 0 || a > m_offsets.size() || b > m_offsets.size()) return false;
+  return m_offsets[b - 1] == m_offsets[a - 1] + m_capacity[a - 1];
+}
+
+bool c_VmsSwap::RunRange(const uint32_t* blocks, int count, bool write, uint64_t* first, uint64_t* bytes) {
+  if (count < 1 || count > kRunBlocks || m_file == kPlatNoFile) return false;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t b = blocks[i];
+    if (b == 0 || b > m_offsets.size() || m_onFreeList[b - 1]) return false;
+    if (i > 0 && m_offsets[b - 1] != m_offsets[blocks[i - 1] - 1] + m_capacity[blocks[i - 1] - 1]) return false;
+    if (Fails(write, b)) {
+      Record(write, true);
+      return false;
+    }
+  }
+  const uint32_t last = blocks[count - 1] - 1;
+  *first = m_offsets[blocks[0] - 1];
+  *bytes = m_offsets[last] + m_requested[last] - *first;
+  return true;
+}
+
+int c_VmsSwap::ReadRun(const uint32_t* blocks, int count, uint8_t* const* buffers) {
+  PlatLockHold staging(m_stagingLock);
+  uint64_t first = 0, bytes = 0;
+  {
+    PlatLockHold hold(m_lock);
+    if (!RunRange(blocks, count, false, &first, &bytes)) return 0;
+  }
+  if (m_staging.size() < bytes) m_staging.resize(static_cast<size_t>(bytes));
+  const uint32_t got = PlatFileReadAt(m_file, first, m_staging.data(), static_cast<uint32_t>(bytes));
+  {
+    PlatLockHold hold(m_lock);
+    Record(false, got != bytes);
+    if (got != bytes) return 0;
+    for (int i = 0; i < count; ++i)
+      std::memcpy(buffers[i], m_staging.data() + (m_offsets[blocks[i] - 1] - first), m_requested[blocks[i] - 1]);
+  }
+  return 1;
+}
+
+int c_VmsSwap::WriteRun(const uint32_t* blocks, int count, const uint8_t* const* buffers) {
+  PlatLockHold staging(m_stagingLock);
+  uint64_t first = 0, bytes = 0;
+  {
+    PlatLockHold hold(m_lock);
+    if (!RunRange(blocks, count, true, &first, &bytes)) return 0;
+    if (m_staging.size() < bytes) m_staging.resize(static_cast<size_t>(bytes));
+    // The room between a block's content and the next block carries nothing.
+    for (int i = 0; i < count; ++i) {
+      const uint64_t at = m_offsets[blocks[i] - 1] - first;
+      const uint32_t size = m_requested[blocks[i] - 1];
+      std::memcpy(m_staging.data() + at, buffers[i], size);
+      if (i + 1 < count) std::memset(m_staging.data() + at + size, 0, m_capacity[blocks[i] - 1] - size);
+    }
+  }
+  const uint32_t put = PlatFileWriteAt(m_file, first, m_staging.data(), static_cast<uint32_t>(bytes));
+  PlatLockHold hold(m_lock);
+  Record(true, put != bytes);
+  return put == bytes ? 1 : 0;
 }
 
 void c_VmsSwap::FreeBlock(uint32_t block) {
@@ -138,6 +214,21 @@ uint64_t c_VmsSwap::GetFreeSpace() {
 
 int c_VmsSwap::GetDiskStatus() {
   PlatLockHold hold(m_lock);
+  return CurrentStatus();
+}
+
+int c_VmsSwap::ReportedStatus() {
+  PlatLockHold hold(m_lock);
+  m_worstStatus = std::max(m_worstStatus, CurrentStatus());
+  return m_worstStatus;
+}
+
+void c_VmsSwap::StatusShown() {
+  PlatLockHold hold(m_lock);
+  m_worstStatus = 0;
+}
+
+int c_VmsSwap::CurrentStatus() {
   if (m_file == kPlatNoFile) return 2;  // no swap file: no tiled image can live
   if (!m_isNt && (PlatFileGetLength(m_file) & 0xFFFFFFFFu) > kOldSystemFileLimit) return 3;
   uint64_t free = GetFreeSpace();
@@ -150,7 +241,7 @@ int c_VmsSwap::GetDiskStatus() {
   }
   const uint64_t units = free / kStatusUnit;
   int status = units <= 10 ? 2 : units <= 100 ? 1 : 0;
-  if (m_transferFailed) status = std::max(status, 2);
+  if (m_writeFailing || m_readFailing) status = std::max(status, 2);
   return status;
 }
 
@@ -160,6 +251,11 @@ std::vector<uint32_t> c_VmsSwap::LiveBlocks() {
   for (uint32_t g = 0; g < m_offsets.size(); ++g)
     if (!m_onFreeList[g]) live.push_back(g + 1);
   return live;
+}
+
+uint32_t c_VmsSwap::TransferCount() {
+  PlatLockHold hold(m_lock);
+  return m_transfers;
 }
 
 uint32_t c_VmsSwap::BlockCount() {

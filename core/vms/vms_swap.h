@@ -36,15 +36,38 @@ class c_VmsSwap {
   // hold one more.
   uint32_t Alloc(uint32_t size, uint64_t* offset = nullptr);
   // Move the block's requested size; the number of bytes moved. A transfer
-  // that falls short raises the disk status to at least 2.
+  // that falls short raises the disk status to at least 2: a failed write
+  // until a later write succeeds, a failed read until a later read does.
+  // Transfers name their file offset, so those of several threads run at
+  // once; the caller holds the store of the tile the block belongs to.
   uint32_t Read(uint32_t block, void* buffer);
   uint32_t Write(uint32_t block, const void* buffer);
   void FreeBlock(uint32_t block);
+
+  // Runs of blocks that lie one after another in the file move in one
+  // transfer through a staging buffer of the swap file: tiles of a row
+  // sweep are read ahead and dirty neighbours written behind this way.
+  static constexpr int kRunBlocks = 8;
+  // Whether block b begins where block a's room in the file ends.
+  bool Follows(uint32_t a, uint32_t b);
+  // Moves count (at most kRunBlocks) blocks, each of which follows the one
+  // before; buffers[i] holds block i's content. 1 when every block moved
+  // whole; 0 moves nothing for a write that fails (and reads nothing usable).
+  int ReadRun(const uint32_t* blocks, int count, uint8_t* const* buffers);
+  int WriteRun(const uint32_t* blocks, int count, const uint8_t* const* buffers);
   int Grow(uint64_t length);
   uint64_t GetFreeSpace();
-  // 0 plenty of space, 1 short, 2 very short (or a transfer failed), 3 the
-  // file reached the size limit of an old system.
+  // 0 plenty of space, 1 short, 2 very short (or transfers are failing), 3
+  // the file reached the size limit of an old system. This is the state of
+  // the moment, which decides whether new images can be made.
   int GetDiskStatus();
+  // The highest status since the user was last told: the status of the
+  // moment, or a worse one that has passed meanwhile (a failed transfer stays
+  // here even when the next one succeeds).
+  int ReportedStatus();
+  // The user has been told of the reported status; from now on only what
+  // happens afterwards is reported.
+  void StatusShown();
 
   const char* RootPath() const { return m_rootPath; }
   const char* FileName() const { return m_fileName; }
@@ -56,12 +79,21 @@ class c_VmsSwap {
   // Blocks handed out and not given back, in ascending order.
   std::vector<uint32_t> LiveBlocks();
   uint32_t BlockCount();
+  // File transfers made so far (one per block, or one per run).
+  uint32_t TransferCount();
   // Lets a test make chosen transfers fail: the hook sees (write?, block) and
   // returns true to fail that transfer.
   void SetFaultHook(std::function<bool(bool, uint32_t)> hook);
 
  private:
   bool Fails(bool write, uint32_t block);
+  // The outcome of a transfer, under the lock.
+  void Record(bool write, bool failed);
+  uint32_t Transfer(uint32_t block, void* buffer, bool write);
+  // Under the lock: the file range a run covers, false unless every block is
+  // handed out and follows the one before.
+  bool RunRange(const uint32_t* blocks, int count, bool write, uint64_t* first, uint64_t* bytes);
+  int CurrentStatus();  // under the lock
 
   char m_rootPath[kPlatMaxPath] = {};
   uint32_t m_growthStep = 0;
@@ -76,9 +108,14 @@ class c_VmsSwap {
   std::vector<uint32_t> m_capacity;     // room in the file
   std::vector<uint8_t> m_onFreeList;    // per block: 1 while given back
   std::deque<uint32_t> m_freeList;      // block indexes in the order given back
-  bool m_transferFailed = false;        // a read or write fell short
+  bool m_writeFailing = false;          // the last write fell short
+  bool m_readFailing = false;           // the last read fell short
+  int m_worstStatus = 0;                // highest status since StatusShown
   bool m_isNt = true;
   std::function<uint64_t()> m_freeSpaceProbe;
   std::function<bool(bool, uint32_t)> m_faultHook;
   PlatLock m_lock;
+  PlatLock m_stagingLock;   // one run at a time through the staging buffer
+  std::vector<uint8_t> m_staging;
+  uint32_t m_transfers = 0;
 };

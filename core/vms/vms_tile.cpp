@@ -5,6 +5,7 @@
 
 #include "core/plat/plat.h"
 #include "core/vms/vms_cache.h"
+#include "core/vms/vms_store.h"
 #include "core/vms/vms_swap.h"
 
 namespace {
@@ -128,6 +129,12 @@ int c_VmsTile::LoadForWrite() {
 
 int c_VmsTile::LoadForRead() {
   if (m_resident) return m_buffer ? 1 : 0;
+  // A sweep along the row reads the following tiles with this one.
+  if (m_owner && m_cache->RunLimit() > 1 && m_owner->SweepsTo(this)) return LoadRun();
+  return LoadAlone();
+}
+
+int c_VmsTile::LoadAlone() {
   uint8_t* buffer = m_cache->VmsCacheAcquire(this);
   if (!buffer) return 0;
   m_buffer = buffer;
@@ -136,6 +143,46 @@ int c_VmsTile::LoadForRead() {
     DropBuffer();
     return 0;
   }
+  if (m_owner) m_owner->Loaded(this);
+  return 1;
+}
+
+c_VmsTile* c_VmsTile::RightNeighbour() const {
+  if (!m_owner) return nullptr;
+  const int tx = m_originX / kCells + 1, ty = m_originY / kCells;
+  return tx < m_owner->TilesAcross() ? m_owner->Tile(tx, ty) : nullptr;
+}
+
+int c_VmsTile::LoadRun() {
+  c_VmsTile* run[c_VmsSwap::kRunBlocks];
+  uint32_t blocks[c_VmsSwap::kRunBlocks];
+  uint8_t* buffers[c_VmsSwap::kRunBlocks];
+  int n = 0;
+  // The tiles of the run keep their slots until all have their content.
+  const int most = std::min(c_VmsSwap::kRunBlocks, m_cache->RunLimit());
+  for (c_VmsTile* t = this; t && n < most; t = t->RightNeighbour()) {
+    if (t != this && (t->m_resident || !t->m_hasData || !m_swap->Follows(blocks[n - 1], t->m_block))) break;
+    t->m_pinned.store(true);
+    uint8_t* buffer = m_cache->VmsCacheAcquire(t);
+    if (!buffer) {
+      t->m_pinned.store(false);
+      break;
+    }
+    t->m_buffer = buffer;
+    t->m_resident = true;
+    run[n] = t;
+    blocks[n] = t->m_block;
+    buffers[n] = buffer;
+    ++n;
+  }
+  const bool loaded = n > 0 && m_swap->ReadRun(blocks, n, buffers);
+  for (int i = 0; i < n; ++i) {
+    run[i]->m_pinned.store(false);
+    if (!loaded) run[i]->DropBuffer();
+  }
+  // A run that could not be read leaves this tile to load alone.
+  if (!loaded) return LoadAlone();
+  m_owner->Loaded(run[n - 1]);
   return 1;
 }
 
@@ -171,6 +218,17 @@ int c_VmsTile::ReadBytes(void* destination, int row, int byte, int length) {
   return 1;
 }
 
+int c_VmsTile::ReadBytesInMemory(void* destination, int row, int byte, int length) const {
+  if (row < 0 || row >= kCells || byte < 0 || length < 0 || byte + length > kRowBytes) return 0;
+  if (!m_hasData) {
+    FillBytes(static_cast<uint8_t*>(destination), m_fill, byte, length);
+    return 1;
+  }
+  if (!m_resident || !m_buffer) return -1;
+  std::memcpy(destination, m_buffer + row * kRowBytes + byte, static_cast<size_t>(length));
+  return 1;
+}
+
 int c_VmsTile::WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows) {
   if (rows < 0 || row < 0 || row + rows > kCells) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(source);
@@ -195,27 +253,57 @@ int c_VmsTile::Flush() {
   return 1;
 }
 
+int c_VmsTile::FlushRun() {
+  if (!EnsureWritableBlock()) return 0;
+  c_VmsTile* run[c_VmsSwap::kRunBlocks];
+  uint32_t blocks[c_VmsSwap::kRunBlocks];
+  const uint8_t* buffers[c_VmsSwap::kRunBlocks];
+  int n = 0;
+  run[n] = this, blocks[n] = m_block, buffers[n] = m_buffer, ++n;
+  for (c_VmsTile* t = RightNeighbour(); t && n < c_VmsSwap::kRunBlocks; t = t->RightNeighbour()) {
+    if (!t->m_resident || !t->m_dirty || !t->m_buffer || t->m_pinned.load() || !t->EnsureWritableBlock() ||
+        !m_swap->Follows(blocks[n - 1], t->m_block))
+      break;
+    run[n] = t, blocks[n] = t->m_block, buffers[n] = t->m_buffer, ++n;
+  }
+  if (n > 1 && m_swap->WriteRun(blocks, n, buffers)) {
+    for (int i = 0; i < n; ++i) run[i]->m_dirty = false;
+    return 1;
+  }
+  // Alone, as any write: the neighbours stay dirty.
+  if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
+  m_dirty = false;
+  return 1;
+}
+
 int c_VmsTile::PageOut() {
   if (!m_resident) return 1;
-  if (!Flush()) return 0;
+  if (m_dirty && m_buffer && !FlushRun()) return 0;
   m_buffer = nullptr;
   m_resident = false;
   return 1;
 }
 
+int c_VmsTile::PushLevel(std::vector<Level>& levels) {
+  // The level names the current block, so the buffer must be in it first.
+  if (!Flush()) return 0;
+  levels.push_back(Level{m_fill, m_hasData ? m_block : 0});
+  return 1;
+}
+
+int c_VmsTile::PushUndo() { return PushLevel(m_undo); }
+
+int c_VmsTile::PushRedo() { return PushLevel(m_redo); }
+
 int c_VmsTile::Save() {
-  if (!Flush()) return -1;
   const int wasModified = m_modified ? 1 : 0;
-  m_undo.push_back(Level{m_fill, m_hasData ? m_block : 0});
+  if (!PushUndo()) return -1;
   m_modified = false;
   return wasModified;
 }
 
-int c_VmsTile::Step(std::vector<Level>& from, std::vector<Level>& to) {
-  if (from.empty()) return -1;
-  if (!Flush()) return -2;
+int c_VmsTile::Restore(std::vector<Level>& from) {
   const uint32_t current = m_hasData ? m_block : 0;
-  to.push_back(Level{m_fill, current});
   const Level target = from.back();
   from.pop_back();
   m_fill = target.fill;
@@ -233,9 +321,17 @@ int c_VmsTile::Step(std::vector<Level>& from, std::vector<Level>& to) {
   return 0;
 }
 
-int c_VmsTile::Undo() { return Step(m_undo, m_redo); }
+int c_VmsTile::Undo() {
+  if (m_undo.empty()) return -1;
+  if (!PushRedo()) return -2;
+  return Restore(m_undo);
+}
 
-int c_VmsTile::Redo() { return Step(m_redo, m_undo); }
+int c_VmsTile::Redo() {
+  if (m_redo.empty()) return -1;
+  if (!PushUndo()) return -2;
+  return Restore(m_redo);
+}
 
 int c_VmsTile::HasNoLevels(int kind) const { return (kind == 0 ? m_undo : m_redo).empty() ? 1 : 0; }
 

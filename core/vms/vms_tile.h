@@ -9,10 +9,12 @@
 // given back to the swap file as soon as neither the current content nor any
 // level names it.
 //
-// Every operation runs under the owner store's lock, which is also what keeps
-// the page cache from paging the tile out while it is in use.
+// Every operation runs under the owner store's lock (ReadBytesInMemory under
+// the shared lock), which is also what keeps the page cache from paging the
+// tile out while it is in use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +43,10 @@ class c_VmsTile {
   int WriteBytes(const void* source, int row, int byte, int length);
   int ReadCells(void* destination, int row, int cell, int count);
   int ReadBytes(void* destination, int row, int byte, int length);
+  // The same without loading anything: -1 when the tile's content is in the
+  // swap file only. Changes nothing, so readers sharing the store lock may
+  // call it at once.
+  int ReadBytesInMemory(void* destination, int row, int byte, int length) const;
   // A rectangle of cells (or bytes) with the caller's row pitch.
   int WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows);
   int ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows);
@@ -50,14 +56,26 @@ class c_VmsTile {
   int Flush();
   // Called by the page cache, under the owner store's lock, when it takes the
   // slot: 1 when the tile is no longer resident, 0 when its dirty content
-  // could not be written (it stays resident and dirty).
+  // could not be written (it stays resident and dirty). The dirty tiles to
+  // its right whose blocks follow its own in the file are written with it
+  // in one transfer and stay resident, clean.
   int PageOut();
+  // Kept from being paged out while it is being loaded.
+  bool IsPinned() const { return m_pinned.load(); }
 
   // Level operations. The store flushes every tile before it records or
   // steps levels, so these never need the swap file to write.
+  // Save records the current content as an undo level and returns whether
+  // the tile had changed since the level before (-1 when its buffer could
+  // not be written). Undo and Redo step one level: -1 without one, -2 when
+  // the current content could not be written, else 0.
   int Save();
   int Undo();
   int Redo();
+  // The current content as a new undo or redo level, its buffer written to
+  // a block first; 0 when that write fails (nothing is pushed).
+  int PushUndo();
+  int PushRedo();
   int HasNoLevels(int kind) const;  // kind 0 undo, 1 redo
   void ClearRedo();
   void ClearUndo();
@@ -88,13 +106,25 @@ class c_VmsTile {
   };
 
   bool LevelsName(uint32_t block) const;
+  // The tile to the right in the owner's grid, or null.
+  c_VmsTile* RightNeighbour() const;
+  // Writes this dirty tile together with the dirty tiles to its right whose
+  // blocks follow one another; 0 when this tile's content was not written.
+  int FlushRun();
+  // Loads the paged-out tiles to the right whose blocks follow this one's
+  // together with it; 0 when this tile could not be loaded.
+  int LoadRun();
+  // Loads this tile's block into a slot of its own.
+  int LoadAlone();
   // Makes the current block one that may be overwritten; 0 when no block
   // could be allocated.
   int EnsureWritableBlock();
   void ReleaseIfUnnamed(uint32_t block);
   void DropBuffer();      // gives the slot back without writing
   void BecomeFillOnly();  // current content is the fill value
-  int Step(std::vector<Level>& from, std::vector<Level>& to);
+  int PushLevel(std::vector<Level>& levels);
+  // Makes the newest of the levels the current content and removes it.
+  int Restore(std::vector<Level>& from);
   void DropLevels(std::vector<Level>& levels);  // gives back what only they named
 
   c_VmsStore* m_owner = nullptr;
@@ -111,6 +141,7 @@ class c_VmsTile {
   int m_bytesPerCell = 4;
   bool m_modified = true;
   int m_slot = -1;  // page-cache slot while resident
+  std::atomic<bool> m_pinned{false};  // read by the page cache under its own lock
   std::vector<Level> m_undo;  // oldest first
   std::vector<Level> m_redo;  // oldest first
 };

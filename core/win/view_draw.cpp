@@ -1,8 +1,14 @@
 #include "core/win/view_draw.h"
 
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/dib/bmp_format.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/view_coords.h"
-#include "core/doc/view_render.h"
+#include "core/doc/view_tile_render.h"
 #include "core/doc/view_tiles.h"
 #include "core/doc/view_zoom.h"
 #include "core/model/canv_data.h"
@@ -46,37 +52,68 @@ void DrawGrid(CanvData* canvas, HDC dc, int ix0, int iy0, int ix1, int iy1, int 
   }
 }
 
-}  // namespace
+// Records for the tiles' pictures, kept from one redraw to the next (as
+// many as a large screen's redraw has tiles): a kept record whose block
+// holds a tile's pixels takes the tile's size, instead of new memory for
+// every tile. User-interface thread only.
+class TileBitmaps {
+ public:
+  DibRec* Take(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    const uint64_t bytes = 4 * static_cast<uint64_t>(width) * height;
+    for (size_t k = 0; k < m_free.size(); ++k)
+      if (m_free[k].bytes >= bytes) {
+        const Kept kept = m_free[k];
+        m_free.erase(m_free.begin() + static_cast<ptrdiff_t>(k));
+        Reshape(kept.rec, width, height);
+        m_bytes[kept.rec] = kept.bytes;
+        return kept.rec;
+      }
+    DibRec* rec = g_DibRec.Create(width, height, 32);
+    if (rec) m_bytes[rec] = bytes;
+    return rec;
+  }
+  void Give(DibRec* rec) {
+    if (!rec) return;
+    m_free.push_back(Kept{rec, m_bytes[rec]});
+    m_bytes.erase(rec);
+    if (m_free.size() > kKept) {
+      g_DibRec.Free(&m_free.front().rec);
+      m_free.erase(m_free.begin());
+    }
+  }
 
-namespace {
+ private:
+  struct Kept {
+    DibRec* rec;
+    uint64_t bytes;  // room for pixels in its block
+  };
+  // A 32-bit record of another size over the same block: the fields and the
+  // header's sizes; the rows are written whole by the renderer.
+  static void Reshape(DibRec* rec, int width, int height) {
+    rec->width = width;
+    rec->height = height;
+    rec->stride = 4 * width;
+    BmpInfoHeader header;
+    std::memcpy(&header, rec->block, sizeof(header));
+    header.biWidth = width;
+    header.biHeight = height;
+    std::memcpy(rec->block, &header, sizeof(header));
+  }
+  static constexpr size_t kKept = 256;
+  std::vector<Kept> m_free;
+  std::map<DibRec*, uint64_t> m_bytes;  // the room of the records handed out
+};
 
-// Dithers a finished tile where it lands, so that the pattern runs on
-// across tiles without a seam, and draws it.
-void DrawAt(HDC dc, DibRec* bitmap, int x, int y) {
-  DitherDib16(bitmap, x, y);
-  g_DibRec.Draw(dc, bitmap, x, y);
+TileBitmaps& Bitmaps() {
+  static TileBitmaps* bitmaps = new TileBitmaps();
+  return *bitmaps;
 }
 
-// The view pixels of the image rectangle at a zoom other than 100 per cent:
-// whole image pixels, so they may start a little before the tile when an
-// image pixel straddles its edge. Null when the bitmap cannot be made.
-DibRec* Zoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, int* vx0, int* vy0) {
-  *vx0 = CanvImageToViewX(canvas, ix0);
-  *vy0 = CanvImageToViewY(canvas, iy0);
-  const int vx1 = CanvImageToViewX(canvas, ix1 + 1) - 1, vy1 = CanvImageToViewY(canvas, iy1 + 1) - 1;
-  DibRec* zoomed = DibRecForRect(*vx0, *vy0, vx1, vy1, 32);
-  if (!zoomed) return nullptr;
-  int done;
-  if (canvas->zoom < 100.0) {
-    // Most image rows are not shown: render only those that are.
-    done = CanvRenderZoomed(canvas, ix0, iy0, ix1, iy1, zoomed, *vx0, *vy0, 1, 0);
-  } else {
-    DibRec* source = CanvRender(canvas, ix0, iy0, ix1, iy1, 1, 0);
-    done = CanvZoomDib(canvas, source, ix0, iy0, zoomed, *vx0, *vy0);
-    g_DibRec.Free(&source);
-  }
-  if (!done) g_DibRec.Free(&zoomed);
-  return zoomed;
+void DrawTile(CanvData* canvas, HDC dc, const ViewTile& t, DibRec* bitmap, int ox, int oy) {
+  const TilePlace place = CanvViewTilePlace(canvas, t);
+  g_DibRec.Draw(dc, bitmap, place.x + ox, place.y + oy);
+  if (canvas->grid[kGridShown]) DrawGrid(canvas, dc, t.ix0, t.iy0, t.ix1, t.iy1, ox, oy);
 }
 
 }  // namespace
@@ -85,19 +122,15 @@ void CanvRedrawTile(CanvData* canvas, HDC dc, int viewX, int viewY, int ix0, int
                     int columnOffset, int rowOffset) {
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
-  if (canvas->zoom == 100.0) {
-    DibRec* source = CanvRender(canvas, ix0, iy0, ix1, iy1, 1, 0);
-    if (!source) return;
-    DrawAt(target.get(), source, viewX + columnOffset, viewY + rowOffset);
-    g_DibRec.Free(&source);
-  } else {
-    int vx0, vy0;
-    DibRec* zoomed = Zoomed(canvas, ix0, iy0, ix1, iy1, &vx0, &vy0);
-    if (!zoomed) return;
-    DrawAt(target.get(), zoomed, vx0 + columnOffset, vy0 + rowOffset);
-    g_DibRec.Free(&zoomed);
+  const ViewTile tile = {viewX, viewY, ix0, iy0, ix1, iy1};
+  const TilePlace place = CanvViewTilePlace(canvas, tile);
+  DibRec* bitmap = Bitmaps().Take(place.width, place.height);
+  if (bitmap && CanvRenderViewTileInto(canvas, tile, bitmap)) {
+    // Dithered where it lands, so that the pattern runs on across tiles.
+    DitherDib16(bitmap, place.x + columnOffset, place.y + rowOffset);
+    DrawTile(canvas, target.get(), tile, bitmap, columnOffset, rowOffset);
   }
-  if (canvas->grid[kGridShown]) DrawGrid(canvas, target.get(), ix0, iy0, ix1, iy1, columnOffset, rowOffset);
+  Bitmaps().Give(bitmap);
 }
 
 void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1) {
@@ -105,5 +138,22 @@ void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1
   if (tiles.empty()) return;
   DisplayDc target(canvas, dc);
   if (!target.get()) return;
-  for (const ViewTile& t : tiles) CanvRedrawTile(canvas, target.get(), t.viewX, t.viewY, t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
+  const int count = static_cast<int>(tiles.size());
+  if (!CanvViewTilesShared(canvas, tiles.data(), count)) {
+    for (const ViewTile& t : tiles) CanvRedrawTile(canvas, target.get(), t.viewX, t.viewY, t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
+    return;
+  }
+  // The tiles are rendered on the workers together and drawn here in turn,
+  // as the device context belongs to this thread.
+  std::vector<DibRec*> bitmaps(tiles.size());
+  std::unique_ptr<bool[]> done(new bool[tiles.size()]);
+  for (int k = 0; k < count; ++k) {
+    const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
+    bitmaps[k] = Bitmaps().Take(place.width, place.height);
+  }
+  CanvRenderViewTiles(canvas, tiles.data(), count, bitmaps.data(), done.get());
+  for (int k = 0; k < count; ++k) {
+    if (bitmaps[k] && done[k]) DrawTile(canvas, target.get(), tiles[k], bitmaps[k], 0, 0);
+    Bitmaps().Give(bitmaps[k]);
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/dbcs.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
@@ -146,8 +147,9 @@ void SaveSelection(HWND window, CanvData* canvas, const char* path) {
 }
 
 void ExportSelection(HWND window, CanvData* canvas) {
-  char path[MAX_PATH] = "", folder[MAX_PATH] = "";
-  if (FileDlgSave(window, path, folder, CanvPlane(canvas, canvas->curPlane)->bits)) SaveSelection(window, canvas, path);
+  char path[MAX_PATH] = "", title[MAX_PATH] = "";
+  DbcsCopy(path, sizeof(path), LoadStr(IDS_UNTITLED));
+  if (FileDlgSave(window, path, title)) SaveSelection(window, canvas, path);
 }
 
 void SelectionToPartsBox(HWND window, CanvData* canvas) {

@@ -100,16 +100,15 @@ int NewCanvFromScanner(HWND, HGLOBAL packedBitmap) {
   const SIZE_T size = GlobalSize(packedBitmap);
   if (const uint8_t* dib = static_cast<const uint8_t*>(GlobalLock(packedBitmap))) {
     // The header must be there and the rows it announces inside the block.
-    if (size >= sizeof(BITMAPINFOHEADER) && PackedDibTotalSize(dib) <= size) {
-      int width = 0, height = 0, bits = 0;
-      PackedDibGetDims(dib, &width, &height, &bits);
+    PackedDibLayout layout;
+    if (PackedDibCheck(dib, size, &layout)) {
       char path[kAppFolderMax + 16];
       wsprintfA(path, "%stwain.tmp", g_AppState.workFolder);
-      if (width > 0 && height > 0 && PackedDibSaveBmp(path, dib)) {
+      if (PackedDibSaveBmp(path, dib, size)) {
         NewCanvReqClear(&g_NewCanvReq);
         g_NewCanvReq.layerCount = 1;
-        g_NewCanvReq.width[0] = width;
-        g_NewCanvReq.height[0] = height;
+        g_NewCanvReq.width[0] = layout.width;
+        g_NewCanvReq.height[0] = layout.height;
         g_NewCanvReq.bits[0] = 24;
         g_NewCanvReq.planes[0] = 1;
         g_NewCanvReq.kind = kNewCanvScanner;

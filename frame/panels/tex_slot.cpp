@@ -77,7 +77,7 @@ void BuildCache(DibRec* texture, DibRec* mask, const char* cachePath) {
   if (mask)
     for (int y = 0; y < texture->height; ++y) TexCompositeRow(DibRecRow(texture, y), DibRecRow(mask, y), texture->width);
   char fresh[kPlatMaxPath];
-  if (NewPath(fresh, sizeof(fresh), cachePath) && PackedDibSaveBmp(fresh, texture->block)) Replace(fresh, cachePath);
+  if (NewPath(fresh, sizeof(fresh), cachePath) && PackedDibSaveBmp(fresh, texture->block, DibRecBlockBytes(texture))) Replace(fresh, cachePath);
 }
 
 void FreePattern(PaintState& paint) {

@@ -39,9 +39,24 @@ void LimitSavedColor(CurColorRec* c) {
   c->hlsH = Clamp(c->hlsH, 0, 359);
 }
 
+// A pen is at least one pixel across its radius, as the pen presets are.
 double LimitRadius(double radius) {
   if (std::isnan(radius)) return 1.0;
-  return radius < 0.0 ? 0.0 : radius > 127.0 ? 127.0 : radius;
+  return radius < 1.0 ? 1.0 : radius > 127.0 ? 127.0 : radius;
+}
+
+// The swatches' colours are painting colours: each channel is held to
+// 0..255, and nothing else of the block is touched.
+void LimitPalette(PaletteData* palette) {
+  for (int k = 0; k < kPaletteSwatches; ++k) {
+    uint8_t* swatch = palette->raw + k * kPaletteSwatchBytes;
+    for (int c = 0; c < 3; ++c) {
+      int32_t channel;
+      std::memcpy(&channel, swatch + 4 * c, 4);
+      channel = Clamp(channel, 0, 255);
+      std::memcpy(swatch + 4 * c, &channel, 4);
+    }
+  }
 }
 
 // The saved pen names a preset by its index and carries radii from which
@@ -70,6 +85,7 @@ int EnvLoad(const char* programFolder) {
     PlatFolderCreate(folder);
     SettingsFileRead(path, &g_PaletteData, sizeof(g_PaletteData), &got);
   }
+  LimitPalette(&g_PaletteData);
 
   EnvData& e = g_EnvData;
   for (int i = 0; i < kToolBarEntryCount; ++i) g_ToolBarShown[i] = e.toolBarHidden[i] == 0 ? 1 : 0;

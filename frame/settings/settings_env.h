@@ -7,8 +7,12 @@
 #include "core/model/env_data.h"
 
 // The colour panel's palette: the exact image of pal.env. Its first 2,688
-// bytes are 56 swatches of 48 bytes; the rest is carried unchanged.
+// bytes are 56 swatches of 48 bytes, each starting with its red, green and
+// blue as 32-bit ints (held to 0..255 when read); the rest is carried
+// unchanged.
 constexpr int kPaletteDataBytes = 18560;
+constexpr int kPaletteSwatches = 56;
+constexpr int kPaletteSwatchBytes = 48;
 struct PaletteData {
   uint8_t raw[kPaletteDataBytes];
 };

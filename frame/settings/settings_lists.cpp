@@ -13,10 +13,13 @@ static_assert(kSizeListMax < kSizeListRoom, "the size lists keep room for their 
 struct SizeList {
   int32_t* widths;
   int32_t* heights;
+  int32_t largest;  // the largest side the program can use
 };
 
-SizeList PenSizes() { return {g_AppState.penSizeWidths, g_AppState.penSizeHeights}; }
-SizeList CanvSizes() { return {g_AppState.canvSizeWidths, g_AppState.canvSizeHeights}; }
+SizeList PenSizes() { return {g_AppState.penSizeWidths, g_AppState.penSizeHeights, kPenSizeSideMax}; }
+SizeList CanvSizes() { return {g_AppState.canvSizeWidths, g_AppState.canvSizeHeights, kCanvSizeSideMax}; }
+
+int32_t Side(int32_t value, int32_t largest) { return value < 1 ? 1 : value > largest ? largest : value; }
 
 void ResetList(SizeList list) {
   for (int i = 0; i < kSizeListRoom; ++i) list.widths[i] = list.heights[i] = -1;
@@ -34,8 +37,10 @@ int LoadList(SizeList list, const char* name) {
   int32_t width = 0, height = 0;
   for (int i = 0; i < kSizeListMax && reader.NextLine(line); ++i) {
     ScanIntPair(line, &width, &height);  // keeps the previous pair when the line holds none
-    list.widths[i] = width;
-    list.heights[i] = height;
+    // A negative width ends the list; every other side is held to what the
+    // program can use.
+    list.widths[i] = width < 0 ? width : Side(width, list.largest);
+    list.heights[i] = Side(height, list.largest);
   }
   return 1;
 }

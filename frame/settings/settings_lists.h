@@ -5,11 +5,16 @@
 #pragma once
 
 constexpr int kSizeListMax = 50;
+// The sides an entry can have: a pen of the pen-size list, a canvas.
+constexpr int kPenSizeSideMax = 100;
+constexpr int kCanvSizeSideMax = 30000;
 
 // Read the list file; every line gives the next entry, up to 50. A line that
 // does not hold two numbers repeats the entry before it (0 by 0 for the
-// first). Without a file the pen-size list is the single entry 1 by 1 and
-// the canvas-size list ten common sizes; both then return 0.
+// first). A negative width ends the list; every other side is held to
+// 1..kPenSizeSideMax or 1..kCanvSizeSideMax. Without a file the pen-size
+// list is the single entry 1 by 1 and the canvas-size list ten common
+// sizes; both then return 0.
 int PenSizeListLoad();
 int CanvSizeListLoad();
 

@@ -112,16 +112,17 @@ TEST_F(BmpFileTest, EveryDepthAndShapeReadsBackItsPixels) {
       for (int x = 0; x < w; ++x) ASSERT_EQ(PixelAt(mgr(), into, x, y) & 0xFFFFFF, colour(x, y)) << x << "," << y;
 
     // As a 32-bit packed bitmap.
-    PackedDib packed = PackedDibLoadBmp(path.c_str());
+    uint64_t packedSize = 0;
+    PackedDib packed = PackedDibLoadBmp(path.c_str(), &packedSize);
     ASSERT_NE(packed, nullptr);
     int pw = 0, ph = 0, pbits = 0;
-    PackedDibGetDims(packed, &pw, &ph, &pbits);
+    PackedDibGetDims(packed, packedSize, &pw, &ph, &pbits);
     EXPECT_EQ(pw, w);
     EXPECT_EQ(ph, h);
     EXPECT_EQ(pbits, 32);
     std::vector<uint32_t> row(w);
     for (int y = 0; y < h; ++y) {
-      PackedDibGetRun32(packed, y, 0, w - 1, row.data());
+      PackedDibGetRun32(packed, packedSize, y, 0, w - 1, row.data());
       for (int x = 0; x < w; ++x) ASSERT_EQ(row[x] & 0xFFFFFF, colour(x, y)) << x << "," << y;
     }
     PackedDibFree(&packed);
@@ -183,25 +184,30 @@ TEST_F(BmpFileTest, SavedFileLayout) {
 }
 
 TEST_F(BmpFileTest, PackedBitmapsRoundTrip) {
-  PackedDib dib32 = PackedDibCreate(6, 3, 32);
+  uint64_t size32 = 0;
+  PackedDib dib32 = PackedDibCreate(6, 3, 32, &size32);
   std::vector<uint32_t> row(6);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 6; ++x) row[x] = Noise(x, y) & 0xFFFFFF;
-    PackedDibPutRun32(dib32, y, 0, 5, row.data());
+    PackedDibPutRun32(dib32, size32, y, 0, 5, row.data());
   }
-  PackedDibSetDpi(dib32, 72, 72);
+  PackedDibSetDpi(dib32, size32, 72, 72);
   const std::string path = folder.File("packed.bmp");
-  ASSERT_EQ(PackedDibSaveBmp(path.c_str(), dib32), 1);
-  EXPECT_EQ(ReadBytes(path).size(), 14 + PackedDibTotalSize(dib32));
-  PackedDib back = PackedDibLoadBmp(path.c_str());
+  ASSERT_EQ(PackedDibSaveBmp(path.c_str(), dib32, size32), 1);
+  EXPECT_EQ(ReadBytes(path).size(), 14 + size32);
+  uint64_t backSize = 0;
+  PackedDib back = PackedDibLoadBmp(path.c_str(), &backSize);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(std::memcmp(back, dib32, static_cast<size_t>(PackedDibTotalSize(dib32))), 0);
+  ASSERT_EQ(backSize, size32);
+  EXPECT_EQ(std::memcmp(back, dib32, static_cast<size_t>(size32)), 0);
   PackedDibFree(&back);
+  EXPECT_EQ(PackedDibSaveBmp(path.c_str(), dib32, size32 - 1), 0) << "a block shorter than its rows";
   PackedDibFree(&dib32);
 
-  PackedDib dib8 = PackedDibCreate(3, 2, 8);
+  uint64_t size8 = 0;
+  PackedDib dib8 = PackedDibCreate(3, 2, 8, &size8);
   dib8[1064] = 200;
-  ASSERT_EQ(PackedDibSaveBmp(path.c_str(), dib8), 1);
+  ASSERT_EQ(PackedDibSaveBmp(path.c_str(), dib8, size8), 1);
   DibRec* rec = g_DibRec.LoadBmp(path.c_str());
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->bitsPerPixel, 8);
@@ -264,6 +270,9 @@ TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
       {"header-size-20", with([](BmpLayout& s) { s.headerSize = 20; })},
       {"header-size-huge", with([](BmpLayout& s) { s.headerSize = 0x7FFFFFF0; s.truncateTo = 2000; })},
       {"core-truncated", with([](BmpLayout& s) { s.headerSize = 12; s.truncateTo = 20; })},
+      {"wider-than-a-picture", with([](BmpLayout& s) { s.width = 30001; s.height = 1; })},
+      {"taller-than-a-picture", with([](BmpLayout& s) { s.width = 1; s.height = 30001; })},
+      {"taller-than-a-picture-top-down", with([](BmpLayout& s) { s.width = 1; s.height = -30001; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,6 +297,30 @@ TEST_F(BmpFileTest, MalformedFilesAreRefusedByEveryReader) {
   }
   EXPECT_EQ(dib.LoadBmp(folder.File("missing.bmp").c_str()), nullptr);
   EXPECT_EQ(PackedDibLoadBmp(nullptr), nullptr);
+}
+
+TEST_F(BmpFileTest, HeaderInfoOfShortFilesIsRefused) {
+  struct Case {
+    uint32_t header;  // header size in the file
+    int64_t length;   // bytes the file keeps
+    bool read;
+  } cases[] = {{40, 0, false},  {40, 3, false},  {40, 14, false}, {40, 14 + 39, false},
+               {40, 54, true},  {12, 14 + 11, false}, {12, 14 + 12, true}};
+  for (const Case& c : cases) {
+    BmpLayout layout;
+    layout.width = 7;
+    layout.height = 5;
+    layout.bits = c.header == 12 ? 24 : 8;
+    layout.headerSize = c.header;
+    layout.truncateTo = c.length;
+    const std::string path = Write("info.bmp", BuildBmp(layout, [](int x, int y) { return BmpPattern(8, x, y); }));
+    int w = -1, h = -1, bits = -1;
+    EXPECT_EQ(dib.ReadBmpInfo(path.c_str(), 1, &w, &h, &bits), c.read ? 1 : 0) << c.header << " " << c.length;
+    if (c.read)
+      EXPECT_TRUE(w == 7 && h == 5 && bits == layout.bits) << c.header;
+    else
+      EXPECT_TRUE(w == -1 && h == -1 && bits == -1) << "nothing is written for a short file";
+  }
 }
 
 TEST_F(BmpFileTest, ShortFileIntoAnImageKeepsTheRowsItHolds) {
@@ -316,9 +349,10 @@ TEST_F(BmpFileTest, WriteFailuresLeaveNoFile) {
   c_Vms* image = Make(40, 30, 32, 100);
   const std::string nowhere = folder.File("missing-folder/x.bmp");
   EXPECT_EQ(dib.SaveBmp(image, nowhere.c_str()), 0);
-  PackedDib packed = PackedDibCreate(4, 4, 32);
-  EXPECT_EQ(PackedDibSaveBmp(nowhere.c_str(), packed), 0);
-  EXPECT_EQ(PackedDibSaveBmp(nowhere.c_str(), nullptr), 0);
+  uint64_t packedSize = 0;
+  PackedDib packed = PackedDibCreate(4, 4, 32, &packedSize);
+  EXPECT_EQ(PackedDibSaveBmp(nowhere.c_str(), packed, packedSize), 0);
+  EXPECT_EQ(PackedDibSaveBmp(nowhere.c_str(), nullptr, 0), 0);
 #ifndef _WIN32
   // A file that cannot be written to its end (the size limit stands in for a
   // full disk) is reported and removed.
@@ -330,7 +364,7 @@ TEST_F(BmpFileTest, WriteFailuresLeaveNoFile) {
   limit.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const int saved = dib.SaveBmp(image, path.c_str());
-  const int savedPacked = PackedDibSaveBmp(folder.File("cut2.bmp").c_str(), packed);
+  const int savedPacked = PackedDibSaveBmp(folder.File("cut2.bmp").c_str(), packed, packedSize);
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(savedPacked, 1);  // 14 + 40 + 64 bytes fit

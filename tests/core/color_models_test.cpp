@@ -79,6 +79,14 @@ TEST(ColorModels, AnyHueIsTakenModulo360AndOtherValuesAreClamped) {
       const Triple u = FromHls(h, 100, 200, scaled);
       ASSERT_TRUE(u.a >= 0 && u.a <= 255 && u.b >= 0 && u.b <= 255 && u.c >= 0 && u.c <= 255) << h;
     }
+  // Channels outside 0..255 are the channels at its ends, also for HLS,
+  // whose saturation would otherwise divide by 510 - max - min = 0.
+  struct Rgb {
+    int r, g, b;
+    Triple same;
+  } outside[] = {{300, 210, 210, {255, 210, 210}}, {-5, 40, 900, {0, 40, 255}}, {INT_MIN, INT_MAX, 7, {0, 255, 7}}};
+  for (const Rgb& c : outside)
+    EXPECT_EQ(Hls(c.r, c.g, c.b), Hls(c.same.a, c.same.b, c.same.c)) << c.r << ", " << c.g << ", " << c.b;
 }
 
 TEST(ColorModels, HlsLosesOneStepOnTheIntegerHalves) {

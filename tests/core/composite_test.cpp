@@ -347,3 +347,37 @@ TEST(Blend, WideRowsMatchTheProductsForEveryWeight) {
       g_DibRec.Free(&rec);
     }
 }
+
+// Each mode's colour for every pair of a layer value and a value below, at
+// full weight, where the compositor computes four pixels at a time.
+TEST(Blend, EveryModeForEveryPairOfValues) {
+  DocCanvas doc(256, 256);
+  std::vector<uint8_t> row(4 * 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x)
+      for (int c = 0; c < 3; ++c) row[4 * x + c] = static_cast<uint8_t>(y + 85 * c);  // A, per channel
+    g_Vms.VmsWriteRow(doc.Plane(0, 0).image, y, 0, 255, row.data());
+  }
+  const int layer = doc.AddLayer(0, 0, 256, 256, {0, 0, 0}, 255);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x)
+      for (int c = 0; c < 3; ++c) row[4 * x + c] = static_cast<uint8_t>(x + 51 * c);  // L, per channel
+    g_Vms.VmsWriteRow(doc.Plane(layer, 0).image, y, 0, 255, row.data());
+  }
+  for (int mode : {BlendMultiply, BlendLighter, BlendDarker, BlendHighlight, BlendDifference, BlendOverlay}) {
+    doc.Plane(layer, 0).blendMode = mode;
+    DibRec* rec = CanvComposite(doc.get(), 0, 0, 255, 255, 0, 0);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const std::vector<int> got = Bytes(rec, x, y);
+        for (int c = 0; c < 3; ++c) {
+          const int l = (x + 51 * c) & 255, a = (y + 85 * c) & 255;
+          const int want[] = {0, 0, MulTable[l][a], std::max(l, a), std::min(l, a), 0, 0, std::min(255, l + a),
+                              std::abs(l - a),
+                              a < 128 ? std::min(255, 2 * a * l / 255) : std::max(0, 255 - 2 * (255 - a) * (255 - l) / 255)};
+          ASSERT_EQ(got[c], want[mode]) << "mode " << mode << " layer " << l << " below " << a;
+        }
+      }
+    g_DibRec.Free(&rec);
+  }
+}

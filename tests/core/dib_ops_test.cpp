@@ -252,10 +252,11 @@ TEST_F(OpsTest, RecordsAndPackedBitmapsBecomeImages) {
   EXPECT_EQ(PixelAt(mgr(), greyImage, 3, 0), 66u);
   g_DibRec.Free(&grey);
 
-  PackedDib packed = PackedDibCreate(2, 2, 32);
+  uint64_t size = 0;
+  PackedDib packed = PackedDibCreate(2, 2, 32, &size);
   const uint32_t row[2] = {0x112233, 0x445566};
-  PackedDibPutRun32(packed, 1, 0, 1, row);
-  c_Vms* fromPacked = Keep(dib.ConvertToVms(packed));
+  PackedDibPutRun32(packed, size, 1, 0, 1, row);
+  c_Vms* fromPacked = Keep(dib.ConvertToVms(packed, size));
   EXPECT_EQ(ColoursOf(mgr(), fromPacked), (std::vector<uint32_t>{0, 0, 0x112233u, 0x445566u}));
   PackedDibFree(&packed);
 }

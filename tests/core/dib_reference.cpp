@@ -153,12 +153,12 @@ c_Vms* RefRotateFree8(c_VmsMgr& mgr, c_Dib& dib, c_Vms* image, double degrees) {
   return target;
 }
 
-int RefShrinkAverage(uint8_t* target, const uint8_t* original) {
-  std::vector<uint8_t> copy(original, original + PackedDibTotalSize(original));
+int RefShrinkAverage(uint8_t* target, const uint8_t* original, uint64_t size) {
+  std::vector<uint8_t> copy(original, original + size);
   uint8_t* source = copy.data();
   int S, H, W, R, bits;
-  PackedDibGetDims(source, &S, &H, &bits);
-  PackedDibGetDims(target, &W, &R, &bits);
+  PackedDibGetDims(source, size, &S, &H, &bits);
+  PackedDibGetDims(target, 40, &W, &R, &bits);
   const int ss = S * 4, ts = W * 4;
   if (W < S) {
     for (int y = 0; y < H; ++y) {

@@ -15,4 +15,4 @@ int RefResizeArea8(c_VmsMgr& mgr, c_Vms* target, c_Vms* source);
 c_Vms* RefRotateFree32(c_VmsMgr& mgr, c_Dib& dib, c_Vms* image, double degrees);
 c_Vms* RefRotateFree8(c_VmsMgr& mgr, c_Dib& dib, c_Vms* image, double degrees);
 // In place on a copy of the source block.
-int RefShrinkAverage(uint8_t* target, const uint8_t* source);
+int RefShrinkAverage(uint8_t* target, const uint8_t* source, uint64_t sourceSize);

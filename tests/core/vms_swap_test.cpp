@@ -123,18 +123,39 @@ TEST_F(SwapTest, DiskStatusFollowsFreeUnitsOf256K) {
   EXPECT_EQ(swap->GetDiskStatus(), 0);
 }
 
-TEST_F(SwapTest, FailedTransferRaisesTheStatusUntilAWriteSucceeds) {
+TEST_F(SwapTest, FailedTransfersStayReportedUntilShown) {
   uint64_t freeBytes = uint64_t(1) << 40;
   auto swap = Make(512, &freeBytes);
   std::vector<uint8_t> data(kTileBytes, 7);
   uint32_t b = swap->Alloc(kTileBytes);
-  bool failing = true;
-  swap->SetFaultHook([&](bool write, uint32_t) { return write && failing; });
+  bool failWrite = true, failRead = false;
+  swap->SetFaultHook([&](bool write, uint32_t) { return write ? failWrite : failRead; });
   EXPECT_EQ(swap->Write(b, data.data()), 0u);
   EXPECT_EQ(swap->GetDiskStatus(), 2);
-  failing = false;
+  failWrite = false;
   EXPECT_EQ(swap->Write(b, data.data()), kTileBytes);
+  EXPECT_EQ(swap->GetDiskStatus(), 0) << "the disk takes data again";
+  EXPECT_EQ(swap->ReportedStatus(), 2);
+  swap->StatusShown();
+  EXPECT_EQ(swap->ReportedStatus(), 0);
+
+  // A failed read is not cleared by a write, only by a read that succeeds.
+  failRead = true;
+  EXPECT_EQ(swap->Read(b, data.data()), 0u);
+  EXPECT_EQ(swap->Write(b, data.data()), kTileBytes);
+  EXPECT_EQ(swap->GetDiskStatus(), 2);
+  failRead = false;
+  EXPECT_EQ(swap->Read(b, data.data()), kTileBytes);
   EXPECT_EQ(swap->GetDiskStatus(), 0);
+  EXPECT_EQ(swap->ReportedStatus(), 2);
+
+  // Short space reported once stays reported too.
+  swap->StatusShown();
+  freeBytes = 0;
+  EXPECT_EQ(swap->ReportedStatus(), 2);
+  freeBytes = uint64_t(1) << 40;
+  EXPECT_EQ(swap->GetDiskStatus(), 0);
+  EXPECT_EQ(swap->ReportedStatus(), 2);
 }
 
 TEST_F(SwapTest, EachSwapHasItsOwnFileWhichGoesWithIt) {

@@ -173,12 +173,13 @@ TEST(NewCanvFrom, ScannerImagesTravelThroughTheWorkFileAndTheBlockIsFreed) {
     SIZE_T cut;  // bytes taken off the block's end
     bool taken;
   };
-  const Case cases[] = {{"whole", 5, 3, 0, true}, {"rows missing", 5, 3, 8, false}};
+  const Case cases[] = {{"whole", 5, 3, 0, true}, {"rows missing", 5, 3, 8, false}, {"too wide", 30001, 3, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PackedDib dib = PackedDibCreate(c.width, c.height, 32);
-    const SIZE_T size = static_cast<SIZE_T>(PackedDibTotalSize(dib)) - c.cut;
-    PackedDibPutRgb(dib, 1, 2, 10, 20, 30);
+    uint64_t made = 0;
+    PackedDib dib = PackedDibCreate(c.width, c.height, 32, &made);
+    const SIZE_T size = static_cast<SIZE_T>(made) - c.cut;
+    PackedDibPutRgb(dib, made, 1, 2, 10, 20, 30);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     std::memcpy(GlobalLock(block), dib, size);
     GlobalUnlock(block);

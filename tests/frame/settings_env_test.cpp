@@ -53,6 +53,14 @@ std::string SettledEnv(uint32_t seed) {
   return bytes;
 }
 
+// A palette of noise whose swatch colours lie in 0..255, as the load leaves them.
+std::string SettledPalette(uint32_t seed) {
+  std::string bytes = NoiseBytes(kPaletteDataBytes, seed);
+  for (int k = 0; k < kPaletteSwatches; ++k)
+    for (int c = 0; c < 3; ++c) PutAt(&bytes, k * kPaletteSwatchBytes + 4 * c, int32_t{(k * 37 + c * 91) % 256});
+  return bytes;
+}
+
 // Eight used records of fhist.dat, each path followed by noise.
 std::string HistoryFile(uint32_t seed) {
   std::string bytes = NoiseBytes(kFileHistFileBytes, seed);
@@ -66,7 +74,7 @@ std::string HistoryFile(uint32_t seed) {
 using EnvFile = SettingsTest;
 
 TEST_F(EnvFile, EveryFileOfTheBlockComesBackByteForByte) {
-  const std::string env = SettledEnv(7), palette = NoiseBytes(kPaletteDataBytes, 8), history = HistoryFile(9);
+  const std::string env = SettledEnv(7), palette = SettledPalette(8), history = HistoryFile(9);
   ASSERT_TRUE(PlatFolderCreate(File("palette").c_str()));
   WriteBytes(File("env_.env"), env);
   WriteBytes(PaletteFile(), palette);
@@ -156,8 +164,8 @@ TEST_F(EnvFile, SavedColourAndPenAreHeldToTheirRanges) {
     double wantRx, wantRy;
     int32_t wantPreset;
   } cases[] = {
-      {12.5, 0.0, 99, 12.5, 0.0, 99},  {nan, -nan, 100, 1.0, 1.0, 0}, {inf, -inf, -1, 127.0, 0.0, 0},
-      {-3.0, 500.0, 0, 0.0, 127.0, 0},
+      {12.5, 0.0, 99, 12.5, 1.0, 99},  {nan, -nan, 100, 1.0, 1.0, 0}, {inf, -inf, -1, 127.0, 1.0, 0},
+      {-3.0, 500.0, 0, 1.0, 127.0, 0}, {0.5, 1.0, 1, 1.0, 1.0, 1},
   };
   for (const Case& c : cases) {
     std::string bytes(kEnvBytes, 0);
@@ -209,8 +217,8 @@ TEST_F(EnvFile, DamagedFilesLoadAsDefaultsAndLimits) {
     EXPECT_LE(g_EnvData.newImageHeight, 30000);
     EXPECT_GE(g_AppState.paint.colorModel, 0);
     EXPECT_LE(g_AppState.paint.colorModel, 3);
-    EXPECT_TRUE(g_EnvData.savedPen.radiusX >= 0.0 && g_EnvData.savedPen.radiusX <= 127.0) << seed;
-    EXPECT_TRUE(g_EnvData.savedPen.radiusY >= 0.0 && g_EnvData.savedPen.radiusY <= 127.0) << seed;
+    EXPECT_TRUE(g_EnvData.savedPen.radiusX >= 1.0 && g_EnvData.savedPen.radiusX <= 127.0) << seed;
+    EXPECT_TRUE(g_EnvData.savedPen.radiusY >= 1.0 && g_EnvData.savedPen.radiusY <= 127.0) << seed;
     EXPECT_TRUE(g_EnvData.savedPen.curPreset >= 0 && g_EnvData.savedPen.curPreset < kPenPresetCount);
     EXPECT_TRUE(g_EnvData.savedColor.r >= 0 && g_EnvData.savedColor.r <= 255);
     EXPECT_TRUE(g_EnvData.savedColor.hsvH >= 0 && g_EnvData.savedColor.hsvH <= 359);
@@ -235,7 +243,8 @@ TEST_F(EnvFile, TheFallbackFileIsReadOnlyWhenTheFirstIsMissingAndNeverWritten) {
 
 TEST_F(EnvFile, ThePaletteTakesWhatItsFileHolds) {
   ASSERT_TRUE(PlatFolderCreate(File("palette").c_str()));
-  const std::string hundred = NoiseBytes(100, 5);
+  const std::string settled = SettledPalette(5);
+  const std::string hundred = settled.substr(0, 100);
   WriteBytes(PaletteFile(), hundred);
   EnvLoad(Folder().c_str());
   const std::string loaded(reinterpret_cast<const char*>(g_PaletteData.raw), kPaletteDataBytes);
@@ -243,11 +252,36 @@ TEST_F(EnvFile, ThePaletteTakesWhatItsFileHolds) {
   EXPECT_EQ(EnvWriteFiles(Folder().c_str()), 1);
   EXPECT_EQ(ReadFileBytes(PaletteFile()), loaded);  // always the whole block
 
-  const std::string big = NoiseBytes(kPaletteDataBytes + 4000, 6);
+  const std::string big = SettledPalette(6) + NoiseBytes(4000, 6);
   WriteBytes(PaletteFile(), big);
   EnvLoad(Folder().c_str());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PaletteData.raw), kPaletteDataBytes),
             big.substr(0, kPaletteDataBytes));
+}
+
+TEST_F(EnvFile, PaletteColoursAreHeldToTheirRange) {
+  ASSERT_TRUE(PlatFolderCreate(File("palette").c_str()));
+  std::string bytes = NoiseBytes(kPaletteDataBytes, 11);
+  const int32_t stored[] = {300, -1, 255, INT32_MIN, INT32_MAX, 0};
+  for (int i = 0; i < 6; ++i) PutAt(&bytes, (i / 3) * kPaletteSwatchBytes + 4 * (i % 3), stored[i]);
+  WriteBytes(PaletteFile(), bytes);
+  EnvLoad(Folder().c_str());
+  auto channel = [](int k, int c) {
+    int32_t v;
+    std::memcpy(&v, g_PaletteData.raw + k * kPaletteSwatchBytes + 4 * c, 4);
+    return v;
+  };
+  const int32_t loaded[] = {255, 0, 255, 0, 255, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(channel(i / 3, i % 3), loaded[i]) << i;
+  for (int k = 0; k < kPaletteSwatches; ++k) {
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(channel(k, c) >= 0 && channel(k, c) <= 255) << k;
+    // The rest of each swatch is carried unchanged.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PaletteData.raw) + k * kPaletteSwatchBytes + 12, 36),
+              bytes.substr(k * kPaletteSwatchBytes + 12, 36));
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PaletteData.raw) + kPaletteSwatches * kPaletteSwatchBytes,
+                        kPaletteDataBytes - kPaletteSwatches * kPaletteSwatchBytes),
+            bytes.substr(kPaletteSwatches * kPaletteSwatchBytes));
 }
 
 TEST_F(EnvFile, AWriteThatFailsStopsTheFilesAfterIt) {

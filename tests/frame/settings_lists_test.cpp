@@ -31,28 +31,32 @@ std::string Lines(int count) {
 
 using SizeLists = SettingsTest;
 
-TEST_F(SizeLists, LinesBecomeEntries) {
+TEST_F(SizeLists, LinesBecomeEntriesHeldToUsableSides) {
   struct Case {
     const char* name;
     std::string text;
-    Sizes expected;
+    Sizes pens, canvases;  // the same text as each list
   } cases[] = {
-      {"empty", "", {{1, 1}}},
-      {"two", "3 4\n5 6\n", {{3, 4}, {5, 6}}},
-      {"crlf and no last end", "3 4\r\n5 6", {{3, 4}, {5, 6}}},
-      {"blank first line", "\n7 8\n", {{0, 0}, {7, 8}}},
-      {"one number first", "7\n8 9\n", {{0, 0}, {8, 9}}},
-      {"words repeat the line before", "7 8\nabc\n9\n", {{7, 8}, {7, 8}, {7, 8}}},
-      {"zero width", "0 5\n", {{0, 5}}},
-      {"negative width ends", "1 2\n-1 4\n5 6\n", {{1, 2}}},
-      {"negative height kept", "1 -2\n", {{1, -2}}},
-      {"beyond int", "99999999999 3\n", {{2147483647, 3}}},
-      {"numbers past the cut", std::string(260, ' ') + "4 4\n5 5\n", {{0, 0}, {5, 5}}},
+      {"empty", "", {{1, 1}}, {{1, 1}}},
+      {"two", "3 4\n5 6\n", {{3, 4}, {5, 6}}, {{3, 4}, {5, 6}}},
+      {"crlf and no last end", "3 4\r\n5 6", {{3, 4}, {5, 6}}, {{3, 4}, {5, 6}}},
+      {"blank first line", "\n7 8\n", {{1, 1}, {7, 8}}, {{1, 1}, {7, 8}}},
+      {"one number first", "7\n8 9\n", {{1, 1}, {8, 9}}, {{1, 1}, {8, 9}}},
+      {"words repeat the line before", "7 8\nabc\n9\n", {{7, 8}, {7, 8}, {7, 8}}, {{7, 8}, {7, 8}, {7, 8}}},
+      {"zero width", "0 5\n", {{1, 5}}, {{1, 5}}},
+      {"negative width ends", "1 2\n-1 4\n5 6\n", {{1, 2}}, {{1, 2}}},
+      {"negative height", "1 -2\n", {{1, 1}}, {{1, 1}}},
+      {"beyond the sides", "101 30001\n100 30000\n", {{100, 100}, {100, 100}}, {{101, 30000}, {100, 30000}}},
+      {"beyond int", "99999999999 3\n", {{100, 3}}, {{30000, 3}}},
+      {"numbers past the cut", std::string(260, ' ') + "4 4\n5 5\n", {{1, 1}, {5, 5}}, {{1, 1}, {5, 5}}},
   };
   for (const Case& c : cases) {
     WriteBytes(File("pensize.dat"), c.text);
+    WriteBytes(File("canvsize.dat"), c.text);
     EXPECT_EQ(PenSizeListLoad(), 1) << c.name;
-    EXPECT_EQ(PenSizes(), c.expected) << c.name;
+    EXPECT_EQ(CanvSizeListLoad(), 1) << c.name;
+    EXPECT_EQ(PenSizes(), c.pens) << c.name;
+    EXPECT_EQ(CanvSizes(), c.canvases) << c.name;
   }
 }
 
@@ -73,7 +77,7 @@ TEST_F(SizeLists, AtMostFiftyEntriesAreReadAndWritten) {
 }
 
 TEST_F(SizeLists, FilesComeBackByteForByte) {
-  const std::string pens = "1 1\r\n3 3\r\n5 5\r\n0 0\r\n";
+  const std::string pens = "1 1\r\n3 3\r\n5 5\r\n100 1\r\n";
   const std::string canvases = Lines(50);
   WriteBytes(File("pensize.dat"), pens);
   WriteBytes(File("canvsize.dat"), canvases);

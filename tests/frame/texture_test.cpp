@@ -257,7 +257,7 @@ TEST_F(TextureSlots, TheCacheIsWhatTheBmpWriterMakesOfTheComposite) {
       for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255, (m * channels[k] + 128) / 255 + 255 - m));
     }
   const std::string want = m_folder.File("expected.bmp");
-  ASSERT_TRUE(PackedDibSaveBmp(want.c_str(), expected->block));
+  ASSERT_TRUE(PackedDibSaveBmp(want.c_str(), expected->block, DibRecBlockBytes(expected)));
   EXPECT_EQ(ReadBytes(Path(1, kTexCache)), ReadBytes(want));
   EXPECT_EQ(std::memcmp(DibRecRow(picture, 1), DibRecRow(expected, 1), 16), 0);
   g_DibRec.Free(&picture);
