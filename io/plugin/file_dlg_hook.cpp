@@ -32,9 +32,10 @@ int DepthName(int bits) {
   }
 }
 
-void SetPreview(HWND hook, PackedDib preview) {
+void SetPreview(HWND hook, PackedDib preview, uint64_t bytes) {
   PackedDibFree(&g_FileDlg.preview);
   g_FileDlg.preview = preview;
+  g_FileDlg.previewBytes = preview ? bytes : 0;
   InvalidateRect(GetDlgItem(hook, IDC_FILE_PREVIEW), nullptr, FALSE);
 }
 
@@ -66,21 +67,22 @@ void OnSelChange(HWND hook) {
   SetDlgItemTextA(hook, IDC_FILE_LAYERS, line);
   EnableWindow(GetDlgItem(hook, IDC_FILE_PREVIEW_ON), TRUE);
   if (!g_FileDlg.previewOn) return;
-  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path);
-  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd);
+  uint64_t bytes = 0;
+  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path, &bytes);
+  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd, &bytes);
   // Without a preview the area keeps what it showed.
   if (preview) {
     int w = 0, h = 0, bits = 0;
-    PackedDibGetDims(preview, &w, &h, &bits);
+    PackedDibGetDims(preview, bytes, &w, &h, &bits);
     TestHookLog("file dialog preview %dx%d", w, h);
-    SetPreview(hook, preview);
+    SetPreview(hook, preview, bytes);
   }
 }
 
 void DrawPreview(const DRAWITEMSTRUCT* item) {
   const RECT& r = item->rcItem;
   FillRect(item->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  if (g_FileDlg.preview) PackedDibDrawFit(item->hDC, g_FileDlg.preview, r.left, r.top, r.right - 1, r.bottom - 1);
+  if (g_FileDlg.preview) PackedDibDrawFit(item->hDC, g_FileDlg.preview, g_FileDlg.previewBytes, r.left, r.top, r.right - 1, r.bottom - 1);
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM
       switch (LOWORD(wParam)) {
         case IDC_FILE_PREVIEW_ON:
           g_FileDlg.previewOn = IsDlgButtonChecked(hook, IDC_FILE_PREVIEW_ON) == BST_CHECKED;
-          if (!g_FileDlg.previewOn) SetPreview(hook, nullptr);
+          if (!g_FileDlg.previewOn) SetPreview(hook, nullptr, 0);
           break;
         case IDC_FILE_LIST: {
           char folder[MAX_PATH] = "";
@@ -130,6 +132,7 @@ UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_DESTROY:
       PackedDibFree(&g_FileDlg.preview);
+      g_FileDlg.previewBytes = 0;
       return 0;
     default:
       return 0;

@@ -20,6 +20,7 @@ struct FileDlgState {
   char listFolder[MAX_PATH] = "";   // the folder shown when the list button was pressed
   char current[MAX_PATH] = "";      // the item last selected in the dialog
   PackedDib preview = nullptr;  // what the preview area shows
+  uint64_t previewBytes = 0;    // the length of its block
 };
 extern FileDlgState g_FileDlg;
 

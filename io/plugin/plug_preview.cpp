@@ -35,21 +35,24 @@ bool InTempFolder(const char* path) {
 }
 
 // A preview no larger than the preview side, keeping the aspect.
-PackedDib Fitted(PackedDib dib) {
+PackedDib Fitted(PackedDib dib, uint64_t size, uint64_t* fittedSize) {
   int width = 0, height = 0, bits = 0;
-  PackedDibGetDims(dib, &width, &height, &bits);
-  if (width <= PlugShrink::kMaxSide && height <= PlugShrink::kMaxSide) return dib;
+  PackedDibGetDims(dib, size, &width, &height, &bits);
+  if (width <= PlugShrink::kMaxSide && height <= PlugShrink::kMaxSide) {
+    if (fittedSize) *fittedSize = size;
+    return dib;
+  }
   int w = PlugShrink::kMaxSide, h = PlugShrink::kMaxSide;
   if (width >= height)
     h = static_cast<int>(std::max<int64_t>(1, static_cast<int64_t>(height) * w / width));
   else
     w = static_cast<int>(std::max<int64_t>(1, static_cast<int64_t>(width) * h / height));
-  PackedDib fitted = PackedDibResize(dib, w, h);
+  PackedDib fitted = PackedDibResize(dib, size, w, h, fittedSize);
   PackedDibFree(&dib);
   return fitted;
 }
 
-PackedDib QuickPreview(HWND window, const char* path) {
+PackedDib QuickPreview(HWND window, const char* path, uint64_t* previewSize) {
   const char* dll = PlugReaderPath(PlugFindReader(path));
   if (!dll) return nullptr;
   char bmpPath[kPathMax + 1] = "";
@@ -63,14 +66,15 @@ PackedDib QuickPreview(HWND window, const char* path) {
   }
   bmpPath[kPathMax - 1] = 0;
   if (!InTempFolder(bmpPath)) return nullptr;
-  PackedDib dib = PackedDibLoadBmp(bmpPath);
+  uint64_t size = 0;
+  PackedDib dib = PackedDibLoadBmp(bmpPath, &size);
   PlatFileDelete(bmpPath);
-  return dib ? Fitted(dib) : nullptr;
+  return dib ? Fitted(dib, size, previewSize) : nullptr;
 }
 
 }  // namespace
 
-PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* programFolder) {
+PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* programFolder, uint64_t* dibSize) {
   if (PlugExifKind(path) == 0 || !g_PlugExif.readThumbnail) return nullptr;
   uint8_t* bytes = nullptr;
   int32_t size = 0;
@@ -84,7 +88,7 @@ PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* progr
     if (PlugWriteSideFile(file, bytes, size) && PlugProgramFile(reader, sizeof(reader), programFolder, "file_r", "l_jpg") &&
         std::strlen(reader) + std::strlen(kPlugModuleSuffix) < sizeof(reader)) {
       std::strcat(reader, kPlugModuleSuffix);
-      dib = PlugDecodeWith(file, window, reader);
+      dib = PlugDecodeWith(file, window, reader, dibSize);
     }
     PlatFileDelete(file);
   }
@@ -92,17 +96,17 @@ PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* progr
   return dib;
 }
 
-PackedDib PlugLoadPreview(HWND window, const char* path) {
-  if (PackedDib thumb = PlugLoadEmbeddedThumb(window, path, g_AppState.programFolder)) return thumb;
-  return QuickPreview(window, path);
+PackedDib PlugLoadPreview(HWND window, const char* path, uint64_t* size) {
+  if (PackedDib thumb = PlugLoadEmbeddedThumb(window, path, g_AppState.programFolder, size)) return thumb;
+  return QuickPreview(window, path, size);
 }
 
-PackedDib PlugDecodePreview(const char* path, HWND window) {
+PackedDib PlugDecodePreview(const char* path, HWND window, uint64_t* size) {
   const char* dll = PlugReaderPath(PlugFindReader(path));
-  return dll ? PlugDecodeWith(path, window, dll) : nullptr;
+  return dll ? PlugDecodeWith(path, window, dll, size) : nullptr;
 }
 
-PackedDib PlugDecodeWith(const char* path, HWND window, const char* dllPath) {
+PackedDib PlugDecodeWith(const char* path, HWND window, const char* dllPath, uint64_t* size) {
   PlatFile file = PlatFileOpenRead(path);
   if (file == kPlatNoFile) return nullptr;
   const uint64_t length = PlatFileGetLength(file);
@@ -141,5 +145,5 @@ PackedDib PlugDecodeWith(const char* path, HWND window, const char* dllPath) {
     exec(reinterpret_cast<PlugWindow>(window), path, records.image, flat ? nullptr : records.planes,
          flat ? nullptr : records.layers, scope.Callbacks());
   }
-  return preview.Finish();
+  return preview.Finish(size);
 }

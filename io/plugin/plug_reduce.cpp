@@ -57,7 +57,7 @@ void Progress(int percent) { StatusMsg(kStatusToBar, kStatusWorking, percent); }
 
 }  // namespace
 
-PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1) {
+PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1, uint64_t* size) {
   if (x0 < 0) {
     const PlaneData& base = canvas->planes[0][kPlaneColor];
     x0 = y0 = 0;
@@ -65,7 +65,8 @@ PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1) {
     y1 = base.height - 1;
   }
   const int width = x1 - x0 + 1, height = y1 - y0 + 1;
-  PackedDib out = PackedDibCreate(width, height, 8);
+  uint64_t outBytes = 0;
+  PackedDib out = PackedDibCreate(width, height, 8, &outBytes);
   if (!out) return nullptr;
   PlugRowRender render;
   static thread_local int counts[kBins];
@@ -110,7 +111,7 @@ PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1) {
       last = p;
       indices[c] = static_cast<uint8_t>(Pick(mix, c, r));
     }
-    PackedDibPutRun8(out, r, 0, width - 1, indices);
+    PackedDibPutRun8(out, outBytes, r, 0, width - 1, indices);
     Progress(height > 1 ? 50 + 50 * r / (height - 1) : 50);
   }
   delete[] indices;

@@ -219,7 +219,7 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
     ~Reduced() { PackedDibFree(&dib); }
   } reduced;
   if (!info.rgb24 && info.palette) {
-    reduced.dib = PlugReduceTo8(canvas, x0, y0, x1, y1);
+    reduced.dib = PlugReduceTo8(canvas, x0, y0, x1, y1, &job.reducedBytes);
     if (!reduced.dib) return Outcome::kFailed;
     job.reduced = reduced.dib;
   }

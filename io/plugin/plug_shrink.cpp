@@ -89,9 +89,10 @@ void PlugShrink::PutAlpha(int y, int slot, int a, int b, const uint8_t* values) 
   for (int x = a; x <= b; ++x) row[m_colOf[x]] += 255u - values[x - a];
 }
 
-PackedDib PlugShrink::Finish() {
+PackedDib PlugShrink::Finish(uint64_t* size) {
   FlushPending();
-  PackedDib out = PackedDibCreate(m_targetWidth, m_targetHeight, 32);
+  uint64_t outBytes = 0;
+  PackedDib out = PackedDibCreate(m_targetWidth, m_targetHeight, 32, &outBytes);
   if (!out) return nullptr;
   const bool masked = !m_alphaLoss[0].empty() || !m_alphaLoss[1].empty();
   std::vector<uint8_t> row(static_cast<size_t>(m_targetWidth) * 4, 0);
@@ -108,7 +109,8 @@ PackedDib PlugShrink::Finish() {
         if (!loss.empty()) alpha = alpha * (255 - static_cast<int>(std::min<uint32_t>(255, loss[at] / count))) / 255;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, MulTable[alpha][p[c]] + MulTable[255][255 - alpha]));
     }
-    PackedDibPutRun32(out, ty, 0, m_targetWidth - 1, row.data());
+    PackedDibPutRun32(out, outBytes, ty, 0, m_targetWidth - 1, row.data());
   }
+  if (size) *size = outBytes;
   return out;
 }

@@ -41,7 +41,7 @@ class PlugShrink {
 
   // The averaged picture as a new 32-bit packed bitmap, composited over
   // white by its alpha when alpha arrived; null when memory is refused.
-  PackedDib Finish();
+  PackedDib Finish(uint64_t* size = nullptr);
 
  private:
   void FlushPending();

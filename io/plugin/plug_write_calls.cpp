@@ -47,7 +47,7 @@ int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   if (y < 0 || y >= r.height || PlugClipSpan(x0, x1, r.width, &a, &b) <= 0) return 0;
   out += static_cast<size_t>(a - x0) * (job.reduced ? 1 : 3);
   const int count = b - a + 1;
-  if (job.reduced) return PackedDibGetRun8(job.reduced, y, a, b, out) ? 1 : 0;
+  if (job.reduced) return PackedDibGetRun8(job.reduced, job.reducedBytes, y, a, b, out) ? 1 : 0;
   CanvData* canvas = job.canvas;
   const int source = job.mode == 1 ? PlaneLayerOf(canvas->curPlane) : layer;
   const PlaneData& colour = canvas->planes[source][kPlaneColor];

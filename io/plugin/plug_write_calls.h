@@ -26,6 +26,7 @@ struct PlugSaveJob {
   bool layered = false;      // layer rows come from the layers' own images
   int mode = 0;              // 0: the entry the writer names; 1: the current layer
   PackedDib reduced = nullptr;  // palette saves: the 256-colour picture
+  uint64_t reducedBytes = 0;    // and the length of its block
   int entries = 0;
   Region region[kLayerMax] = {};
 };

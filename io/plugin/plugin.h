@@ -72,26 +72,28 @@ int PlugWriteVms(c_Vms* image, const char* path, const char* dllPath);
 
 // The rectangle (the whole picture when x0 < 0) as the canvas shows it,
 // reduced to 256 colours: a new 8-bit packed bitmap with its palette, or
-// null.
-PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1);
+// null. The block's length goes to `size` when it is given.
+PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1, uint64_t* size = nullptr);
 
 // ---- Previews -------------------------------------------------------------
 // Each returns a new 32-bit packed bitmap that the caller frees, or null.
 // None is larger than PlugShrink::kMaxSide (1,024) on either side except a
 // reader's own quick preview. They touch no window state, so the parts
-// box's loader thread uses them too.
+// box's loader thread uses them too. Each gives the length of the block it
+// returns through `size` when that is given.
 
 // The cheapest preview: the file's embedded Exif thumbnail, else the
 // reader's quick preview (ReadFileFastImage).
-PackedDib PlugLoadPreview(HWND window, const char* path);
+PackedDib PlugLoadPreview(HWND window, const char* path, uint64_t* size = nullptr);
 // The whole file decoded by the reader of its extension, shrunk as its rows
 // arrive and composited over white.
-PackedDib PlugDecodePreview(const char* path, HWND window);
+PackedDib PlugDecodePreview(const char* path, HWND window, uint64_t* size = nullptr);
 // The same through a named reader DLL.
-PackedDib PlugDecodeWith(const char* path, HWND window, const char* dllPath);
+PackedDib PlugDecodeWith(const char* path, HWND window, const char* dllPath, uint64_t* size = nullptr);
 // The JPEG thumbnail embedded in a JPEG, TIFF or camera raw file's Exif
 // data, decoded by the program's JPEG reader.
-PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* programFolder);
+PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* programFolder,
+                                 uint64_t* size = nullptr);
 
 // ---- File dialogs ---------------------------------------------------------
 

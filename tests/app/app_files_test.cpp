@@ -396,14 +396,15 @@ TEST_F(AppFiles, APictureImportedOnTheTexturePageFillsItsSlot) {
   const std::string texture = pattern + "\\00001.bmp", mask = pattern + "\\00001t.bmp";
   for (int i = 0; i < 200 && GetFileAttributesA(mask.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
   Sleep(200);
-  PackedDib colour = PackedDibLoadBmp(texture.c_str()), grey = PackedDibLoadBmp(mask.c_str());
+  uint64_t colourBytes = 0, greyBytes = 0;
+  PackedDib colour = PackedDibLoadBmp(texture.c_str(), &colourBytes), grey = PackedDibLoadBmp(mask.c_str(), &greyBytes);
   ASSERT_NE(colour, nullptr);
   ASSERT_NE(grey, nullptr);
   int w = 0, h = 0, bits = 0;
-  PackedDibGetDims(colour, &w, &h, &bits);
+  PackedDibGetDims(colour, colourBytes, &w, &h, &bits);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 48);
-  PackedDibGetDims(grey, &w, &h, &bits);
+  PackedDibGetDims(grey, greyBytes, &w, &h, &bits);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 48);
   // Colours as stored, the alpha as grey levels: ImageMagick's decode.
@@ -414,9 +415,9 @@ TEST_F(AppFiles, APictureImportedOnTheTexturePageFillsItsSlot) {
     for (int x = 0; x < 64; ++x) {
       const uint8_t* p = reinterpret_cast<const uint8_t*>(rgba.data()) + 4 * (y * 64 + x);
       int r = -1, g = -1, b = -1;
-      PackedDibGetRgb(colour, x, y, &r, &g, &b);
+      PackedDibGetRgb(colour, colourBytes, x, y, &r, &g, &b);
       if (r != p[0] || g != p[1] || b != p[2]) ++wrongColour;
-      PackedDibGetRgb(grey, x, y, &r, &g, &b);
+      PackedDibGetRgb(grey, greyBytes, x, y, &r, &g, &b);
       if (r != p[3] || g != p[3] || b != p[3]) ++wrongMask;
     }
   EXPECT_EQ(wrongColour, 0);

@@ -131,7 +131,7 @@ TEST_F(FileDlg, OpenListsThePlugInsTypesAndShowsTheSelectedFile) {
         seen.layers = WaitText(GetDlgItem(extra, IDC_FILE_LAYERS), "レイヤー枚数 1");
         for (int i = 0; i < 100 && !g_FileDlg.preview; ++i) Sleep(20);
         int bits = 0;
-        if (g_FileDlg.preview) PackedDibGetDims(g_FileDlg.preview, &seen.previewWidth, &seen.previewHeight, &bits);
+        if (g_FileDlg.preview) PackedDibGetDims(g_FileDlg.preview, g_FileDlg.previewBytes, &seen.previewWidth, &seen.previewHeight, &bits);
       }
       PostMessageA(dialog, WM_COMMAND, IDOK, 0);
       if (!dlgdrv::WaitGone(dialog)) dlgdrv::CloseAllDialogs();

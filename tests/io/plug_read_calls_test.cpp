@@ -221,9 +221,9 @@ TEST(PlugReadCalls, AnOuterLoadIsBackWhenAnInnerOneEnds) {
 
 // ---- previews -------------------------------------------------------------
 
-Bgr PreviewPixel(PackedDib dib, int x, int y) {
+Bgr PreviewPixel(PackedDib dib, uint64_t bytes, int x, int y) {
   int r = -1, g = -1, b = -1;
-  PackedDibGetRgb(dib, x, y, &r, &g, &b);
+  PackedDibGetRgb(dib, bytes, x, y, &r, &g, &b);
   return {b, g, r};
 }
 
@@ -248,10 +248,11 @@ TEST(PlugPreview, RowsAreAveragedIntoThePreviewAsTheyArrive) {
   const uint8_t bottom[12] = {100, 100, 100, 200, 200, 200, 30, 40, 50, 30, 40, 50};
   EXPECT_EQ(scope.Callbacks()->putLine(0, 0, 3, top, 0), 0);
   EXPECT_EQ(scope.Callbacks()->putLine(1, 0, 3, bottom, 0), 0);
-  PackedDib dib = shrink.Finish();
+  uint64_t bytes = 0;
+  PackedDib dib = shrink.Finish(&bytes);
   ASSERT_NE(dib, nullptr);
-  EXPECT_EQ(PreviewPixel(dib, 0, 0), (Bgr{100, 100, 100}));
-  EXPECT_EQ(PreviewPixel(dib, 1, 0), (Bgr{20, 30, 40}));
+  EXPECT_EQ(PreviewPixel(dib, bytes, 0, 0), (Bgr{100, 100, 100}));
+  EXPECT_EQ(PreviewPixel(dib, bytes, 1, 0), (Bgr{20, 30, 40}));
   PackedDibFree(&dib);
 }
 
@@ -279,10 +280,11 @@ TEST(PlugPreview, AlphaCompositesOverWhiteWhateverTheOrderOfTheRows) {
       colour();
       masks();
     }
-    PackedDib dib = shrink.Finish();
+    uint64_t bytes = 0;
+    PackedDib dib = shrink.Finish(&bytes);
     ASSERT_NE(dib, nullptr);
-    EXPECT_EQ(PreviewPixel(dib, 0, 1), (Bgr{255, 255, 255}));
-    EXPECT_EQ(PreviewPixel(dib, 1, 1), (Bgr{0, 0, 0}));
+    EXPECT_EQ(PreviewPixel(dib, bytes, 0, 1), (Bgr{255, 255, 255}));
+    EXPECT_EQ(PreviewPixel(dib, bytes, 1, 1), (Bgr{0, 0, 0}));
     PackedDibFree(&dib);
   }
 }
@@ -298,8 +300,9 @@ TEST(PlugPreview, IndexedRowsGoThroughThePaletteAndPlanarRowsByChannel) {
     EXPECT_EQ(scope.Callbacks()->putLine(0, 0, 1, indices, 0), 0);
     EXPECT_EQ(scope.Callbacks()->putChannel(0, 0, 0, 1, indices, 0), 0);  // not at 8 bits
   }
-  PackedDib dib = shrink.Finish();
-  EXPECT_EQ(PreviewPixel(dib, 1, 0), RampColour(250));
+  uint64_t bytes = 0;
+  PackedDib dib = shrink.Finish(&bytes);
+  EXPECT_EQ(PreviewPixel(dib, bytes, 1, 0), RampColour(250));
   PackedDibFree(&dib);
 
   PlugShrink planar;
@@ -311,8 +314,8 @@ TEST(PlugPreview, IndexedRowsGoThroughThePaletteAndPlanarRowsByChannel) {
       EXPECT_EQ(scope.Callbacks()->putChannel(0, channel, 0, 1, values[channel], 0), 0);
     EXPECT_EQ(scope.Callbacks()->putLine(5, 0, 1, values[0], 0), -1);  // no such row
   }
-  dib = planar.Finish();
-  EXPECT_EQ(PreviewPixel(dib, 1, 0), (Bgr{11, 21, 31}));
+  dib = planar.Finish(&bytes);
+  EXPECT_EQ(PreviewPixel(dib, bytes, 1, 0), (Bgr{11, 21, 31}));
   PackedDibFree(&dib);
 }
 

@@ -196,10 +196,11 @@ TEST_F(PlugSave, ALayeredSaveWritesItsThumbnailKeepingTheAspect) {
   Paint(doc, 0, 2);
   const std::string path = host.File("wide.zka");
   ASSERT_EQ(Save(doc, path), 1);
-  PackedDib preview = PlugLoadPreview(nullptr, path.c_str());
+  uint64_t bytes = 0;
+  PackedDib preview = PlugLoadPreview(nullptr, path.c_str(), &bytes);
   ASSERT_NE(preview, nullptr);
   int w = 0, h = 0, bits = 0;
-  PackedDibGetDims(preview, &w, &h, &bits);
+  PackedDibGetDims(preview, bytes, &w, &h, &bits);
   EXPECT_EQ(w, 256);
   EXPECT_EQ(h, 85);
   PackedDibFree(&preview);
@@ -350,7 +351,8 @@ TEST(PlugSaveStub, APaletteOnlyWriterGetsThePictureInTwoHundredAndFiftySixColour
 
 TEST(PlugReduce, TheCommonestColoursOnTheGridMakeThePalette) {
   DocCanvas flat(6, 1, {50, 100, 200});
-  PackedDib dib = PlugReduceTo8(flat.get(), -1, -1, -1, -1);
+  uint64_t bytes = 0;
+  PackedDib dib = PlugReduceTo8(flat.get(), -1, -1, -1, -1, &bytes);
   ASSERT_NE(dib, nullptr);
   const uint8_t* palette = dib + 40;
   EXPECT_EQ(palette[0], 51);  // blue, green, red of entry 0
@@ -358,22 +360,22 @@ TEST(PlugReduce, TheCommonestColoursOnTheGridMakeThePalette) {
   EXPECT_EQ(palette[2], 204);
   for (int k = 1; k < 256; ++k) EXPECT_EQ(palette[4 * k] | palette[4 * k + 1] | palette[4 * k + 2], 0) << k;
   uint8_t indices[6] = {9, 9, 9, 9, 9, 9};
-  PackedDibGetRun8(dib, 0, 0, 5, indices);
+  PackedDibGetRun8(dib, bytes, 0, 0, 5, indices);
   for (uint8_t index : indices) EXPECT_EQ(index, 0);
   PackedDibFree(&dib);
 
   // Two colours, the rarer one second; a rectangle counts only its pixels.
   DocCanvas two(4, 2, {0, 0, 0});
   two.SetColor(0, 3, 1, {255, 255, 255});
-  dib = PlugReduceTo8(two.get(), 2, 0, 3, 1);
+  dib = PlugReduceTo8(two.get(), 2, 0, 3, 1, &bytes);
   ASSERT_NE(dib, nullptr);
   int w = 0, h = 0, bits = 0;
-  PackedDibGetDims(dib, &w, &h, &bits);
+  PackedDibGetDims(dib, bytes, &w, &h, &bits);
   EXPECT_EQ(w, 2);
   EXPECT_EQ(h, 2);
   EXPECT_EQ(bits, 8);
   EXPECT_EQ(dib[40 + 4], 255);
-  PackedDibGetRun8(dib, 1, 0, 1, indices);
+  PackedDibGetRun8(dib, bytes, 1, 0, 1, indices);
   EXPECT_EQ(indices[0], 0);
   EXPECT_EQ(indices[1], 1);
   PackedDibFree(&dib);
@@ -451,10 +453,11 @@ TEST_F(PlugSave, APhotoSavedAgainKeepsItsExifData) {
   auto back = OpenDocument(copy);
   ASSERT_TRUE(back && back->ok());
   EXPECT_GT((*back)->exifSize, 0);
-  PackedDib thumb = PlugLoadEmbeddedThumb(nullptr, copy.c_str(), host.Path().c_str());
+  uint64_t bytes = 0;
+  PackedDib thumb = PlugLoadEmbeddedThumb(nullptr, copy.c_str(), host.Path().c_str(), &bytes);
   ASSERT_NE(thumb, nullptr);
   int w = 0, h = 0, bits = 0;
-  PackedDibGetDims(thumb, &w, &h, &bits);
+  PackedDibGetDims(thumb, bytes, &w, &h, &bits);
   EXPECT_EQ(w, 160);
   EXPECT_EQ(h, 120);
   PackedDibFree(&thumb);

@@ -39,7 +39,7 @@ void InvertRows(c_Vms* image) {
 c_Vms* ThroughFile(int pass, const DibRec* target) {
   char path[kPathBytes];
   StickerPassPath(pass, path, sizeof(path));
-  if (!PackedDibSaveBmp(path, target->block)) return nullptr;
+  if (!PackedDibSaveBmp(path, target->block, DibRecBlockBytes(target))) return nullptr;
   c_Vms* image = g_Dib.LoadBmp(path);
   if (image && (image->bits != 8 || image->width != target->width || image->height != target->height))
     g_Vms.VmsFree(&image);

@@ -240,7 +240,7 @@ int32_t TextRenderMask(c_Vms** image, c_Vms** mask, int shadow) {
   std::snprintf(densityPath, sizeof(densityPath), "%sfontc2.bmp", g_AppState.workFolder);
   std::snprintf(maskPath, sizeof(maskPath), "%sfontm.bmp", g_AppState.workFolder);
   c_Vms *outImage = nullptr, *outMask = nullptr;
-  if (ok && g_Dib.SaveBmp(density, densityPath) && PackedDibSaveBmp(maskPath, bitsMask->block)) {
+  if (ok && g_Dib.SaveBmp(density, densityPath) && PackedDibSaveBmp(maskPath, bitsMask->block, DibRecBlockBytes(bitsMask))) {
     outImage = g_Dib.LoadBmp(densityPath);
     outMask = g_Dib.LoadBmp(maskPath);
   }
