@@ -214,7 +214,7 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
 // A command whose dialog or panel is not in the program yet says so in the
 // status bar.
 TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
-  const int commands[] = {13001, 11000, 22001, 11023, 10019};
+  const int commands[] = {13001, 11000, 22001, 11023};
   for (int id : commands) {
     SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
     ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
@@ -222,6 +222,21 @@ TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
     SendMessageTimeoutA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG, 5000, &result);
     EXPECT_EQ(TextOf(StatusBar()), "この機能はまだ使用できません。") << id;
   }
+}
+
+// The camera input opens its dialog, which lists TWAIN first; Cancel closes
+// it without an acquisition.
+TEST_F(AppRun, CameraInputShowsItsDialog) {
+  PostMessageA(Frame(), WM_COMMAND, 10019, 0);
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "デジタルカメラから入力");
+  ASSERT_NE(dialog, nullptr);
+  HWND sources = GetDlgItem(dialog, 100);
+  // The text itself does not cross processes under Wine: its length does.
+  EXPECT_GE(SendMessageA(sources, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(sources, LB_GETTEXTLEN, 0, 0), 5);  // "TWAIN"
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+  EXPECT_FALSE(IsWindow(dialog));
 }
 
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {

@@ -52,7 +52,9 @@ Transfer RunChart(const char* modeText) {
                  ScanStripsComplete(t.plan, strips);
     break;
   }
-  if (t.received) EXPECT_EQ(ScanFixRows(t.plan, t.block.data()), 1);
+  if (t.received) {
+    EXPECT_EQ(ScanFixRows(t.plan, t.block.data()), 1);
+  }
   for (size_t i = static_cast<size_t>(t.plan.dataSize); i < t.block.size(); ++i) {
     if (t.block[i] != kGuard) {
       ADD_FAILURE() << modeText << ": written past the block at " << i;
