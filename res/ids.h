@@ -256,6 +256,7 @@
 #define IDS_CLEAR_PLANE 1408            // "このプレーンをクリアします。"
 #define IDS_ASK_REMOVE 1412             // "リストから削除してよろしいですか？"
 #define IDS_BLACK_TO_LAYER 1414         // "画像の黒い部分をレイヤー化します。"
+#define IDS_UNSUPPORTED_COLOR_MODE 1415 // "サポートしていないカラーモードです。"
 #define IDS_SAVE_WARNING 1420           // "LMV形式以外では、…この形式で保存しますか？"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
 #define IDS_NAME_REFUSED 1430           // a name with a path character or ".."
@@ -430,6 +431,7 @@
 #define IDD_MSGBOX_YES_NO_CANCEL "zka_msgbox_ync"
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
+#define IDD_CAMERA_INPUT "zka_camerainp"
 #define IDD_NEW_IMAGE "zka_new"
 #define IDD_CANVAS_SIZE "zka_canvresize"
 #define IDD_CHANNEL_COPY "zka_chcopy"
@@ -862,3 +864,8 @@
 #define IDC_TONE_SHADING 210
 #define IDC_TONE_RANDOM 211
 #define IDC_TONE_ANGLE_BAR 212
+// The camera-input dialog: the sources ("TWAIN" and the card drives), the
+// chosen source's contents and the hidden source-choice button.
+#define IDC_CAM_SOURCES 100
+#define IDC_CAM_CONTENTS 101
+#define IDC_CAM_CHOOSE 102

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "res/ids.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -214,7 +215,10 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
 // A command whose dialog or panel is not in the program yet says so in the
 // status bar.
 TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
-  const int commands[] = {10019};
+  // Colour temperature is a command of a canvas.
+  SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
+  ASSERT_TRUE(s_run->WaitLog("test canvas made"));
+  const int commands[] = {CMD_CRCT_TEMPERATURE};
   for (int id : commands) {
     SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
     ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
@@ -234,6 +238,21 @@ TEST_F(AppRun, TheTabletCommandOpensAndClosesItsSettings) {
   EXPECT_EQ(GetWindow(panel, GW_OWNER), Frame());
   SendMessageTimeoutA(Frame(), WM_COMMAND, 11023, 0, SMTO_ABORTIFHUNG, 5000, &result);
   EXPECT_FALSE(IsWindow(panel));
+}
+
+// The camera input opens its dialog, which lists TWAIN first; Cancel closes
+// it without an acquisition.
+TEST_F(AppRun, CameraInputShowsItsDialog) {
+  PostMessageA(Frame(), WM_COMMAND, 10019, 0);
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "デジタルカメラから入力");
+  ASSERT_NE(dialog, nullptr);
+  HWND sources = GetDlgItem(dialog, 100);
+  // The text itself does not cross processes under Wine: its length does.
+  EXPECT_GE(SendMessageA(sources, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(sources, LB_GETTEXTLEN, 0, 0), 5);  // "TWAIN"
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+  EXPECT_FALSE(IsWindow(dialog));
 }
 
 TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
