@@ -276,6 +276,18 @@
 #define IDS_RECT_INFO 15007             // "[%d,%d]-[%d,%d], ｻｲｽﾞ[%dx%d],中心[%d,%d]"
 #define IDS_TIP_FORMAT 16000            // "■%s"
 #define IDS_UNTITLED 17002              // "名前なし"
+// The names of the colour depths of the open dialog's information line.
+#define IDS_DEPTH_2 19000               // "2値"
+#define IDS_DEPTH_16 19001              // "16色"
+#define IDS_DEPTH_256 19002             // "256色"
+#define IDS_DEPTH_FULL 19003            // "1677万色"
+#define IDS_DEPTH_UNKNOWN 19004         // "不明"
+// The file dialogs.
+#define IDS_FILE_INFO 20000             // "%d x %dﾋﾟｸｾﾙ %s"
+#define IDS_FILE_LAYERS 20001           // "レイヤー枚数 %d"
+#define IDS_FILE_NONE 20002             // "ファイルは選択されていません。"
+#define IDS_FILTER_TONE 20004           // "色調補正[*.CRC]/*.CRC/"
+#define IDS_FILTER_ALL_IMAGES 20005     // "すべての画像ファイル"
 #define IDS_LOCALE 26210                // "Japanese"
 // The tooltips of the tool palette's buttons.
 #define IDS_TIP_LAYER_SELECT 26800     // "レイヤー選択"
@@ -350,6 +362,31 @@
 #define IDS_PAPER_CD 27417
 #define IDS_PAPER_PANORAMA 27418
 
+// The text dialog: the names of the warp styles, one a style from "通常"
+// (style 0) to "下円形外側" (style 13), ended by a single blank; the labels
+// of its checks and colour buttons.
+#define IDS_WARP_PLAIN 26400            // "通常"
+#define IDS_WARP_BULGE 26401            // "中心部膨らむ"
+#define IDS_WARP_PINCH 26402            // "中心部へこむ"
+#define IDS_WARP_GROW_RIGHT 26403       // "右が膨らむ"
+#define IDS_WARP_GROW_LEFT 26404        // "左が膨らむ"
+#define IDS_WARP_ARC_UP 26405           // "上円形"
+#define IDS_WARP_ARC_DOWN 26406         // "下円形"
+#define IDS_WARP_WAVE 26407             // "波形"
+#define IDS_WARP_WAVE_BACK 26408        // "波形（逆）"
+#define IDS_WARP_RISE 26409             // "右上がり"
+#define IDS_WARP_FALL 26410             // "右下がり"
+#define IDS_WARP_RING 26411             // "円形外側"
+#define IDS_WARP_RING_UP 26412          // "上円形外側"
+#define IDS_WARP_RING_DOWN 26413        // "下円形外側"
+#define IDS_WARP_END 26414              // " "
+#define IDS_WARP_FIRST IDS_WARP_PLAIN
+#define IDS_TEXT_SHADOW 28010           // "影"
+#define IDS_TEXT_SHADOW_COLOR 28020     // "影色..."
+#define IDS_TEXT_BACKING 28030          // "台紙"
+#define IDS_TEXT_FRAME_COLOR 28040      // "枠の色..."
+#define IDS_TEXT_BACKING_COLOR 28050    // "台紙の色..."
+
 // ---- Dialog templates ---------------------------------------------------
 
 // The message box, one template for each set of buttons.
@@ -360,6 +397,8 @@
 #define IDD_SPLASH "zka_title"
 #define IDD_EXIF_PANEL "zka_exif"
 #define IDD_NEW_IMAGE "zka_new"
+// The part that the open and Save As dialogs add below their own controls.
+#define IDD_FILE_DLG_EXTRA "zk_fopenhook"
 // The print dialog and its two panels (normal print, sticker print).
 #define IDD_PRINT "wdv_prt"
 #define IDD_PRINT_NORMAL "wdv_prtbase"
@@ -374,6 +413,9 @@
 // The texture size, spacing and rotation dialog and its panel.
 #define IDD_TEX_RESIZE "wdv_texresize"
 #define IDD_TEX_RESIZE_BASE "wdv_texresizebase"
+// The text dialog and its panel.
+#define IDD_TEXT "wdv_text"
+#define IDD_TEXT_PANEL "wdv_textbase"
 // Shown when the screen's size or depth changed during the run.
 #define IDD_SCREEN_CHANGE "vu_screenchange"
 // The tablet settings and the trimming tool's panel.
@@ -402,6 +444,13 @@
 #define IDC_NEW_PAPER 420
 #define IDC_NEW_LANDSCAPE 440
 #define IDC_NEW_PORTRAIT 441
+// The file dialogs' added part: the preview switch, the list button, the
+// information line, the preview and the layer line.
+#define IDC_FILE_PREVIEW_ON 100
+#define IDC_FILE_LIST 101
+#define IDC_FILE_INFO 102
+#define IDC_FILE_PREVIEW 103
+#define IDC_FILE_LAYERS 104
 // The print dialog: the preview and the mode buttons.
 #define IDC_PRT_VIEW 1000
 #define IDC_PRT_MODE_NORMAL 2000
@@ -495,3 +544,36 @@
 #define IDC_TEX_ROTATE_LAST 1804
 #define IDC_TEX_ANGLE 1810
 #define IDC_TEX_ANGLE_SPIN 1811
+// The text dialog: its preview, and the controls of its panel.
+#define IDC_TEXT_VIEW 100
+#define IDC_TEXT_OK 1       // the panel's OK and Cancel end the dialog
+#define IDC_TEXT_CANCEL 2
+#define IDC_TEXT_EDIT 100
+#define IDC_TEXT_FACE1 110
+#define IDC_TEXT_FACE2 111
+#define IDC_TEXT_TONE_FILTER 122
+#define IDC_TEXT_TONE_VIEW 123
+#define IDC_TEXT_BLUR 129
+#define IDC_TEXT_BLUR_VALUE 130
+#define IDC_TEXT_SHADOW 131
+#define IDC_TEXT_SHADOW_X 132
+#define IDC_TEXT_SHADOW_X_VALUE 133
+#define IDC_TEXT_SHADOW_Y 134
+#define IDC_TEXT_SHADOW_Y_VALUE 135
+#define IDC_TEXT_SHADOW_COLOR 136
+#define IDC_TEXT_THICKNESS 150
+#define IDC_TEXT_THICKNESS_SPIN 151
+#define IDC_TEXT_STYLE 152
+#define IDC_TEXT_FRAME 153
+#define IDC_TEXT_BACKING_COLOR 154
+#define IDC_TEXT_BACKING 156
+#define IDC_TEXT_FRAME_COLOR 157
+#define IDC_TEXT_EDIT_LABEL 200
+#define IDC_TEXT_FACE1_LABEL 201
+#define IDC_TEXT_FACE2_LABEL 202
+#define IDC_TEXT_FRAME_LABEL 204
+#define IDC_TEXT_STYLE_LABEL 205
+#define IDC_TEXT_SHADOW_X_LABEL 210
+#define IDC_TEXT_SHADOW_Y_LABEL 211
+#define IDC_TEXT_BLUR_LABEL 212
+#define IDC_TEXT_THICKNESS_LABEL 230

@@ -84,10 +84,12 @@ void TakeReaderPlaneAttrs(CanvData* canvas, const NewCanvReq& req) {
     }
 }
 
-void FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& env) {
+// False when the reader could not read the file whole: a picture that is
+// only partly there must not look like the file.
+bool FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& env) {
   std::snprintf(canvas->path, sizeof(canvas->path), "%s", req.path);
   if (FileExtEquals(req.path, "zka") || FileExtEquals(req.path, "lmv")) TakeReaderPlaneAttrs(canvas, req);
-  if (env.loadFile) env.loadFile(canvas, req.path, 1, 0, 0);
+  if (!env.loadFile || !env.loadFile(canvas, req.path, 1, nullptr, nullptr)) return false;
   char sideText[kCanvPathMax];
   if (CanvReadTempSideFile(req.path, sideText, sizeof(sideText), 1)) {
     // A scratch copy that stands for another picture: it goes, and the
@@ -101,6 +103,7 @@ void FillFromFile(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& e
     PlatFileDelete(req.path);
     std::snprintf(canvas->path, sizeof(canvas->path), "%s", DocText(IDS_UNTITLED));
   }
+  return true;
 }
 
 // The source rendered as it shows, in tiles, into the base colour plane,
@@ -214,8 +217,7 @@ bool FillContent(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& en
   switch (req.kind) {
     case kNewCanvFile:
     case kNewCanvFileUntitled:
-      FillFromFile(canvas, req, env);
-      return true;
+      return FillFromFile(canvas, req, env);
     case kNewCanvMerge:
       return FillFromMerge(canvas, req);
     case kNewCanvMergeHidden:

@@ -16,8 +16,10 @@ struct CanvBuildEnv {
   // The area the canvas window opens in; the start zoom keeps the picture
   // smaller than it. 0 = no limit.
   int clientWidth, clientHeight;
-  // The reader plug-ins: fills the canvas's planes from the file.
-  int (*loadFile)(CanvData* canvas, const char* path, int mode, int reserved1, int reserved2);
+  // The reader plug-ins: fills the canvas's planes from the file (target
+  // the canvas, mode 1, no alpha image, no mask flag); nonzero when the
+  // whole file was read.
+  int (*loadFile)(void* target, const char* path, int mode, c_Vms* alpha, int* maskFlag);
   // The clipboard's picture, selection area and alpha as new images.
   c_Vms* (*clipImage)();
   c_Vms* (*clipSelArea)();
@@ -31,8 +33,9 @@ struct CanvBuildEnv {
 
 // Makes and fills the planes of a canvas record that CanvDataInit set up
 // from the same request. 1, or 0 when the request describes no canvas that
-// can be built, its source is missing, or a plane cannot be made (a message
-// names the plane kind; every plane made so far is freed again).
+// can be built, its source is missing, a file cannot be read whole, or a
+// plane cannot be made (a message names the plane kind; every plane made so
+// far is freed again).
 int CanvBuildLayersFrom(CanvData* canvas, const NewCanvReq& req, const CanvBuildEnv& env);
 
 // The zoom a canvas opens at: 100, less 10 while the zoomed picture is not

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/dbcs.h"
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
@@ -122,9 +123,9 @@ void PasteText(CanvData* canvas) {
   c_Vms* image = nullptr;
   c_Vms* mask = nullptr;
   if (g_SelMgr.PasteMode == 2) {
-    c_Vms* companion = nullptr;
-    StickerRenderImage(g_hFrameWnd, 0, &image, &mask, &companion);
-    if (companion) g_Vms.VmsFree(&companion);
+    c_Vms* backing = nullptr;
+    StickerRun(g_hFrameWnd, 0, &image, &mask, &backing);
+    g_Vms.VmsFree(&backing);
   } else {
     TextRenderMask(&image, &mask, 0);
   }
@@ -146,8 +147,9 @@ void SaveSelection(HWND window, CanvData* canvas, const char* path) {
 }
 
 void ExportSelection(HWND window, CanvData* canvas) {
-  char path[MAX_PATH] = "", folder[MAX_PATH] = "";
-  if (FileDlgSave(window, path, folder, CanvPlane(canvas, canvas->curPlane)->bits)) SaveSelection(window, canvas, path);
+  char path[MAX_PATH] = "", title[MAX_PATH] = "";
+  DbcsCopy(path, sizeof(path), LoadStr(IDS_UNTITLED));
+  if (FileDlgSave(window, path, title)) SaveSelection(window, canvas, path);
 }
 
 void SelectionToPartsBox(HWND window, CanvData* canvas) {

@@ -231,9 +231,8 @@ int CanvSave(HWND window, int saveAs) {
   if (CompareNoCase(path, LoadStr(IDS_UNTITLED)) != 0 && saveAs != 1) {
     if (!PlugSaveFile(canvas, -1, -1, -1, -1, path, 0, &saved)) return 0;
   } else {
-    char folder[MAX_PATH] = "";
-    const int bits = CanvPlane(canvas, canvas->curPlane)->bits;
-    if (!FileDlgSave(window, path, folder, bits)) return 0;
+    char title[MAX_PATH] = "";
+    if (!FileDlgSave(window, path, title)) return 0;
     if (!PlugSaveFile(canvas, -1, -1, -1, -1, path, 0, &saved)) return 0;
     DbcsCopy(canvas->path, sizeof(canvas->path), path);
     CanvSetTitle(canvas);

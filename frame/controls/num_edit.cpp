@@ -88,16 +88,18 @@ void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, 
   SpinField(dialog, id, value, max, min, code, ReadDoubleUnclamped, NumStepDouble, SetWindowDouble);
 }
 
-void NumFieldArm(HWND dialog, int* timerId) {
-  if (*timerId != -1) KillTimer(dialog, static_cast<UINT_PTR>(*timerId));
+void TimerArm(HWND window, int* timerId, UINT ms) {
+  if (*timerId != -1) KillTimer(window, static_cast<UINT_PTR>(*timerId));
   *timerId = -1;
   for (int id = 0; id < 30000; ++id) {
-    if (SetTimer(dialog, static_cast<UINT_PTR>(id), kNumFieldDelayMs, nullptr)) {
+    if (SetTimer(window, static_cast<UINT_PTR>(id), ms, nullptr)) {
       *timerId = id;
       return;
     }
   }
 }
+
+void NumFieldArm(HWND dialog, int* timerId) { TimerArm(dialog, timerId, kNumFieldDelayMs); }
 
 void NumFieldDisarm(HWND dialog, int* timerId) {
   if (*timerId != -1) KillTimer(dialog, static_cast<UINT_PTR>(*timerId));

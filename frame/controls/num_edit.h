@@ -28,8 +28,10 @@ void EditSpinInt(HWND dialog, int id, int* value, int max, int min, WPARAM code)
 void EditSpinFloat(HWND dialog, int id, float* value, float max, float min, WPARAM code);
 void EditSpinDouble(HWND dialog, int id, double* value, double max, double min, WPARAM code);
 
-// Re-format timer: kills the running one (id not -1), then takes the first
-// of the ids 0 .. 29,999 that the dialog grants for a 500 ms timer.
+// A window's one timer: kills the running one (id not -1), then takes the
+// first of the ids 0 .. 29,999 that the window grants for a timer of ms.
+void TimerArm(HWND window, int* timerId, UINT ms);
+// Re-format timer: TimerArm for 500 ms.
 constexpr UINT kNumFieldDelayMs = 500;
 void NumFieldArm(HWND dialog, int* timerId);
 void NumFieldDisarm(HWND dialog, int* timerId);

@@ -187,8 +187,14 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   return DefFrameProcA(frame, g_hMdiClient, WM_COMMAND, wParam, lParam);
 }
 
+// Every file of the command line, by its full path: the recent files and
+// the saves must not depend on the folder the program was started from.
 void OpenStartFiles(HWND frame) {
-  for (int i = 1; i < __argc; ++i) FrameSendOpenPath(frame, __argv[i]);
+  for (int i = 1; i < __argc; ++i) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(__argv[i], sizeof(full), full, nullptr);
+    if (n > 0 && n < sizeof(full)) FrameSendOpenPath(frame, full);
+  }
 }
 
 }  // namespace

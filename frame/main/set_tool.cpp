@@ -53,7 +53,7 @@ bool SwitchHolds(CanvData* canvas, int tool, int oldTool) {
     case CMD_EDIT_PASTE:
       return PasteStart(canvas, 0, nullptr) != 0;
     case CMD_EDIT_PASTE_FILE:
-      return FileDlgOpen(g_hFrameWnd, path, name, g_AppState.startFolder, 0) && PasteStart(canvas, 1, path);
+      return FileDlgOpen(g_hFrameWnd, path, name, g_AppState.startFolder) && PasteStart(canvas, 1, path);
     case CMD_EDIT_PASTE_MATERIAL: {
       char folder[MAX_PATH];
       int n = std::snprintf(folder, sizeof(folder), "%smaterial\\", g_AppState.programFolder);

@@ -190,14 +190,14 @@ void TexCellImport(HWND cell) {
   }
   char path[MAX_PATH] = "", name[MAX_PATH] = "";
   EnablePanels(0);
-  const int chosen = FileDlgOpen(cell, path, name, g_AppState.startFolder, 0);
+  const int chosen = FileDlgOpen(cell, path, name, g_AppState.startFolder);
   EnablePanels(1);
   if (chosen) TexImportPath(cell, path);
 }
 
 int TexImportPath(HWND cell, const char* path) {
   c_Vms *colour = nullptr, *alpha = nullptr;
-  const int loaded = g_TexPictureLoader && g_TexPictureLoader(path, &colour, &alpha, 0) && colour;
+  const int loaded = g_TexPictureLoader && g_TexPictureLoader(path, &colour, &alpha) && colour;
   const int stored = loaded && TexSlotStore(g_AppState.programFolder, GetDlgCtrlID(cell) + 1, colour, alpha);
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&alpha);

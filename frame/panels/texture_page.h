@@ -31,7 +31,7 @@ void TexCellImport(HWND cell);
 int TexImportPath(HWND cell, const char* path);
 
 // How an import reads a picture: a 32-bit colour image on white and an
-// 8-bit alpha (null when the file has none). The reader plug-ins'
-// PlugLoadImage unless a test puts its own.
-typedef int (*TexPictureLoader)(const char* path, c_Vms** colour, c_Vms** alpha, int mode);
+// 8-bit alpha (255 where the file has none; null accepted too). The reader
+// plug-ins' PlugLoadImage unless a test puts its own.
+typedef int (*TexPictureLoader)(const char* path, c_Vms** colour, c_Vms** alpha);
 extern TexPictureLoader g_TexPictureLoader;

@@ -288,6 +288,37 @@ TEST_F(AppRun, FileNewOpensACanvasOfTheChosenSize) {
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
 }
 
+// The text command opens the text dialog over the active canvas; its OK
+// hands the text to the floating paste of a decorated text (tool 20006)
+// before the command ends, its Cancel hands nothing.
+TEST_F(AppRun, TextDialogHandsItsTextToTheFloatingPaste) {
+  auto count = [](const std::string& line) {
+    const std::vector<std::string> lines = s_run->Log();
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  auto answer = [](int button) {
+    PostMessageA(Frame(), WM_COMMAND, 21041, 0);
+    HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "文字");
+    HWND panel = dialog ? FindWindowExA(dialog, nullptr, "#32770", nullptr) : nullptr;
+    if (panel) PostMessageA(panel, WM_COMMAND, button, 0);
+    return panel != nullptr;
+  };
+  SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
+  ASSERT_TRUE(s_run->WaitLog("test canvas made"));
+  const auto texts = count("command 21041 frame 1");
+  ASSERT_TRUE(answer(IDCANCEL));
+  for (int i = 0; i < 400 && count("command 21041 frame 1") == texts; ++i) Sleep(25);
+  EXPECT_EQ(count("command 20006 frame 0"), 0);
+  ASSERT_TRUE(answer(IDOK));
+  ASSERT_TRUE(s_run->WaitLog("command 20006 frame 0"));
+  for (int i = 0; i < 400 && count("command 21041 frame 1") < texts + 2; ++i) Sleep(25);
+  const std::vector<std::string> log = s_run->Log();
+  const auto paste = std::find(log.begin(), log.end(), "command 20006 frame 0");
+  EXPECT_NE(std::find(paste, log.end(), "command 21041 frame 1"), log.end());
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
+}
+
 bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
   for (const std::string& line : lines)
     if (line.compare(0, start.size(), start) == 0) return true;

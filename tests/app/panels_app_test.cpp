@@ -82,26 +82,9 @@ void ExpectCaptionStrip(HWND strip, const std::string& what) {
 
 // The panels are top-level dialogs of the program: the brush panel's text
 // is "ペン", the colour panel is the one with the tab buttons.
-struct PanelSearch {
-  DWORD pid;
-  HWND found;
-};
-BOOL CALLBACK FindColourPanel(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<PanelSearch*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != search->pid || !GetDlgItem(window, IDC_PANEL_TAB_PICKER)) return TRUE;
-  search->found = window;
-  return FALSE;
-}
 HWND FindPanel(DWORD pid, const char* text) {
   if (text[0]) return FindProcessWindow(pid, "#32770", text, 10000);
-  PanelSearch search = {pid, nullptr};
-  for (int i = 0; i < 200 && !search.found; ++i) {
-    EnumWindows(FindColourPanel, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(50);
-  }
-  return search.found;
+  return FindProcessWindowWhere(pid, nullptr, [](HWND w) { return GetDlgItem(w, IDC_PANEL_TAB_PICKER) != nullptr; });
 }
 
 int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {

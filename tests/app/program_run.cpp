@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -19,6 +20,7 @@ struct FindArgs {
   DWORD pid;
   const char* className;
   const char* caption;
+  const std::function<bool(HWND)>* wanted;
   HWND found;
 };
 
@@ -31,6 +33,7 @@ BOOL CALLBACK FindOne(HWND window, LPARAM lParam) {
   GetClassNameA(window, name, sizeof(name));
   if (args->className && std::string(name) != args->className) return TRUE;
   if (args->caption && TextOf(window) != args->caption) return TRUE;
+  if (args->wanted && !(*args->wanted)(window)) return TRUE;
   args->found = window;
   return FALSE;
 }
@@ -118,7 +121,17 @@ int WaitExit(HANDLE process, int timeoutMs) {
 }
 
 HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, int timeoutMs) {
-  FindArgs args = {pid, className, caption, nullptr};
+  FindArgs args = {pid, className, caption, nullptr, nullptr};
+  WaitFor(timeoutMs, [&] {
+    EnumWindows(FindOne, reinterpret_cast<LPARAM>(&args));
+    return args.found != nullptr;
+  });
+  return args.found;
+}
+
+HWND FindProcessWindowWhere(DWORD pid, const char* className, const std::function<bool(HWND)>& wanted,
+                            int timeoutMs) {
+  FindArgs args = {pid, className, nullptr, &wanted, nullptr};
   WaitFor(timeoutMs, [&] {
     EnumWindows(FindOne, reinterpret_cast<LPARAM>(&args));
     return args.found != nullptr;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ int WaitExit(HANDLE process, int timeoutMs = 20000);
 // A top-level window of the process with the class and caption; null when
 // none appears in time.
 HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, int timeoutMs = 10000);
+// The same for the first such window (any class when className is null)
+// that the predicate accepts.
+HWND FindProcessWindowWhere(DWORD pid, const char* className, const std::function<bool(HWND)>& wanted,
+                            int timeoutMs = 10000);
 // The window text of another process's window.
 std::string TextOf(HWND window);

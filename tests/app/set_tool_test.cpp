@@ -14,6 +14,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/main/frame_command.h"
 #include "res/ids.h"
+#include "tests/rig/dialog_driver.h"
 
 namespace {
 
@@ -63,7 +64,15 @@ TEST_F(SetToolTest, CancelledSwitchGivesEverythingBack) {
   ASSERT_NE(snapshot, nullptr);
   for (int tool : {CMD_EDIT_PASTE_FILE, CMD_EDIT_PASTE_MATERIAL, CMD_EDIT_PASTE,
                    CMD_TOOL_PASTE_IMAGE}) {  // file dialog and parts box cancelled, nothing to paste
-    SetTool(tool, 0);
+    if (tool == CMD_EDIT_PASTE_FILE) {
+      // The open dialog comes up; the user cancels it.
+      dlgdrv::Driver cancel([] {
+        if (HWND dialog = dlgdrv::FindWindowOfProcess("#32770", nullptr)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+      SetTool(tool, 0);
+    } else {
+      SetTool(tool, 0);
+    }
     const PaintState& paint = g_AppState.paint;
     EXPECT_EQ(paint.ToolId, CMD_TOOL_LAYER) << tool;
     EXPECT_EQ(paint.PenKind, 5) << tool;

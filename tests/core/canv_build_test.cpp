@@ -355,10 +355,11 @@ TEST(CanvBuild, ClipboardPictureBringsItsAlphaCutByTheSelectionArea) {
 namespace {
 std::string g_loadedPath;
 int g_loadMode;
-int RecordLoad(CanvData*, const char* path, int mode, int, int) {
+int g_loadResult = 1;
+int RecordLoad(void*, const char* path, int mode, c_Vms*, int*) {
   g_loadedPath = path;
   g_loadMode = mode;
-  return 1;
+  return g_loadResult;
 }
 }  // namespace
 
@@ -387,4 +388,18 @@ TEST(CanvBuild, AFileIsReadByTheReaderWithTheNamesOfLayeredFiles) {
     EXPECT_EQ(mask.protectSet, layered ? 1 : 0);
     EXPECT_EQ(mask.mulAlpha2, layered ? 1 : 0);
   }
+}
+
+// A reader that fails part-way leaves no canvas that could pass for the file.
+TEST(CanvBuild, AFileTheReaderCannotReadWholeGivesNoCanvas) {
+  NewCanvReq req = BlankRequest(4, 4, 1);
+  req.kind = kNewCanvFile;
+  std::snprintf(req.path, sizeof(req.path), "%s", "C:\\pictures\\cut.jpg");
+  CanvBuildEnv env = {};
+  env.loadFile = RecordLoad;
+  g_loadResult = 0;
+  BuiltCanvas canvas(req, env);
+  g_loadResult = 1;
+  EXPECT_FALSE(canvas.ok());
+  EXPECT_EQ(canvas->planes[0][kPlaneColor].image, nullptr);
 }

@@ -27,8 +27,10 @@
 #include "frame/controls/msgbox.h"
 #include "frame/dialogs/new_image_dlg.h"
 #include "frame/main/frame_command.h"
+#include "io/plugin/plug_registry.h"
 #include "res/ids.h"
 #include "tests/frame/canvas_frame.h"
+#include "tests/plugins/stub_install.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
@@ -38,11 +40,27 @@ using namespace canvtest;
 
 // Runs show while a second thread answers the program's message boxes in
 // turn with the buttons; the first line of each box answered.
+// An answer of AnswerBoxes: cancel the common file dialog that comes up.
+constexpr int kCancelFileDialog = -2;
+const char kFileDialog[] = "(file dialog)";
+
 std::vector<std::string> AnswerBoxes(const std::vector<int>& buttons, const std::function<void()>& show) {
   std::vector<std::string> lines;
   {
     dlgdrv::Driver driver([&] {
       for (int button : buttons) {
+        if (button == kCancelFileDialog) {
+          HWND dialog = nullptr;
+          for (int i = 0; i < 200 && !dialog; ++i) {
+            HWND found = dlgdrv::FindWindowOfProcess("#32770", nullptr, 50);
+            if (found && GetDlgItem(found, 0x470)) dialog = found;  // its file-type list
+          }
+          if (!dialog) return;
+          lines.push_back(kFileDialog);
+          PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+          dlgdrv::WaitGone(dialog);
+          continue;
+        }
         HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle);
         if (!box) return;
         std::vector<std::string> items = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
@@ -250,7 +268,7 @@ TEST(CanvWindow, ClosingAModifiedCanvasAsksToSave) {
       {"cancel keeps it", nullptr, {IDCANCEL}, {kAskSave}, true},
       {"no closes unsaved", nullptr, {IDNO}, {kAskSave}, false},
       // The save dialog of an untitled picture is cancelled: it stays.
-      {"yes, untitled", nullptr, {IDYES}, {kAskSave}, true},
+      {"yes, untitled", nullptr, {IDYES, kCancelFileDialog}, {kAskSave, kFileDialog}, true},
       // No writer takes the file: the failure is told and the canvas stays.
       {"yes, writer fails", "C:\\pictures\\a.bmp", {IDYES, IDOK}, {kAskSave, "保存に失敗しました。"}, true},
   };
@@ -329,12 +347,16 @@ void PumpMessages() {
 
 // A scratch copy of the program folder stands for another picture: the
 // canvas closes itself once its creation has ended, and neither the
-// creation nor the fit that it had posted touches the freed record.
+// creation nor the fit that it had posted touches the freed record. (A
+// stub reader takes the scratch file.)
 TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
   CanvasFrame frame;
   TestFolder folder;
   const std::string saved = g_AppState.programFolder;
   std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", folder.Path().c_str());
+  CreateDirectoryA(folder.File("file_r").c_str(), nullptr);
+  ASSERT_TRUE(InstallStub(folder.File("file_r\\"), "stub", StubKind::Reader, "extensions tmp\nentry 8 8 24\n"));
+  PlugRegistryLoad(g_AppState.programFolder);
   const std::string scratch = folder.File("~~initcanv00042.tmp");
   WriteFile(scratch, "picture");
   WriteFile(folder.File("~~initcanv00042.fn"), "C:\\pictures\\real.jpg");
@@ -356,6 +378,7 @@ TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(CanvCount(), 0);
   EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES);
+  PlugFree();
   std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
 }
 

@@ -44,17 +44,6 @@ void Click(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-std::vector<std::string> ListItems(HWND dialog, int id) {
-  std::vector<std::string> items;
-  HWND list = GetDlgItem(dialog, id);
-  for (LRESULT i = 0, n = SendMessageA(list, CB_GETCOUNT, 0, 0); i < n; ++i) {
-    char text[128] = "";
-    SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    items.push_back(text);
-  }
-  return items;
-}
-
 // The size fields as "width x height".
 std::string Size(HWND dialog) { return Text(dialog, IDC_NEW_WIDTH) + " x " + Text(dialog, IDC_NEW_HEIGHT); }
 
@@ -91,8 +80,8 @@ TEST_F(NewImageDlg, OpensOnTheRememberedSizeAndShowsItInEachUnit) {
   std::vector<std::string> units, papers;
   std::vector<std::string> shown;
   int answer = Run([&](HWND d) {
-    units = ListItems(d, IDC_NEW_UNIT);
-    papers = ListItems(d, IDC_NEW_PAPER);
+    units = dlgdrv::ComboBoxItems(d, IDC_NEW_UNIT);
+    papers = dlgdrv::ComboBoxItems(d, IDC_NEW_PAPER);
     shown.push_back(Size(d) + " @" + Text(d, IDC_NEW_RESOLUTION));
     Choose(d, IDC_NEW_UNIT, 1);
     shown.push_back(Size(d));

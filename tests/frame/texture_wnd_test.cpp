@@ -187,7 +187,7 @@ TEST_F(TextureWindows, TheGridLaysOutItsCellsAndScrolls) {
   DestroyWindow(base);
 }
 
-int LoadFixture(const char* path, c_Vms** colour, c_Vms** alpha, int) {
+int LoadFixture(const char* path, c_Vms** colour, c_Vms** alpha) {
   *colour = g_Dib.LoadBmp(path);
   *alpha = nullptr;
   if (!*colour) return 0;

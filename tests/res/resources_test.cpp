@@ -72,7 +72,7 @@ const NamedTemplate kNamedTemplates[] = {
 #undef LUMIVO_ID
 };
 
-// The dialogs whose Parts are not written yet: their commands say so in the
+// The dialogs the program does not build yet: their commands say so in the
 // status bar. Each leaves this list when its template arrives.
 const std::set<std::string> kTemplatesNotYet = {"IDD_TABLET", "IDD_TRIM_PANEL"};
 
@@ -161,6 +161,39 @@ TEST_F(Resources, PicturesAndBackgroundsHaveTheirSizes) {
     EXPECT_TRUE(!c.width || w == c.width) << c.name << " width " << w;
     EXPECT_TRUE(!c.height || h == c.height) << c.name << " height " << h;
     EXPECT_TRUE(!c.bits || bits == c.bits) << c.name << " bits " << bits;
+  }
+}
+
+INT_PTR CALLBACK NothingProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// The part that the file dialogs show below their own controls, and the
+// texts of its lines and of the file types.
+TEST_F(Resources, TheFileDialogsPartAndTextsAreThere) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND part = CreateDialogParamA(s_module, IDD_FILE_DLG_EXTRA, parent, NothingProc, 0);
+  ASSERT_NE(part, nullptr);
+  for (int id : {IDC_FILE_PREVIEW_ON, IDC_FILE_LIST, IDC_FILE_INFO, IDC_FILE_PREVIEW, IDC_FILE_LAYERS}) {
+    EXPECT_NE(GetDlgItem(part, id), nullptr) << id;
+  }
+  EXPECT_EQ(GetWindowLongA(GetDlgItem(part, IDC_FILE_PREVIEW), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+  EXPECT_TRUE(GetWindowLongA(part, GWL_STYLE) & WS_CHILD);
+  DestroyWindow(part);
+  DestroyWindow(parent);
+  struct Case {
+    int id;
+    const wchar_t* text;
+  } cases[] = {
+      {IDS_SAVE_FAILED, L"保存に失敗しました。"}, {IDS_CANNOT_OPEN, L"ファイルを開けません。"},
+      {IDS_DEPTH_2, L"2値"}, {IDS_DEPTH_16, L"16色"}, {IDS_DEPTH_256, L"256色"},
+      {IDS_DEPTH_FULL, L"1677万色"}, {IDS_DEPTH_UNKNOWN, L"不明"},
+      {IDS_FILE_INFO, L"%d x %dﾋﾟｸｾﾙ %s"}, {IDS_FILE_LAYERS, L"レイヤー枚数 %d"},
+      {IDS_FILE_NONE, L"ファイルは選択されていません。"}, {IDS_FILTER_TONE, L"色調補正[*.CRC]/*.CRC/"},
+      {IDS_FILTER_ALL_IMAGES, L"すべての画像ファイル"},
+  };
+  for (const Case& c : cases) {
+    wchar_t text[256] = L"";
+    ASSERT_GT(LoadStringW(s_module, c.id, text, 256), 0) << c.id;
+    EXPECT_EQ(std::wstring(text), c.text) << c.id;
   }
 }
 

@@ -53,20 +53,32 @@ bool WaitGone(HWND window, int timeoutMs) {
   return true;
 }
 
-std::vector<std::string> ListBoxItems(HWND dialog, int id) {
+namespace {
+// The items of a list box or combo box through its count, length and text
+// messages.
+std::vector<std::string> Items(HWND dialog, int id, UINT getCount, UINT getLength, UINT getText) {
   std::vector<std::string> items;
   HWND list = GetDlgItem(dialog, id);
   if (!list) return items;
-  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  LRESULT count = SendMessageA(list, getCount, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    LRESULT length = SendMessageA(list, getLength, i, 0);
     if (length < 0) break;
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    SendMessageA(list, getText, i, reinterpret_cast<LPARAM>(&text[0]));
     text.resize(std::strlen(text.c_str()));
     items.push_back(text);
   }
   return items;
+}
+}  // namespace
+
+std::vector<std::string> ListBoxItems(HWND dialog, int id) {
+  return Items(dialog, id, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+}
+
+std::vector<std::string> ComboBoxItems(HWND dialog, int id) {
+  return Items(dialog, id, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 std::string WindowText(HWND window) {

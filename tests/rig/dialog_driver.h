@@ -24,6 +24,8 @@ bool WaitGone(HWND window, int timeoutMs = kDefaultTimeoutMs);
 
 // Texts of the items of list box id (ANSI bytes, code page 932).
 std::vector<std::string> ListBoxItems(HWND dialog, int id);
+// Texts of the items of combo box id.
+std::vector<std::string> ComboBoxItems(HWND dialog, int id);
 // The window text of the dialog or of a control.
 std::string WindowText(HWND window);
 // Id of the control that has the keyboard focus in the dialog's thread, -1

@@ -127,14 +127,14 @@ int LayerPasteClip(CanvData* canvas) {
 int LayerInsertFile(CanvData* canvas, int mode, const char* path, int x, int y, int fit) {
   char chosen[MAX_PATH] = "", name[MAX_PATH] = "";
   if (mode == 0) {
-    if (!FileDlgOpen(g_hFrameWnd, chosen, name, g_AppState.startFolder, 0)) return 0;
+    if (!FileDlgOpen(g_hFrameWnd, chosen, name, g_AppState.startFolder)) return 0;
     path = chosen;
   } else if (mode != 2 || !path) {
     return 0;
   }
   c_Vms* colour = nullptr;
   c_Vms* alpha = nullptr;
-  if (!PlugLoadImage(path, &colour, &alpha, 0)) return 0;
+  if (!PlugLoadImage(path, &colour, &alpha)) return 0;
   const int index = LayerInsertVmsFit(canvas, colour, alpha, x, y, fit);
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&alpha);

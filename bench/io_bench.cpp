@@ -1,0 +1,200 @@
+// The plug-in path of opening and saving pictures: a 6,000 x 4,000
+// photo-like picture (shading, edges, noise) in a paged canvas, saved as
+// JPEG and PNG through the writers and opened again through the readers
+// into a new paged canvas, as the open command builds it. Then, in a process
+// of its own, a 30,000 x 30,000 JPEG opened into a canvas, whose working set
+// stays within the fixed page cache.
+//
+// The saved files stay in the folder given as the first argument (the
+// system temporary folder by default), where scripts/bench hands them to
+// vips and gm for comparison.
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_canvas.h"
+#include "bench/bench_util.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/plat/plat.h"
+#include "core/vms/vms.h"
+#include "io/plugin/plug_module.h"
+#include "io/plugin/plug_records.h"
+#include "io/plugin/plugin.h"
+#include "tests/io/open_document.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kHugeSide = 30000;
+
+// One row of the photo-like picture as four-byte pixels.
+void PhotoRow(int y, int width, uint8_t* out) {
+  uint32_t noise = 2654435761u * static_cast<uint32_t>(y + 1);
+  for (int x = 0; x < width; ++x, out += 4) {
+    noise = noise * 1664525u + 1013904223u;
+    const int n = static_cast<int>(noise >> 28) - 8;
+    const int edge = ((x / 397 + y / 263) & 1) ? 70 : 0;
+    auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    out[0] = clamp(40 + x * 150 / width + edge + n);
+    out[1] = clamp(60 + y * 140 / kHeight + n);
+    out[2] = clamp(200 - (x + y) * 160 / (width + kHeight) + edge / 2 + n);
+    out[3] = 0;
+  }
+}
+
+// The build folder: the one above this program's.
+std::string BuildFolder() {
+  char path[kPlatMaxPath] = "";
+#if defined(_WIN32)
+  GetModuleFileNameA(nullptr, path, sizeof(path) - 1);
+#else
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n > 0) path[n] = 0;
+#endif
+  std::string folder = path;
+  folder = folder.substr(0, folder.find_last_of("\\/"));
+  return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+// The benchmarks' canvas with its colour plane repainted photo-like.
+CanvData* NewPicture() {
+  CanvData* canvas = BenchNewCanvas(kWidth, kHeight);
+  if (!canvas) return nullptr;
+  canvas->resolution = 300;
+  std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4);
+  for (int y = 0; y < kHeight; ++y) {
+    PhotoRow(y, kWidth, row.data());
+    g_Vms.VmsWriteRow(canvas->planes[0][kPlaneColor].image, y, 0, kWidth - 1, row.data());
+  }
+  return canvas;
+}
+
+std::string PlugInFolder(const char* folder, const char* name) {
+  return BuildFolder() + folder + kPlatPathSeparator + name + kPlugModuleSuffix;
+}
+
+// A 30,000 x 30,000 JPEG written straight through the JPEG writer from
+// rows made on the fly, so that no picture of that size is ever held.
+int PLUG_CALL HugeRow(int y, int x0, int x1, uint8_t* out, int) {
+  static thread_local std::vector<uint8_t> row(static_cast<size_t>(kHugeSide) * 4);
+  PhotoRow(y % kHeight, kHugeSide, row.data());
+  for (int x = x0; x <= x1; ++x, out += 3) std::memcpy(out, &row[static_cast<size_t>(x) * 4], 3);
+  return 1;
+}
+int PLUG_CALL NoPlane(int, int, int, uint8_t*, int, int) { return 0; }
+int PLUG_CALL NoPalette(PlugRgbQuad*) { return 0; }
+
+bool WriteHugeJpeg(const std::string& path) {
+  PlugModule module(PlugInFolder("file_w", "s_jpg").c_str());
+  auto exec = module.Get<WriteFileExecFn>("WriteFileExec");
+  PlugRecords records;
+  if (!exec || !records.Alloc(PLUG_ENTRIES_SMALL, true)) return false;
+  PlugImageEntry* e = records.Entry(0);
+  e->width = e->height = kHugeSide;
+  e->bits = 24;
+  records.image->count = 1;
+  records.image->dpiX = records.image->dpiY = 300;
+  const PlugWriteCallbacks callbacks = {HugeRow, NoPlane, NoPalette};
+  return exec(nullptr, path.c_str(), records.image, records.planes, records.layers, &callbacks) != 0;
+}
+
+int OpenHuge(const std::string& path) {
+  Stopwatch watch;
+  auto canvas = OpenDocument(path);
+  if (!canvas || !canvas->ok()) {
+    std::fprintf(stderr, "cannot open %s\n", path.c_str());
+    return 1;
+  }
+  Report("open_30k_s", watch.Seconds());
+  Report("open_30k_peak_mb", PeakWorkingSetMb());
+  return 0;
+}
+
+// Runs this program again on the huge file, so that its working set is the
+// open's alone.
+void OpenHugeApart(const std::string& path) {
+#if defined(_WIN32)
+  char exe[kPlatMaxPath] = "";
+  GetModuleFileNameA(nullptr, exe, sizeof(exe) - 1);
+  std::string line = "\"" + std::string(exe) + "\" --open-30k \"" + path + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(exe, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) return;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+#else
+  // The shell that runs the command has a /proc/self/exe of its own, so the
+  // program's path is read here.
+  char exe[kPlatMaxPath] = "";
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0) return;
+  exe[n] = 0;
+  const std::string command = "'" + std::string(exe) + "' --open-30k '" + path + "'";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the huge open failed\n");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", BuildFolder().c_str());
+  PlugRegistryLoad(g_AppState.programFolder);
+  if (argc == 3 && std::strcmp(argv[1], "--open-30k") == 0) return OpenHuge(argv[2]);
+
+  char temp[kPlatMaxPath] = "";
+  PlatTempFolder(temp, sizeof(temp));
+  std::string folder = argc > 1 ? std::string(argv[1]) : std::string(temp);
+  if (folder.back() != '\\' && folder.back() != '/') folder += kPlatPathSeparator;
+  CanvData* picture = NewPicture();
+  if (!picture) {
+    std::fprintf(stderr, "cannot make the %d x %d picture\n", kWidth, kHeight);
+    return 1;
+  }
+  for (const char* kind : {"jpeg", "png"}) {
+    const std::string path = folder + "io_bench." + (std::strcmp(kind, "jpeg") == 0 ? "jpg" : "png");
+    int saved = 0;
+    Stopwatch save;
+    const int ok = PlugSaveFile(picture, -1, -1, -1, -1, path.c_str(), 0, &saved);
+    const double saveSeconds = save.Seconds();
+    if (!ok) {
+      std::fprintf(stderr, "cannot save %s\n", path.c_str());
+      continue;
+    }
+    Stopwatch open;
+    auto opened = OpenDocument(path);
+    const double openSeconds = open.Seconds();
+    if (!opened || !opened->ok()) {
+      std::fprintf(stderr, "cannot open %s\n", path.c_str());
+      continue;
+    }
+    opened.reset();
+    Report(("save_" + std::string(kind) + "_24mp_s").c_str(), saveSeconds);
+    Report(("open_" + std::string(kind) + "_24mp_s").c_str(), openSeconds);
+  }
+  BenchFreeCanvas(picture);
+
+  const std::string huge = folder + "io_bench_30k.jpg";
+  Stopwatch write;
+  if (WriteHugeJpeg(huge)) {
+    Report("write_30k_jpeg_s", write.Seconds());
+    OpenHugeApart(huge);
+    PlatFileDelete(huge.c_str());
+  } else {
+    std::fprintf(stderr, "cannot write the 30,000 x 30,000 JPEG\n");
+  }
+  PlugFree();
+  return 0;
+}

@@ -1,0 +1,140 @@
+// The hook of the open and Save As dialogs: it serves the part that they
+// show below their own controls (IDD_FILE_DLG_EXTRA): the selected file's
+// size, colour depth and layer count, its preview, the preview switch and
+// the list button.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/base/dbcs.h"
+#include "core/base/str_util.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
+#include "frame/controls/test_hook.h"
+#include "io/plugin/file_dlg_state.h"
+#include "io/plugin/plug_module.h"
+#include "io/plugin/plug_paths.h"
+#include "io/plugin/plug_records.h"
+#include "io/plugin/plugin.h"
+#include "res/ids.h"
+
+namespace {
+
+int DepthName(int bits) {
+  switch (bits) {
+    case 1: return IDS_DEPTH_2;
+    case 4: return IDS_DEPTH_16;
+    case 8: return IDS_DEPTH_256;
+    case 24: return IDS_DEPTH_FULL;
+    default: return IDS_DEPTH_UNKNOWN;
+  }
+}
+
+void SetPreview(HWND hook, PackedDib preview, uint64_t bytes) {
+  PackedDibFree(&g_FileDlg.preview);
+  g_FileDlg.preview = preview;
+  g_FileDlg.previewBytes = preview ? bytes : 0;
+  InvalidateRect(GetDlgItem(hook, IDC_FILE_PREVIEW), nullptr, FALSE);
+}
+
+// The selected item changed: its information lines and its preview.
+void OnSelChange(HWND hook) {
+  char path[MAX_PATH + 1] = "";
+  const LRESULT length = SendMessageA(GetParent(hook), CDM_GETFILEPATH, sizeof(path), reinterpret_cast<LPARAM>(path));
+  if (length <= 0 || length > MAX_PATH) {
+    g_FileDlg.current[0] = 0;
+    return;
+  }
+  DbcsCopy(g_FileDlg.current, sizeof(g_FileDlg.current), path);
+  char ext[kPathMax];
+  if (!PlugFileExists(path) || !PlugPathExt(path, ext, sizeof(ext))) return;
+  int widths[kPlugInfoArrayEntries], heights[kPlugInfoArrayEntries], depths[kPlugInfoArrayEntries],
+      planes[kPlugInfoArrayEntries];
+  int width = 0, height = 0, count = 0;
+  if (!PlugGetImageInfo(path, &width, &height, widths, heights, depths, planes, &count, 0)) {
+    SetDlgItemTextA(hook, IDC_FILE_INFO, LoadStr(IDS_FILE_NONE));
+    SetDlgItemTextA(hook, IDC_FILE_LAYERS, LoadStr(IDS_FILE_NONE));
+    EnableWindow(GetDlgItem(hook, IDC_FILE_PREVIEW_ON), FALSE);
+    TestHookLog("file dialog none");
+    return;
+  }
+  char line[2 * kLoadStrMax];
+  std::snprintf(line, sizeof(line), LoadStr(IDS_FILE_INFO), width, height, LoadStr2(DepthName(depths[0])));
+  SetDlgItemTextA(hook, IDC_FILE_INFO, line);
+  std::snprintf(line, sizeof(line), LoadStr(IDS_FILE_LAYERS), count);
+  SetDlgItemTextA(hook, IDC_FILE_LAYERS, line);
+  EnableWindow(GetDlgItem(hook, IDC_FILE_PREVIEW_ON), TRUE);
+  if (!g_FileDlg.previewOn) return;
+  uint64_t bytes = 0;
+  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path, &bytes);
+  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd, &bytes);
+  // Without a preview the area keeps what it showed.
+  if (preview) {
+    int w = 0, h = 0, bits = 0;
+    PackedDibGetDims(preview, bytes, &w, &h, &bits);
+    TestHookLog("file dialog preview %dx%d", w, h);
+    SetPreview(hook, preview, bytes);
+  }
+}
+
+void DrawPreview(const DRAWITEMSTRUCT* item) {
+  const RECT& r = item->rcItem;
+  FillRect(item->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (g_FileDlg.preview) PackedDibDrawFit(item->hDC, g_FileDlg.preview, g_FileDlg.previewBytes, r.left, r.top, r.right - 1, r.bottom - 1);
+}
+
+}  // namespace
+
+UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (HMENU menu = GetSystemMenu(GetParent(hook), FALSE)) DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+      if (!g_FileDlg.openDialog)
+        SetWindowPos(GetDlgItem(hook, IDC_FILE_LIST), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);
+      CheckDlgButton(hook, IDC_FILE_PREVIEW_ON, g_FileDlg.previewOn ? BST_CHECKED : BST_UNCHECKED);
+      return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_FILE_PREVIEW_ON:
+          g_FileDlg.previewOn = IsDlgButtonChecked(hook, IDC_FILE_PREVIEW_ON) == BST_CHECKED;
+          if (!g_FileDlg.previewOn) SetPreview(hook, nullptr, 0);
+          break;
+        case IDC_FILE_LIST: {
+          char folder[MAX_PATH] = "";
+          const LRESULT n =
+              SendMessageA(GetParent(hook), CDM_GETFOLDERPATH, sizeof(folder) - 1, reinterpret_cast<LPARAM>(folder));
+          if (n > 0 && n < MAX_PATH - 1) {
+            const size_t length = std::strlen(folder);
+            if (length && folder[length - 1] != '\\') std::strcat(folder, "\\");
+          } else {
+            folder[0] = 0;
+          }
+          DbcsCopy(g_FileDlg.listFolder, sizeof(g_FileDlg.listFolder), folder);
+          g_FileDlg.listPressed = true;
+          PostMessageA(GetParent(hook), WM_COMMAND, IDCANCEL, 0);
+          break;
+        }
+        case IDC_FILE_PREVIEW:
+          if (HIWORD(wParam) == STN_DBLCLK && g_FileDlg.current[0]) {
+            g_FileDlg.previewPicked = true;
+            EndDialog(GetParent(hook), TRUE);
+          }
+          break;
+      }
+      return 0;
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) OnSelChange(hook);
+      return 0;
+    case WM_DRAWITEM:
+      if (wParam == IDC_FILE_PREVIEW) DrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return 0;
+    case WM_DESTROY:
+      PackedDibFree(&g_FileDlg.preview);
+      g_FileDlg.previewBytes = 0;
+      return 0;
+    default:
+      return 0;
+  }
+}

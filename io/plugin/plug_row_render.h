@@ -1,0 +1,24 @@
+// One canvas row as the canvas shows it (the current plane's display kind,
+// no overlays), rendered through one reusable bitmap record.
+#pragma once
+
+#include <cstdint>
+
+struct CanvData;
+struct DibRec;
+
+class PlugRowRender {
+ public:
+  PlugRowRender() = default;
+  ~PlugRowRender();
+  PlugRowRender(const PlugRowRender&) = delete;
+  PlugRowRender& operator=(const PlugRowRender&) = delete;
+
+  // Pixels x0..x1 of canvas row y as four-byte pixels (blue, green, red,
+  // unused); null when the record cannot be made or the plane's display
+  // kind renders nothing. Valid until the next call.
+  const uint8_t* Row(CanvData* canvas, int y, int x0, int x1);
+
+ private:
+  DibRec* m_rec = nullptr;
+};

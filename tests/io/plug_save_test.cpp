@@ -1,0 +1,466 @@
+// Saving through the writer plug-ins: every format round trip with its
+// pixels and resolution, layered files with every layer record, the side
+// files of a layered save, the Exif block handed back for JPEG and TIFF,
+// the 256-colour reduction, one-image saves of a rectangle, and every
+// failure keeping the file that was there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+#include "core/doc/layers.h"
+#include "core/port/doc_ui.h"
+#include "core/model/canv_data.h"
+#include "core/vms/vms.h"
+#include "io/plugin/plug_exif.h"
+#include "io/plugin/plugin.h"
+#include "res/ids.h"
+#include "tests/core/doc_fixture.h"
+#include "tests/io/exif_builder.h"
+#include "tests/io/host_fixture.h"
+
+namespace {
+
+// Shading, edges and a little noise, the same for the same seed.
+Bgr PhotoPixel(int x, int y, int seed) {
+  const int noise = (x * 7919 + y * 104729 + seed * 31) % 13;
+  const int edge = (x / 16 + y / 12) % 2 ? 60 : 0;
+  return {(x * 4 + noise + edge) % 256, (y * 5 + seed * 9 + noise) % 256, (x * y / 8 + edge + seed) % 256};
+}
+
+void Paint(DocCanvas& doc, int layer, int seed) {
+  const PlaneData& plane = doc.Plane(layer, kPlaneColor);
+  for (int y = 0; y < plane.height; ++y)
+    for (int x = 0; x < plane.width; ++x) doc.SetColor(layer, x, y, PhotoPixel(x, y, seed));
+}
+
+void SetReadOnly(const std::string& path, bool readOnly) {
+#if defined(_WIN32)
+  SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+  chmod(path.c_str(), readOnly ? 0444 : 0644);
+#endif
+}
+
+// True when a scratch file of a save is left in the folder.
+bool ScratchLeft(const HostFolder& host) {
+  for (const std::string& name : ListFolder(host.Path()))
+    if (name.rfind("~lmv", 0) == 0) return true;
+  return false;
+}
+
+class PlugSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.AddRealReaders();
+    host.AddRealWriters();
+    host.Load();
+  }
+  int Save(DocCanvas& doc, const std::string& path, int x0 = -1, int y0 = -1, int x1 = -1, int y1 = -1,
+           int mode = 0) {
+    int saved = -1;
+    const int result = PlugSaveFile(doc.get(), x0, y0, x1, y1, path.c_str(), mode, &saved);
+    EXPECT_EQ(saved, result ? 1 : 0);
+    return result;
+  }
+  HostFolder host;
+};
+
+TEST_F(PlugSave, EveryFormatRoundTripsItsPixelsAndResolution) {
+  DocCanvas doc(64, 48);
+  Paint(doc, 0, 1);
+  doc->resolution = 300;
+  const LayerPixels original = PixelsOf(doc.get(), 0);
+  struct Case {
+    const char* name;
+    int tolerance;
+  } cases[] = {{"saved.png", 0}, {"saved.bmp", 0}, {"saved.tif", 0}, {"saved.zka", 0}, {"saved.lmv", 0},
+               {"saved.jpg", 40}, {"saved.JPEG", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = host.File(c.name);
+    ASSERT_EQ(Save(doc, path), 1);
+    auto back = OpenDocument(path);
+    ASSERT_TRUE(back && back->ok());
+    EXPECT_EQ((*back)->resolution, 300);
+    const LayerPixels got = PixelsOf(back->get(), 0);
+    EXPECT_LE(MaxDiff(got.rgb, original.rgb), c.tolerance);
+    EXPECT_TRUE(host.TakeMessages().empty());
+    EXPECT_FALSE(ScratchLeft(host));
+  }
+  // What ImageMagick reads of them outside the program (check-saved).
+  const std::string out = SavedFolder();
+  WriteAll(out + "saved.rgb", std::string(original.rgb.begin(), original.rgb.end()));
+  for (const char* name : {"saved.png", "saved.bmp", "saved.tif", "saved.jpg"})
+    EXPECT_TRUE(WriteAll(out + name, ReadAll(host.File(name)))) << name;
+}
+
+// A flat format gets the picture as the canvas shows it.
+TEST_F(PlugSave, FlatFormatsGetTheLayersAsTheCanvasShowsThem) {
+  DocCanvas doc(8, 6, {10, 20, 30});
+  doc.AddLayer(2, 1, 4, 3, {200, 100, 50}, 255);
+  const std::string path = host.File("flat.png");
+  ASSERT_EQ(Save(doc, path), 1);
+  auto back = OpenDocument(path);
+  ASSERT_TRUE(back && back->ok());
+  EXPECT_EQ(CanvLayerCount(back->get()), 1);
+  const LayerPixels got = PixelsOf(back->get(), 0);
+  auto at = [&](int x, int y) {
+    const size_t i = 3 * (static_cast<size_t>(y) * 8 + x);
+    return Bgr{got.rgb[i + 2], got.rgb[i + 1], got.rgb[i]};
+  };
+  EXPECT_EQ(at(0, 0), (Bgr{10, 20, 30}));
+  EXPECT_EQ(at(3, 2), (Bgr{200, 100, 50}));
+}
+
+TEST_F(PlugSave, ALayeredFileKeepsEveryLayerWithItsRecords) {
+  DocCanvas doc(20, 16);
+  Paint(doc, 0, 3);
+  const int second = doc.AddLayer(4, 3, 10, 8, {0, 0, 0}, 200, BlendMultiply, 30);
+  Paint(doc, second, 4);
+  const int third = doc.AddLayer(-2, 5, 6, 6, {0, 0, 0}, 90, BlendOverlay, 0);
+  Paint(doc, third, 5);
+  const int mask = doc.AddMask(second, 77);
+  PlaneData& maskPlane = doc.Plane(second, mask);
+  PlaneSetName(&maskPlane, "shield");
+  maskPlane.protectSet = 1;
+  maskPlane.mulAlpha = 1;
+  maskPlane.maskDisabled = 1;
+  maskPlane.reserved[0] = 5;
+  doc.Plane(second, kPlaneColor).layerFlag = 3;
+  PlaneSetName(&doc.Plane(second, kPlaneColor), "second");
+  doc->rememberedPlane = PlaneIndexOf(second, mask);
+  doc->resolution = 150;
+  for (int y = 0; y < 8; ++y) doc.SetValue(second, kPlaneAlpha, y, y, 17);
+
+  const std::string path = host.File("layers.zka");
+  ASSERT_EQ(Save(doc, path), 1);
+  auto back = OpenDocument(path);
+  ASSERT_TRUE(back && back->ok());
+  ASSERT_EQ(CanvLayerCount(back->get()), 3);
+  EXPECT_EQ((*back)->resolution, 150);
+  EXPECT_EQ((*back)->rememberedPlane, doc->rememberedPlane);
+  for (int layer = 0; layer < 3; ++layer) {
+    SCOPED_TRACE(layer);
+    const PlaneData& want = doc.Plane(layer, kPlaneColor);
+    const PlaneData& got = (*back)->planes[layer][kPlaneColor];
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.blendMode, want.blendMode);
+    EXPECT_EQ(got.transparency, want.transparency);
+    EXPECT_EQ(got.layerFlag, want.layerFlag);
+    EXPECT_STREQ(got.name, want.name);
+    const LayerPixels a = PixelsOf(doc.get(), layer), b = PixelsOf(back->get(), layer);
+    EXPECT_EQ(MaxDiff(a.rgb, b.rgb), 0);
+    EXPECT_EQ(MaxDiff(a.alpha, b.alpha), 0);
+  }
+  const PlaneData& gotMask = (*back)->planes[second][mask];
+  ASSERT_NE(gotMask.image, nullptr);
+  EXPECT_STREQ(gotMask.name, "shield");
+  EXPECT_EQ(gotMask.protectSet, 1);
+  EXPECT_EQ(gotMask.mulAlpha, 1);
+  EXPECT_EQ(gotMask.maskDisabled, 1);
+  EXPECT_EQ(gotMask.reserved[0], 5);
+  int value = -1;
+  g_Vms.VmsGetPixel(gotMask.image, 3, 3, &value);
+  EXPECT_EQ(value, 77);
+}
+
+// A document of 128 layers fits the records of every call of a read.
+TEST_F(PlugSave, AHundredAndTwentyEightLayersReopen) {
+  DocCanvas doc(4, 4);
+  for (int i = 1; i < kLayerMax; ++i) doc.AddLayer(i % 3, i % 2, 2, 2, {i, 255 - i, i / 2}, 255);
+  ASSERT_EQ(CanvLayerCount(doc.get()), kLayerMax);
+  const std::string path = host.File("full.zka");
+  ASSERT_EQ(Save(doc, path), 1);
+  auto back = OpenDocument(path);
+  ASSERT_TRUE(back && back->ok());
+  ASSERT_EQ(CanvLayerCount(back->get()), kLayerMax);
+  int r = 0, g = 0, b = 0;
+  g_Vms.VmsGetPixelRGB((*back)->planes[127][kPlaneColor].image, 1, 1, &r, &g, &b);
+  EXPECT_EQ((Bgr{b, g, r}), (Bgr{127, 128, 63}));
+  EXPECT_EQ((*back)->planes[127][kPlaneColor].x, 127 % 3);
+}
+
+TEST_F(PlugSave, ALayeredSaveWritesItsThumbnailKeepingTheAspect) {
+  DocCanvas doc(300, 100);
+  Paint(doc, 0, 2);
+  const std::string path = host.File("wide.zka");
+  ASSERT_EQ(Save(doc, path), 1);
+  uint64_t bytes = 0;
+  PackedDib preview = PlugLoadPreview(nullptr, path.c_str(), &bytes);
+  ASSERT_NE(preview, nullptr);
+  int w = 0, h = 0, bits = 0;
+  PackedDibGetDims(preview, bytes, &w, &h, &bits);
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 85);
+  PackedDibFree(&preview);
+  EXPECT_FALSE(Exists(host.In("file_w", "tmb.jpg")));
+}
+
+// The side files exist while a layered writer runs and are gone after.
+TEST(PlugSaveStub, SideFilesLiveOnlyWhileTheLayeredWriterRuns) {
+  HostFolder host;
+  host.AddReal("", "exfile");
+  host.AddStub("file_w", "stub", StubKind::Writer, "extensions zka;stb\nlog\nwrite\n");
+  host.Load();
+  DocCanvas doc(8, 8);
+  uint8_t* exif = static_cast<uint8_t*>(g_PlugExif.blobAlloc(400));
+  std::memset(exif, 0x45, 400);
+  doc->exifBlock = exif;
+  doc->exifSize = 400;
+  for (const char* name : {"with.zka", "flat.stb"}) {
+    int saved = 0;
+    ASSERT_EQ(PlugSaveFile(doc.get(), -1, -1, -1, -1, host.File(name).c_str(), 0, &saved), 1) << name;
+  }
+  const std::string log = host.StubLog("file_w", "stub");
+  const size_t flat = log.find("flat.stb");
+  ASSERT_NE(flat, std::string::npos) << log;
+  const std::string layered = log.substr(0, flat), plain = log.substr(flat);
+  EXPECT_NE(layered.find("exif.buf 400"), std::string::npos) << layered;
+  EXPECT_EQ(layered.find("tmb.jpg -1"), std::string::npos) << layered;
+  EXPECT_NE(plain.find("tmb.jpg -1"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("exif.buf -1"), std::string::npos) << plain;
+  EXPECT_FALSE(Exists(host.In("file_w", "tmb.jpg")));
+  EXPECT_FALSE(Exists(host.In("file_w", "exif.buf")));
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
+}
+
+struct Inserted {
+  int calls = 0, kind = 0, width = 0, height = 0, blockSize = 0;
+  std::string thumbStart;
+};
+Inserted g_inserted;
+
+int RecordInsert(const char*, const uint8_t* thumb, int32_t thumbSize, int width, int height, const uint8_t*,
+                 int32_t blockSize, int kind) {
+  ++g_inserted.calls;
+  g_inserted.kind = kind;
+  g_inserted.width = width;
+  g_inserted.height = height;
+  g_inserted.blockSize = blockSize;
+  g_inserted.thumbStart.assign(reinterpret_cast<const char*>(thumb), thumbSize >= 2 ? 2 : 0);
+  return 1;
+}
+
+TEST_F(PlugSave, JpegAndTiffGetTheExifBlockBackWithANewThumbnail) {
+  DocCanvas doc(40, 30);
+  Paint(doc, 0, 6);
+  uint8_t* exif = static_cast<uint8_t*>(g_PlugExif.blobAlloc(340));
+  doc->exifBlock = exif;
+  doc->exifSize = 340;
+  const PlugExifHooks saved = g_PlugExif;
+  g_PlugExif.insertIntoFile = RecordInsert;
+  struct Case {
+    const char* name;
+    int kind;
+  } cases[] = {{"e.jpg", 1}, {"e.jpeg", 1}, {"e.tif", 2}, {"e.tiff", 2}, {"e.png", 0}, {"e.bmp", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_inserted = Inserted();
+    ASSERT_EQ(Save(doc, host.File(c.name)), 1);
+    EXPECT_EQ(g_inserted.calls, c.kind ? 1 : 0);
+    if (!c.kind) continue;
+    EXPECT_EQ(g_inserted.kind, c.kind);
+    EXPECT_EQ(g_inserted.width, 40);
+    EXPECT_EQ(g_inserted.height, 30);
+    EXPECT_EQ(g_inserted.blockSize, 340);
+    EXPECT_EQ(g_inserted.thumbStart, "\xFF\xD8");  // the thumbnail is a JPEG
+  }
+  g_PlugExif = saved;
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
+}
+
+TEST_F(PlugSave, OneImageOfARectangleComesFromItsLayer) {
+  DocCanvas doc(30, 30);
+  Paint(doc, 0, 7);
+  const int layer = doc.AddLayer(5, 5, 20, 20, {0, 0, 0}, 255);
+  Paint(doc, layer, 8);
+  doc->curPlane = PlaneIndexOf(layer, kPlaneColor);
+  // A layered file of the rectangle takes the current layer at the
+  // rectangle's canvas position; a flat one the picture as it shows.
+  for (const char* name : {"part.zka", "part.png"}) {
+    SCOPED_TRACE(name);
+    const std::string path = host.File(name);
+    ASSERT_EQ(Save(doc, path, 10, 10, 19, 19, 1), 1);
+    auto back = OpenDocument(path);
+    ASSERT_TRUE(back && back->ok());
+    EXPECT_EQ((*back)->width, 10);
+    EXPECT_EQ((*back)->height, 10);
+    const LayerPixels got = PixelsOf(back->get(), 0);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const Bgr want = PhotoPixel(x + 5, y + 5, 8);  // canvas (10 + x) is layer column 5 + x
+        const size_t i = 3 * (static_cast<size_t>(y) * 10 + x);
+        ASSERT_EQ((Bgr{got.rgb[i + 2], got.rgb[i + 1], got.rgb[i]}), want) << x << "," << y;
+      }
+  }
+}
+
+TEST(PlugSaveStub, WriterCallsThatNameNothingGetNothing) {
+  HostFolder host;
+  host.AddStub("file_w", "stub", StubKind::Writer,
+               "extensions stb\nlog\nwrite\n"
+               "call getline 0 0 3 5\ncall getline -1 0 3 0\ncall getline 4 0 3 0\ncall getline 0 3 0 0\n"
+               "call getplane 0 0 3 0 3\ncall getplane 0 0 3 0 9\ncall getline 0 -2 1 0\ncall getpalette\n");
+  host.Load();
+  DocCanvas doc(4, 4);
+  int saved = 0;
+  ASSERT_EQ(PlugSaveFile(doc.get(), -1, -1, -1, -1, host.File("a.stb").c_str(), 0, &saved), 1);
+  const std::string log = host.StubLog("file_w", "stub");
+  for (const char* line :
+       {"call getline 0 0 3 5 -> 0", "call getline -1 0 3 0 -> 0", "call getline 4 0 3 0 -> 0",
+        "call getline 0 3 0 0 -> 0", "call getplane 0 0 3 0 3 -> 0", "call getplane 0 0 3 0 9 -> 0",
+        "call getline 0 -2 1 0 -> 1", "call getpalette -> 0"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST(PlugSaveStub, APaletteOnlyWriterGetsThePictureInTwoHundredAndFiftySixColours) {
+  HostFolder host;
+  host.AddStub("file_w", "stub", StubKind::Writer, "extensions stb\npalette 1\nrgb24 0\nwrite\nlog\n");
+  host.AddReal("file_r", "l_bmp");
+  host.Load();
+  DocCanvas doc(5, 3, {50, 100, 200});
+  const std::string path = host.File("pal.stb");
+  int saved = 0;
+  ASSERT_EQ(PlugSaveFile(doc.get(), -1, -1, -1, -1, path.c_str(), 0, &saved), 1);
+  EXPECT_NE(host.StubLog("file_w", "stub").find("entry 0 5 3 8"), std::string::npos);
+  // The stub wrote the picture back through the palette as a BMP.
+  const std::string bmp = host.File("pal.bmp");
+  ASSERT_TRUE(WriteAll(bmp, ReadAll(path)));
+  auto back = OpenDocument(bmp);
+  ASSERT_TRUE(back && back->ok());
+  const LayerPixels got = PixelsOf(back->get(), 0);
+  EXPECT_EQ(got.rgb[0], 204);  // red 200 on the 16-step grid
+  EXPECT_EQ(got.rgb[1], 102);
+  EXPECT_EQ(got.rgb[2], 51);
+}
+
+TEST(PlugReduce, TheCommonestColoursOnTheGridMakeThePalette) {
+  DocCanvas flat(6, 1, {50, 100, 200});
+  uint64_t bytes = 0;
+  PackedDib dib = PlugReduceTo8(flat.get(), -1, -1, -1, -1, &bytes);
+  ASSERT_NE(dib, nullptr);
+  const uint8_t* palette = dib + 40;
+  EXPECT_EQ(palette[0], 51);  // blue, green, red of entry 0
+  EXPECT_EQ(palette[1], 102);
+  EXPECT_EQ(palette[2], 204);
+  for (int k = 1; k < 256; ++k) EXPECT_EQ(palette[4 * k] | palette[4 * k + 1] | palette[4 * k + 2], 0) << k;
+  uint8_t indices[6] = {9, 9, 9, 9, 9, 9};
+  PackedDibGetRun8(dib, bytes, 0, 0, 5, indices);
+  for (uint8_t index : indices) EXPECT_EQ(index, 0);
+  PackedDibFree(&dib);
+
+  // Two colours, the rarer one second; a rectangle counts only its pixels.
+  DocCanvas two(4, 2, {0, 0, 0});
+  two.SetColor(0, 3, 1, {255, 255, 255});
+  dib = PlugReduceTo8(two.get(), 2, 0, 3, 1, &bytes);
+  ASSERT_NE(dib, nullptr);
+  int w = 0, h = 0, bits = 0;
+  PackedDibGetDims(dib, bytes, &w, &h, &bits);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(bits, 8);
+  EXPECT_EQ(dib[40 + 4], 255);
+  PackedDibGetRun8(dib, bytes, 1, 0, 1, indices);
+  EXPECT_EQ(indices[0], 0);
+  EXPECT_EQ(indices[1], 1);
+  PackedDibFree(&dib);
+}
+
+// Whatever goes wrong, the file that was there keeps its bytes, and the
+// user is told, except when the writer itself declined.
+TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
+  struct Case {
+    const char* name;
+    const char* writerText;
+    bool readOnly;
+    bool told;
+  } cases[] = {
+      {"a.stb", "extensions stb\nwrite\nexec 0\n", false, true},  // writes, then reports failure
+      {"b.stb", "extensions stb\nexec 1\n", false, true},         // succeeds but writes nothing
+      {"c.stb", "extensions stb\nwrite\n", true, true},           // a read-only target
+      {"d.xyz", "extensions stb\nwrite\n", false, true},          // no writer for the extension
+      {"noextension", "extensions stb\nwrite\n", false, true},
+      {"e.stb", "extensions stb\nwrite\ninit 0\n", false, false},  // the writer declines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostFolder host;
+    host.AddStub("file_w", "stub", StubKind::Writer, c.writerText);
+    host.Load();
+    const std::string path = host.File(c.name);
+    ASSERT_TRUE(WriteAll(path, "the original bytes"));
+    if (c.readOnly) SetReadOnly(path, true);
+    DocCanvas doc(4, 4);
+    int saved = -1;
+    EXPECT_EQ(PlugSaveFile(doc.get(), -1, -1, -1, -1, path.c_str(), 0, &saved), 0);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(ReadAll(path), "the original bytes");
+    const auto messages = host.TakeMessages();
+    EXPECT_FALSE(ScratchLeft(host));
+    if (c.told) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].first, DocText(IDS_SAVE_FAILED));
+      EXPECT_EQ(messages[0].second, "Lumivo");
+    } else {
+      EXPECT_TRUE(messages.empty());
+    }
+    if (c.readOnly) SetReadOnly(path, false);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A photo's Exif data survives opening it and saving it again, with a new
+// thumbnail that previews the saved picture.
+TEST_F(PlugSave, APhotoSavedAgainKeepsItsExifData) {
+  // The fixture JPEG with an APP1 Exif segment after its start marker.
+  const std::vector<uint8_t> tiff = BuildTiff(true, {TiffIfd{{Text(0x010F, "LumivoCam"), Text(0x0110, "L-1")}}});
+  const std::string jpeg = ReadAll(PluginFixture("photo.jpg"));
+  ASSERT_GT(jpeg.size(), 4u);
+  std::string app1 = "Exif";
+  app1 += std::string(2, '\0');
+  app1 += std::string(tiff.begin(), tiff.end());
+  const size_t length = app1.size() + 2;
+  std::string withExif = jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+                         static_cast<char>(length & 0xFF) + app1 + jpeg.substr(2);
+  const std::string source = host.File("camera.jpg"), copy = host.File("copy.jpg");
+  ASSERT_TRUE(WriteAll(source, withExif));
+  auto doc = OpenDocument(source);
+  ASSERT_TRUE(doc && doc->ok());
+  ASSERT_GT((*doc)->exifSize, 0);
+  int saved = 0;
+  ASSERT_EQ(PlugSaveFile(doc->get(), -1, -1, -1, -1, copy.c_str(), 0, &saved), 1);
+  const std::string written = ReadAll(copy);
+  EXPECT_NE(written.find("Exif"), std::string::npos);
+  EXPECT_NE(written.find("LumivoCam"), std::string::npos);
+  auto back = OpenDocument(copy);
+  ASSERT_TRUE(back && back->ok());
+  EXPECT_GT((*back)->exifSize, 0);
+  uint64_t bytes = 0;
+  PackedDib thumb = PlugLoadEmbeddedThumb(nullptr, copy.c_str(), host.Path().c_str(), &bytes);
+  ASSERT_NE(thumb, nullptr);
+  int w = 0, h = 0, bits = 0;
+  PackedDibGetDims(thumb, bytes, &w, &h, &bits);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 120);
+  PackedDibFree(&thumb);
+}
+
+}  // namespace
