@@ -123,5 +123,6 @@ PackedDib PlugReduceTo8(CanvData* canvas, int x0, int y0, int x1, int y1, uint64
     quads[4 * k + 3] = 0;
   }
   StatusMsg(kStatusToBar, kStatusDone, 0);
+  if (size) *size = outBytes;
   return out;
 }
