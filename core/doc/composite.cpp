@@ -161,10 +161,11 @@ int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count,
   if (!columns || count < 1 || !out) return 0;
   uint8_t* acc = static_cast<uint8_t*>(out);
   std::memset(acc, 255, 4 * static_cast<size_t>(count));
-  // The canvas columns of one read, and the shown pixels gathered from it.
-  constexpr int kSpan = 4096;
-  uint8_t spanColour[4 * kSpan], spanAlpha[kSpan];
-  uint8_t layerPixels[4 * kSpan], layerAlpha[kSpan];
+  // Only the shown pixels are read, straight from the layers' tiles, a
+  // piece of at most kPiece columns at a time.
+  constexpr int kPiece = 1024;
+  int layerColumns[kPiece];
+  uint8_t layerPixels[4 * kPiece], layerAlpha[kPiece];
   bool drawn = false;  // a layer is on the row (the first one is the raw one)
   for (int l = 0; l < kLayerMax && canvas->planes[l][kPlaneColor].image; ++l) {
     const PlaneData& colour = canvas->planes[l][kPlaneColor];
@@ -178,27 +179,17 @@ int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count,
     // A layer on the row is drawn on it, whichever columns it covers.
     const bool raw = rawBase && !drawn;
     drawn = true;
-    while (j < end) {
-      // As many shown columns as one read of at most kSpan canvas columns holds.
-      const int a = columns[j];
-      int k = j;
-      while (k < end && static_cast<int64_t>(columns[k]) - a < kSpan) ++k;
-      const int b = columns[k - 1];
-      const int n = k - j;
-      g_Vms.VmsReadRow(colour.image, y - box.y, a - box.x, b - box.x, spanColour);
-      if (raw) {
-        for (int i = 0; i < n; ++i) std::memcpy(acc + 4 * static_cast<size_t>(j + i), spanColour + 4 * (columns[j + i] - a), 4);
-      } else {
-        std::memset(spanAlpha, 0, static_cast<size_t>(b - a + 1));
-        g_LayerIo.LayerGetAlphaRow(canvas, y, a, b, spanAlpha, PlaneIndexOf(l, kPlaneColor));
-        for (int i = 0; i < n; ++i) {
-          const int at = columns[j + i] - a;
-          std::memcpy(layerPixels + 4 * i, spanColour + 4 * at, 4);
-          layerAlpha[i] = spanAlpha[at];
-        }
-        BlendByMode(colour.blendMode, acc + 4 * static_cast<size_t>(j), layerPixels, layerAlpha, n, weightOf);
-      }
-      j = k;
+    for (; j < end; j += kPiece) {
+      const int n = std::min(kPiece, end - j);
+      uint8_t* at = acc + 4 * static_cast<size_t>(j);
+      for (int i = 0; i < n; ++i) layerColumns[i] = columns[j + i] - box.x;
+      // A read that fails leaves black, never what the scratch held before.
+      uint8_t* into = raw ? at : layerPixels;
+      if (!g_Vms.VmsReadColumns(colour.image, y - box.y, layerColumns, n, into))
+        std::memset(into, 0, 4 * static_cast<size_t>(n));
+      if (raw) continue;
+      g_LayerIo.LayerGetAlphaColumns(canvas, y, columns + j, n, layerAlpha, PlaneIndexOf(l, kPlaneColor));
+      BlendByMode(colour.blendMode, at, layerPixels, layerAlpha, n, weightOf);
     }
   }
   return 1;

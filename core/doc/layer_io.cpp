@@ -138,6 +138,53 @@ int ForMaskValues(const PlaneData* mask, int y, int x0, int x1, F f) {
   return 1;
 }
 
+// Calls f(values, count, first entry) for the plane's values at the canvas
+// columns that fall inside its image on row y, in pieces of at most kChunk.
+template <typename F>
+int ForColumnValues(const PlaneData* rec, int y, const int* columns, int count, F f) {
+  const c_Vms* image = rec->image;
+  if (!image || image->bits != 8 || count < 1) return 0;
+  const int64_t ly = static_cast<int64_t>(y) - rec->y;
+  if (ly < 0 || ly >= image->height) return 0;
+  const int64_t left = rec->x, right = static_cast<int64_t>(rec->x) + image->width - 1;
+  int j = static_cast<int>(std::lower_bound(columns, columns + count, left,
+                                            [](int c, int64_t v) { return c < v; }) - columns);
+  const int end = static_cast<int>(std::upper_bound(columns, columns + count, right,
+                                                    [](int64_t v, int c) { return v < c; }) - columns);
+  int result = 1;
+  while (j < end) {
+    const int n = std::min(kChunk, end - j);
+    int inImage[kChunk];
+    uint8_t values[kChunk];
+    for (int k = 0; k < n; ++k) inImage[k] = static_cast<int>(columns[j + k] - left);
+    if (g_Vms.VmsReadColumns(rec->image, static_cast<int>(ly), inImage, n, values))
+      f(values, n, static_cast<size_t>(j));
+    else
+      result = 0;
+    j += n;
+  }
+  return result;
+}
+
+// Multiplies the alpha values by every enabled mask that multiplies them
+// (twice with both flags); values(mask, multiply) hands the mask's values
+// to multiply(values, count, first entry).
+template <typename Values>
+void MultiplyByMasks(PlaneData* planes, uint8_t* out, Values values) {
+  ForEachMask(planes, [&](const PlaneData* mask) {
+    const int times = (mask->mulAlpha ? 1 : 0) + (mask->mulAlpha2 ? 1 : 0);
+    if (times == 0) return;
+    values(mask, [&](const uint8_t* v, int n, size_t entry) {
+      uint8_t* o = out + entry;
+      for (int k = 0; k < n; ++k) {
+        const uint8_t* row = MulTable[v[k]];
+        o[k] = row[o[k]];
+        if (times == 2) o[k] = row[o[k]];
+      }
+    });
+  });
+}
+
 }  // namespace
 
 c_LayerIo::c_LayerIo() {
@@ -272,17 +319,25 @@ int c_LayerIo::LayerGetAlphaRow(CanvData* canvas, int y, int x0, int x1, void* b
   if (!planes || !planes[kPlaneAlpha].image) return 0;
   uint8_t* out = static_cast<uint8_t*>(buffer);
   if (!MoveRaw(&planes[kPlaneAlpha], y, x0, x1, out, false)) return 0;
-  ForEachMask(planes, [&](const PlaneData* mask) {
-    const int times = (mask->mulAlpha ? 1 : 0) + (mask->mulAlpha2 ? 1 : 0);
-    if (times == 0) return;
-    ForMaskValues(mask, y, x0, x1, [&](const uint8_t* v, int n, size_t entry) {
-      uint8_t* o = out + entry;
-      for (int k = 0; k < n; ++k) {
-        const uint8_t* row = MulTable[v[k]];
-        o[k] = row[o[k]];
-        if (times == 2) o[k] = row[o[k]];
-      }
-    });
+  MultiplyByMasks(planes, out, [&](const PlaneData* mask, const auto& multiply) {
+    ForMaskValues(mask, y, x0, x1, multiply);
+  });
+  return 1;
+}
+
+int c_LayerIo::LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns, int count, void* buffer,
+                                     int planeIndex) {
+  if (!columns || count < 1 || !buffer) return 0;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  std::memset(out, 0, static_cast<size_t>(count));
+  PlaneData* planes = LayerPlanes(canvas, planeIndex);
+  if (!planes || !planes[kPlaneAlpha].image) return 0;
+  if (!ForColumnValues(&planes[kPlaneAlpha], y, columns, count, [&](const uint8_t* v, int n, size_t entry) {
+        std::memcpy(out + entry, v, static_cast<size_t>(n));
+      }))
+    return 0;
+  MultiplyByMasks(planes, out, [&](const PlaneData* mask, const auto& multiply) {
+    ForColumnValues(mask, y, columns, count, multiply);
   });
   return 1;
 }

@@ -59,6 +59,9 @@ class c_LayerIo {
   // plane that multiplies it (twice with both of its flags). Entries outside
   // the layer are left as they are.
   int LayerGetAlphaRow(CanvData* canvas, int y, int x0, int x1, void* buffer, int planeIndex);
+  // The same effective alpha at canvas columns[0..count - 1] (never
+  // decreasing), one value each; columns outside the layer get 0.
+  int LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns, int count, void* buffer, int planeIndex);
 
   // Work blocks of the paint tools' dab blending, zero-filled, for the run.
   uint8_t* DabWork(int k) { return m_dabWork[k & 1]; }

@@ -69,6 +69,10 @@ class c_VmsMgr {
                    int reserved2 = 0);
   void VmsFree(c_Vms** image);
   int VmsReadRow(c_Vms* image, int y, int x0, int x1, void* buffer);
+  // The pixels of row y at columns[0..count - 1] (never decreasing, inside
+  // the image), one after the other: what a zoomed-out view shows of a row.
+  // Tiled images only; 0 otherwise or when a tile could not be read.
+  int VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer);
   int VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer);
   int VmsGetPixelRGB(c_Vms* image, int x, int y, int* red, int* green, int* blue);
   int VmsGetPixel(c_Vms* image, int x, int y, int* value);

@@ -36,7 +36,7 @@ int c_VmsCache::VmsCacheInit(uint32_t slotSize, uint32_t slotCount) {
   m_slotCount = static_cast<uint32_t>(count);
   m_total = count * size;
   m_memory = memory;
-  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, kFree, false});
+  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, nullptr, kFree, false});
   for (uint32_t i = 0; i < m_slotCount; ++i) m_slots[i].address = m_memory + static_cast<uint64_t>(i) * size;
   m_previousVictim = -1;
   m_loadCounter = 0;
@@ -65,15 +65,20 @@ int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
       choice = i;  // the first free slot is taken at once
       break;
     }
-    const bool own = s.tile->Owner() == owner;
+    const bool own = s.owner == owner;
     if (own) ++ownCount;
     if (s.unusable) continue;
+    const bool earlierOwn = own && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded);
+    const bool earlierAll = oldestAll < 0 || s.loaded < m_slots[oldestAll].loaded;
+    if (!earlierOwn && !earlierAll) continue;
+    // Only a slot that would be chosen is asked whether it is pinned; when
+    // none can be chosen, every one has been asked.
     if (s.tile->IsPinned()) {
       m_sawPinned = true;  // held only for the length of a load
       continue;
     }
-    if (own && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded)) oldestOwn = i;
-    if (oldestAll < 0 || s.loaded < m_slots[oldestAll].loaded) oldestAll = i;
+    if (earlierOwn) oldestOwn = i;
+    if (earlierAll) oldestAll = i;
   }
   // An image gives up its own earliest tile once it holds a whole row of
   // tiles and one more, so that a large image at work does not push out the
@@ -99,6 +104,7 @@ void c_VmsCache::FreeSlot(int slot) {
   Slot& s = m_slots[slot];
   if (s.tile) s.tile->m_slot = -1;
   s.tile = nullptr;
+  s.owner = nullptr;
   s.loaded = kFree;
 }
 
@@ -137,6 +143,7 @@ uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
         }
         for (int k : marked) m_slots[k].unusable = false;
         s.tile = tile;
+        s.owner = tile->Owner();
         s.loaded = ++m_loadCounter;
         tile->m_slot = i;
         return s.address;

@@ -58,6 +58,7 @@ class c_VmsCache {
   struct Slot {
     uint8_t* address;
     c_VmsTile* tile;
+    c_VmsStore* owner;  // the tile's store, kept here so that a search reads no tile
     uint64_t loaded;  // load stamp; kFree while free
     bool unusable;    // excluded for the current victim search
   };

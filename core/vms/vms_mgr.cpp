@@ -145,6 +145,12 @@ int c_VmsMgr::VmsReadRow(c_Vms* image, int y, int x0, int x1, void* buffer) {
   return MoveRow(image, y, x0, x1, buffer, false);
 }
 
+int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer) {
+  if (!image || !buffer || !columns || image->kind != kVmsTiled || y < 0 || y > image->height - 1) return 0;
+  if (count > 0 && (columns[0] < 0 || columns[count - 1] > image->width - 1)) return 0;
+  return image->store->ReadColumns(buffer, y, columns, count);
+}
+
 int c_VmsMgr::VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer) {
   return MoveRow(image, y, x0, x1, const_cast<void*>(buffer), true);
 }

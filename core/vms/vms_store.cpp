@@ -126,6 +126,54 @@ int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
   return MoveRow(buffer, y, x, count, false);
 }
 
+template <typename Pick>
+int c_VmsStore::ForColumnRuns(void* buffer, int y, const int* columns, int count, Pick pick) {
+  if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32) || count < 0) return 0;
+  const int unitBytes = m_cellBits == 32 ? 4 : 1;
+  const int tileUnits = c_VmsTile::kRowBytes / unitBytes;
+  const int64_t rowUnits = m_cellBits == 32 ? m_widthCells : static_cast<int64_t>(m_widthCells) * 4;
+  if (y < 0 || y >= m_height) return 0;
+  if (count == 0) return 1;
+  if (columns[0] < 0 || columns[count - 1] >= rowUnits) return 0;
+  const int ty = y / kTileCells;
+  const int r = y % kTileCells;
+  uint8_t* p = static_cast<uint8_t*>(buffer);
+  int ok = 1;
+  for (int k = 0; k < count;) {
+    // The run of columns inside one tile.
+    const int tx = columns[k] / tileUnits;
+    const int limit = (tx + 1) * tileUnits;
+    int end = k + 1;
+    while (end < count && columns[end] < limit) {
+      if (columns[end] < columns[end - 1]) return 0;  // the columns went back
+      ++end;
+    }
+    const int picked = pick(Tile(tx, ty), p + static_cast<ptrdiff_t>(k) * unitBytes, r, columns + k, end - k,
+                            tx * tileUnits, unitBytes);
+    if (picked < 0) return picked;
+    if (!picked) ok = 0;
+    k = end;
+  }
+  return ok;
+}
+
+int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count) {
+  const int ticket = m_lock.LockShared();
+  if (ticket >= 0) {
+    const int read = ForColumnRuns(buffer, y, columns, count,
+                                   [](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
+                                     return tile->GatherInMemory(p, row, units, n, base, unit);
+                                   });
+    m_lock.UnlockShared(ticket);
+    if (read >= 0) return read;
+  }
+  c_VmsStoreHold hold(m_lock);
+  return ForColumnRuns(buffer, y, columns, count,
+                       [](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
+                         return tile->Gather(p, row, units, n, base, unit);
+                       });
+}
+
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
   c_VmsStoreHold hold(m_lock);
   ClearRedo();
@@ -163,8 +211,9 @@ bool c_VmsStore::HasShapeOf(const c_VmsStore& other) const {
 }
 
 int c_VmsStore::FlushAll() {
+  // Row by row, so that neighbours whose blocks follow go out in one transfer.
   for (c_VmsTile* t : m_tiles)
-    if (!t->Flush()) return 0;
+    if (!t->FlushAlong()) return 0;
   return 1;
 }
 

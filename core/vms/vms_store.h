@@ -38,6 +38,10 @@ class c_VmsStore {
   // are all in memory shares the lock with the reads of other threads.
   int ReadRow(void* buffer, int y, int x, int count);
   int WriteRow(const void* buffer, int y, int x, int count);
+  // Picks the pixels at columns[0..count - 1] (never decreasing) out of row
+  // y, one after the other into the buffer; 0 when a column lies outside the
+  // row or a tile could not be loaded. Shares the lock like ReadRow.
+  int ReadColumns(void* buffer, int y, const int* columns, int count);
   // Copies this store's content into the destination, rebuilding it when its
   // shape differs; 0 when the rebuild or a tile copy fails. Both stores are
   // locked for the copy, in an order that does not depend on the direction.
@@ -99,6 +103,8 @@ class c_VmsStore {
   template <typename Move>
   int ForPieces(void* buffer, int y, int x, int count, Move move);
   int MoveRow(void* buffer, int y, int x, int count, bool write);
+  template <typename Pick>
+  int ForColumnRuns(void* buffer, int y, const int* columns, int count, Pick pick);
   int FlushAll();
   int StepAll(bool undo);
   void MakeTile(c_VmsTile*& slot, int tx, int ty);

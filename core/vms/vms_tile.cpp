@@ -229,6 +229,29 @@ int c_VmsTile::ReadBytesInMemory(void* destination, int row, int byte, int lengt
   return 1;
 }
 
+int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int count, int base,
+                              int unitBytes) const {
+  if (row < 0 || row >= kCells || count < 0) return 0;
+  uint8_t* out = static_cast<uint8_t*>(destination);
+  if (!m_hasData) {
+    for (int k = 0; k < count; ++k) FillBytes(out + k * unitBytes, m_fill, (units[k] - base) * unitBytes, unitBytes);
+    return 1;
+  }
+  if (!m_resident || !m_buffer) return -1;
+  const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
+  if (unitBytes == 4) {
+    for (int k = 0; k < count; ++k) std::memcpy(out + 4 * k, in + 4 * units[k], 4);
+  } else {
+    for (int k = 0; k < count; ++k) out[k] = in[units[k]];
+  }
+  return 1;
+}
+
+int c_VmsTile::Gather(void* destination, int row, const int* units, int count, int base, int unitBytes) {
+  if (m_hasData && !LoadForRead()) return 0;
+  return GatherInMemory(destination, row, units, count, base, unitBytes);
+}
+
 int c_VmsTile::WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows) {
   if (rows < 0 || row < 0 || row + rows > kCells) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(source);
@@ -274,6 +297,11 @@ int c_VmsTile::FlushRun() {
   if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
   m_dirty = false;
   return 1;
+}
+
+int c_VmsTile::FlushAlong() {
+  if (!m_resident || !m_dirty || !m_buffer) return 1;
+  return FlushRun();
 }
 
 int c_VmsTile::PageOut() {

@@ -47,6 +47,12 @@ class c_VmsTile {
   // swap file only. Changes nothing, so readers sharing the store lock may
   // call it at once.
   int ReadBytesInMemory(void* destination, int row, int byte, int length) const;
+  // Picks units (pixels of unitBytes bytes) out of one row: unit k of the
+  // destination is the unit at units[k] - base within the row. The offsets
+  // are the caller's to keep inside the row. The in-memory form is -1 when
+  // the content is in the swap file only, like ReadBytesInMemory.
+  int Gather(void* destination, int row, const int* units, int count, int base, int unitBytes);
+  int GatherInMemory(void* destination, int row, const int* units, int count, int base, int unitBytes) const;
   // A rectangle of cells (or bytes) with the caller's row pitch.
   int WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows);
   int ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows);
@@ -54,6 +60,9 @@ class c_VmsTile {
   // Writes a dirty buffer to a block that no level names; 1 on success (also
   // when nothing had to be written), 0 when the swap file refused.
   int Flush();
+  // The same, with the dirty resident tiles to its right whose blocks
+  // follow its own written in the same transfer (they stay resident, clean).
+  int FlushAlong();
   // Called by the page cache, under the owner store's lock, when it takes the
   // slot: 1 when the tile is no longer resident, 0 when its dirty content
   // could not be written (it stays resident and dirty). The dirty tiles to

@@ -2,6 +2,7 @@
 // checked against a plain in-memory model of the pixels and levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -95,6 +96,30 @@ class ModelRun {
     ASSERT_EQ(0, std::memcmp(buffer.data(), &models[k].pixels[row * y], row)) << "row " << y;
   }
 
+  // The shown pixels of a zoomed-out view: ascending columns, some
+  // repeated, across tile borders and tiles paged out.
+  void CheckColumns(int k) {
+    c_Vms* img = images[k];
+    const int bpp = bits / 8;
+    const int y = Rand(img->height);
+    std::vector<int> columns(1 + Rand(300));
+    for (int& x : columns) x = Rand(img->width);
+    std::sort(columns.begin(), columns.end());
+    std::vector<uint8_t> buffer(columns.size() * bpp);
+    const int count = static_cast<int>(columns.size());
+    ASSERT_TRUE(vms.mgr.VmsReadColumns(img, y, columns.data(), count, buffer.data()));
+    for (int j = 0; j < count; ++j)
+      ASSERT_EQ(0, std::memcmp(&buffer[j * bpp], &models[k].pixels[(static_cast<size_t>(y) * img->width + columns[j]) * bpp], bpp))
+          << "row " << y << " column " << columns[j];
+    // Columns that go back or leave the image are refused.
+    if (count > 1 && columns[0] != columns[count - 1]) {
+      std::swap(columns[0], columns[count - 1]);
+      ASSERT_FALSE(vms.mgr.VmsReadColumns(img, y, columns.data(), count, buffer.data()));
+    }
+    const int outside[] = {-1, img->width};
+    for (int x : outside) ASSERT_FALSE(vms.mgr.VmsReadColumns(img, y, &x, 1, buffer.data()));
+  }
+
   void CheckAll() {
     for (int k = 0; k < 2; ++k) {
       ASSERT_EQ(ReadAll(vms.mgr, images[k]), models[k].pixels) << "image " << k;
@@ -134,6 +159,7 @@ class ModelRun {
             models[k].redo.clear();
           }
           break;
+        case 17: CheckColumns(k); break;
         default: CheckRow(k); break;
       }
       if (::testing::Test::HasFatalFailure()) {
