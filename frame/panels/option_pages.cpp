@@ -443,9 +443,10 @@ void DrawIcon(const IconPanel* p, const DRAWITEMSTRUCT* item) {
   const int n = std::snprintf(path, sizeof(path), "%sicon2\\%s", g_AppState.programFolder, p->buttons[i].icon);
   if (n > 0 && n < static_cast<int>(sizeof(path))) {
     // A missing or refused file leaves the face empty.
-    PackedDib icon = PackedDibLoadBmp(path);
+    uint64_t bytes = 0;
+    PackedDib icon = PackedDibLoadBmp(path, &bytes);
     if (icon) {
-      PackedDibDraw(dc, icon, r.left + o, r.top + o);
+      PackedDibDraw(dc, icon, bytes, r.left + o, r.top + o);
       PackedDibFree(&icon);
     }
   }

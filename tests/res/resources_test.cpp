@@ -256,6 +256,9 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
     wchar_t text[256] = L"";
     ASSERT_GT(LoadStringW(s_module, t.id, text, 256), 0) << t.id;
     EXPECT_EQ(std::wstring(text), t.text) << t.id;
+  }
+}
+
 TEST_F(Resources, ThePartsBoxHasOkAndCancelAndItsTexts) {
   HWND part = CreateDialogParamA(s_module, IDD_PARTS_BOX, nullptr, NothingProc, 0);
   ASSERT_NE(part, nullptr);
