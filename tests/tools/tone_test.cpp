@@ -17,6 +17,7 @@
 #include "tools/stroke/paint_rand.h"
 #include "tools/tone/tone.h"
 #include "tools/tone/tone_choose.h"
+#include "tools/tone/tone_sel_grid.h"
 
 namespace {
 
@@ -280,3 +281,42 @@ TEST_F(ToneTest, ButtonPreviewsDrawOneShapeAndLeaveTheChoices) {
 }
 
 }  // namespace
+
+TEST(ToneSelGrid, ColumnsFromTheWidthAndRowsHeldToWhatScrolls) {
+  struct Case {
+    int w, h, first;
+    PenGridLayout want;
+  } cases[] = {
+      {2 * 96, 2 * 96, 0, {2, 4, 2, 0}},
+      {3 * 96 - 1, 96, 9, {2, 4, 1, 3}},   // a pixel short of three columns; first held to 4 - 1
+      {95, 200, 2, {1, 7, 2, 2}},          // narrower than a cell: still one column
+      {7 * 96, 96, 1, {7, 1, 1, 0}},       // all in one row: nothing scrolls
+      {800, 0, 0, {8, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PenGridLayout l = ToneSelLayoutFor(c.w, c.h, c.first);
+    EXPECT_EQ(l.columns, c.want.columns) << c.w;
+    EXPECT_EQ(l.rows, c.want.rows) << c.w;
+    EXPECT_EQ(l.visible, c.want.visible) << c.w;
+    EXPECT_EQ(l.first, c.want.first) << c.w;
+  }
+  int x = -1, y = -1;
+  ToneSelCellPlace({3, 3, 1, 1}, 5, &x, &y);
+  EXPECT_EQ(x, 192);
+  EXPECT_EQ(y, 0);
+  // A page is four rows, held at the last first row.
+  const PenGridLayout one = ToneSelLayoutFor(96, 2 * 96, 0);
+  EXPECT_EQ(PenGridScrollStep(one, kPenScrollPageDown, 0), 4);
+  EXPECT_EQ(PenGridScrollStep(ToneSelLayoutFor(96, 2 * 96, 4), kPenScrollPageDown, 0), 1);
+  EXPECT_EQ(PenGridScrollStep(ToneSelLayoutFor(96, 2 * 96, 4), kPenScrollLineUp, 0), -1);
+  EXPECT_EQ(PenGridScrollStep(ToneSelLayoutFor(96, 2 * 96, 4), kPenScrollThumbPosition, 9), 1);
+}
+
+TEST(ToneSelGrid, WhatEachCellShows) {
+  const struct {
+    int cell;
+    ToneSelLook look;
+  } cases[] = {{-1, kToneSelFlat}, {0, kToneSelInsetBox}, {1, kToneSelShapePreview},
+               {6, kToneSelShapePreview}, {7, kToneSelFlat}, {20, kToneSelFlat}};
+  for (const auto& c : cases) EXPECT_EQ(ToneSelLookOf(c.cell), c.look) << c.cell;
+}

@@ -91,18 +91,27 @@ int PenPresetSelectsBrush(int tool) {
   return std::find(std::begin(kPenTools), std::end(kPenTools), tool) == std::end(kPenTools) ? 1 : 0;
 }
 
-PenGridLayout PenGridLayoutFor(int width, int height, int first) {
+PenGridLayout CellGridLayoutFor(int cells, int side, int width, int height, int first) {
   PenGridLayout l;
-  l.columns = std::max(1, width / kPenCellSide);
-  l.rows = (kPenGridCells + l.columns - 1) / l.columns;
-  l.visible = std::max(0, height / kPenCellSide);
+  side = std::max(1, side);
+  l.columns = std::max(1, width / side);
+  l.rows = (std::max(0, cells) + l.columns - 1) / l.columns;
+  l.visible = std::max(0, height / side);
   l.first = std::clamp(first, 0, std::max(0, l.rows - l.visible));
   return l;
 }
 
+void CellGridPlace(const PenGridLayout& layout, int side, int i, int* x, int* y) {
+  *x = (i % layout.columns) * side;
+  *y = (i / layout.columns - layout.first) * side;
+}
+
+PenGridLayout PenGridLayoutFor(int width, int height, int first) {
+  return CellGridLayoutFor(kPenGridCells, kPenCellSide, width, height, first);
+}
+
 void PenGridCellPlace(const PenGridLayout& layout, int i, int* x, int* y) {
-  *x = (i % layout.columns) * kPenCellSide;
-  *y = (i / layout.columns - layout.first) * kPenCellSide;
+  CellGridPlace(layout, kPenCellSide, i, x, y);
 }
 
 int PenGridScrollStep(const PenGridLayout& layout, int code, int thumb) {

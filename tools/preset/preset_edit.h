@@ -30,13 +30,19 @@ void PenDragRadii(int dx, int dy, int freeAspect, int* rx, int* ry);
 // the tool: every tool but the painting ones that take the pen as it is.
 int PenPresetSelectsBrush(int tool);
 
-// The grid of kPenGridCells cells of kPenCellSide pixels in a window of
-// width by height, with the first visible row held to what can scroll.
+// A vertically scrolling grid of equal square cells: as many columns as
+// fit the width (at least one), the rows the cells fill, the rows the
+// height shows and the first visible row.
 struct PenGridLayout {
   int columns, rows, visible, first;
 };
+// The layout of cells cells of side pixels in a window of width by height,
+// with the first visible row held to what can scroll.
+PenGridLayout CellGridLayoutFor(int cells, int side, int width, int height, int first);
+// The place of cell i of side pixels in the window.
+void CellGridPlace(const PenGridLayout& layout, int side, int i, int* x, int* y);
+// The pen-preset grid: kPenGridCells cells of kPenCellSide pixels.
 PenGridLayout PenGridLayoutFor(int width, int height, int first);
-// The place of cell i in the window.
 void PenGridCellPlace(const PenGridLayout& layout, int i, int* x, int* y);
 // Scroll codes of the grid's bar, as the system numbers them.
 enum PenScrollCode {

@@ -105,9 +105,18 @@ int ToneMaskStoreTextures(const char* folder, const char* const* names, int coun
 // The modal gradation dialog (tone_dlg.cpp), editing the mask's settings
 // in place: 1 after OK, 0 after Cancel (the settings stay as edited).
 int32_t ToneDlg(HWND owner);
-// STAND-INS until the pattern selector is written (tone_stand_in.cpp):
-// nothing creates its windows, which take the default handling of every
-// message.
+// The preview of a gradation shape drawn w by h at (left, top), as the
+// dialog's shape buttons show it (tone_dlg.cpp).
+void ToneDrawShapePreview(HDC dc, int shape, int left, int top, int w, int h);
+// The red two-pixel frame of the chosen shape inside box.
+void ToneDrawChosenFrame(HDC dc, const RECT& box);
+
+// The pattern selector (tone_sel.cpp): "ToneSelBaseClass", a scrolling
+// grid that makes its seven cells, and "ToneSelClass", one cell whose id is
+// its pattern; a click makes the cell the selected pattern. Nothing in the
+// program creates these windows.
 LRESULT CALLBACK ToneSelBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToneSelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The selected pattern, 0 until a cell is clicked.
+int ToneSelSelected();
 #endif

@@ -63,16 +63,9 @@ void RewriteAngle(HWND dialog) {
 
 void DrawShapeButton(const DRAWITEMSTRUCT* item) {
   const int shape = static_cast<int>(item->CtlID) - IDC_TONE_SHAPE_FIRST;
-  const int w = item->rcItem.right - item->rcItem.left, h = item->rcItem.bottom - item->rcItem.top;
-  const std::vector<uint32_t> px = ToneShapePreview(shape, w, h);
-  for (int y = 0; y < h && !px.empty(); ++y)
-    ScrRowPut(item->hDC, item->rcItem.top + y, item->rcItem.left, item->rcItem.left + w - 1,
-              &px[static_cast<size_t>(y) * w]);
   const RECT& r = item->rcItem;
-  if (Mask().Choice[shape]) {
-    GdiRectFrame(item->hDC, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kChosen);
-    GdiRectFrame(item->hDC, r.left + 2, r.top + 2, r.right - 3, r.bottom - 3, kChosen);
-  }
+  ToneDrawShapePreview(item->hDC, shape, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (Mask().Choice[shape]) ToneDrawChosenFrame(item->hDC, r);
   if (item->itemState & ODS_FOCUS) GdiXorStyleRect(item->hDC, r.left + 3, r.top + 3, r.right - 4, r.bottom - 4, PS_DOT);
 }
 
@@ -169,6 +162,17 @@ INT_PTR CALLBACK ToneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
+
+void ToneDrawShapePreview(HDC dc, int shape, int left, int top, int w, int h) {
+  const std::vector<uint32_t> px = ToneShapePreview(shape, w, h);
+  for (int y = 0; y < h && !px.empty(); ++y)
+    ScrRowPut(dc, top + y, left, left + w - 1, &px[static_cast<size_t>(y) * w]);
+}
+
+void ToneDrawChosenFrame(HDC dc, const RECT& box) {
+  GdiRectFrame(dc, box.left + 1, box.top + 1, box.right - 2, box.bottom - 2, kChosen);
+  GdiRectFrame(dc, box.left + 2, box.top + 2, box.right - 3, box.bottom - 3, kChosen);
+}
 
 int32_t ToneDlg(HWND owner) {
   g_tone = ToneDlgState{};
