@@ -13,6 +13,7 @@
 #include "frame/settings/settings_records.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/preset/cell_grid_wnd.h"
 #include "tools/preset/preset.h"
 #include "tools/preset/preset_edit.h"
 #include "tools/preset/preset_port.h"
@@ -26,40 +27,15 @@ namespace {
 constexpr int kLabelHeight = 10;
 constexpr int kDotStyle = PS_DOT;
 HWND g_cells[kPenGridCells] = {};
-PenGridLayout g_layout = {1, kPenGridCells, 0, 0};
+CellGridWnd g_grid = {g_cells, kPenGridCells, kPenCellSide, SelPenPenClass, {1, kPenGridCells, 0, 0}};
 
 PaintState& Paint() { return g_AppState.paint; }
 int CurrentPreset() { return Paint().pen.curPreset; }
-
-HINSTANCE Instance(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
 
 int PresetOf(HWND cell) { return std::clamp(GetDlgCtrlID(cell), 0, kPenPresetCount - 1); }
 
 void RefreshCell(int index) {
   if (index >= 0 && index < kPenGridCells && g_cells[index]) RefreshWindow(g_cells[index]);
-}
-
-void ShowScrollBar(HWND grid) {
-  SetScrollBar(grid, SB_VERT, 0, g_layout.rows, g_layout.visible, g_layout.first);
-}
-
-void Layout(HWND grid, int width, int height) {
-  g_layout = PenGridLayoutFor(width, height, g_layout.first);
-  for (int i = 0; i < kPenGridCells; ++i) {
-    if (!g_cells[i]) continue;
-    int x = 0, y = 0;
-    PenGridCellPlace(g_layout, i, &x, &y);
-    MoveWindow(g_cells[i], x, y, kPenCellSide, kPenCellSide, TRUE);
-  }
-  ShowScrollBar(grid);
-}
-
-void Scroll(HWND grid, int code, int thumb) {
-  const int step = PenGridScrollStep(g_layout, code, thumb);
-  if (!step) return;
-  g_layout.first += step;
-  ScrollWindow(grid, 0, -kPenCellSide * step, nullptr, nullptr);
-  ShowScrollBar(grid);
 }
 
 void DrawPicture(HDC dc, const PenPicture& picture, int w, int h) {
@@ -129,24 +105,7 @@ void SelPenClick(HWND cell) {
 }
 
 LRESULT CALLBACK SelPenBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      for (int i = 0; i < kPenGridCells; ++i)
-        g_cells[i] = CreateWindowExA(0, SelPenPenClass, "", WS_CHILD | WS_VISIBLE, 0, 0, kPenCellSide, kPenCellSide,
-                                     window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)), Instance(window), nullptr);
-      return 0;
-    case WM_SIZE:
-      Layout(window, LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-      return 0;
-    case WM_DESTROY:
-      std::fill(std::begin(g_cells), std::end(g_cells), nullptr);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+  return CellGridWndProc(&g_grid, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK SelPenPenWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

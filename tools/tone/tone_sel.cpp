@@ -3,11 +3,9 @@
 // choose it on a click.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/win/gdi_draw.h"
-#include "frame/controls/dlg_util.h"
 #include "tools/input/input.h"
+#include "tools/preset/cell_grid_wnd.h"
 #include "tools/tone/tone.h"
 #include "tools/tone/tone_sel_grid.h"
 
@@ -19,36 +17,13 @@ constexpr int kPressFrame = 4;  // width of the frame shown while the button is 
 
 struct ToneSelState {
   HWND cells[kToneSelPatterns] = {};
-  PenGridLayout layout = {1, kToneSelPatterns, 0, 0};
+  CellGridWnd grid = {cells, kToneSelPatterns, kToneSelCellSide, "ToneSelClass", {1, kToneSelPatterns, 0, 0}};
   int selected = 0;
 };
 ToneSelState g_sel;
 
-HINSTANCE Instance(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
-
 void RepaintCell(int cell) {
   if (cell >= 0 && cell < kToneSelPatterns && g_sel.cells[cell]) InvalidateRect(g_sel.cells[cell], nullptr, FALSE);
-}
-
-void ShowScrollBar(HWND grid) { SetScrollBar(grid, SB_VERT, 0, g_sel.layout.rows, g_sel.layout.visible, g_sel.layout.first); }
-
-void Layout(HWND grid, int width, int height) {
-  g_sel.layout = ToneSelLayoutFor(width, height, g_sel.layout.first);
-  for (int i = 0; i < kToneSelPatterns; ++i) {
-    if (!g_sel.cells[i]) continue;
-    int x = 0, y = 0;
-    ToneSelCellPlace(g_sel.layout, i, &x, &y);
-    MoveWindow(g_sel.cells[i], x, y, kToneSelCellSide, kToneSelCellSide, TRUE);
-  }
-  ShowScrollBar(grid);
-}
-
-void Scroll(HWND grid, int code, int thumb) {
-  const int step = PenGridScrollStep(g_sel.layout, code, thumb);
-  if (!step) return;
-  g_sel.layout.first += step;
-  ScrollWindow(grid, 0, -kToneSelCellSide * step, nullptr, nullptr);
-  ShowScrollBar(grid);
 }
 
 void PaintCell(HWND cell) {
@@ -101,26 +76,7 @@ void Click(HWND cell) {
 int ToneSelSelected() { return g_sel.selected; }
 
 LRESULT CALLBACK ToneSelBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      g_sel.layout.first = 0;
-      for (int i = 0; i < kToneSelPatterns; ++i)
-        g_sel.cells[i] = CreateWindowExA(0, "ToneSelClass", "", WS_CHILD | WS_VISIBLE, 0, 0, kToneSelCellSide,
-                                         kToneSelCellSide, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)),
-                                         Instance(window), nullptr);
-      return 0;
-    case WM_SIZE:
-      Layout(window, LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-      return 0;
-    case WM_DESTROY:
-      std::fill(std::begin(g_sel.cells), std::end(g_sel.cells), nullptr);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+  return CellGridWndProc(&g_sel.grid, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ToneSelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
