@@ -19,6 +19,8 @@
 #include "tests/io/host_fixture.h"
 #include "tests/rig/bmp_builder.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/rig/screen_pixels.h"
+#include "tests/rig/test_window.h"
 
 namespace {
 
@@ -26,35 +28,13 @@ void RegisterPartsBoxClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  struct Class {
-    const char* name;
-    WNDPROC procedure;
-  } classes[] = {{"PartsBoxBaseClass", PartsBoxBaseWndProc}, {"PartsBoxThmlClass", PartsCellWndProc}};
-  for (const Class& c : classes) {
-    WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = c.procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = c.name;
-    RegisterClassA(&wc);
-  }
+  RegisterTestClass("PartsBoxBaseClass", PartsBoxBaseWndProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+  RegisterTestClass("PartsBoxThmlClass", PartsCellWndProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
 }
 
 BOOL CALLBACK AddChild(HWND child, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
   return TRUE;
-}
-
-// The cell's pixel at (x, y) after a fresh paint, read from the cell's own
-// surface (other test programs' windows may cover it on the screen).
-COLORREF CellPixel(HWND cell, int x, int y) {
-  RedrawWindow(cell, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  HDC dc = GetDC(cell);
-  const COLORREF pixel = GetPixel(dc, x, y);
-  ReleaseDC(cell, dc);
-  return pixel;
 }
 
 std::vector<HWND> Cells(HWND grid) {
@@ -147,12 +127,12 @@ TEST_F(PartsBox, CellsFillInListOrderAndAClickWithOkChoosesAFile) {
     okBefore = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
     // The middle of the thumbnail area: the picture of a readable file, the
     // black picture of the damaged one; the face colour around it.
-    pictureMiddle = CellPixel(CellWithId(grid, 0), 47, 41);
-    damagedMiddle = CellPixel(CellWithId(grid, 3), 47, 41);
-    face = CellPixel(CellWithId(grid, 0), 4, 4);
+    pictureMiddle = PaintedPixel(CellWithId(grid, 0), 47, 41);
+    damagedMiddle = PaintedPixel(CellWithId(grid, 3), 47, 41);
+    face = PaintedPixel(CellWithId(grid, 0), 4, 4);
     SendMessageA(CellWithId(grid, 2), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     okAfter = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0;
-    selectedCorner = CellPixel(CellWithId(grid, 2), 0, 0);
+    selectedCorner = PaintedPixel(CellWithId(grid, 2), 0, 0);
     dlgdrv::PressButton(dialog, IDOK);
   });
   ASSERT_EQ(1, answer);

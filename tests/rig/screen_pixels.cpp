@@ -67,3 +67,11 @@ std::vector<COLORREF> BitmapPixels(const char* name, int width, int height) {
   DeleteObject(picture);
   return section.Pixels();
 }
+
+COLORREF PaintedPixel(HWND window, int x, int y) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = GetDC(window);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return pixel;
+}

@@ -14,3 +14,6 @@ std::vector<COLORREF> WindowPixels(HWND window);
 // A bitmap resource's pixels as a button draws it, cut or padded (black) to
 // width by height.
 std::vector<COLORREF> BitmapPixels(const char* name, int width, int height);
+// The window's pixel at (x, y) after a fresh paint, read from the window's
+// own surface (other test programs' windows may cover it on the screen).
+COLORREF PaintedPixel(HWND window, int x, int y);

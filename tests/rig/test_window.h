@@ -4,6 +4,20 @@
 
 #include <windows.h>
 
+// Registers a window class of the program's with its procedure, the arrow
+// cursor and a white background (a second registration of the name fails
+// and keeps the first).
+inline void RegisterTestClass(const char* className, WNDPROC proc, UINT style = 0) {
+  WNDCLASSA wc = {};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+}
+
 // Registers the class with the procedure (once per name; a second
 // registration of the name fails and keeps the first) and creates a hidden
 // window of it; null when that fails.

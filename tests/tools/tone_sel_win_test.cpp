@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/doc/scr_row.h"
+#include "tests/rig/screen_pixels.h"
+#include "tests/rig/test_window.h"
 #include "tests/tools/scripted_input.h"
 #include "tools/tone/tone.h"
 #include "tools/tone/tone_choose.h"
@@ -23,28 +25,8 @@ void RegisterToneSelClasses() {
   if (done) return;
   done = true;
   if (!g_ScrRow.section) ScrRowInit(nullptr);
-  const struct {
-    const char* name;
-    WNDPROC procedure;
-  } classes[] = {{"ToneSelBaseClass", ToneSelBaseWndProc}, {"ToneSelClass", ToneSelWndProc}};
-  for (const auto& c : classes) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = c.procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = c.name;
-    RegisterClassA(&wc);
-  }
-}
-
-// The cell's pixel after a fresh paint, read from the cell's own surface.
-COLORREF CellPixel(HWND cell, int x, int y) {
-  RedrawWindow(cell, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  HDC dc = GetDC(cell);
-  const COLORREF pixel = GetPixel(dc, x, y);
-  ReleaseDC(cell, dc);
-  return pixel;
+  RegisterTestClass("ToneSelBaseClass", ToneSelBaseWndProc);
+  RegisterTestClass("ToneSelClass", ToneSelWndProc);
 }
 
 class ToneSelWindows : public ::testing::Test {
@@ -120,19 +102,19 @@ TEST_F(ToneSelWindows, CellsShowTheInsetBoxTheShapePreviewsAndAFlatColour) {
   SizeInCells(7, 1);
   const COLORREF white = RGB(255, 255, 255);
   // Cell 0 is selected at first: its red frame, the paper, the grey box.
-  EXPECT_EQ(CellPixel(Cell(0), 1, 1), RGB(255, 0, 0));
-  EXPECT_EQ(CellPixel(Cell(0), 8, 8), white);
-  EXPECT_EQ(CellPixel(Cell(0), kSide / 2, kSide / 2), RGB(128, 128, 128));
+  EXPECT_EQ(PaintedPixel(Cell(0), 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(PaintedPixel(Cell(0), 8, 8), white);
+  EXPECT_EQ(PaintedPixel(Cell(0), kSide / 2, kSide / 2), RGB(128, 128, 128));
 
   const int in = kToneSelPreviewInset, w = kSide - 2 * in;
   const POINT samples[] = {{0, 0}, {w - 1, 0}, {w / 2, w / 2}, {3, w - 1}, {w - 1, w - 1}};
   for (int shape = 1; shape < kToneSelPatterns; ++shape) {
     const std::vector<uint32_t> want = ToneShapePreview(shape, w, w);
     ASSERT_EQ(want.size(), static_cast<size_t>(w) * w);
-    EXPECT_EQ(CellPixel(Cell(shape), in / 2, in / 2), white) << shape;
+    EXPECT_EQ(PaintedPixel(Cell(shape), in / 2, in / 2), white) << shape;
     for (const POINT& s : samples) {
       const uint32_t g = want[static_cast<size_t>(s.y) * w + s.x] & 0xFF;
-      EXPECT_EQ(CellPixel(Cell(shape), in + s.x, in + s.y), RGB(g, g, g)) << shape << " at " << s.x << "," << s.y;
+      EXPECT_EQ(PaintedPixel(Cell(shape), in + s.x, in + s.y), RGB(g, g, g)) << shape << " at " << s.x << "," << s.y;
     }
   }
   // A cell beyond the patterns is one flat colour, frame included.
@@ -140,10 +122,10 @@ TEST_F(ToneSelWindows, CellsShowTheInsetBoxTheShapePreviewsAndAFlatColour) {
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToneSelPatterns + 2)),
                                GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(extra, nullptr);
-  const COLORREF flat = CellPixel(extra, 1, 1);
+  const COLORREF flat = PaintedPixel(extra, 1, 1);
   EXPECT_NE(flat, white);
-  EXPECT_EQ(CellPixel(extra, kSide / 2, kSide / 2), flat);
-  EXPECT_EQ(CellPixel(extra, kSide - 1, kSide - 1), flat);
+  EXPECT_EQ(PaintedPixel(extra, kSide / 2, kSide / 2), flat);
+  EXPECT_EQ(PaintedPixel(extra, kSide - 1, kSide - 1), flat);
   DestroyWindow(extra);
 }
 
@@ -164,8 +146,8 @@ TEST_F(ToneSelWindows, AClickAfterTheButtonIsReleasedSelectsTheCellAndRepaintsOl
     RECT r;
     EXPECT_EQ(GetUpdateRect(Cell(id), &r, FALSE) != 0, id == 0 || id == 4) << id;
   }
-  EXPECT_EQ(CellPixel(Cell(4), 1, 1), RGB(255, 0, 0));
-  EXPECT_EQ(CellPixel(Cell(0), 1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(PaintedPixel(Cell(4), 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(PaintedPixel(Cell(0), 1, 1), RGB(255, 255, 255));
   SendMessageA(Cell(0), WM_LBUTTONDOWN, MK_LBUTTON, 0);
   EXPECT_EQ(ToneSelSelected(), 0);
 }
