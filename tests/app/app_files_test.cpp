@@ -458,9 +458,11 @@ TEST_F(AppFiles, APictureDoubleClickedInTheFileListOpensInTheProgram) {
 
   SendMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_LIST, 0);
   HWND window = nullptr, list = nullptr;
+  // Its title names the folder once the lines are in its list.
   for (int i = 0; i < 400 && !list; ++i) {
     window = FindWindowA("kel_exp_class_name", nullptr);
-    list = window ? FindWindowExA(window, nullptr, "LISTBOX", nullptr) : nullptr;
+    const bool shown = window && TextOf(window).find(" - ") != std::string::npos;
+    list = shown ? FindWindowExA(window, nullptr, "LISTBOX", nullptr) : nullptr;
     if (!list) Sleep(50);
   }
   ASSERT_NE(list, nullptr);

@@ -55,10 +55,9 @@ void OpenSelected(HWND window) {
   }
 }
 
-// The list keeps a picture's Enter as its double click.
+// Enter on the list does what a double click does.
 WNDPROC g_listProc = nullptr;
 LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CallWindowProcA(g_listProc, list, message, wParam, lParam);
   if (message == WM_KEYDOWN && wParam == VK_RETURN) {
     OpenSelected(GetParent(list));
     return 0;

@@ -66,7 +66,7 @@ class KelExpRun : public ::testing::Test {
   }
 
   // Starts the list with the command line's argument (none when empty) and
-  // finds its window.
+  // finds its window once it shows a folder.
   HWND Start(const std::string& argument) {
     const std::string exe = m_program + "\\exp\\kel_exp.exe";
     std::string line = "\"" + exe + "\"" + (argument.empty() ? "" : " \"" + argument + "\"");
@@ -79,7 +79,8 @@ class KelExpRun : public ::testing::Test {
       window = FindWindowA("kel_exp_class_name", nullptr);
       DWORD pid = 0;
       if (window) GetWindowThreadProcessId(window, &pid);
-      return window && pid == m_process.dwProcessId && FindWindowExA(window, nullptr, "LISTBOX", nullptr);
+      // The title names the folder once its lines are in the list.
+      return window && pid == m_process.dwProcessId && Title(window).find(" - ") != std::string::npos;
     });
     return window;
   }
