@@ -3,7 +3,8 @@
 // their pixels and resolution, a damaged one gets the message; File > Open
 // shows the selected file's lines and preview and opens it, a mislabelled
 // file gets the message; Save As writes each format so that it opens again
-// as it was; the texture page imports a picture chosen in the open dialog.
+// as it was; the texture page imports a picture chosen in the open dialog;
+// a picture double-clicked in the file-list companion opens in the program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -438,6 +439,57 @@ TEST_F(AppFiles, APictureImportedOnTheTexturePageFillsItsSlot) {
   WaitGone(box);
   EXPECT_EQ(ReadFile(texture), textureBytes);
   EXPECT_EQ(ReadFile(mask), maskBytes);
+}
+
+// File > file list starts the companion beside the program (exp\kel_exp.exe);
+// a double click on a picture there starts the program on it, whose second
+// start hands the file to the running frame, which opens it.
+TEST_F(AppFiles, APictureDoubleClickedInTheFileListOpensInTheProgram) {
+  EnsureFrame();
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  const std::string pictures = s_folder->File("list pictures");
+  const std::string exp = s_folder->File("exp");
+  CreateDirectoryA(pictures.c_str(), nullptr);
+  CreateDirectoryA(exp.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(Fixture("dpi300.png").c_str(), (pictures + "\\dpi300.png").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(KEL_EXP_EXE, (exp + "\\kel_exp.exe").c_str(), FALSE));
+  // The folder it showed last.
+  std::ofstream(exp + "\\kel_exp.ini", std::ios::binary) << pictures << "\r\n";
+
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_LIST, 0);
+  HWND window = nullptr, list = nullptr;
+  // Its title names the folder once the lines are in its list.
+  for (int i = 0; i < 400 && !list; ++i) {
+    window = FindWindowA("kel_exp_class_name", nullptr);
+    const bool shown = window && TextOf(window).find(" - ") != std::string::npos;
+    list = shown ? FindWindowExA(window, nullptr, "LISTBOX", nullptr) : nullptr;
+    if (!list) Sleep(50);
+  }
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);  // the folder above and the picture
+  wchar_t line[64] = L"";
+  ASSERT_LT(SendMessageW(list, LB_GETTEXTLEN, 1, 0), 64);
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(std::wstring(line), L"dpi300.png");
+
+  const size_t before = OpenedLines().size();
+  SendMessageA(list, LB_SETCURSEL, 1, 0);
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+  ASSERT_TRUE(s_run->WaitLog("open " + pictures + "\\dpi300.png", 30000));
+  for (int i = 0; i < 200 && OpenedLines().size() == before; ++i) Sleep(50);
+  ASSERT_GT(OpenedLines().size(), before);
+  EXPECT_EQ(OpenedLines().back(), "opened 64x48 layers 1 dpi 300 sum " + ExpectedSum("dpi300.png"));
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE companion = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  if (companion) {
+    EXPECT_EQ(WaitForSingleObject(companion, 10000), WAIT_OBJECT_0);
+    CloseHandle(companion);
+  }
+  EXPECT_FALSE(IsWindow(window));
 }
 
 }  // namespace
