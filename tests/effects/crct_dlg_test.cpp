@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/model/app_state.h"
@@ -74,6 +75,20 @@ bool WaitPreviewChange(HWND view, const std::vector<COLORREF>& before) {
   return false;
 }
 
+// The preview once it has stayed the same for 300 ms (up to 6 s): the first
+// picture of a dialog just opened, or the last of a change, drawn only after
+// the dialog has taken every input queued before.
+std::vector<COLORREF> SettledPreview(HWND view) {
+  std::vector<COLORREF> last = PreviewPixels(view);
+  for (int i = 0, same = 0; i < 120 && same < 6; ++i) {
+    Sleep(50);
+    std::vector<COLORREF> now = PreviewPixels(view);
+    same = now == last ? same + 1 : 0;
+    last = std::move(now);
+  }
+  return last;
+}
+
 void Mouse(DWORD flags) {
   INPUT input = {};
   input.type = INPUT_MOUSE;
@@ -86,6 +101,9 @@ void Mouse(DWORD flags) {
 void Drag(HWND control, POINT from, POINT to) {
   ClientToScreen(control, &from);
   ClientToScreen(control, &to);
+  // The press must land on the control, not on a window of the case before
+  // that the display has not taken away yet.
+  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
   SetCursorPos(from.x, from.y);
   Sleep(50);
   Mouse(MOUSEEVENTF_LEFTDOWN);
@@ -195,9 +213,10 @@ TEST_F(CrctDlg, PreviewFollowsAndApplyCorrectsThePlane) {
     const int undoBefore = canvas->undoCount;
     bool previewChanged = false;
     const int result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      const std::vector<COLORREF> before = PreviewPixels(w.view);
+      const std::vector<COLORREF> before = SettledPreview(w.view);
       c.make(w);
       previewChanged = WaitPreviewChange(w.view, before);
+      SettledPreview(w.view);
       Command(w.panel, IDC_CRCT_APPLY);
       dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
     });
@@ -251,6 +270,7 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
     c.reference(reference);
     Run(*c.dialog, canvas, [&](const Windows& w) {
       c.make(w);
+      SettledPreview(w.view);
       PostMessageA(w.panel, WM_COMMAND, IDC_CRCT_BRUSH, 0);
     });
     EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
