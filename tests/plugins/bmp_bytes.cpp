@@ -11,7 +11,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> BuildBmpBytes(const BmpSpec& s) {
+std::vector<uint8_t> BuildBmpBytes(const BmpFields& s) {
   std::vector<uint8_t> info;
   if (s.headerSize == 12) {
     Put32(info, 12);

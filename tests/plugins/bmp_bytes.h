@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-struct BmpSpec {
+struct BmpFields {
   uint32_t headerSize = 40;  // 12 core, 16 or 64 OS/2 2.x, 40, 52, 56, 108, 124
   int32_t width = 4;
   int32_t height = 3;  // negative: top-down
@@ -21,7 +21,7 @@ struct BmpSpec {
   std::vector<uint8_t> data;
 };
 
-std::vector<uint8_t> BuildBmpBytes(const BmpSpec& spec);
+std::vector<uint8_t> BuildBmpBytes(const BmpFields& fields);
 
 // Stored rows (bottom-up unless topDown) of a picture of 1..32 bits whose
 // pixel value (palette index or packed pixel) pixel(x, y) gives.

@@ -35,12 +35,12 @@ struct Expected {
 
 struct Case {
   const char* name;
-  BmpSpec spec;
+  BmpFields fields;
   Expected want;
 };
 
-BmpSpec Indexed(int bits, int width, int height, uint32_t headerSize, int colours) {
-  BmpSpec s;
+BmpFields Indexed(int bits, int width, int height, uint32_t headerSize, int colours) {
+  BmpFields s;
   s.headerSize = headerSize;
   s.width = width;
   s.height = height;
@@ -59,9 +59,9 @@ Expected IndexedWant(int bits, int width, int height, int colours) {
 
 uint32_t Packed(int x, int y) { return static_cast<uint32_t>(x * 2654435761u + y * 40503u) ^ 0x5A5A5A5Au; }
 
-BmpSpec Direct(int bits, int width, int height, uint32_t headerSize, uint32_t compression,
+BmpFields Direct(int bits, int width, int height, uint32_t headerSize, uint32_t compression,
                std::vector<uint32_t> masks) {
-  BmpSpec s;
+  BmpFields s;
   s.headerSize = headerSize;
   s.width = width;
   s.height = height;
@@ -107,8 +107,8 @@ const uint8_t kRle8CutWant[4][6] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {7, 
 const std::vector<uint8_t> kRle4 = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
 const uint8_t kRle4Want[2][5] = {{3, 4, 5, 0, 0}, {1, 2, 1, 2, 1}};
 
-BmpSpec Rle(int bits, int width, int height, std::vector<uint8_t> stream) {
-  BmpSpec s;
+BmpFields Rle(int bits, int width, int height, std::vector<uint8_t> stream) {
+  BmpFields s;
   s.width = width;
   s.height = height;
   s.bits = static_cast<uint16_t>(bits);
@@ -148,7 +148,7 @@ std::vector<Case> Cases() {
   c.push_back({"RLE8 cut off", Rle(8, 6, 4, std::vector<uint8_t>(kRle8.begin(), kRle8.begin() + 12)),
                GridWant<6, 4>(8, kRle8CutWant)});
   c.push_back({"RLE4", Rle(4, 5, 2, kRle4), GridWant<5, 2>(4, kRle4Want)});
-  BmpSpec dpi = Direct(24, 3, 2, 40, 0, {});
+  BmpFields dpi = Direct(24, 3, 2, 40, 0, {});
   dpi.ppm = 11811;
   c.push_back({"300 dpi", dpi, DirectWant(24, 3, 2, k888)});
   return c;
@@ -161,7 +161,7 @@ TEST(BmpReader, ReadsEveryKindWindowsShows) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.File("case.bmp");
-    ASSERT_TRUE(SaveBytes(path, BuildBmpBytes(c.spec)));
+    ASSERT_TRUE(SaveBytes(path, BuildBmpBytes(c.fields)));
     const ReadResult r = ReadWith(lib, path, 1);
     ASSERT_NE(r.sizeResult, 0);
     ASSERT_NE(r.execResult, 0);
@@ -172,7 +172,7 @@ TEST(BmpReader, ReadsEveryKindWindowsShows) {
     EXPECT_EQ(r.entries[0].bits, c.want.bits);
     EXPECT_EQ(r.planes[0].present[0] != 0, c.want.alpha);
     EXPECT_EQ(r.rowsDelivered[0], p.height);
-    EXPECT_EQ(r.head.dpiX, c.spec.ppm ? 300 : 0);
+    EXPECT_EQ(r.head.dpiX, c.fields.ppm ? 300 : 0);
     int wrong = 0;
     for (int y = 0; y < p.height; ++y) {
       for (int x = 0; x < p.width; ++x) {
@@ -192,31 +192,31 @@ TEST(BmpReader, RefusesWhatWindowsDoesNotShow) {
   PlugLib lib(PluginFile(BuildFolder() + "file_r" + BuildFolder().back(), "l_bmp"));
   struct Bad {
     const char* name;
-    std::function<void(BmpSpec&)> change;
+    std::function<void(BmpFields&)> change;
     std::function<void(std::vector<uint8_t>&)> bytes;
   };
   const Bad bad[] = {
       {"no BM", nullptr, [](std::vector<uint8_t>& b) { b[0] = 'X'; }},
-      {"zero width", [](BmpSpec& s) { s.width = 0; }, nullptr},
-      {"negative width", [](BmpSpec& s) { s.width = -4; }, nullptr},
-      {"zero height", [](BmpSpec& s) { s.height = 0; }, nullptr},
-      {"width over 30000", [](BmpSpec& s) { s.width = 30001; }, nullptr},
-      {"height over 30000 top-down", [](BmpSpec& s) { s.height = -30001; }, nullptr},
-      {"huge sides without their data", [](BmpSpec& s) { s.width = s.height = 30000; }, nullptr},
-      {"2 bits", [](BmpSpec& s) { s.bits = 2; }, nullptr},
-      {"64 bits", [](BmpSpec& s) { s.bits = 64; }, nullptr},
-      {"24-bit fields", [](BmpSpec& s) { s.compression = 3; }, nullptr},
-      {"embedded JPEG", [](BmpSpec& s) { s.compression = 4; }, nullptr},
-      {"embedded PNG", [](BmpSpec& s) { s.compression = 5; }, nullptr},
-      {"OS/2 Huffman", [](BmpSpec& s) { s.headerSize = 64, s.bits = 1, s.compression = 3; }, nullptr},
-      {"header of 8 bytes", [](BmpSpec& s) { s.headerSize = 8; }, nullptr},
+      {"zero width", [](BmpFields& s) { s.width = 0; }, nullptr},
+      {"negative width", [](BmpFields& s) { s.width = -4; }, nullptr},
+      {"zero height", [](BmpFields& s) { s.height = 0; }, nullptr},
+      {"width over 30000", [](BmpFields& s) { s.width = 30001; }, nullptr},
+      {"height over 30000 top-down", [](BmpFields& s) { s.height = -30001; }, nullptr},
+      {"huge sides without their data", [](BmpFields& s) { s.width = s.height = 30000; }, nullptr},
+      {"2 bits", [](BmpFields& s) { s.bits = 2; }, nullptr},
+      {"64 bits", [](BmpFields& s) { s.bits = 64; }, nullptr},
+      {"24-bit fields", [](BmpFields& s) { s.compression = 3; }, nullptr},
+      {"embedded JPEG", [](BmpFields& s) { s.compression = 4; }, nullptr},
+      {"embedded PNG", [](BmpFields& s) { s.compression = 5; }, nullptr},
+      {"OS/2 Huffman", [](BmpFields& s) { s.headerSize = 64, s.bits = 1, s.compression = 3; }, nullptr},
+      {"header of 8 bytes", [](BmpFields& s) { s.headerSize = 8; }, nullptr},
       {"last row missing", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() - 24); }},
       {"pixel offset past the end", nullptr, [](std::vector<uint8_t>& b) { b[12] = 0x10; }},
       {"file cut in the header", nullptr, [](std::vector<uint8_t>& b) { b.resize(30); }},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.name);
-    BmpSpec s = Direct(24, 7, 5, 40, 0, {});
+    BmpFields s = Direct(24, 7, 5, 40, 0, {});
     if (b.change) b.change(s);
     std::vector<uint8_t> bytes = BuildBmpBytes(s);
     if (b.bytes) b.bytes(bytes);
@@ -227,7 +227,7 @@ TEST(BmpReader, RefusesWhatWindowsDoesNotShow) {
     EXPECT_TRUE(r.faults.empty());
   }
   // A run-length stream is never top-down; its palette may not be cut.
-  BmpSpec rle = Rle(8, 6, 4, kRle8);
+  BmpFields rle = Rle(8, 6, 4, kRle8);
   rle.height = -4;
   ASSERT_TRUE(SaveBytes(folder.File("a.bmp"), BuildBmpBytes(rle)));
   EXPECT_EQ(ReadWith(lib, folder.File("a.bmp"), 1).sizeResult, 0);

@@ -27,7 +27,7 @@ bool Save(const std::string& path, const std::vector<uint8_t>& bytes) { return S
 
 int BmpSeeds(const std::string& folder) {
   int made = 0;
-  auto add = [&](const char* name, BmpSpec s) { made += Save(folder + name, BuildBmpBytes(s)); };
+  auto add = [&](const char* name, BmpFields s) { made += Save(folder + name, BuildBmpBytes(s)); };
   const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080,
                                          0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x112233, 0x445566, 0x778899};
   auto rows = [](int w, int h, int bits, bool down) {
@@ -37,7 +37,7 @@ int BmpSeeds(const std::string& folder) {
     });
   };
   for (int bits : {1, 4, 8}) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 9;
     s.height = 5;
     s.bits = static_cast<uint16_t>(bits);
@@ -63,7 +63,7 @@ int BmpSeeds(const std::string& folder) {
       {"af32.bmp", 40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}, 4}, {"f10.bmp", 52, 32, 3, {0x3FF00000, 0xFFC00, 0x3FF, 0}, 4},
   };
   for (const auto& d : direct) {
-    BmpSpec s;
+    BmpFields s;
     s.headerSize = d.header;
     s.width = 7;
     s.height = d.height;
@@ -74,7 +74,7 @@ int BmpSeeds(const std::string& folder) {
     s.data = rows(7, 4, d.bits, d.height < 0);
     add(d.name, s);
   }
-  BmpSpec rle8;
+  BmpFields rle8;
   rle8.width = 6;
   rle8.height = 4;
   rle8.bits = 8;
@@ -83,7 +83,7 @@ int BmpSeeds(const std::string& folder) {
   rle8.clrUsed = 16;
   rle8.data = {3, 5, 0, 3, 1, 2, 3, 0, 0, 0, 2, 7, 0, 2, 2, 1, 2, 9, 0, 0, 0, 4, 10, 11, 12, 13, 0, 1};
   add("rle8.bmp", rle8);
-  BmpSpec rle4 = rle8;
+  BmpFields rle4 = rle8;
   rle4.width = 5;
   rle4.height = 2;
   rle4.bits = 4;
