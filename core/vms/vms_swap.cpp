@@ -126,6 +126,10 @@ uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) { return Transfer(
 
 bool c_VmsSwap::Follows(uint32_t a, uint32_t b) {
   PlatLockHold hold(m_lock);
+  return Adjacent(a, b);
+}
+
+bool c_VmsSwap::Adjacent(uint32_t a, uint32_t b) const {
   if (a == 0 || b == 0 || a > m_offsets.size() || b > m_offsets.size()) return false;
   return m_offsets[b - 1] == m_offsets[a - 1] + m_capacity[a - 1];
 }
@@ -135,7 +139,7 @@ bool c_VmsSwap::RunRange(const uint32_t* blocks, int count, bool write, uint64_t
   for (int i = 0; i < count; ++i) {
     const uint32_t b = blocks[i];
     if (b == 0 || b > m_offsets.size() || m_onFreeList[b - 1]) return false;
-    if (i > 0 && m_offsets[b - 1] != m_offsets[blocks[i - 1] - 1] + m_capacity[blocks[i - 1] - 1]) return false;
+    if (i > 0 && !Adjacent(blocks[i - 1], b)) return false;
     if (Fails(write, b)) {
       Record(write, true);
       return false;

@@ -90,6 +90,8 @@ class c_VmsSwap {
   // The outcome of a transfer, under the lock.
   void Record(bool write, bool failed);
   uint32_t Transfer(uint32_t block, void* buffer, bool write);
+  // Follows, under the lock.
+  bool Adjacent(uint32_t a, uint32_t b) const;
   // Under the lock: the file range a run covers, false unless every block is
   // handed out and follows the one before.
   bool RunRange(const uint32_t* blocks, int count, bool write, uint64_t* first, uint64_t* bytes);
