@@ -111,19 +111,26 @@ int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
   });
 }
 
-int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
+template <typename Read>
+int c_VmsStore::ReadSharing(Read read) {
   const int ticket = m_lock.LockShared();
   if (ticket >= 0) {
     // Tiles in memory are copied under the shared lock; the first tile that
     // would have to be loaded sends the whole read to the exclusive path.
-    const int read = ForPieces(buffer, y, x, count, [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
-      return tile->ReadBytesInMemory(p, row, byte, length);
-    });
+    const int got = read(true);
     m_lock.UnlockShared(ticket);
-    if (read >= 0) return read;
+    if (got >= 0) return got;
   }
   c_VmsStoreHold hold(m_lock);
-  return MoveRow(buffer, y, x, count, false);
+  return read(false);
+}
+
+int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
+  return ReadSharing([&](bool inMemory) {
+    return ForPieces(buffer, y, x, count, [inMemory](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+      return inMemory ? tile->ReadBytesInMemory(p, row, byte, length) : tile->ReadBytes(p, row, byte, length);
+    });
+  });
 }
 
 template <typename Pick>
@@ -158,20 +165,14 @@ int c_VmsStore::ForColumnRuns(void* buffer, int y, const int* columns, int count
 }
 
 int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count) {
-  const int ticket = m_lock.LockShared();
-  if (ticket >= 0) {
-    const int read = ForColumnRuns(buffer, y, columns, count,
-                                   [](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
-                                     return tile->GatherInMemory(p, row, units, n, base, unit);
-                                   });
-    m_lock.UnlockShared(ticket);
-    if (read >= 0) return read;
-  }
-  c_VmsStoreHold hold(m_lock);
-  return ForColumnRuns(buffer, y, columns, count,
-                       [](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
-                         return tile->Gather(p, row, units, n, base, unit);
-                       });
+  return ReadSharing([&](bool inMemory) {
+    return ForColumnRuns(
+        buffer, y, columns, count,
+        [inMemory](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
+          return inMemory ? tile->GatherInMemory(p, row, units, n, base, unit)
+                          : tile->Gather(p, row, units, n, base, unit);
+        });
+  });
 }
 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {

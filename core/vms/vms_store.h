@@ -103,6 +103,10 @@ class c_VmsStore {
   template <typename Move>
   int ForPieces(void* buffer, int y, int x, int count, Move move);
   int MoveRow(void* buffer, int y, int x, int count, bool write);
+  // A read, read(true) with the tiles in memory under the shared lock, or
+  // when that meets a tile to load (-1), read(false) under the exclusive one.
+  template <typename Read>
+  int ReadSharing(Read read);
   template <typename Pick>
   int ForColumnRuns(void* buffer, int y, const int* columns, int count, Pick pick);
   int FlushAll();
