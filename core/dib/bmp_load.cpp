@@ -127,7 +127,8 @@ uint8_t* BmpLoadBlock(const char* path, uint64_t* size) {
   if (file == kPlatNoFile) return nullptr;
   const uint32_t paletteBytes = layout.bits <= 8 ? 4u << layout.bits : 0;
   const uint64_t pixelBytes = layout.stride * static_cast<uint64_t>(layout.height);
-  uint8_t* block = static_cast<uint8_t*>(PlatGlobalAlloc(40 + paletteBytes + pixelBytes));
+  const uint64_t total = 40 + paletteBytes + pixelBytes;
+  uint8_t* block = static_cast<uint8_t*>(PlatGlobalAlloc(total));
   bool ok = block != nullptr;
   if (ok) {
     BmpInfoHeader h = {};
@@ -152,6 +153,6 @@ uint8_t* BmpLoadBlock(const char* path, uint64_t* size) {
   }
   PlatFileClose(file);
   if (!ok) PlatGlobalFree(block);
-  if (ok && size) *size = 40 + paletteBytes + pixelBytes;
+  if (ok && size) *size = total;
   return ok ? block : nullptr;
 }
