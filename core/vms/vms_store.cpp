@@ -105,12 +105,6 @@ int c_VmsStore::ForPieces(void* buffer, int y, int x, int count, Move move) {
   return ok;
 }
 
-int c_VmsStore::MoveRow(void* buffer, int y, int x, int count, bool write) {
-  return ForPieces(buffer, y, x, count, [write](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
-    return write ? tile->WriteBytes(p, row, byte, length) : tile->ReadBytes(p, row, byte, length);
-  });
-}
-
 template <typename Read>
 int c_VmsStore::ReadSharing(Read read) {
   const int ticket = m_lock.LockShared();
@@ -178,7 +172,10 @@ int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count) 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
   c_VmsStoreHold hold(m_lock);
   ClearRedo();
-  return MoveRow(const_cast<void*>(buffer), y, x, count, true);
+  return ForPieces(const_cast<void*>(buffer), y, x, count,
+                   [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+                     return tile->WriteBytes(p, row, byte, length);
+                   });
 }
 
 int c_VmsStore::CopyTo(c_VmsStore* d) {

@@ -102,7 +102,6 @@ class c_VmsStore {
   // call's result. 0 when the span lies outside the store.
   template <typename Move>
   int ForPieces(void* buffer, int y, int x, int count, Move move);
-  int MoveRow(void* buffer, int y, int x, int count, bool write);
   // A read, read(true) with the tiles in memory under the shared lock, or
   // when that meets a tile to load (-1), read(false) under the exclusive one.
   template <typename Read>
