@@ -38,9 +38,7 @@ int c_Exif::Open(const char* path) {
   if (result == kExifOk && noteEntry && exif.GetMakerNote(&note, &noteLength) && noteLength >= 6 && note[5] == 0 &&
       CompareNoCase(reinterpret_cast<const char*>(note), "OLYMP") == 0) {
     const int64_t at = static_cast<uint32_t>(noteEntry->valueOffset);
-    makerNote.Seek(at + 8);
-    const uint32_t n = makerNote.ReadU16();
-    for (uint32_t i = 0; i < n; ++i) makerNote.ReadEntry(at + 10 + 12 * static_cast<int64_t>(i));
+    makerNote.ReadIfd(at + 8);
     if (const c_IfdEntry* thumb = makerNote.FindTag(0x0100)) {
       thumbIsJpeg = 1;
       thumbPos = static_cast<int32_t>(makerNote.Base() + static_cast<int64_t>(thumb->valueOffset));

@@ -99,7 +99,8 @@ int PrtRenderBands(HDC dc, CanvData* canvas, int x, int y, int tw, int th, c_Vms
   if (tw < 1 || th < 1) return 1;
   c_PrtSource source(canvas, image);
   if (!source.Ok()) return NoMemory();
-  c_PrtColumns columns;
+  const c_PrtColumns columns(source.Width(), tw);
+  if (!columns.Ok()) return NoMemory();
   DibRec* rec = nullptr;
   for (int first = 0, band = 0; first < th; ++band) {
     const int rows = PrtBandHeight(th, first);
@@ -109,10 +110,6 @@ int PrtRenderBands(HDC dc, CanvData* canvas, int x, int y, int tw, int th, c_Vms
       g_DibRec.Free(&rec);
       rec = g_DibRec.Create(tw, rows, 32);
       if (!rec) return NoMemory();
-    }
-    if (!columns.Ok() && !columns.Make(source.Width(), tw)) {
-      g_DibRec.Free(&rec);
-      return NoMemory();
     }
     PrtFillBilinearBand(source, columns, th, first, channelType, rec);
     g_DibRec.Draw(dc, rec, x, y + first);
