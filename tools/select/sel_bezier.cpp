@@ -305,8 +305,8 @@ int32_t SelBezieMove(CanvData* canvas) {
   if (!SelBezieFinished(canvas)) return 0;
   int l, t, r, b;
   if (!BezieAnchorBox(&l, &t, &r, &b)) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(l < x && x < r && t < y && y < b)) return 0;
   void* previous = PaintHostGet()->setCursor(kCursorMove);
   SelPoint ref = SelCursorImage(canvas, 0, 0);

@@ -249,8 +249,8 @@ int32_t SelBoxDragSize(CanvData* canvas, const SelBoxStyle& style) {
 int32_t SelBoxDragMove(CanvData* canvas, const SelBoxStyle& style) {
   SelShape& s = Working(canvas);
   if (s.kind != style.kind) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(s.left < x && x < s.right && s.top < y && y < s.bottom)) return 0;
   const int grabX = x - s.left, grabY = y - s.top;
   const int l0 = s.left, t0 = s.top, r0 = s.right, b0 = s.bottom;

@@ -24,9 +24,13 @@ SelPoint SelCursorView(CanvData* canvas) {
 
 void SelShowCursorPos(CanvData* canvas, int x, int y) { PaintHostGet()->showCursorPos(canvas, x, y); }
 
-SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
+SelPoint SelCursorPixel(CanvData* canvas) {
   const SelPoint v = SelCursorView(canvas);
-  SelPoint p{CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
+  return {CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
+}
+
+SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
+  SelPoint p = SelCursorPixel(canvas);
   CanvSnapPoint(canvas, &p.x, &p.y, offsetX, offsetY);
   return p;
 }

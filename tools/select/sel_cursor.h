@@ -11,6 +11,8 @@ struct SelPoint {
 
 // The cursor in the display window's client pixels (view pixels).
 SelPoint SelCursorView(CanvData* canvas);
+// The cursor in canvas pixels as the view maps it, not snapped.
+SelPoint SelCursorPixel(CanvData* canvas);
 // The cursor in canvas pixels, snapped to the grid when the canvas snaps to
 // its shown grid, keeping the offset (so that a dragged shape's corner, not
 // the cursor, lands on the grid).

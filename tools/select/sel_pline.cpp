@@ -130,8 +130,8 @@ int32_t SelPlineDrag(CanvData* canvas, int kind) {
 int32_t SelPlineMove(CanvData* canvas, int kind) {
   SelShape& s = Working(canvas);
   if (s.kind != kind) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!InsideVertices(s, x, y)) return 0;
   SelShape& copy = canvas->selShapes[kSelBackup];
   const int n = std::clamp(s.count, 0, kSelPointMax);

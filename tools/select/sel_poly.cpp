@@ -259,8 +259,8 @@ int32_t SelPolyDrag(CanvData* canvas, int kind) {
 int32_t SelPolyMove(CanvData* canvas, int kind) {
   SelShape& s = Record(canvas, kSelWorking);
   if (s.kind != kind || SelPolyBuilding(canvas, kSelWorking)) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(s.left < x && x < s.right && s.top < y && y < s.bottom)) return 0;
   const int count = std::clamp(s.count, 0, kSelPointMax);
   SelShape& copy = Record(canvas, kSelBackup);
