@@ -313,13 +313,8 @@ int32_t SelBezieMove(CanvData* canvas) {
   while (g_Input.InputLButton()) {
     const SelPoint c = SelCursorImage(canvas, 0, 0);
     BezieAnchorBox(&l, &t, &r, &b);
-    // The anchors' box keeps 10 pixels on the canvas: the upper limits
-    // first, then the lower ones.
     int dx = c.x - ref.x, dy = c.y - ref.y;
-    dx = std::min(dx, canvas->width - kMoveKeep - l);
-    dy = std::min(dy, canvas->height - kMoveKeep - t);
-    dx = std::max(dx, kMoveKeep - r);
-    dy = std::max(dy, kMoveKeep - b);
+    SelKeepOnCanvas(canvas, kMoveKeep, l, t, r, b, &dx, &dy);
     if (dx == 0 && dy == 0) continue;
     SelXorDraw(canvas, 1);
     for (int i = 0; i < g_SelMgr.nodeCount; ++i) {

@@ -261,12 +261,7 @@ int32_t SelBoxDragMove(CanvData* canvas, const SelBoxStyle& style) {
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int tx = p.x - x, ty = p.y - y;
-    // The moved box keeps at least 10 pixels on the canvas: the upper
-    // limits first, then the lower ones.
-    tx = std::min(tx, canvas->width - kMoveKeep - l0);
-    ty = std::min(ty, canvas->height - kMoveKeep - t0);
-    tx = std::max(tx, kMoveKeep - r0);
-    ty = std::max(ty, kMoveKeep - b0);
+    SelKeepOnCanvas(canvas, kMoveKeep, l0, t0, r0, b0, &tx, &ty);
     if (l0 + tx == g_left && t0 + ty == g_top) continue;
     Outline(canvas, style, 0);
     g_left = l0 + tx;

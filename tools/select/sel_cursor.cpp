@@ -1,5 +1,7 @@
 #include "tools/select/sel_cursor.h"
 
+#include <algorithm>
+
 #include "core/doc/view_coords.h"
 #include "core/model/canv_data.h"
 #include "tools/input/input.h"
@@ -33,6 +35,11 @@ SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
   SelPoint p = SelCursorPixel(canvas);
   CanvSnapPoint(canvas, &p.x, &p.y, offsetX, offsetY);
   return p;
+}
+
+void SelKeepOnCanvas(const CanvData* canvas, int keep, int left, int top, int right, int bottom, int* dx, int* dy) {
+  *dx = std::max(std::min(*dx, canvas->width - keep - left), keep - right);
+  *dy = std::max(std::min(*dy, canvas->height - keep - top), keep - bottom);
 }
 
 #ifdef _WIN32

@@ -17,6 +17,10 @@ SelPoint SelCursorPixel(CanvData* canvas);
 // its shown grid, keeping the offset (so that a dragged shape's corner, not
 // the cursor, lands on the grid).
 SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY);
+// Holds a move (dx, dy) of the box left..right, top..bottom so that at
+// least keep pixels of it stay on the canvas: the upper limits first, then
+// the lower ones (a box wider than the canvas keeps its left side on it).
+void SelKeepOnCanvas(const CanvData* canvas, int keep, int left, int top, int right, int bottom, int* dx, int* dy);
 // Shows an image point in the status bar's coordinate field.
 void SelShowCursorPos(CanvData* canvas, int x, int y);
 // Scrolls the view by a line toward each edge of the scroll container that

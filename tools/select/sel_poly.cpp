@@ -274,10 +274,7 @@ int32_t SelPolyMove(CanvData* canvas, int kind) {
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int dx = p.x - x, dy = p.y - y;
-    dx = std::min(dx, canvas->width - kMoveKeep - l);
-    dy = std::min(dy, canvas->height - kMoveKeep - t);
-    dx = std::max(dx, kMoveKeep - r);
-    dy = std::max(dy, kMoveKeep - b);
+    SelKeepOnCanvas(canvas, kMoveKeep, l, t, r, b, &dx, &dy);
     if (dx == shownX && dy == shownY) continue;
     SelPolyDraw(canvas, kSelWorking);
     for (int i = 0; i < count; ++i) SetPoint(s, i, copy.points[i][0] + dx, copy.points[i][1] + dy);
