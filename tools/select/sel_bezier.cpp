@@ -32,9 +32,6 @@ bool CurveKind(int kind) { return kind == kSelKindWire || kind == kSelKindBezier
 
 bool Same(SelPoint a, SelPoint b) { return a.x == b.x && a.y == b.y; }
 
-int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
-int ClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
-
 // The control point that points directly away from the other one through
 // the anchor, at the given length. The angle goes through degrees, as the
 // tool has always turned it.
@@ -257,7 +254,7 @@ int32_t SelBezieDrag(CanvData* canvas) {
     if (Same(c, last)) continue;
     SelShowCursorPos(canvas, c.x, c.y);
     SelXorDraw(canvas, 1);
-    const int cx = ClampX(canvas, c.x), cy = ClampY(canvas, c.y);
+    const int cx = SelClampX(canvas, c.x), cy = SelClampY(canvas, c.y);
     switch (grab) {
       case kAnchor: {
         const int dx = cx - n.x, dy = cy - n.y;

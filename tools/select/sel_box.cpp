@@ -47,9 +47,6 @@ void ReportCorners() {
   ReportEnd();
 }
 
-int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
-int ClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
-
 void Normalise(int* l, int* t, int* r, int* b) {
   if (*l > *r) std::swap(*l, *r);
   if (*t > *b) std::swap(*t, *b);
@@ -132,7 +129,7 @@ void EndDrag(CanvData* canvas, const SelBoxStyle& style, void* previousCursor) {
 // A new box from the press point.
 void DrawNew(CanvData* canvas, const SelBoxStyle& style) {
   const SelPoint start = SelCursorImage(canvas, 0, 0);
-  const int sx = ClampX(canvas, start.x), sy = ClampY(canvas, start.y);
+  const int sx = SelClampX(canvas, start.x), sy = SelClampY(canvas, start.y);
   g_left = sx;
   g_top = sy;
   g_right = style.clampedStart ? sx : start.x;
@@ -142,8 +139,8 @@ void DrawNew(CanvData* canvas, const SelBoxStyle& style) {
   Outline(canvas, style, 0);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int x = ClampX(canvas, p.x);
-    int y = ClampY(canvas, p.y);
+    const int x = SelClampX(canvas, p.x);
+    int y = SelClampY(canvas, p.y);
     if (g_Input.InputKey(kKeyShift)) {
       const int d = std::abs(x - sx);
       y = y < sy ? sy - d : sy + d;
@@ -214,14 +211,14 @@ int32_t SelBoxDragSize(CanvData* canvas, const SelBoxStyle& style) {
   g_right = s.right;
   g_bottom = s.bottom;
   MoveEdges(handle, x, y);
-  g_left = ClampX(canvas, g_left);
-  g_top = ClampY(canvas, g_top);
+  g_left = SelClampX(canvas, g_left);
+  g_top = SelClampY(canvas, g_top);
   Outline(canvas, style, 0);
   ReportCorners();
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int px = ClampX(canvas, p.x), py = ClampY(canvas, p.y);
+    const int px = SelClampX(canvas, p.x), py = SelClampY(canvas, p.y);
     const int shown[4] = {g_left, g_top, g_right, g_bottom};
     MoveEdges(handle, px, py);
     if (handle <= kBottomLeft && g_Input.InputKey(kKeyShift)) SquareCorner(handle, py);

@@ -37,6 +37,9 @@ SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
   return p;
 }
 
+int SelClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
+int SelClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
+
 void SelKeepOnCanvas(const CanvData* canvas, int keep, int left, int top, int right, int bottom, int* dx, int* dy) {
   *dx = std::max(std::min(*dx, canvas->width - keep - left), keep - right);
   *dy = std::max(std::min(*dy, canvas->height - keep - top), keep - bottom);

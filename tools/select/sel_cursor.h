@@ -17,6 +17,9 @@ SelPoint SelCursorPixel(CanvData* canvas);
 // its shown grid, keeping the offset (so that a dragged shape's corner, not
 // the cursor, lands on the grid).
 SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY);
+// A canvas coordinate held to the canvas's columns or rows.
+int SelClampX(const CanvData* canvas, int x);
+int SelClampY(const CanvData* canvas, int y);
 // Holds a move (dx, dy) of the box left..right, top..bottom so that at
 // least keep pixels of it stay on the canvas: the upper limits first, then
 // the lower ones (a box wider than the canvas keeps its left side on it).

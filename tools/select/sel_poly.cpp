@@ -240,8 +240,7 @@ int32_t SelPolyDrag(CanvData* canvas, int kind) {
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int x = std::clamp(p.x, 0, std::max(canvas->width - 1, 0));
-    const int y = std::clamp(p.y, 0, std::max(canvas->height - 1, 0));
+    const int x = SelClampX(canvas, p.x), y = SelClampY(canvas, p.y);
     if (s.points[i][0] == x && s.points[i][1] == y) continue;
     SelShowCursorPos(canvas, p.x, p.y);
     SelPolyDraw(canvas, kSelWorking);
