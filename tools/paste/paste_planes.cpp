@@ -46,15 +46,13 @@ class Scaled {
   c_Vms* m_ownAlpha = nullptr;
 };
 
-// Row i of the picture as 4-byte pixels; an 8-bit picture as grey.
+// Row i of the picture as 4-byte pixels; an 8-bit picture as grey, its
+// bytes read into the row's start and spread from the right end, so that
+// each grey byte is taken before its pixel's bytes cover it.
 void ColourRow(c_Vms* picture, int i, int width, uint8_t* row) {
-  if (picture->bits != 8) {
-    g_Vms.VmsReadRow(picture, i, 0, width - 1, row);
-    return;
-  }
-  std::vector<uint8_t> grey(width);
-  g_Vms.VmsReadRow(picture, i, 0, width - 1, grey.data());
-  for (int x = 0; x < width; ++x) row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = row[4 * x + 3] = grey[x];
+  g_Vms.VmsReadRow(picture, i, 0, width - 1, row);
+  if (picture->bits != 8) return;
+  for (int x = width - 1; x >= 0; --x) std::fill_n(row + 4 * x, 4, row[x]);
 }
 
 // Paints an ink mask (0 ink) at (x, y) in the given colour, the paint
