@@ -85,18 +85,8 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
   }
   if (backing) InkInColour(canvas, backing, textX, textY, t.backingR, t.backingG, t.backingB);
   if (t.shadowOn && frame) {
-    // Shadow where either the text or the frame has ink.
-    c_Vms* shade = g_Vms.VmsCreate(text->width, text->height, 8, 255, 1);
+    c_Vms* shade = PasteStickerShadow(text, frame, t.shadowBlur);
     if (shade) {
-      std::vector<uint8_t> a(text->width), b(text->width);
-      for (int row = 0; row < text->height; ++row) {
-        g_Vms.VmsReadRow(text, row, 0, text->width - 1, a.data());
-        std::fill(b.begin(), b.end(), 255);
-        g_Vms.VmsReadRow(frame, row, 0, text->width - 1, b.data());
-        for (int k = 0; k < text->width; ++k) a[k] = static_cast<uint8_t>(a[k] * b[k] / 255);
-        g_Vms.VmsWriteRow(shade, row, 0, text->width - 1, a.data());
-      }
-      for (int pass = 0; pass < t.shadowBlur; ++pass) g_Dib.MaskBlur3x3(shade);
       InkInColour(canvas, shade, shadeX, shadeY, t.shadowR, t.shadowG, t.shadowB);
       g_Vms.VmsFree(&shade);
     }
@@ -107,6 +97,22 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
 }
 
 }  // namespace
+
+c_Vms* PasteStickerShadow(c_Vms* text, c_Vms* frame, int passes) {
+  const int w = text->width, h = text->height;
+  c_Vms* shadow = g_Vms.VmsCreate(w, h, 8, 255, 1);
+  if (!shadow) return nullptr;
+  std::vector<uint8_t> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
+  for (int row = 0; row < h; ++row) {
+    g_Vms.VmsReadRow(text, row, 0, w - 1, a.data());
+    std::fill(b.begin(), b.end(), 255);  // no frame ink where the frame has no pixel
+    g_Vms.VmsReadRow(frame, row, 0, w - 1, b.data());
+    for (int k = 0; k < w; ++k) a[k] = static_cast<uint8_t>(a[k] * b[k] / 255);
+    g_Vms.VmsWriteRow(shadow, row, 0, w - 1, a.data());
+  }
+  for (int pass = 0; pass < passes; ++pass) g_Dib.MaskBlur3x3(shadow);
+  return shadow;
+}
 
 void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask, int x, int y, int width,
                  int height, int shadowX, int shadowY, int mode) {
