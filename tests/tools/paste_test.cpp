@@ -206,6 +206,19 @@ TEST_F(PasteTest, OpacityAndTheDirectWriteOfTheCurrentPlane) {
   EXPECT_EQ(canvas.GetValue(1, kPlaneAlpha, 3, 3), 77);
 }
 
+TEST_F(PasteTest, AGreyPictureIsWrittenAsGrey) {
+  c_Vms* grey = g_Vms.VmsCreate(6, 2, 8, 0, 1);
+  ASSERT_NE(grey, nullptr);
+  for (int x = 0; x < 6; ++x) g_Vms.VmsSetPixel(grey, x, 1, 10 + 40 * x);
+  PasteDrawPlanes(canvas.get(), grey, nullptr, 3, 4, 6, 2, kPasteDirect);
+  for (int x = 0; x < 6; ++x) {
+    const uint8_t v = static_cast<uint8_t>(10 + 40 * x);
+    EXPECT_EQ(canvas.GetColor(0, 3 + x, 5), (Bgr{v, v, v})) << x;
+  }
+  EXPECT_EQ(canvas.GetColor(0, 5, 4), (Bgr{0, 0, 0}));
+  g_Vms.VmsFree(&grey);
+}
+
 TEST_F(PasteTest, CancelAndAFullStackWriteNothing) {
   Place(5, 5, 10, 10, {0, 0, 0}, 255);
   EXPECT_EQ(PasteCommit(canvas.get(), CMD_PASTE_MENU_CANCEL, 0), 1);

@@ -84,6 +84,10 @@ PasteRect PasteFloatBounds();
 // size. Used by the commit and by the layer insertion of the image core.
 void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask, int x, int y, int width,
                  int height, int shadowX, int shadowY, int mode);
+// The drop shadow of a decorated text: an 8-bit ink mask of the text's
+// size, ink where the text or its frame has ink (0 ink, 255 none), softened
+// by passes of the 3 x 3 blur. Null when it cannot be made.
+c_Vms* PasteStickerShadow(c_Vms* text, c_Vms* frame, int passes);
 // One picture at (x, y) scaled to width by height, by mode as above.
 void PasteDrawPlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, int x, int y, int width, int height,
                      int mode);

@@ -46,15 +46,13 @@ class Scaled {
   c_Vms* m_ownAlpha = nullptr;
 };
 
-// Row i of the picture as 4-byte pixels; an 8-bit picture as grey.
+// Row i of the picture as 4-byte pixels; an 8-bit picture as grey, its
+// bytes read into the row's start and spread from the right end, so that
+// each grey byte is taken before its pixel's bytes cover it.
 void ColourRow(c_Vms* picture, int i, int width, uint8_t* row) {
-  if (picture->bits != 8) {
-    g_Vms.VmsReadRow(picture, i, 0, width - 1, row);
-    return;
-  }
-  std::vector<uint8_t> grey(width);
-  g_Vms.VmsReadRow(picture, i, 0, width - 1, grey.data());
-  for (int x = 0; x < width; ++x) row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = row[4 * x + 3] = grey[x];
+  g_Vms.VmsReadRow(picture, i, 0, width - 1, row);
+  if (picture->bits != 8) return;
+  for (int x = width - 1; x >= 0; --x) std::fill_n(row + 4 * x, 4, row[x]);
 }
 
 // Paints an ink mask (0 ink) at (x, y) in the given colour, the paint
@@ -87,18 +85,8 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
   }
   if (backing) InkInColour(canvas, backing, textX, textY, t.backingR, t.backingG, t.backingB);
   if (t.shadowOn && frame) {
-    // Shadow where either the text or the frame has ink.
-    c_Vms* shade = g_Vms.VmsCreate(text->width, text->height, 8, 255, 1);
+    c_Vms* shade = PasteStickerShadow(text, frame, t.shadowBlur);
     if (shade) {
-      std::vector<uint8_t> a(text->width), b(text->width);
-      for (int row = 0; row < text->height; ++row) {
-        g_Vms.VmsReadRow(text, row, 0, text->width - 1, a.data());
-        std::fill(b.begin(), b.end(), 255);
-        g_Vms.VmsReadRow(frame, row, 0, text->width - 1, b.data());
-        for (int k = 0; k < text->width; ++k) a[k] = static_cast<uint8_t>(a[k] * b[k] / 255);
-        g_Vms.VmsWriteRow(shade, row, 0, text->width - 1, a.data());
-      }
-      for (int pass = 0; pass < t.shadowBlur; ++pass) g_Dib.MaskBlur3x3(shade);
       InkInColour(canvas, shade, shadeX, shadeY, t.shadowR, t.shadowG, t.shadowB);
       g_Vms.VmsFree(&shade);
     }
@@ -109,6 +97,22 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
 }
 
 }  // namespace
+
+c_Vms* PasteStickerShadow(c_Vms* text, c_Vms* frame, int passes) {
+  const int w = text->width, h = text->height;
+  c_Vms* shadow = g_Vms.VmsCreate(w, h, 8, 255, 1);
+  if (!shadow) return nullptr;
+  std::vector<uint8_t> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
+  for (int row = 0; row < h; ++row) {
+    g_Vms.VmsReadRow(text, row, 0, w - 1, a.data());
+    std::fill(b.begin(), b.end(), 255);  // no frame ink where the frame has no pixel
+    g_Vms.VmsReadRow(frame, row, 0, w - 1, b.data());
+    for (int k = 0; k < w; ++k) a[k] = static_cast<uint8_t>(a[k] * b[k] / 255);
+    g_Vms.VmsWriteRow(shadow, row, 0, w - 1, a.data());
+  }
+  for (int pass = 0; pass < passes; ++pass) g_Dib.MaskBlur3x3(shadow);
+  return shadow;
+}
 
 void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask, int x, int y, int width,
                  int height, int shadowX, int shadowY, int mode) {

@@ -32,9 +32,6 @@ bool CurveKind(int kind) { return kind == kSelKindWire || kind == kSelKindBezier
 
 bool Same(SelPoint a, SelPoint b) { return a.x == b.x && a.y == b.y; }
 
-int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
-int ClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
-
 // The control point that points directly away from the other one through
 // the anchor, at the given length. The angle goes through degrees, as the
 // tool has always turned it.
@@ -257,7 +254,7 @@ int32_t SelBezieDrag(CanvData* canvas) {
     if (Same(c, last)) continue;
     SelShowCursorPos(canvas, c.x, c.y);
     SelXorDraw(canvas, 1);
-    const int cx = ClampX(canvas, c.x), cy = ClampY(canvas, c.y);
+    const int cx = SelClampX(canvas, c.x), cy = SelClampY(canvas, c.y);
     switch (grab) {
       case kAnchor: {
         const int dx = cx - n.x, dy = cy - n.y;
@@ -305,21 +302,16 @@ int32_t SelBezieMove(CanvData* canvas) {
   if (!SelBezieFinished(canvas)) return 0;
   int l, t, r, b;
   if (!BezieAnchorBox(&l, &t, &r, &b)) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(l < x && x < r && t < y && y < b)) return 0;
   void* previous = PaintHostGet()->setCursor(kCursorMove);
   SelPoint ref = SelCursorImage(canvas, 0, 0);
   while (g_Input.InputLButton()) {
     const SelPoint c = SelCursorImage(canvas, 0, 0);
     BezieAnchorBox(&l, &t, &r, &b);
-    // The anchors' box keeps 10 pixels on the canvas: the upper limits
-    // first, then the lower ones.
     int dx = c.x - ref.x, dy = c.y - ref.y;
-    dx = std::min(dx, canvas->width - kMoveKeep - l);
-    dy = std::min(dy, canvas->height - kMoveKeep - t);
-    dx = std::max(dx, kMoveKeep - r);
-    dy = std::max(dy, kMoveKeep - b);
+    SelKeepOnCanvas(canvas, kMoveKeep, l, t, r, b, &dx, &dy);
     if (dx == 0 && dy == 0) continue;
     SelXorDraw(canvas, 1);
     for (int i = 0; i < g_SelMgr.nodeCount; ++i) {

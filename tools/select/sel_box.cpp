@@ -47,9 +47,6 @@ void ReportCorners() {
   ReportEnd();
 }
 
-int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
-int ClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
-
 void Normalise(int* l, int* t, int* r, int* b) {
   if (*l > *r) std::swap(*l, *r);
   if (*t > *b) std::swap(*t, *b);
@@ -132,7 +129,7 @@ void EndDrag(CanvData* canvas, const SelBoxStyle& style, void* previousCursor) {
 // A new box from the press point.
 void DrawNew(CanvData* canvas, const SelBoxStyle& style) {
   const SelPoint start = SelCursorImage(canvas, 0, 0);
-  const int sx = ClampX(canvas, start.x), sy = ClampY(canvas, start.y);
+  const int sx = SelClampX(canvas, start.x), sy = SelClampY(canvas, start.y);
   g_left = sx;
   g_top = sy;
   g_right = style.clampedStart ? sx : start.x;
@@ -142,8 +139,8 @@ void DrawNew(CanvData* canvas, const SelBoxStyle& style) {
   Outline(canvas, style, 0);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int x = ClampX(canvas, p.x);
-    int y = ClampY(canvas, p.y);
+    const int x = SelClampX(canvas, p.x);
+    int y = SelClampY(canvas, p.y);
     if (g_Input.InputKey(kKeyShift)) {
       const int d = std::abs(x - sx);
       y = y < sy ? sy - d : sy + d;
@@ -214,14 +211,14 @@ int32_t SelBoxDragSize(CanvData* canvas, const SelBoxStyle& style) {
   g_right = s.right;
   g_bottom = s.bottom;
   MoveEdges(handle, x, y);
-  g_left = ClampX(canvas, g_left);
-  g_top = ClampY(canvas, g_top);
+  g_left = SelClampX(canvas, g_left);
+  g_top = SelClampY(canvas, g_top);
   Outline(canvas, style, 0);
   ReportCorners();
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int px = ClampX(canvas, p.x), py = ClampY(canvas, p.y);
+    const int px = SelClampX(canvas, p.x), py = SelClampY(canvas, p.y);
     const int shown[4] = {g_left, g_top, g_right, g_bottom};
     MoveEdges(handle, px, py);
     if (handle <= kBottomLeft && g_Input.InputKey(kKeyShift)) SquareCorner(handle, py);
@@ -249,8 +246,8 @@ int32_t SelBoxDragSize(CanvData* canvas, const SelBoxStyle& style) {
 int32_t SelBoxDragMove(CanvData* canvas, const SelBoxStyle& style) {
   SelShape& s = Working(canvas);
   if (s.kind != style.kind) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(s.left < x && x < s.right && s.top < y && y < s.bottom)) return 0;
   const int grabX = x - s.left, grabY = y - s.top;
   const int l0 = s.left, t0 = s.top, r0 = s.right, b0 = s.bottom;
@@ -261,12 +258,7 @@ int32_t SelBoxDragMove(CanvData* canvas, const SelBoxStyle& style) {
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int tx = p.x - x, ty = p.y - y;
-    // The moved box keeps at least 10 pixels on the canvas: the upper
-    // limits first, then the lower ones.
-    tx = std::min(tx, canvas->width - kMoveKeep - l0);
-    ty = std::min(ty, canvas->height - kMoveKeep - t0);
-    tx = std::max(tx, kMoveKeep - r0);
-    ty = std::max(ty, kMoveKeep - b0);
+    SelKeepOnCanvas(canvas, kMoveKeep, l0, t0, r0, b0, &tx, &ty);
     if (l0 + tx == g_left && t0 + ty == g_top) continue;
     Outline(canvas, style, 0);
     g_left = l0 + tx;

@@ -1,5 +1,7 @@
 #include "tools/select/sel_cursor.h"
 
+#include <algorithm>
+
 #include "core/doc/view_coords.h"
 #include "core/model/canv_data.h"
 #include "tools/input/input.h"
@@ -24,11 +26,23 @@ SelPoint SelCursorView(CanvData* canvas) {
 
 void SelShowCursorPos(CanvData* canvas, int x, int y) { PaintHostGet()->showCursorPos(canvas, x, y); }
 
-SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
+SelPoint SelCursorPixel(CanvData* canvas) {
   const SelPoint v = SelCursorView(canvas);
-  SelPoint p{CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
+  return {CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
+}
+
+SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY) {
+  SelPoint p = SelCursorPixel(canvas);
   CanvSnapPoint(canvas, &p.x, &p.y, offsetX, offsetY);
   return p;
+}
+
+int SelClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
+int SelClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
+
+void SelKeepOnCanvas(const CanvData* canvas, int keep, int left, int top, int right, int bottom, int* dx, int* dy) {
+  *dx = std::max(std::min(*dx, canvas->width - keep - left), keep - right);
+  *dy = std::max(std::min(*dy, canvas->height - keep - top), keep - bottom);
 }
 
 #ifdef _WIN32

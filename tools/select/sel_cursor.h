@@ -11,10 +11,19 @@ struct SelPoint {
 
 // The cursor in the display window's client pixels (view pixels).
 SelPoint SelCursorView(CanvData* canvas);
+// The cursor in canvas pixels as the view maps it, not snapped.
+SelPoint SelCursorPixel(CanvData* canvas);
 // The cursor in canvas pixels, snapped to the grid when the canvas snaps to
 // its shown grid, keeping the offset (so that a dragged shape's corner, not
 // the cursor, lands on the grid).
 SelPoint SelCursorImage(CanvData* canvas, int offsetX, int offsetY);
+// A canvas coordinate held to the canvas's columns or rows.
+int SelClampX(const CanvData* canvas, int x);
+int SelClampY(const CanvData* canvas, int y);
+// Holds a move (dx, dy) of the box left..right, top..bottom so that at
+// least keep pixels of it stay on the canvas: the upper limits first, then
+// the lower ones (a box wider than the canvas keeps its left side on it).
+void SelKeepOnCanvas(const CanvData* canvas, int keep, int left, int top, int right, int bottom, int* dx, int* dy);
 // Shows an image point in the status bar's coordinate field.
 void SelShowCursorPos(CanvData* canvas, int x, int y);
 // Scrolls the view by a line toward each edge of the scroll container that

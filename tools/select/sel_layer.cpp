@@ -22,11 +22,6 @@ constexpr int kDragStart = 4;   // a move begins beyond 4 pixels from the press
 
 PlaneData& Colour(CanvData* canvas, int layer) { return canvas->planes[layer][kPlaneColor]; }
 
-SelPoint CursorInImage(CanvData* canvas) {
-  const SelPoint v = SelCursorView(canvas);
-  return {CanvViewToImageX(canvas, v.x), CanvViewToImageY(canvas, v.y)};
-}
-
 // Frames the layer alone, shows the frames and makes its colour plane
 // current.
 void Frame(CanvData* canvas, int layer) {
@@ -101,10 +96,10 @@ int32_t SelLayerXor(CanvData* canvas) {
 
 int32_t SelLayerDown(CanvData* canvas) {
   SelLayerXor(canvas);
-  const SelPoint press = CursorInImage(canvas);
+  const SelPoint press = SelCursorPixel(canvas);
   const int layer = SelLayerAt(canvas, press.x, press.y, true);
   while (g_Input.InputLButton()) {
-    const SelPoint at = CursorInImage(canvas);
+    const SelPoint at = SelCursorPixel(canvas);
     const bool moved = std::abs(at.x - press.x) > kDragStart || std::abs(at.y - press.y) > kDragStart;
     if (moved && Colour(canvas, layer).picked == kLayerFramed) {
       ToolFrameHostGet()->dragLayer(canvas);
@@ -116,7 +111,7 @@ int32_t SelLayerDown(CanvData* canvas) {
 }
 
 int32_t SelLayerPopup(CanvData* canvas) {
-  const SelPoint at = CursorInImage(canvas);
+  const SelPoint at = SelCursorPixel(canvas);
   CanvSetModified(canvas);
   const int layer = SelLayerAt(canvas, at.x, at.y, false);
   if (Colour(canvas, layer).picked < 1) {

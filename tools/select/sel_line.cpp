@@ -162,8 +162,8 @@ int32_t SelLineDrag(CanvData* canvas) {
 int32_t SelLineMove(CanvData* canvas) {
   const SelShape& s = Working(canvas);
   if (s.kind != kSelKindLine) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!InsideLineBox(s.left, s.top, s.right, s.bottom, x, y)) return 0;
   const int x0 = s.left, y0 = s.top, x1 = s.right, y1 = s.bottom;
   const int grabX = x - x0, grabY = y - y0;

@@ -35,9 +35,6 @@ void SetPoint(SelShape& s, int i, int x, int y) {
   s.points[i][1] = static_cast<float>(y);
 }
 
-int ClampX(const CanvData* canvas, int x) { return std::clamp(x, 0, std::max(canvas->width - 1, 0)); }
-int ClampY(const CanvData* canvas, int y) { return std::clamp(y, 0, std::max(canvas->height - 1, 0)); }
-
 int VertexAt(CanvData* canvas, const SelShape& s, SelPoint v) {
   int hit = -1;
   for (int i = 0; i < s.count; ++i)
@@ -113,7 +110,7 @@ int32_t SelPlineDrag(CanvData* canvas, int kind) {
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int x = ClampX(canvas, p.x), y = ClampY(canvas, p.y);
+    const int x = SelClampX(canvas, p.x), y = SelClampY(canvas, p.y);
     if (s.points[i][0] == x && s.points[i][1] == y) continue;
     SelShowCursorPos(canvas, p.x, p.y);
     SelPlineDraw(canvas, kind);
@@ -130,8 +127,8 @@ int32_t SelPlineDrag(CanvData* canvas, int kind) {
 int32_t SelPlineMove(CanvData* canvas, int kind) {
   SelShape& s = Working(canvas);
   if (s.kind != kind) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!InsideVertices(s, x, y)) return 0;
   SelShape& copy = canvas->selShapes[kSelBackup];
   const int n = std::clamp(s.count, 0, kSelPointMax);
@@ -194,9 +191,9 @@ int32_t SelPlineDown(CanvData* canvas, int kind) {
     const SelPoint c = SelCursorImage(canvas, 0, 0);
     SelPlineDraw(canvas, kind);
     const int last = s.count - 1;
-    SetPoint(s, last, ClampX(canvas, SelPixel(s.points[last][0])), ClampY(canvas, SelPixel(s.points[last][1])));
+    SetPoint(s, last, SelClampX(canvas, SelPixel(s.points[last][0])), SelClampY(canvas, SelPixel(s.points[last][1])));
     if (s.count < kSelPointMax) {
-      SetPoint(s, s.count, ClampX(canvas, c.x), ClampY(canvas, c.y));
+      SetPoint(s, s.count, SelClampX(canvas, c.x), SelClampY(canvas, c.y));
       ++s.count;
     }
     shown = c;

@@ -240,8 +240,7 @@ int32_t SelPolyDrag(CanvData* canvas, int kind) {
   void* previous = PaintHostGet()->setCursor(kCursorHandle);
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, 0, 0);
-    const int x = std::clamp(p.x, 0, std::max(canvas->width - 1, 0));
-    const int y = std::clamp(p.y, 0, std::max(canvas->height - 1, 0));
+    const int x = SelClampX(canvas, p.x), y = SelClampY(canvas, p.y);
     if (s.points[i][0] == x && s.points[i][1] == y) continue;
     SelShowCursorPos(canvas, p.x, p.y);
     SelPolyDraw(canvas, kSelWorking);
@@ -259,8 +258,8 @@ int32_t SelPolyDrag(CanvData* canvas, int kind) {
 int32_t SelPolyMove(CanvData* canvas, int kind) {
   SelShape& s = Record(canvas, kSelWorking);
   if (s.kind != kind || SelPolyBuilding(canvas, kSelWorking)) return 0;
-  const SelPoint v = SelCursorView(canvas);
-  const int x = CanvViewToImageX(canvas, v.x), y = CanvViewToImageY(canvas, v.y);
+  const SelPoint at = SelCursorPixel(canvas);
+  const int x = at.x, y = at.y;
   if (!(s.left < x && x < s.right && s.top < y && y < s.bottom)) return 0;
   const int count = std::clamp(s.count, 0, kSelPointMax);
   SelShape& copy = Record(canvas, kSelBackup);
@@ -274,10 +273,7 @@ int32_t SelPolyMove(CanvData* canvas, int kind) {
   while (g_Input.InputLButton()) {
     const SelPoint p = SelCursorImage(canvas, grabX, grabY);
     int dx = p.x - x, dy = p.y - y;
-    dx = std::min(dx, canvas->width - kMoveKeep - l);
-    dy = std::min(dy, canvas->height - kMoveKeep - t);
-    dx = std::max(dx, kMoveKeep - r);
-    dy = std::max(dy, kMoveKeep - b);
+    SelKeepOnCanvas(canvas, kMoveKeep, l, t, r, b, &dx, &dy);
     if (dx == shownX && dy == shownY) continue;
     SelPolyDraw(canvas, kSelWorking);
     for (int i = 0; i < count; ++i) SetPoint(s, i, copy.points[i][0] + dx, copy.points[i][1] + dy);

@@ -1,14 +1,12 @@
 // The eyedropper.
-#include <algorithm>
-
 #include "core/dib/dib_rec.h"
 #include "core/doc/layer_io.h"
-#include "core/doc/view_coords.h"
 #include "core/doc/view_render.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/cur_color.h"
 #include "tools/input/input.h"
+#include "tools/select/sel_cursor.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/paint_shapes.h"
 
@@ -63,11 +61,8 @@ void PaintSpoit(CanvData* canvas, int leftButton) {
   if (canvas && canvas->width > 0 && canvas->height > 0) {
     int lastX = -1, lastY = -1;
     for (;;) {
-      int vx = 0, vy = 0;
-      g_Input.InputCursor(&vx, &vy);
-      host->screenToClient(canvas, &vx, &vy);
-      const int x = std::clamp(CanvViewToImageX(canvas, vx), 0, canvas->width - 1);
-      const int y = std::clamp(CanvViewToImageY(canvas, vy), 0, canvas->height - 1);
+      const SelPoint at = SelCursorPixel(canvas);
+      const int x = SelClampX(canvas, at.x), y = SelClampY(canvas, at.y);
       if (!(leftButton ? g_Input.InputLButton() : g_Input.InputRButton())) break;
       if (x == lastX && y == lastY) continue;
       lastX = x;

@@ -13,6 +13,7 @@
 #include "core/model/tex_resize_state.h"
 #include "frame/settings/settings_records.h"
 #include "tools/input/input.h"
+#include "tools/select/sel_cursor.h"
 #include "tools/select/sel_manager.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_dab.h"
@@ -82,12 +83,9 @@ PaintSample PaintSampleAt(CanvData* canvas, int restart) {
   const PaintHost* host = PaintHostGet();
   PaintSample s{};
   if (canvas->grid[kGridSnap] && canvas->grid[kGridShown]) {
-    int cx = 0, cy = 0;
-    g_Input.InputCursor(&cx, &cy);
-    host->screenToClient(canvas, &cx, &cy);
-    s.ix = CanvViewToImageX(canvas, cx);
-    s.iy = CanvViewToImageY(canvas, cy);
-    CanvSnapPoint(canvas, &s.ix, &s.iy, 0, 0);
+    const SelPoint at = SelCursorImage(canvas, 0, 0);
+    s.ix = at.x;
+    s.iy = at.y;
     s.x = s.ix;
     s.y = s.iy;
     return s;

@@ -49,17 +49,20 @@ void ApplyLocks(const uint8_t* d, uint8_t* s) {
 
 }  // namespace
 
+void PenAddProtect(CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow) {
+  const int plane = canvas->curPlane;
+  if (x1 < x0 || !PlaneIndexValid(plane) || PlaneNumberOf(plane) != kPlaneColor) return;
+  const size_t n = static_cast<size_t>(x1 - x0 + 1);
+  RowScratch<kInlinePixels> protect(n);
+  std::fill_n(protect.data(), n, 0);
+  g_LayerIo.LayerGetProtectRow(canvas, y, x0, x1, protect.data(), PlaneIndexOf(PlaneLayerOf(plane), 0));
+  for (size_t i = 0; i < n; ++i) maskRow[i] |= protect[i];
+}
+
 int PenApplyRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weightRow, const uint8_t* alphaRow,
                 uint8_t* maskRow, int kind, int y, int x0, int x1, int addProtect) {
   if (!canvas || x1 < x0) return 0;
-  const int plane = canvas->curPlane;
-  if (addProtect && PlaneIndexValid(plane) && PlaneNumberOf(plane) == kPlaneColor) {
-    const size_t n = static_cast<size_t>(x1 - x0 + 1);
-    RowScratch<kInlinePixels> protect(n);
-    std::fill_n(protect.data(), n, 0);
-    g_LayerIo.LayerGetProtectRow(canvas, y, x0, x1, protect.data(), PlaneIndexOf(PlaneLayerOf(plane), 0));
-    for (size_t i = 0; i < n; ++i) maskRow[i] |= protect[i];
-  }
+  if (addProtect) PenAddProtect(canvas, y, x0, x1, maskRow);
   return PenBlendRow(canvas, colourRow, weightRow, alphaRow, maskRow, kind, y, x0, x1);
 }
 

@@ -26,6 +26,9 @@ enum SrcKind {
 // the plane.
 int PenApplyRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weightRow, const uint8_t* alphaRow,
                 uint8_t* maskRow, int kind, int y, int x0, int x1, int addProtect);
+// On a colour plane, ORs the layer's protect row over x0..x1 of row y into
+// the mask row; on other planes the mask stays.
+void PenAddProtect(CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow);
 // The blend itself.
 int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weightRow, const uint8_t* alphaRow,
                 const uint8_t* maskRow, int kind, int y, int x0, int x1);

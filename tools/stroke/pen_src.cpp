@@ -209,15 +209,11 @@ int PenSrcRow(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t* 
   PenSrcFn source = PenSrcOf(Paint().PenKind);
   if (!source || !source(canvas, colourRow, alphaRow, maskRow, y, x0, x1, boxLeft, boxTop, boxRight, boxBottom, kind))
     return 0;
-  const size_t n = static_cast<size_t>(Count(x0, x1));
-  RowScratch<1024> extra(n);
-  if (CurrentIsColourPlane(canvas)) {
-    std::memset(extra.data(), 0, n);
-    g_LayerIo.LayerGetProtectRow(canvas, y, x0, x1, extra.data(), PlaneIndexOf(PlaneLayerOf(canvas->curPlane), 0));
-    for (size_t i = 0; i < n; ++i) maskRow[i] |= extra[i];
-  }
+  PenAddProtect(canvas, y, x0, x1, maskRow);
   // Only a fill keeps to the selection; a freehand stroke crosses it.
   if (g_AppState.fillMode) {
+    const size_t n = static_cast<size_t>(Count(x0, x1));
+    RowScratch<1024> extra(n);
     SelMaskReadRow(canvas, y, x0, x1, extra.data());
     for (size_t i = 0; i < n; ++i) maskRow[i] |= extra[i];
   }

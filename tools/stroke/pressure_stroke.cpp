@@ -5,11 +5,11 @@
 #include "core/doc/canv_edit.h"
 #include "core/doc/canv_undo.h"
 #include "core/doc/mul_table.h"
-#include "core/doc/view_coords.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/select/sel_cursor.h"
 #include "tools/select/sel_manager.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_dab.h"
@@ -36,17 +36,6 @@ int OptionsOn() {
 }
 
 uint8_t Scaled(int32_t value, int weight) { return MulT(std::clamp<int32_t>(value, 0, 255), weight); }
-
-// The point of one pass in whole image pixels, without smoothing: the grid
-// point when the canvas snaps to its shown grid.
-void PassPoint(CanvData* canvas, int* x, int* y) {
-  int cx = 0, cy = 0;
-  g_Input.InputCursor(&cx, &cy);
-  PaintHostGet()->screenToClient(canvas, &cx, &cy);
-  *x = CanvViewToImageX(canvas, cx);
-  *y = CanvViewToImageY(canvas, cy);
-  if (canvas->grid[kGridSnap] && canvas->grid[kGridShown]) CanvSnapPoint(canvas, x, y, 0, 0);
-}
 
 }  // namespace
 
@@ -114,8 +103,9 @@ int32_t PaintStrokeTablet(CanvData* canvas) {
     g_Input.Wait(kPassWaitMs);
     g_Input.RemoveMouseMessage();
     if (!g_Input.InputLButton()) break;
-    int x = 0, y = 0;
-    PassPoint(canvas, &x, &y);
+    // The pass's point in whole image pixels, without smoothing.
+    const SelPoint at = SelCursorImage(canvas, 0, 0);
+    const int x = at.x, y = at.y;
     int pressure = 0, altitude = 0;
     if (!TabletPressure(&pressure, &altitude, nullptr, nullptr, firstPass ? 1 : 0)) continue;
     PaintPenEndSwitch(altitude);

@@ -14,6 +14,7 @@
 #include "core/model/app_state.h"
 #include "core/model/text_set.h"
 #include "core/vms/vms.h"
+#include "tools/paste/paste.h"
 #include "tools/stroke/pen_src.h"
 #include "tools/text/sticker_block.h"
 #include "tools/text/text_filters.h"
@@ -75,23 +76,6 @@ struct Composer {
   }
 };
 
-// The shadow falls from the text and its frame together: ink where either
-// has ink, softened by the shadow blur passes.
-c_Vms* ShadowOf(c_Vms* text, c_Vms* frame, int passes) {
-  const int w = text->width, h = text->height;
-  c_Vms* shadow = g_Vms.VmsCreate(w, h, 8, 255, 1);
-  if (!shadow) return nullptr;
-  std::vector<uint8_t> x(w), f(w), s(w);
-  for (int y = 0; y < h; ++y) {
-    g_Vms.VmsReadRow(text, y, 0, w - 1, x.data());
-    g_Vms.VmsReadRow(frame, y, 0, w - 1, f.data());
-    for (int i = 0; i < w; ++i) s[i] = static_cast<uint8_t>(x[i] * f[i] / 255);
-    g_Vms.VmsWriteRow(shadow, y, 0, w - 1, s.data());
-  }
-  for (int i = 0; i < passes; ++i) g_Dib.MaskBlur3x3(shadow);
-  return shadow;
-}
-
 c_Vms* Compose(CanvData* canvas, c_Vms* text, c_Vms* frame, c_Vms* backing, c_Vms** colourOut, c_Vms** maskOut) {
   Composer k;
   const c_TextSet& set = k.set;
@@ -115,7 +99,8 @@ c_Vms* Compose(CanvData* canvas, c_Vms* text, c_Vms* frame, c_Vms* backing, c_Vm
   c_Vms* result = g_Vms.VmsCreate(k.W, k.H, 24, 255, 1);
   c_Vms* picture = g_Vms.VmsCreate(k.W, k.H, 24, 255, 1);
   c_Vms* cover = g_Vms.VmsCreate(k.W, k.H, 8, 0, 1);
-  if (k.shadow) k.shadowMask = ShadowOf(text, frame, set.shadowBlur);
+  // The shadow falls from the text and its frame together.
+  if (k.shadow) k.shadowMask = PasteStickerShadow(text, frame, set.shadowBlur);
   if (!result || !picture || !cover || (k.shadow && !k.shadowMask)) {
     g_Vms.VmsFree(&result);
     g_Vms.VmsFree(&picture);
