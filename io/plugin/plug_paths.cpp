@@ -21,11 +21,7 @@ const char* FileNameOf(const char* path) {
 }
 
 bool ExtIn(const char* path, std::initializer_list<const char*> extensions) {
-  char ext[16];
-  if (!PlugPathExt(path, ext, sizeof(ext))) return false;
-  for (const char* e : extensions)
-    if (CompareNoCase(ext, e) == 0) return true;
-  return false;
+  return PlugPathExtIs(path, extensions.begin(), extensions.size());
 }
 
 }  // namespace
