@@ -1,4 +1,5 @@
 // The tone-correction executor and the weighting shared by the corrections.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -99,7 +100,12 @@ int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
   const PlaneData* plane = CanvPlane(canvas, p);
   if (!plane->image || plane->width <= 0 || plane->height <= 0) return 0;
   const int w = plane->width, h = plane->height;
-  const int x0 = plane->x + record->offsetX, y0 = plane->y + record->offsetY;
+  // The offsets come from a .CRC file as they stand: a span they push past
+  // the range of coordinates holds nothing of any plane.
+  const int64_t sx = static_cast<int64_t>(plane->x) + record->offsetX;
+  const int64_t sy = static_cast<int64_t>(plane->y) + record->offsetY;
+  if (sx < INT32_MIN || sx + w - 1 > INT32_MAX || sy < INT32_MIN || sy + h - 1 > INT32_MAX) return 1;
+  const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
   const SelShape& box = canvas->selShapes[kSelCommitted];
   const bool colourPlane = p % kPlanesPerLayer == 0;
   const int opacity = g_AppState.paint.opacity;

@@ -11,6 +11,7 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/num_edit.h"
 #include "frame/controls/strings.h"
 #include "res/ids.h"
 #include "tools/stroke/pen_src.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr COLORREF kPanelFace = RGB(185, 208, 222);
 constexpr int kClientWidth = 640, kClientHeight = 480;
-constexpr int kTimerIdMax = 29999;
 
 const PreviewKind* g_kind = nullptr;  // the open dialog's; the dialogs are modal
 
@@ -136,16 +136,10 @@ LRESULT PreviewViewProc(PreviewDlgState* s, HWND window, UINT message, WPARAM wP
 
 void PreviewSetTimer(PreviewDlgState* s, int on) {
   if (!s->panel) return;
-  if (s->timerId >= 0) {
-    KillTimer(s->panel, static_cast<UINT_PTR>(s->timerId));
-    s->timerId = -1;
-  }
-  if (!on) return;
-  for (int id = 0; id <= kTimerIdMax; ++id)
-    if (SetTimer(s->panel, static_cast<UINT_PTR>(id), kPreviewTimerMs, nullptr)) {
-      s->timerId = id;
-      return;
-    }
+  if (on)
+    TimerArm(s->panel, &s->timerId, kPreviewTimerMs);
+  else
+    NumFieldDisarm(s->panel, &s->timerId);
 }
 
 void PreviewWaitWorker(PreviewDlgState* s) {
