@@ -2,8 +2,8 @@
 // with real mouse input on the corner editor: the preview follows a dragged
 // corner, Apply warps the plane and its layer alpha as the warp does from
 // the copies taken at opening, a second Apply replaces the first under the
-// same undo level and Revert brings the plane back; closing without Apply
-// changes nothing.
+// same undo level, Revert brings the plane back and an Apply after it
+// records a level of its own; closing without Apply changes nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -143,7 +143,7 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
   const int undoBefore = canvas->undoCount;
   canvas->modified = 0;
   bool previewWhite = false, previewBefore = false, revertOn = false, revertOff = false;
-  Picture afterFirst, afterSecond;
+  Picture afterFirst, afterSecond, afterRevert, afterReapply;
   int undoAfterFirst = 0, undoAfterSecond = 0, modifiedAfterFirst = 0;
   const int result = Run(canvas, [&](const Windows& w) {
     previewBefore = PreviewCorner(w.view) != kWhite;
@@ -161,6 +161,11 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
     undoAfterSecond = canvas->undoCount;
     Command(w.panel, IDC_CRCT_REVERT);
     revertOff = !dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
+    afterRevert = Read(canvas);
+    // Apply after Revert records a level of its own: the next Revert undoes it.
+    Command(w.panel, IDC_CRCT_APPLY);
+    afterReapply = Read(canvas);
+    Command(w.panel, IDC_CRCT_REVERT);
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
   });
   EXPECT_EQ(result, 0) << "the Apply was reverted";
@@ -177,7 +182,9 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
   EXPECT_FALSE(afterSecond == first);
   EXPECT_EQ(undoAfterSecond, undoAfterFirst) << "one undo level for both";
   EXPECT_TRUE(revertOff);
-  EXPECT_TRUE(Read(canvas) == original) << "Revert gives back the picture before the first Apply";
+  EXPECT_TRUE(afterRevert == original) << "Revert gives back the picture before the first Apply";
+  EXPECT_TRUE(afterReapply == afterSecond);
+  EXPECT_TRUE(Read(canvas) == original);
   EXPECT_EQ(g_Vms.LiveImages(), images);
 }
 
