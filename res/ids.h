@@ -869,3 +869,9 @@
 #define IDC_CAM_SOURCES 100
 #define IDC_CAM_CONTENTS 101
 #define IDC_CAM_CHOOSE 102
+// The keystone dialog: the outer dialog, its panel, the corner editor box
+// and the hidden list button.
+#define IDD_TRP "wdv_trp"
+#define IDD_TRP_PANEL "wdv_basetrp"
+#define IDC_TRP_EDITOR 101
+#define IDC_TRP_LIST 103

@@ -1,8 +1,10 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// STAND-IN until they are written (geometry_stand_in.cpp): nothing is shown,
-// nothing is changed, and every caller is told that nothing was applied.
+// The keystone dialog is written (trp_dlg.cpp, on the quad warp of
+// quad_warp.h). The others are STAND-INS until they are written
+// (geometry_stand_in.cpp): nothing is shown, nothing is changed, and every
+// caller is told that nothing was applied.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +13,12 @@ struct CanvData;
 class c_Lens;
 struct LensParams;
 
-// Keystone and compositing dialogs.
+// The keystone dialog on the canvas's current plane (and its layer alpha):
+// 1 when an Apply remains at the end, 0 otherwise, also when the copies it
+// needs could not be made and nothing was shown. The undo level is recorded
+// and the canvas marked modified at the first Apply.
 int TrpOpen(HWND canvasWindow, CanvData* canvas);
+// The compositing dialog.
 int MixOpen(HWND canvasWindow, CanvData* canvas);
 // The compositing dialog's preview painter.
 void MixPreviewPaint(HWND view, HDC dc);

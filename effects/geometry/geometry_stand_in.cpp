@@ -8,14 +8,12 @@
 int RotateKind = 0;
 float RotateAngle = 0.0f;
 
-int TrpOpen(HWND, CanvData*) { return NotYet(0); }
 int MixOpen(HWND, CanvData*) { return NotYet(0); }
 void MixPreviewPaint(HWND, HDC) {}
 int LensOpen(c_Lens*, HWND, CanvData*, LensParams*) { return NotYet(0); }
 int RotateOpen(HWND, CanvData*) { return NotYet(0); }
 INT_PTR CALLBACK TrimDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-LUMIVO_DEFAULT_WNDPROC(TrpViewProc)
 LUMIVO_DEFAULT_WNDPROC(LensViewProc)
 LUMIVO_DEFAULT_WNDPROC(RotateViewProc)
 LUMIVO_DEFAULT_WNDPROC(TrimViewProc)
