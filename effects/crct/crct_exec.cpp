@@ -93,13 +93,19 @@ CrctPass PassOf(const CrctData* record, const CrctBalance* balance) {
   return CrctPass{record->table1, record->table2, balance, record->channelMode};
 }
 
-int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
+void MapPass(const void* context, uint8_t* pixels, const uint8_t* weights, int count) {
+  CrctMapRow(*static_cast<const CrctPass*>(context), pixels, weights, count);
+}
+
+}  // namespace
+
+int CrctPlaneRows(CanvData* canvas, int offsetX, int offsetY, CrctWeightedRowFn map, const void* context) {
   if (!canvas || !PlaneIndexValid(canvas->curPlane)) return 0;
   const int p = canvas->curPlane;
   const PlaneData* plane = CanvPlane(canvas, p);
   if (!plane->image || plane->width <= 0 || plane->height <= 0) return 0;
   const int w = plane->width, h = plane->height;
-  const int x0 = plane->x + record->offsetX, y0 = plane->y + record->offsetY;
+  const int x0 = plane->x + offsetX, y0 = plane->y + offsetY;
   const SelShape& box = canvas->selShapes[kSelCommitted];
   const bool colourPlane = p % kPlanesPerLayer == 0;
   const int opacity = g_AppState.paint.opacity;
@@ -115,14 +121,12 @@ int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
     if (colourPlane) g_LayerIo.LayerGetProtectRow(canvas, y, x0, x0 + w - 1, protect.data(), p);
     CrctWeightRow(selection.data(), colourPlane ? protect.data() : nullptr, gradation.data(), opacity, w,
                   weights.data());
-    CrctMapRow(pass, pixels.data(), weights.data(), w);
+    map(context, pixels.data(), weights.data(), w);
     g_LayerIo.PlaneWriteRow(canvas, y, x0, x0 + w - 1, pixels.data());
   }
   StatusMsg(kStatusToFrame, kStatusDone, 0);
   return 1;
 }
-
-}  // namespace
 
 int CrctMapImage(c_Vms* source, c_Vms* target, CrctRowMapFn map, const void* context) {
   if (!source || !target || source->bits != 32 || target->bits != 32 || source->width != target->width ||
@@ -147,6 +151,6 @@ int CrctExec(int mode, CanvData* canvas, const CrctData* record, const CrctBalan
         source, target,
         [](const void* p, uint8_t* row, int n) { CrctMapRow(*static_cast<const CrctPass*>(p), row, nullptr, n); },
         &pass);
-  if (mode == 1) return ExecPlane(pass, canvas, record);
+  if (mode == 1) return CrctPlaneRows(canvas, record->offsetX, record->offsetY, MapPass, &pass);
   return 0;
 }
