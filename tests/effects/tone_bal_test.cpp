@@ -168,7 +168,9 @@ TEST_F(ToneBalFixture, KeepsWhatIsNotWeighted) {
     g_AppState.paint.opacity = c.opacity;
     ToneBalRun(canvas.get(), nullptr);
     EXPECT_EQ(canvas.GetColor(0, 4, 0), (Bgr{51, 51, 102})) << c.name;
-    if (c.opacity) EXPECT_EQ(canvas.GetColor(0, 5, 5), (Bgr{127, 127, 127})) << c.name;
+    if (c.opacity) {
+      EXPECT_EQ(canvas.GetColor(0, 5, 5), (Bgr{127, 127, 127})) << c.name;
+    }
     SelMaskFree(canvas.get());
   }
 }
