@@ -15,6 +15,7 @@
 #include "effects/geometry/geometry.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/main/app_engine.h"
+#include "frame/main/frame_command.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/frame/canvas_frame.h"
@@ -238,8 +239,9 @@ TEST_F(GeomScreen, RotatedCopyOfTheChoice) {
 
 class TrimScreen : public GeomScreen {
  protected:
+  // The tool switch makes the dialog, as the palette's button does.
   void Open() {
-    g_hTrimPanel = CreateDialogParamA(GetModuleHandleA(nullptr), IDD_TRIM_PANEL, g_hFrameWnd, TrimDlgProc, 0);
+    SetTool(CMD_TOOL_TRIM, 0);
     ASSERT_NE(g_hTrimPanel, nullptr);
     panel = FindWindowExA(g_hTrimPanel, nullptr, "#32770", nullptr);
     view = FindWindowExA(g_hTrimPanel, nullptr, "TrimViewClass", nullptr);
@@ -316,12 +318,15 @@ TEST_F(TrimScreen, FollowsTheRubberBandAndTheEditsAndCommitsTheBox) {
   EXPECT_EQ(PostedCommand(), CMD_IMAGE_TRIM);
   Close();
 
-  // Close gives the tool to the layer tool; the selection stays.
+  // Close gives the tool to the layer tool, whose switch destroys the
+  // dialog; the selection stays.
   Open();
   EXPECT_EQ(Edits(), (std::vector<std::string>{"5", "4", "6", "15"}));
   SendMessageA(panel, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_EQ(PostedCommand(), CMD_TOOL_LAYER);
-  Close();
+  ASSERT_EQ(PostedCommand(), CMD_TOOL_LAYER);
+  SetTool(CMD_TOOL_LAYER, 0);
+  EXPECT_EQ(g_hTrimPanel, nullptr);
+  EXPECT_EQ(g_AppState.paint.ToolId, CMD_TOOL_LAYER);
   EXPECT_EQ(canvas->selShapes[kSelCommitted].kind, kSelKindRect);
   EXPECT_EQ(canvas->selShapes[kSelCommitted].right, 6);
 }
