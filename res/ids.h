@@ -501,6 +501,10 @@
 // The tablet settings and the trimming tool's panel.
 #define IDD_TABLET "zka_tablet"
 #define IDD_TRIM_PANEL "wdv_trim"
+// The rotation dialog with its panel, and the trimming dialog's panel.
+#define IDD_ROTATE "wdv_rotate"
+#define IDD_ROTATE_PANEL "wdv_rttbase"
+#define IDD_TRIM_BASE "wdv_trimbase"
 // The correction dialogs: the outer dialogs and their panels.
 #define IDD_CURVE "wdv_curve"
 #define IDD_HISTG "wdv_histg"
@@ -856,6 +860,25 @@
 #define IDC_TABLET_CURVE 110
 #define IDC_TABLET_CURVE_UP 120
 #define IDC_TABLET_CURVE_DOWN 121
+// The rotation dialog: its preview, the four choice buttons (right 90, 180,
+// left 90, free angle), the angle and its spin.
+#define IDC_RTT_VIEW 2000
+#define IDC_RTT_CHOICE 1010  // 1010..1013
+#define IDC_RTT_ANGLE 1014
+#define IDC_RTT_SPIN 1015
+// The trimming dialog: its preview, the start and end labels, the corners'
+// edits each with its spin at id + 1, and the x and y labels.
+#define IDC_TRIM_VIEW 1000
+#define IDC_TRIM_START_LABEL 100
+#define IDC_TRIM_END_LABEL 101
+#define IDC_TRIM_START_X 110
+#define IDC_TRIM_START_Y 112
+#define IDC_TRIM_END_X 120
+#define IDC_TRIM_END_Y 122
+#define IDC_TRIM_START_X_LABEL 130
+#define IDC_TRIM_START_Y_LABEL 131
+#define IDC_TRIM_END_X_LABEL 140
+#define IDC_TRIM_END_Y_LABEL 141
 // The gradation dialog: the seven shape buttons, the angle and its bar,
 // shading or random dots.
 #define IDC_TONE_SHAPE_FIRST 110

@@ -37,19 +37,9 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       s->outer = dialog;
       s->images = PreviewImages{};
       s->applyCount = 0;
-      EnablePanels(0);
-      const int w = kClientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
-      const int h = kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
-      SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
-      PlaceWindow(dialog, 1);
-      s->view = CreateWindowExA(0, kind->viewClass, "", WS_CHILD | WS_VISIBLE, 8, 8, 304, 464, dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kind->viewId)),
-                                GetModuleHandleA(nullptr), nullptr);
-      s->panel = CreateDialogParamA(GetModuleHandleA(nullptr), kind->panelTemplate, dialog, kind->panelProc, 0);
-      if (s->panel) {
-        MoveWindow(s->panel, 328, 8, 304, 464, TRUE);
-        ShowWindow(s->panel, SW_SHOW);
-      }
+      const PreviewFrameLayout layout = {kClientWidth, kClientHeight, kind->viewClass, kind->viewId, {8, 8, 304, 464},
+                                         kind->panelTemplate, kind->panelProc, {328, 8, 304, 464}};
+      PreviewBuildFrame(dialog, layout, &s->view, &s->panel);
       return TRUE;
     }
     case WM_SYSCOMMAND:
@@ -74,6 +64,25 @@ void CloseWorkerHandle(PreviewDlgState* s) {
 }
 
 }  // namespace
+
+void PreviewBuildFrame(HWND dialog, const PreviewFrameLayout& layout, HWND* view, HWND* panel) {
+  EnablePanels(0);
+  const int w = layout.clientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
+  const int h = layout.clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+  SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
+  PlaceWindow(dialog, 1);
+  const int* v = layout.view;
+  *view = CreateWindowExA(0, layout.viewClass, "", WS_CHILD | WS_VISIBLE, v[0], v[1], v[2], v[3], dialog,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.viewId)), GetModuleHandleA(nullptr),
+                          nullptr);
+  // The panel's own WM_INITDIALOG may look for the view: it is made first.
+  *panel = CreateDialogParamA(GetModuleHandleA(nullptr), layout.panelTemplate, dialog, layout.panelProc, 0);
+  if (*panel) {
+    const int* p = layout.panel;
+    MoveWindow(*panel, p[0], p[1], p[2], p[3], TRUE);
+    ShowWindow(*panel, SW_SHOW);
+  }
+}
 
 int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
   PreviewDlgState* s = kind.state;
@@ -286,9 +295,17 @@ void PreviewBrushHandOff(PreviewDlgState* s, int (*correct)(PreviewDlgState*), i
 void PreviewPaintFace(HWND panel, HDC dc) {
   RECT r;
   GetClientRect(panel, &r);
+  PreviewPaintPanel(panel, dc, {static_cast<int>(r.bottom) - 72});
+}
+
+void PreviewPaintPanel(HWND panel, HDC dc, std::initializer_list<int> separators) {
+  RECT r;
+  GetClientRect(panel, &r);
   GdiRaisedBoxN(dc, 0, 0, r.right - 1, r.bottom - 1, kPanelFace, 2);
-  GdiLine(dc, 4, r.bottom - 72, r.right - 4, r.bottom - 72, RGB(111, 125, 133));
-  GdiLine(dc, 4, r.bottom - 71, r.right - 4, r.bottom - 71, RGB(224, 223, 227));
+  for (int y : separators) {
+    GdiLine(dc, 4, y, r.right - 4, y, RGB(111, 125, 133));
+    GdiLine(dc, 4, y + 1, r.right - 4, y + 1, RGB(224, 223, 227));
+  }
 }
 
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide) {

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "effects/crct/brcont_model.h"
 #include "effects/crct/crct_data.h"
 #include "effects/crct/histg_model.h"
@@ -65,6 +67,23 @@ struct PreviewKind {
   int basePlane;          // work on the base layer's colour plane
 };
 
+// The outer frame of a dialog with a preview window and a panel: the
+// floating panels disabled (the dialog enables them again when it is
+// destroyed), the client area of the given size placed by PlaceWindow
+// (mode 1), the preview window of its class and child id, and the modeless
+// panel moved into place and shown. Places are x, y, width, height in the
+// client area.
+struct PreviewFrameLayout {
+  int clientWidth, clientHeight;
+  const char* viewClass;
+  int viewId;
+  int view[4];
+  const char* panelTemplate;
+  DLGPROC panelProc;
+  int panel[4];
+};
+void PreviewBuildFrame(HWND dialog, const PreviewFrameLayout& layout, HWND* view, HWND* panel);
+
 // The opener: keeps canvas and plane, makes the source copy, runs the outer
 // dialog, frees the copy. 1 when an Apply remains at the end (the canvas
 // command marks the canvas modified then), 0 otherwise, also when the copy
@@ -103,6 +122,10 @@ void PreviewEnd(PreviewDlgState* state, int result);
 
 // The panel's face, separator included, and the common buttons' places.
 void PreviewPaintFace(HWND panel, HDC dc);
+// A panel's face as a raised box with 2-pixel edges in the panel colour and
+// separators from x = 4 to the width - 4: a dark line at each row given and
+// a light one below it.
+void PreviewPaintPanel(HWND panel, HDC dc, std::initializer_list<int> separators);
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide);
 // The brush button (a pen-icon window of id 19997).
 void PreviewMakeBrushButton(HWND panel);

@@ -66,7 +66,7 @@ void PreviewFree(PreviewImages* images) {
   g_Vms.VmsFree(&images->alpha);
 }
 
-void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
+void PreviewFitPlane(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
   PreviewFree(images);
   if (!canvas || !PlaneIndexValid(planeIndex)) return;
   PlaneData* plane = CanvPlane(canvas, planeIndex);
@@ -83,10 +83,14 @@ void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeig
     if (!images->preview) return;
   }
   images->source = PreviewCopy32(images->preview);
+}
+
+void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
+  PreviewFitPlane(canvas, planeIndex, maxWidth, maxHeight, images);
   if (!images->source) return;
   if (planeIndex % kPlanesPerLayer != 0) return;
   PlaneData* alphaPlane = CanvPlane(canvas, planeIndex + 1);
   if (!alphaPlane->image) return;
-  images->alpha = g_Dib.Resize(alphaPlane->image, w, h, 0, 0);
+  images->alpha = g_Dib.Resize(alphaPlane->image, images->preview->width, images->preview->height, 0, 0);
   PreviewComposite(images->preview, images->alpha);
 }

@@ -38,3 +38,5 @@ struct PreviewImages {
 };
 void PreviewFree(PreviewImages* images);
 void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images);
+// Only the shrunk plane, as preview and as source, without the alpha.
+void PreviewFitPlane(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images);

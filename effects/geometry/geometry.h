@@ -1,13 +1,16 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// The keystone dialog is written (trp_dlg.cpp, on the quad warp of
-// quad_warp.h). The others are STAND-INS until they are written
-// (geometry_stand_in.cpp): nothing is shown, nothing is changed, and every
-// caller is told that nothing was applied.
+// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), rotation
+// and trimming dialogs are written. The lens and compositing dialogs are
+// STAND-INS until they are written (geometry_stand_in.cpp): nothing is
+// shown, nothing is changed, and every caller is told that nothing was
+// applied.
 #pragma once
 
 #include <windows.h>
+
+#include "effects/geometry/rotate_model.h"
 
 struct CanvData;
 class c_Lens;
@@ -26,13 +29,13 @@ void MixPreviewPaint(HWND view, HDC dc);
 // Lens correction with a model and settings of the caller's; its result.
 int LensOpen(c_Lens* model, HWND owner, CanvData* canvas, LensParams* settings);
 
-// The rotation dialog: 1 on OK with the choice left in RotateKind (0 right 90,
-// 1 180, 2 left 90, 3 free angle) and RotateAngle (degrees); 0 otherwise.
-extern int RotateKind;
-extern float RotateAngle;
+// The rotation dialog (geometry/rotate_dlg.cpp): 1 on OK with the choice
+// left in RotateKind (0 right 90, 1 180, 2 left 90, 3 free angle) and
+// RotateAngle (degrees); 0 otherwise. It changes nothing itself.
 int RotateOpen(HWND owner, CanvData* canvas);
 
-// The trimming panel's dialog procedure.
+// The trimming dialog's procedure (geometry/trim_dlg.cpp), made modeless by
+// the trimming tool.
 INT_PTR CALLBACK TrimDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Window procedures of the dialogs' preview windows.
