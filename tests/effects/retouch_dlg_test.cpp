@@ -229,6 +229,31 @@ TEST_F(RetouchDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing
   }
 }
 
+TEST_F(RetouchDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
+  for (const Change& c : kChanges) {
+    DocCanvas canvas(kSide, kSide);
+    FillGradient(canvas);
+    const std::vector<Bgr> original = Pixels(canvas);
+    DocCanvas reference(kSide, kSide);
+    FillGradient(reference);
+    c.reference(reference);
+    const int result = Run(*c.dialog, canvas, [&](const Windows& w) {
+      for (int id : c.arrows) Command(w.panel, id);
+      PostMessageA(w.panel, WM_COMMAND, IDC_CRCT_BRUSH, 0);
+    });
+    EXPECT_EQ(result, 0) << c.dialog->caption << ": the layer is left as it was";
+    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
+    c_Vms* pattern = g_AppState.paint.patternImage;
+    ASSERT_NE(pattern, nullptr) << c.dialog->caption;
+    for (POINT p : {POINT{5, 7}, POINT{1, 1}, POINT{14, 9}}) {
+      int r, g, b;
+      g_Vms.VmsGetPixelRGB(pattern, p.x, p.y, &r, &g, &b);
+      EXPECT_EQ((Bgr{b, g, r}), reference.GetColor(0, p.x, p.y)) << c.dialog->caption;
+    }
+    g_Vms.VmsFree(&g_AppState.paint.patternImage);
+  }
+}
+
 TEST_F(RetouchDlg, DodgeAndBurnWorkOnTheBaseColourPlane) {
   DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
