@@ -11,46 +11,33 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/app_state.h"
 #include "core/vms/vms.h"
 #include "effects/filter/filter.h"
 #include "effects/filter/ooi_model.h"
 #include "effects/filter/sharp_model.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
 constexpr int kSide = 16;
 
-struct Dialog {
-  const char* caption;
-  const char* viewClass;
-  int regionId;
-  int (*open)(HWND, CanvData*);
-};
-const Dialog kSharp = {"フォーカス", "SharpViewClass", IDC_SHARP_REGION, SharpOpen};
-const Dialog kOoi = {"覆い焼き", "OoiViewClass", IDC_OOI_REGION, OoiOpen};
-const Dialog kYaki = {"焼き込み", "YakiViewClass", IDC_OOI_REGION, YakiOpen};
+using dlgrig::Command;
+using dlgrig::Dialog;
+using dlgrig::FillGradient;
+using dlgrig::Pixels;
 
+const Dialog kSharp = {"フォーカス", "SharpViewClass", SharpOpen};
+const Dialog kOoi = {"覆い焼き", "OoiViewClass", OoiOpen};
+const Dialog kYaki = {"焼き込み", "YakiViewClass", YakiOpen};
+
+// The dialog's windows and the panel's control that shows the region.
 struct Windows {
   HWND outer, panel, view, region;
 };
-
-void FillGradient(DocCanvas& canvas) {
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
-      canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
-}
-
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
+int RegionId(const Dialog& d) { return &d == &kSharp ? IDC_SHARP_REGION : IDC_OOI_REGION; }
 
 // The region as the screen shows it, w by h pixels from its top-left corner.
 std::vector<Bgr> RegionPixels(HWND region, int w = kSide, int h = kSide) {
@@ -86,66 +73,13 @@ bool RegionShows(HWND region, const std::vector<Bgr>& expected) {
   return false;
 }
 
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-void Drag(HWND control, POINT from, POINT to) {
-  ClientToScreen(control, &from);
-  ClientToScreen(control, &to);
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, (from.y + to.y) / 2);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-class RetouchDlg : public ::testing::Test {
+class RetouchDlg : public dlgrig::PreviewDlgTest {
  protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-  }
-  void TearDown() override {
-    g_Vms.VmsFree(&g_AppState.paint.patternImage);
-    g_AppState = saved;
-  }
-
-  // Runs the dialog on the canvas while steps drive it from a second
-  // thread; the opener's result, or -1 when the dialog never appeared.
   static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", d.caption);
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        HWND panel = FindWindowExA(outer, nullptr, "#32770", nullptr);
-        Windows w{outer, panel, FindWindowExA(outer, nullptr, d.viewClass, nullptr), GetDlgItem(panel, d.regionId)};
-        Sleep(400);  // the region is painted
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = d.open(nullptr, canvas.get());
-    }
-    return found ? result : -1;
+    return PreviewDlgTest::Run(d, canvas, [&](const dlgrig::Windows& w) {
+      steps(Windows{w.outer, w.panel, w.view, GetDlgItem(w.panel, RegionId(d))});
+    });
   }
-
-  AppState saved;
 };
 
 // The change each case makes with the arrows, and what it does to the plane.
@@ -280,7 +214,7 @@ TEST_F(RetouchDlg, DraggingTheRectangleMovesTheRegion) {
   Run(kSharp, canvas, [&](const Windows& w) {
     const std::vector<Bgr> before = SettledRegion(w.region, 2, 1);
     EXPECT_EQ(before[0], (Bgr{0, 0, 0}));
-    Drag(w.view, {50, 200}, {90, 220});
+    dlgrig::Drag(w.view, {50, 200}, {90, 220});
     const std::vector<Bgr> after = SettledRegion(w.region, 2, 1);
     at = {after[0].b + 256 * (after[0].r / 16), after[0].g + 256 * (after[0].r % 16)};
     next = {after[1].b + 256 * (after[1].r / 16), after[1].g + 256 * (after[1].r % 16)};
