@@ -303,6 +303,13 @@ void PreviewPaintFace(HWND panel, HDC dc) {
   GdiLine(dc, 4, r.bottom - 71, r.right - 4, r.bottom - 71, RGB(224, 223, 227));
 }
 
+void PreviewPaintPanel(HWND panel) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(panel, &ps);
+  PreviewPaintFace(panel, dc);
+  EndPaint(panel, &ps);
+}
+
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide) {
   MoveWindow(GetDlgItem(panel, IDC_CRCT_BRUSH), brushX, 405, 81, 28, TRUE);
   MoveWindow(GetDlgItem(panel, IDC_CRCT_APPLY), 102, 405, 90, 28, TRUE);

@@ -122,6 +122,8 @@ void PreviewEnd(PreviewDlgState* state, int result);
 
 // The panel's face, separator included, and the common buttons' places.
 void PreviewPaintFace(HWND panel, HDC dc);
+// The panel's WM_PAINT of its face (the controls are painted after it).
+void PreviewPaintPanel(HWND panel);
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide);
 // The brush button (a pen-icon window of id 19997).
 void PreviewMakeBrushButton(HWND panel);

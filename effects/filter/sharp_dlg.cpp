@@ -73,10 +73,7 @@ INT_PTR CALLBACK SharpBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG: InitPanel(panel); return TRUE;
     case WM_SIZE: Layout(panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       for (const SliderRow& row : kRows) SliderRowPaint(panel, row);
       PreviewRegionShow(&g_sharp);
       return TRUE;

@@ -2,6 +2,7 @@
 
 #include "core/vms/vms.h"
 #include "frame/main/app_engine.h"
+#include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace dlgrig {
@@ -80,6 +81,60 @@ int PreviewDlgTest::Run(const Dialog& d, DocCanvas& canvas, const std::function<
     result = d.open(nullptr, canvas.get());
   }
   return found ? result : -1;
+}
+
+void PreviewDlgTest::ExpectRevertAndCloseChangeNothing(const Dialog& d,
+                                                       const std::function<void(const Windows&)>& change,
+                                                       const std::function<void(const Windows&)>& settle) {
+  DocCanvas canvas(16, 16);
+  FillGradient(canvas);
+  const std::vector<Bgr> original = Pixels(canvas);
+  bool revertOff = false;
+  int result = Run(d, canvas, [&](const Windows& w) {
+    change(w);
+    Command(w.panel, IDC_CRCT_APPLY);
+    Command(w.panel, IDC_CRCT_APPLY);
+    Command(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);
+    revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
+    dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+  });
+  EXPECT_EQ(result, 0) << d.caption << ": no Apply remains";
+  EXPECT_TRUE(revertOff) << d.caption;
+  EXPECT_EQ(Pixels(canvas), original) << d.caption;
+
+  const int undoBefore = canvas->undoCount;
+  canvas->modified = 0;
+  result = Run(d, canvas, [&](const Windows& w) {
+    change(w);
+    settle(w);
+    dlgdrv::PressClose(w.outer);
+  });
+  EXPECT_EQ(result, 0) << d.caption;
+  EXPECT_EQ(Pixels(canvas), original) << d.caption;
+  EXPECT_EQ(canvas->undoCount, undoBefore) << d.caption;
+  EXPECT_EQ(canvas->modified, 0) << d.caption;
+}
+
+void PreviewDlgTest::ExpectClosingMidPreviewLeaksNothing(const Dialog& d,
+                                                         const std::function<void(const Windows&, int)>& change) {
+  DocCanvas canvas(1600, 1200);
+  const int images = g_Vms.LiveImages();
+  DWORD handles = 0, handlesAfter = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  for (int i = 0; i < 50; ++i) {
+    Run(d, canvas, [&](const Windows& w) {
+      change(w, i);
+      Sleep(200 + (i % 5) * 10);
+      if (i % 2)
+        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+      else
+        dlgdrv::PressClose(w.outer);
+    });
+  }
+  EXPECT_EQ(g_Vms.LiveImages(), images) << d.caption;
+  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+  EXPECT_LE(handlesAfter, handles + 8) << d.caption << ": thread handles are closed";
 }
 
 }  // namespace dlgrig

@@ -45,6 +45,16 @@ class PreviewDlgTest : public ::testing::Test {
   // Runs the dialog on the canvas while steps drive it from a second
   // thread; the opener's result, or -1 when the dialog never appeared.
   static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps);
+  // On a 16 by 16 gradient: a change, Apply twice and Revert twice give the
+  // plane back with Revert disabled and no Apply left; then the change,
+  // settle() and the close box change nothing at all (pixels, history,
+  // modified mark).
+  static void ExpectRevertAndCloseChangeNothing(const Dialog& d, const std::function<void(const Windows&)>& change,
+                                                const std::function<void(const Windows&)>& settle);
+  // Opens the dialog 50 times on a 1,600 by 1,200 plane and closes it about
+  // 200 ms after change(w, run), while its worker runs (Close on odd runs,
+  // the close box on even ones): no image and no thread handle is left.
+  static void ExpectClosingMidPreviewLeaksNothing(const Dialog& d, const std::function<void(const Windows&, int)>& change);
 
   AppState saved;
 };

@@ -132,34 +132,10 @@ TEST_F(RetouchDlg, RegionShowsTheCorrectionAndApplyCorrectsThePlane) {
 
 TEST_F(RetouchDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
   for (const Change& c : kChanges) {
-    DocCanvas canvas(kSide, kSide);
-    FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
-    bool revertOff = false;
-    int result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      for (int id : c.arrows) Command(w.panel, id);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_REVERT);
-      Command(w.panel, IDC_CRCT_REVERT);
-      revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
-      dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption << ": no Apply remains";
-    EXPECT_TRUE(revertOff) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-
-    const int undoBefore = canvas->undoCount;
-    canvas->modified = 0;
-    result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      for (int id : c.arrows) Command(w.panel, id);
-      SettledRegion(w.region);
-      dlgdrv::PressClose(w.outer);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-    EXPECT_EQ(canvas->undoCount, undoBefore) << c.dialog->caption;
-    EXPECT_EQ(canvas->modified, 0) << c.dialog->caption;
+    const Dialog& d = *c.dialog;
+    ExpectRevertAndCloseChangeNothing(
+        d, [&](const dlgrig::Windows& w) { for (int id : c.arrows) Command(w.panel, id); },
+        [&](const dlgrig::Windows& w) { SettledRegion(GetDlgItem(w.panel, RegionId(d))); });
   }
 }
 
@@ -229,25 +205,10 @@ TEST_F(RetouchDlg, DraggingTheRectangleMovesTheRegion) {
 }
 
 TEST_F(RetouchDlg, ClosingFocusWhileItsWorkerRunsLeaksNothing) {
-  DocCanvas canvas(1600, 1200);
-  FillGradient(canvas);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (int i = 0; i < 50; ++i) {
-    Run(kSharp, canvas, [&](const Windows& w) {
-      // Noise reduction at full strength keeps the worker busy longest.
-      for (int k = 0; k < 5; ++k) Command(w.panel, IDC_SLIDER_DOWN + 1);
-      Sleep(200 + (i % 5) * 10);
-      if (i % 2)
-        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-      else
-        dlgdrv::PressClose(w.outer);
-    });
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  // Noise reduction at full strength keeps the worker busy longest.
+  ExpectClosingMidPreviewLeaksNothing(kSharp, [](const dlgrig::Windows& w, int) {
+    for (int k = 0; k < 5; ++k) Command(w.panel, IDC_SLIDER_DOWN + 1);
+  });
 }
 
 }  // namespace
