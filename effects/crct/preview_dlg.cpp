@@ -1,4 +1,4 @@
-// The frame of the correction dialogs with a fitted preview.
+// The frame of the correction dialogs.
 #include "effects/crct/preview_dlg.h"
 
 #include "core/dib/dib.h"
