@@ -1,4 +1,4 @@
-// The frame of the correction dialogs with a fitted preview.
+// The frame of the correction dialogs.
 #include "effects/crct/preview_dlg.h"
 
 #include "core/dib/dib.h"
@@ -40,6 +40,10 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       const PreviewFrameLayout layout = {kClientWidth, kClientHeight, kind->viewClass, kind->viewId, {8, 8, 304, 464},
                                          kind->panelTemplate, kind->panelProc, {328, 8, 304, 464}};
       PreviewBuildFrame(dialog, layout, &s->view, &s->panel);
+      if (kind->overview) {
+        if (s->canvas->hDisplay) RefreshWindow(s->canvas->hDisplay);
+        if (s->view) InvalidateRect(s->view, nullptr, TRUE);
+      }
       return TRUE;
     }
     case WM_SYSCOMMAND:
@@ -52,6 +56,7 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       PreviewSetTimer(s, 0);
       PreviewWaitWorker(s);
       PreviewFree(&s->images);
+      g_Vms.VmsFree(&s->overview);
       EnablePanels(1);
       return FALSE;
     default: return FALSE;
@@ -110,7 +115,7 @@ int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
   g_kind = nullptr;
   g_Vms.VmsFree(&s->sourceCopy);
   const int applied = s->applyCount > 0 ? 1 : 0;
-  s->outer = s->view = s->panel = nullptr;
+  s->outer = s->view = s->panel = s->regionView = nullptr;
   s->canvas = nullptr;
   return applied;
 }
@@ -181,7 +186,8 @@ void PreviewTakeResult(PreviewDlgState* s) {
       g_Vms.VmsFree(&s->images.preview);
       s->images.preview = job->result;
       job->result = nullptr;
-      if (s->view) InvalidateRect(s->view, nullptr, FALSE);
+      HWND shown = s->regionView ? s->regionView : s->view;
+      if (shown) InvalidateRect(shown, nullptr, FALSE);
     }
     g_Vms.VmsFree(&job->result);
   }
@@ -306,6 +312,13 @@ void PreviewPaintPanel(HWND panel, HDC dc, std::initializer_list<int> separators
     GdiLine(dc, 4, y, r.right - 4, y, RGB(111, 125, 133));
     GdiLine(dc, 4, y + 1, r.right - 4, y + 1, RGB(224, 223, 227));
   }
+}
+
+void PreviewPaintPanel(HWND panel) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(panel, &ps);
+  PreviewPaintFace(panel, dc);
+  EndPaint(panel, &ps);
 }
 
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide) {

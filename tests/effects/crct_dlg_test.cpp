@@ -19,40 +19,25 @@
 #include "effects/crct/crct.h"
 #include "effects/crct/curve_lut.h"
 #include "effects/crct/histg_model.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
 constexpr int kSide = 16;
 
-struct Dialog {
-  const char* caption;
-  const char* viewClass;
-  int (*open)(HWND, CanvData*);
-};
+using dlgrig::Command;
+using dlgrig::Dialog;
+using dlgrig::Drag;
+using dlgrig::FillGradient;
+using dlgrig::Pixels;
+using dlgrig::Windows;
+
 const Dialog kCurve = {"トーンカーブ", "CurveViewClass", CurveOpen};
 const Dialog kLevels = {"ヒストグラム", "HistgViewClass", HistgOpen};
 const Dialog kBrCont = {"色調補正", "BrContViewClass", BrContOpen};
-
-struct Windows {
-  HWND outer, panel, view;
-};
-
-void FillGradient(DocCanvas& canvas) {
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
-      canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
-}
-
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
 
 // The preview's pixels as the screen shows them (the image is centred).
 std::vector<COLORREF> PreviewPixels(HWND view) {
@@ -89,70 +74,7 @@ std::vector<COLORREF> SettledPreview(HWND view) {
   return last;
 }
 
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-// A drag with the left button from one point of a control's client area to
-// another.
-void Drag(HWND control, POINT from, POINT to) {
-  ClientToScreen(control, &from);
-  ClientToScreen(control, &to);
-  // The press must land on the control, not on a window of the case before
-  // that the display has not taken away yet.
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, (from.y + to.y) / 2);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-class CrctDlg : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-  }
-  void TearDown() override {
-    g_Vms.VmsFree(&g_AppState.paint.patternImage);
-    g_AppState = saved;
-  }
-
-  // Runs the dialog on the canvas while steps drive it from a second
-  // thread; the opener's result, or -1 when the dialog never appeared.
-  static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", d.caption);
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        Windows w{outer, FindWindowExA(outer, nullptr, "#32770", nullptr), FindWindowExA(outer, nullptr, d.viewClass, nullptr)};
-        Sleep(400);  // the preview is painted
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = d.open(nullptr, canvas.get());
-    }
-    return found ? result : -1;
-  }
-
-  AppState saved;
-};
+class CrctDlg : public dlgrig::PreviewDlgTest {};
 
 // The change each test makes, and what the plane becomes when it is applied.
 struct Change {
@@ -228,36 +150,8 @@ TEST_F(CrctDlg, PreviewFollowsAndApplyCorrectsThePlane) {
 }
 
 TEST_F(CrctDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
-  for (const Change& c : kChanges) {
-    DocCanvas canvas(kSide, kSide);
-    FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
-    bool revertOff = false;
-    int result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      c.make(w);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_REVERT);
-      Command(w.panel, IDC_CRCT_REVERT);
-      revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
-      dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption << ": no Apply remains";
-    EXPECT_TRUE(revertOff) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-
-    const int undoBefore = canvas->undoCount;
-    canvas->modified = 0;
-    result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      c.make(w);
-      Sleep(300);
-      dlgdrv::PressClose(w.outer);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-    EXPECT_EQ(canvas->undoCount, undoBefore) << c.dialog->caption;
-    EXPECT_EQ(canvas->modified, 0) << c.dialog->caption;
-  }
+  for (const Change& c : kChanges)
+    ExpectRevertAndCloseChangeNothing(*c.dialog, c.make, [](const Windows&) { Sleep(300); });
 }
 
 TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
@@ -284,36 +178,13 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
 }
 
 TEST_F(CrctDlg, ClosingWhileAWorkerRunsLeaksNothing) {
-  DocCanvas canvas(1600, 1200);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (const Dialog* d : {&kCurve, &kLevels, &kBrCont}) {
-    for (int i = 0; i < 50; ++i) {
-      Run(*d, canvas, [&](const Windows& w) {
-        if (d == &kBrCont) {
-          Command(w.panel, IDC_BRCONT_UP + 2);
-        } else {
-          // A change through the channel choice starts a worker too.
-          const int id = d == &kCurve ? IDC_CURVE_POINTS : IDC_HISTG_CHANNEL + 1;
-          if (d == &kCurve) {
-            SendDlgItemMessageA(w.panel, id, CB_SETCURSEL, i % 6, 0);
-            SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
-          } else {
-            Command(w.panel, id);
-          }
-        }
-        Sleep(200 + (i % 5) * 10);
-        if (i % 2)
-          dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-        else
-          dlgdrv::PressClose(w.outer);
-      });
-    }
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  ExpectClosingMidPreviewLeaksNothing(kBrCont, [](const Windows& w, int) { Command(w.panel, IDC_BRCONT_UP + 2); });
+  // A change through the channel choice starts a worker too.
+  ExpectClosingMidPreviewLeaksNothing(kCurve, [](const Windows& w, int i) {
+    SendDlgItemMessageA(w.panel, IDC_CURVE_POINTS, CB_SETCURSEL, i % 6, 0);
+    SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(IDC_CURVE_POINTS, CBN_SELCHANGE), 0);
+  });
+  ExpectClosingMidPreviewLeaksNothing(kLevels, [](const Windows& w, int) { Command(w.panel, IDC_HISTG_CHANNEL + 1); });
 }
 
 }  // namespace
