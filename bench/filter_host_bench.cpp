@@ -100,9 +100,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zk_lowp2.dll does not load\n");
     return 1;
   }
+  c_Vms* image = canvas->planes[0][kPlaneColor].image;
+  std::vector<uint8_t> before(static_cast<size_t>(kWidth) * 4), after(before.size());
+  g_Vms.VmsReadRow(image, kHeight / 2, 0, kWidth - 1, before.data());
   Stopwatch watch;
   FilterRunPaste(canvas, 2, module);
-  Report("gauss_blur_24mp_s", watch.Seconds());
+  const double seconds = watch.Seconds();
+  g_Vms.VmsReadRow(image, kHeight / 2, 0, kWidth - 1, after.data());
+  // A run that changed nothing measured nothing.
+  if (before == after || !canvas->modified) {
+    std::fprintf(stderr, "the blur did not reach the plane\n");
+    return 1;
+  }
+  Report("gauss_blur_24mp_s", seconds);
   FreeLibrary(module);
   Report("gauss_blur_peak_working_set_mb", PeakWorkingSetMb());
   RemoveProgramFolder(folder);
