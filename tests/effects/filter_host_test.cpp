@@ -329,7 +329,7 @@ TEST_F(FilterHostTest, CallbacksClipWhatThePlugInGetsWrong) {
 
 // While the host holds a working bitmap (a preview region), both forms work
 // on the bitmap: the plane keeps its pixels, and a line run's size is the
-// bitmap's.
+// bitmap's. A write-back run drops the region first.
 TEST_F(FilterHostTest, PreviewRunsOnTheWorkingBitmap) {
   for (const FilterEntries* entries : {&kBitmap, &kLines}) {
     DocCanvas canvas(16, 12);
@@ -353,7 +353,12 @@ TEST_F(FilterHostTest, PreviewRunsOnTheWorkingBitmap) {
       for (int x = 0; x < 5; ++x)
         EXPECT_EQ(canvas.GetColor(layer, x, y), (x == 1 && y == 1 ? Bgr{1, 2, 3} : kLayerColour)) << x << "," << y;
     EXPECT_EQ(canvas->modified, 0);
-    FilterFreeDib();
+    // A write-back run with the region still held works on the plane.
+    ASSERT_EQ(FilterRunPasteEntries(canvas.get(), 2, *entries, nullptr), kFilterRunDone);
+    EXPECT_EQ(g_fake.width, 5);
+    EXPECT_EQ(canvas.GetColor(layer, 1, 1), (Bgr{254, 253, 252}));
+    EXPECT_EQ(canvas.GetColor(layer, 4, 3), kInverted);
+    EXPECT_EQ(g_FilterHost.workDib, nullptr);
   }
 }
 
