@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/filter/filter_scan.h"
 #include "frame/controls/frame_windows.h"
 #include "res/ids.h"
 #include "tests/effects/filter_host_fixture.h"
@@ -210,6 +212,36 @@ TEST_F(FilterHostDllTest, WhatIsNotRun) {
   }
   const std::string full = filters + "flt_noproc.dll";
   EXPECT_EQ(FilterLoad(full.c_str()), nullptr);
+}
+
+// The folder scan lists the DLLs that export FilterGetTitle in the
+// sub-folders of the plug-in folder, ordered by title, once a run; the help
+// test looks for the ".hlp" beside a plug-in.
+TEST_F(FilterHostDllTest, ScanAndHelp) {
+  const std::string one = filters + "one\\", two = filters + "two\\";
+  ASSERT_TRUE(CreateDirectoryA(one.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(two.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((filters + ".hidden").c_str(), nullptr));
+  for (const char* name : {"zk_rev.dll", "zk_sep.dll"})
+    ASSERT_TRUE(CopyFileA((std::string(LUMIVO_FILTER_DIR) + name).c_str(), (one + name).c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((std::string(LUMIVO_FAULTY_DIR) + "flt_noproc.dll").c_str(), (two + "flt_noproc.dll").c_str(),
+                        FALSE));
+  std::ofstream(two + "not_a_plugin.dll") << "text";
+  std::ofstream(one + "zk_rev.hlp") << "help";
+  c_FilterHost& host = g_FilterHost;
+  host.scanned = 0;
+  ASSERT_EQ(FilterScanAll(), 3);
+  EXPECT_EQ(host.folderCount, 2);
+  std::vector<std::string> names;
+  for (int i = 0; i < host.pluginCount; ++i) names.push_back(std::string(host.names[i]).substr(filters.size()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"one\\zk_rev.dll", "one\\zk_sep.dll", "two\\flt_noproc.dll"}));
+  EXPECT_EQ(FilterScanAll(), 3);  // once a run
+  EXPECT_EQ(FilterHasHelp((one + "zk_rev.dll").c_str()), 1);
+  EXPECT_EQ(FilterHasHelp((one + "zk_sep.dll").c_str()), 0);
+  host.scanned = 0;
+  host.pluginCount = 0;
+  host.folderCount = 0;
 }
 
 }  // namespace
