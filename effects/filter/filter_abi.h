@@ -20,7 +20,18 @@
 #define LUMIVO_EFFECTS_FILTER_FILTER_ABI_H
 
 #include <stdint.h>
+#ifdef _WIN32
 #include <windows.h>
+#else
+/* The program's own platform-free host compiles this header in its native
+ * build too: there a window is only an opaque handle and every function
+ * uses the one calling convention there is. */
+#include <stddef.h>
+struct HWND__;
+typedef struct HWND__* HWND;
+#define __cdecl
+#define FIELD_OFFSET(type, field) offsetof(type, field)
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -136,10 +147,12 @@ FILTER_ABI_ASSERT(FIELD_OFFSET(FilterPutTable, putNop) == 8, "put nop at 8");
 FILTER_ABI_ASSERT(sizeof(FilterGetTable) == 12, "FilterGetTable is three pointers");
 FILTER_ABI_ASSERT(FIELD_OFFSET(FilterGetTable, getPlaneLine) == 4, "plane get at 4");
 FILTER_ABI_ASSERT(FIELD_OFFSET(FilterGetTable, getNop) == 8, "get nop at 8");
+#ifdef _WIN32
 FILTER_ABI_ASSERT(sizeof(BITMAPINFOHEADER) == FILTER_BITMAP_HEADER_SIZE, "bitmap header is 40 bytes");
 FILTER_ABI_ASSERT(FIELD_OFFSET(BITMAPINFOHEADER, biWidth) == 4, "width at 4");
 FILTER_ABI_ASSERT(FIELD_OFFSET(BITMAPINFOHEADER, biHeight) == 8, "height at 8");
 FILTER_ABI_ASSERT(FIELD_OFFSET(BITMAPINFOHEADER, biBitCount) == 14, "bit count at 14");
+#endif
 
 #ifdef __cplusplus
 }
