@@ -1,8 +1,10 @@
 // The filter plug-in host and the dialogs that run filters: effect, camera
 // effect, focus, dodge and burn.
 //
-// STAND-IN until they are written (filter_stand_in.cpp): nothing is shown,
-// nothing is changed, and every caller is told that nothing was applied.
+// The effect and camera-effect dialogs are effect_dlg.cpp. The focus, dodge
+// and burn dialogs are a STAND-IN until they are written
+// (filter_stand_in.cpp): nothing is shown, nothing is changed, and every
+// caller is told that nothing was applied.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +15,8 @@ struct CanvData;
 int SharpOpen(HWND canvasWindow, CanvData* canvas);
 int OoiOpen(HWND canvasWindow, CanvData* canvas);
 int YakiOpen(HWND canvasWindow, CanvData* canvas);
-// Effect and camera-effect dialogs.
+// Effect and camera-effect dialogs; the canvas command ignores the result
+// (their Applies mark the canvas modified through the undo level).
 int EffectOpen(HWND canvasWindow, CanvData* canvas);
 int CameraOpen(HWND canvasWindow, CanvData* canvas);
 

@@ -7,11 +7,7 @@
 int SharpOpen(HWND, CanvData*) { return NotYet(0); }
 int OoiOpen(HWND, CanvData*) { return NotYet(0); }
 int YakiOpen(HWND, CanvData*) { return NotYet(0); }
-int EffectOpen(HWND, CanvData*) { return NotYet(0); }
-int CameraOpen(HWND, CanvData*) { return NotYet(0); }
 
-LUMIVO_DEFAULT_WNDPROC(EffectViewProc)
-LUMIVO_DEFAULT_WNDPROC(CameraViewProc)
 LUMIVO_DEFAULT_WNDPROC(SharpViewProc)
 LUMIVO_DEFAULT_WNDPROC(OoiViewProc)
 LUMIVO_DEFAULT_WNDPROC(YakiViewProc)
