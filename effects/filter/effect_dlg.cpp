@@ -95,13 +95,25 @@ void DeleteDat(EffectDlg* d) {
   EffectDatDelete(folder, plan);
 }
 
-// The chosen effect's DLL, or null after telling the user.
+// Whether the host will run the plug-in: a kind of 0 or more and the entry
+// that kind is called through.
+bool Runnable(const FilterEntries& entries) {
+  if (!entries.getTitle) return false;
+  char title[2 * FILTER_TITLE_SIZE] = {};
+  int32_t aux = 0, kind = -1;
+  entries.getTitle(g_hFrameWnd, title, &aux, &kind);
+  if (kind < 0) return false;
+  return kind >= FILTER_KIND_LINE ? entries.proc != nullptr : entries.proc || entries.script;
+}
+
+// The chosen effect's DLL, or null after telling the user. It is checked
+// before anything is recorded, so that a DLL that cannot run leaves the
+// history as it was.
 HMODULE LoadEffect(EffectDlg* d) {
   const EffectEntry* e = Row(d);
   HMODULE module = e ? FilterLoad(e->dll) : nullptr;
   if (module) {
-    const FilterEntries entries = FilterEntriesOf(module);
-    if (entries.getTitle && entries.proc) return module;
+    if (Runnable(FilterEntriesOf(module))) return module;
     FreeLibrary(module);
   }
   ShowMsgBox(g_hFrameWnd, kDllError, kAppTitle, kMsgOk);

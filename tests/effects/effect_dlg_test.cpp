@@ -212,24 +212,41 @@ TEST_F(EffectDlg, SepiaAppliedOnTheCurrentPlane) {
   EXPECT_EQ(canvas->modified, 1);
 }
 
-TEST_F(EffectDlg, AMissingDllLeavesPixelsAndHistoryAlone) {
-  const RefPic start = Picture(canvas);
-  const int undoCount = canvas->undoCount, undoPos = canvas->undoPos;
-  int boxesAtOpening = -1, boxesOnApply = -1;
-  bool revertOff = false;
-  ASSERT_TRUE(Run(CMD_CRCT_EFFECT, kEffectCaption, [&](HWND, HWND panel) {
-    PostMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_CRCT_APPLY, BN_CLICKED), 0);
-    boxesOnApply = DismissBoxes(1500);
-    revertOff = !Enabled(panel, IDC_CRCT_REVERT);
-    Command(panel, IDC_CRCT_CLOSE);
-  }, &boxesAtOpening));
-  EXPECT_EQ(boxesAtOpening, 1);
-  EXPECT_EQ(boxesOnApply, 1);
-  EXPECT_TRUE(revertOff);
-  EXPECT_EQ(Picture(canvas).px, start.px);
-  EXPECT_EQ(canvas->undoCount, undoCount);
-  EXPECT_EQ(canvas->undoPos, undoPos);
-  EXPECT_EQ(canvas->modified, 0);
+// A DLL that is missing, or one that tells a negative kind: "DLL ERROR" once
+// at opening and once on Apply, and neither the pixels nor the history
+// change.
+TEST_F(EffectDlg, ADllThatCannotRunLeavesPixelsAndHistoryAlone) {
+  for (const char* faultyMode : {static_cast<const char*>(nullptr), "kind-1"}) {
+    SCOPED_TRACE(faultyMode ? faultyMode : "missing");
+    if (faultyMode) {
+      // In place of the rows the dialog may open with.
+      const std::string faulty = std::string(LUMIVO_FAULTY_DIR) + "flt_faulty.dll";
+      for (const char* name : {"zk_lowp2.dll", "zk_mos.dll"})
+        ASSERT_TRUE(CopyFileA(faulty.c_str(), folder.File(std::string("filter\\") + name).c_str(), FALSE));
+      SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", faultyMode);
+    }
+    const RefPic start = Picture(canvas);
+    const int undoCount = canvas->undoCount, undoPos = canvas->undoPos;
+    int boxesAtOpening = -1, boxesOnApply = -1;
+    bool revertOff = false;
+    ASSERT_TRUE(Run(
+        CMD_CRCT_EFFECT, kEffectCaption,
+        [&](HWND, HWND panel) {
+          PostMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_CRCT_APPLY, BN_CLICKED), 0);
+          boxesOnApply = DismissBoxes(1500);
+          revertOff = !Enabled(panel, IDC_CRCT_REVERT);
+          Command(panel, IDC_CRCT_CLOSE);
+        },
+        &boxesAtOpening));
+    SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", nullptr);
+    EXPECT_EQ(boxesAtOpening, 1);
+    EXPECT_EQ(boxesOnApply, 1);
+    EXPECT_TRUE(revertOff);
+    EXPECT_EQ(Picture(canvas).px, start.px);
+    EXPECT_EQ(canvas->undoCount, undoCount);
+    EXPECT_EQ(canvas->undoPos, undoPos);
+    EXPECT_EQ(canvas->modified, 0);
+  }
 }
 
 TEST_F(EffectDlg, ClosingWithoutApplyChangesNothing) {
