@@ -325,11 +325,14 @@ FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntrie
 }
 
 FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window) {
+  // A write-back run works on the plane itself: a preview region still held
+  // would be written into the box (or take a line run's rows instead).
+  FilterFreeDib();
   int32_t kind = -1;
   const FilterRunStatus status = FilterRunEntries(canvas, level, entries, window, &kind);
   if (status == kFilterRunDone && kind < FILTER_KIND_LINE) FilterPasteRows(canvas);
   FilterFreeDib();
-  if (status == kFilterRunDone) CanvSetModified(canvas);
+  if (status == kFilterRunDone && canvas) CanvSetModified(canvas);
   return status;
 }
 

@@ -118,9 +118,9 @@ enum FilterRunStatus {
 // the plug-in told is stored in *kind when kind is not null.
 FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
                                  int32_t* kind);
-// FilterRunEntries, then for kinds below 10 the write-back, then the
-// working bitmap is freed; a run that reached the plane repaints the canvas
-// and marks it modified.
+// Frees a working bitmap still held, runs FilterRunEntries on the plane,
+// then for kinds below 10 writes the result back and frees the bitmap; a
+// run that reached the plane marks the canvas modified.
 FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window);
 // Writes the working bitmap back into the box of the current plane through
 // the selection mask, the gradation mask and the row blender. 0 without a

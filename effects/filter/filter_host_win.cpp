@@ -77,7 +77,7 @@ int FilterRun(CanvData* canvas, int level, HMODULE module) {
 void FilterRunPaste(CanvData* canvas, int level, HMODULE module) {
   switch (FilterRunPasteEntries(canvas, level, FilterEntriesOf(module), g_hFrameWnd)) {
     case kFilterRunDone:
-      if (canvas->hDisplay) RefreshWindow(canvas->hDisplay);
+      if (canvas && canvas->hDisplay) RefreshWindow(canvas->hDisplay);
       break;
     case kFilterRunBadDll: DllError(); break;
     case kFilterRunNoBitmap: PasteError(); break;

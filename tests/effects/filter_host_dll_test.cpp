@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -15,19 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "core/model/app_state.h"
-#include "core/model/canv_data.h"
-#include "effects/filter/filter_host.h"
+#include "effects/filter/filter_scan.h"
 #include "frame/controls/frame_windows.h"
 #include "res/ids.h"
-#include "tests/core/doc_fixture.h"
+#include "tests/effects/filter_host_fixture.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
 
-const Bgr kWhite = {255, 255, 255};
-const Bgr kColour = {40, 90, 200};
 
 // Runs show while a second thread answers the program's message box, if
 // one comes up before show returns; the lines of that box.
@@ -61,13 +59,10 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-class FilterHostDllTest : public ::testing::Test {
+class FilterHostDllTest : public FilterHostFixture {
  protected:
   void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-    g_AppState.paint.density = 255;
-    for (int32_t& may : g_AppState.channelMayChange) may = 1;
+    FilterHostFixture::SetUp();
     std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", folder.Path().c_str());
     filters = folder.Path() + "filter\\";
     ASSERT_TRUE(CreateDirectoryA(filters.c_str(), nullptr));
@@ -77,8 +72,7 @@ class FilterHostDllTest : public ::testing::Test {
   void TearDown() override {
     SetEnvironmentVariableA("LUMIVO_TEST_HOOK", nullptr);
     SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", nullptr);
-    FilterFreeDib();
-    g_AppState = saved;
+    FilterHostFixture::TearDown();
   }
 
   // Copies a DLL of the build into the test's plug-in folder.
@@ -98,19 +92,7 @@ class FilterHostDllTest : public ::testing::Test {
     if (module) FreeLibrary(module);
     return lines;
   }
-  // A 16 x 12 white canvas with a 5 x 4 layer at (3, 2), current.
-  int SmallLayer(DocCanvas& canvas) {
-    const int layer = canvas.AddLayer(3, 2, 5, 4, kColour, 255);
-    canvas->curPlane = PlaneIndexOf(layer, kPlaneColor);
-    canvas->modified = 0;
-    return layer;
-  }
-  void ExpectBaseWhite(DocCanvas& canvas) {
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 16; ++x) ASSERT_EQ(canvas.GetColor(0, x, y), kWhite) << x << "," << y;
-  }
 
-  AppState saved;
   TestFolder folder;
   std::string filters, log;
 };
@@ -121,11 +103,11 @@ TEST_F(FilterHostDllTest, NegativeChangesOnlyTheSmallLayer) {
   struct Case {
     std::vector<int32_t> flags;
     Bgr expected;
-  } cases[] = {{{1, 1, 1}, {215, 165, 55}}, {{0, 0, 1}, {215, 90, 200}}};
+  } cases[] = {{{1, 1, 1}, kInverted}, {{0, 0, 1}, {215, 90, 200}}};
   for (const Case& c : cases) {
     WriteDat("zk_rev.dat", c.flags);
     DocCanvas canvas(16, 12);
-    const int layer = SmallLayer(canvas);
+    SmallLayer(canvas);
     EXPECT_TRUE(RunPaste(canvas.get(), 2, "zk_rev.dll").empty());
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 5; ++x) ASSERT_EQ(canvas.GetColor(layer, x, y), c.expected) << x << "," << y;
@@ -140,13 +122,13 @@ TEST_F(FilterHostDllTest, EightBitPlaneThroughTheNegative) {
   Install(LUMIVO_FILTER_DIR, "zk_rev.dll");
   WriteDat("zk_rev.dat", {1, 0, 0});
   DocCanvas canvas(16, 12);
-  const int layer = SmallLayer(canvas);
+  SmallLayer(canvas);
   canvas.FillValue(layer, kPlaneAlpha, 60);
   canvas->curPlane = PlaneIndexOf(layer, kPlaneAlpha);
   EXPECT_TRUE(RunPaste(canvas.get(), 2, "zk_rev.dll").empty());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) ASSERT_EQ(canvas.GetValue(layer, kPlaneAlpha, x, y), 195);
-  EXPECT_EQ(canvas.GetColor(layer, 0, 0), kColour);
+  EXPECT_EQ(canvas.GetColor(layer, 0, 0), kLayerColour);
 }
 
 // The script plug-in's option text carries Touch = 2 x level - 4.
@@ -180,7 +162,7 @@ TEST_F(FilterHostDllTest, FaultyPlugInModes) {
     SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", *c.mode ? c.mode : nullptr);
     DeleteFileA(log.c_str());
     DocCanvas canvas(16, 12);
-    const int layer = SmallLayer(canvas);
+    SmallLayer(canvas);
     canvas.AddMask(layer, 0);
     canvas.CommitBox(1, 4, 3, 6, 4);
     const std::vector<std::string> lines = RunPaste(canvas.get(), 2, "flt_faulty.dll");
@@ -196,9 +178,9 @@ TEST_F(FilterHostDllTest, FaultyPlugInModes) {
         const Bgr pixel = canvas.GetColor(layer, x, y);
         const bool probe = std::string(c.mode) == "probe";
         if (!inBox || !c.changes) {
-          EXPECT_EQ(pixel, kColour) << c.mode << " " << x << "," << y;
+          EXPECT_EQ(pixel, kLayerColour) << c.mode << " " << x << "," << y;
         } else if (!probe) {
-          EXPECT_EQ(pixel, (Bgr{215, 165, 55})) << c.mode;
+          EXPECT_EQ(pixel, kInverted) << c.mode;
         }
         if (!inBox) {
           EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, x, y), 255) << c.mode;
@@ -217,10 +199,10 @@ TEST_F(FilterHostDllTest, FaultyPlugInModes) {
 TEST_F(FilterHostDllTest, WhatIsNotRun) {
   Install(LUMIVO_FAULTY_DIR, "flt_noproc.dll");
   DocCanvas canvas(16, 12);
-  const int layer = SmallLayer(canvas);
+  SmallLayer(canvas);
   EXPECT_EQ(RunPaste(canvas.get(), 2, "flt_noproc.dll"), std::vector<std::string>{"DLL ERROR"});
   EXPECT_EQ(BoxLines([&] { FilterRunPaste(canvas.get(), 2, nullptr); }), std::vector<std::string>{"DLL ERROR"});
-  EXPECT_EQ(canvas.GetColor(layer, 0, 0), kColour);
+  EXPECT_EQ(canvas.GetColor(layer, 0, 0), kLayerColour);
   EXPECT_EQ(canvas->modified, 0);
   for (const char* name : {"missing.dll", "", ".", "..", "..\\filter\\flt_noproc.dll", "sub/flt_noproc.dll",
                            "C:flt_noproc.dll", "kernel32.dll"}) {
@@ -230,6 +212,36 @@ TEST_F(FilterHostDllTest, WhatIsNotRun) {
   }
   const std::string full = filters + "flt_noproc.dll";
   EXPECT_EQ(FilterLoad(full.c_str()), nullptr);
+}
+
+// The folder scan lists the DLLs that export FilterGetTitle in the
+// sub-folders of the plug-in folder, ordered by title, once a run; the help
+// test looks for the ".hlp" beside a plug-in.
+TEST_F(FilterHostDllTest, ScanAndHelp) {
+  const std::string one = filters + "one\\", two = filters + "two\\";
+  ASSERT_TRUE(CreateDirectoryA(one.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(two.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((filters + ".hidden").c_str(), nullptr));
+  for (const char* name : {"zk_rev.dll", "zk_sep.dll"})
+    ASSERT_TRUE(CopyFileA((std::string(LUMIVO_FILTER_DIR) + name).c_str(), (one + name).c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((std::string(LUMIVO_FAULTY_DIR) + "flt_noproc.dll").c_str(), (two + "flt_noproc.dll").c_str(),
+                        FALSE));
+  std::ofstream(two + "not_a_plugin.dll") << "text";
+  std::ofstream(one + "zk_rev.hlp") << "help";
+  c_FilterHost& host = g_FilterHost;
+  host.scanned = 0;
+  ASSERT_EQ(FilterScanAll(), 3);
+  EXPECT_EQ(host.folderCount, 2);
+  std::vector<std::string> names;
+  for (int i = 0; i < host.pluginCount; ++i) names.push_back(std::string(host.names[i]).substr(filters.size()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"one\\zk_rev.dll", "one\\zk_sep.dll", "two\\flt_noproc.dll"}));
+  EXPECT_EQ(FilterScanAll(), 3);  // once a run
+  EXPECT_EQ(FilterHasHelp((one + "zk_rev.dll").c_str()), 1);
+  EXPECT_EQ(FilterHasHelp((one + "zk_sep.dll").c_str()), 0);
+  host.scanned = 0;
+  host.pluginCount = 0;
+  host.folderCount = 0;
 }
 
 }  // namespace

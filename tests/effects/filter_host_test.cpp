@@ -12,12 +12,8 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/dib/dib_rec24.h"
-#include "core/model/app_state.h"
-#include "core/model/canv_data.h"
-#include "effects/filter/filter_host.h"
-#include "tests/core/doc_fixture.h"
+#include "tests/effects/filter_host_fixture.h"
 #include "tools/select/sel_mask.h"
-#include "tools/tone/tone.h"
 
 namespace {
 
@@ -172,51 +168,13 @@ const FilterEntries kBitmap = {FakeTitle, reinterpret_cast<void*>(FakeBitmap), n
 const FilterEntries kScript = {FakeTitle, reinterpret_cast<void*>(FakeBitmap), FakeScript};
 const FilterEntries kLines = {FakeTitle, reinterpret_cast<void*>(FakeLines), nullptr};
 
-const Bgr kWhite = {255, 255, 255};
-const Bgr kLayerColour = {40, 90, 200};
-const Bgr kInverted = {215, 165, 55};
-
-class FilterHostTest : public ::testing::Test {
+class FilterHostTest : public FilterHostFixture {
  protected:
   void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-    g_AppState.paint.density = 255;
-    for (int32_t& may : g_AppState.channelMayChange) may = 1;
-    g_AppState.channelLockMode = 0;
+    FilterHostFixture::SetUp();
     std::strcpy(g_AppState.programFolder, "C:\\prog\\");
     g_fake = Fake{};
-    FilterFreeDib();
   }
-  void TearDown() override {
-    FilterFreeDib();
-    std::memset(g_ToneMask.Choice, 0, sizeof(g_ToneMask.Choice));
-    g_AppState = saved;
-  }
-
-  // A 16 x 12 white canvas with a 5 x 4 layer at (3, 2), whose colour
-  // plane is the current plane.
-  void SmallLayer(DocCanvas& canvas) {
-    layer = canvas.AddLayer(3, 2, 5, 4, kLayerColour, 255);
-    canvas->curPlane = PlaneIndexOf(layer, kPlaneColor);
-    canvas->modified = 0;
-  }
-  // Every pixel of the layer is expected to be inside (canvas pixels of the
-  // inclusive box) or outside.
-  void ExpectLayer(DocCanvas& canvas, Bgr inside, Bgr outside, int l, int t, int r, int b) {
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 5; ++x) {
-        const bool in = x + 3 >= l && x + 3 <= r && y + 2 >= t && y + 2 <= b;
-        EXPECT_EQ(canvas.GetColor(layer, x, y), in ? inside : outside) << x << "," << y;
-      }
-  }
-  void ExpectBaseWhite(DocCanvas& canvas) {
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 16; ++x) ASSERT_EQ(canvas.GetColor(0, x, y), kWhite) << x << "," << y;
-  }
-
-  AppState saved;
-  int layer = 0;
 };
 
 // Without a selection the box is the canvas clipped to the layer: both
@@ -371,7 +329,7 @@ TEST_F(FilterHostTest, CallbacksClipWhatThePlugInGetsWrong) {
 
 // While the host holds a working bitmap (a preview region), both forms work
 // on the bitmap: the plane keeps its pixels, and a line run's size is the
-// bitmap's.
+// bitmap's. A write-back run drops the region first.
 TEST_F(FilterHostTest, PreviewRunsOnTheWorkingBitmap) {
   for (const FilterEntries* entries : {&kBitmap, &kLines}) {
     DocCanvas canvas(16, 12);
@@ -395,7 +353,12 @@ TEST_F(FilterHostTest, PreviewRunsOnTheWorkingBitmap) {
       for (int x = 0; x < 5; ++x)
         EXPECT_EQ(canvas.GetColor(layer, x, y), (x == 1 && y == 1 ? Bgr{1, 2, 3} : kLayerColour)) << x << "," << y;
     EXPECT_EQ(canvas->modified, 0);
-    FilterFreeDib();
+    // A write-back run with the region still held works on the plane.
+    ASSERT_EQ(FilterRunPasteEntries(canvas.get(), 2, *entries, nullptr), kFilterRunDone);
+    EXPECT_EQ(g_fake.width, 5);
+    EXPECT_EQ(canvas.GetColor(layer, 1, 1), (Bgr{254, 253, 252}));
+    EXPECT_EQ(canvas.GetColor(layer, 4, 3), kInverted);
+    EXPECT_EQ(g_FilterHost.workDib, nullptr);
   }
 }
 

@@ -47,7 +47,12 @@ CanvData* MakeCanvas(int* layer) {
   *layer = PlaneLayerOf(index);
   uint32_t row[kLayerW];
   std::fill(row, row + kLayerW, kColour);
-  for (int y = 0; y < kLayerH; ++y) g_Vms.VmsWriteRow(canvas->planes[*layer][kPlaneColor].image, y, 0, kLayerW - 1, row);
+  uint8_t opaque[kLayerW];
+  std::fill(opaque, opaque + kLayerW, 255);
+  for (int y = 0; y < kLayerH; ++y) {
+    g_Vms.VmsWriteRow(canvas->planes[*layer][kPlaneColor].image, y, 0, kLayerW - 1, row);
+    g_Vms.VmsWriteRow(canvas->planes[*layer][kPlaneAlpha].image, y, 0, kLayerW - 1, opaque);
+  }
   Check(PlaneAdd(canvas, index, 0, 128) >= 0);
   return canvas;
 }
