@@ -18,6 +18,7 @@
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/filter_host_fixture.h"
 #include "tests/plugins/filter/filter_reference.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
@@ -85,7 +86,8 @@ int DismissBoxes(int waitMs) {
 
 bool Enabled(HWND panel, int id) { return IsWindowEnabled(GetDlgItem(panel, id)) != 0; }
 
-class EffectDlg : public ::testing::Test {
+// The full-strength paint settings of the host's tests, put back afterwards.
+class EffectDlg : public FilterHostFixture {
  protected:
   static void SetUpTestSuite() {
     AppRegisterClasses(GetModuleHandleA(nullptr));
@@ -100,11 +102,7 @@ class EffectDlg : public ::testing::Test {
   EffectDlg() : canvas(kWidth, kHeight) {}
 
   void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-    g_AppState.paint.density = 255;
-    for (int32_t& may : g_AppState.channelMayChange) may = 1;
-    g_AppState.channelLockMode = 0;
+    FilterHostFixture::SetUp();
     Fill(canvas);
     CreateDirectoryA(folder.File("filter").c_str(), nullptr);
     std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s", folder.Path().c_str());
@@ -115,7 +113,7 @@ class EffectDlg : public ::testing::Test {
   void TearDown() override {
     SetWindowLongPtrA(window, 0, 0);
     DestroyWindow(window);
-    g_AppState = saved;
+    FilterHostFixture::TearDown();
   }
 
   // The plug-ins the case needs, copied beside the test's program, with
@@ -154,7 +152,6 @@ class EffectDlg : public ::testing::Test {
     return found;
   }
 
-  AppState saved;
   DocCanvas canvas;
   TestFolder folder;
   HWND window = nullptr;
