@@ -1,6 +1,7 @@
 // Parameter files of the effect and camera-effect dialogs.
 #include "effects/filter/effect_dat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -75,14 +76,21 @@ void PathOf(const char* folder, const char* name, char* path, size_t size) {
   std::snprintf(path, size, "%s%s", folder, name);
 }
 
+// A cleared plan and the row's entry when the row takes a parameter file
+// (the level kept within 0..4); null for a blend row or one outside.
+const EffectEntry* RowWithFile(const EffectEntry* table, int row, int* level, EffectDatPlan* plan) {
+  std::memset(plan, 0, sizeof(*plan));
+  const EffectEntry* e = EffectTableRow(table, row);
+  if (!e || e->blend) return nullptr;
+  *level = std::clamp(*level, 0, kEffectLevels - 1);
+  return e;
+}
+
 }  // namespace
 
 int EffectDatPlanFor(int row, int level, int previewRun, int regionWidth, int planeWidth, EffectDatPlan* plan) {
-  std::memset(plan, 0, sizeof(*plan));
-  const EffectEntry* e = EffectTableRow(g_EffectTable, row);
-  if (!e || e->blend) return 0;
-  if (level < 0) level = 0;
-  if (level >= kEffectLevels) level = kEffectLevels - 1;
+  const EffectEntry* e = RowWithFile(g_EffectTable, row, &level, plan);
+  if (!e) return 0;
   const int L = level;
   char name[80];
   DatNameOf(e->dll, name, sizeof(name));
@@ -135,11 +143,7 @@ int EffectDatPlanFor(int row, int level, int previewRun, int regionWidth, int pl
 }
 
 int CameraDatPlanFor(int row, int level, EffectDatPlan* plan) {
-  std::memset(plan, 0, sizeof(*plan));
-  const EffectEntry* e = EffectTableRow(g_CameraEffectTable, row);
-  if (!e || e->blend) return 0;
-  if (level < 0) level = 0;
-  if (level >= kEffectLevels) level = kEffectLevels - 1;
+  if (!RowWithFile(g_CameraEffectTable, row, &level, plan)) return 0;
   const int L = level;
   static const int32_t kRev[kEffectLevels][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {0, 1, 1}};
   static const int32_t kMono[kEffectLevels][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 100, 0}, {3, 200, 0}};
