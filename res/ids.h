@@ -917,3 +917,19 @@
 #define IDD_TRP_PANEL "wdv_basetrp"
 #define IDC_TRP_EDITOR 101
 #define IDC_TRP_LIST 103
+// The effect and camera-effect dialogs: outer dialogs, their shared panel
+// (and a second panel template that nothing loads), the effect's combo box,
+// the region's preview control, the five level buttons and the preview
+// switch; the combo texts are the strings from IDS_EFFECT_FIRST (effects)
+// and IDS_CAMERA_FIRST (camera effects) on.
+#define IDD_EFFECT "wdv_efct"
+#define IDD_CAMERA "wdv_camera"
+#define IDD_EFFECT_PANEL "wdv_efbase"
+#define IDD_CAMERA_PANEL "wdv_camerabase"
+#define IDC_EFFECT_COMBO 100
+#define IDC_EFFECT_REGION 1001
+#define IDC_EFFECT_LEVEL 1400  // 1400..1404
+#define IDC_EFFECT_SWITCH 1500
+#define IDS_EFFECT_PREVIEW 1015  // "プレビュー"
+#define IDS_CAMERA_FIRST 27500
+#define IDS_EFFECT_FIRST 27600

@@ -1,9 +1,7 @@
 // The filter plug-in host and the dialogs that run filters: effect, camera
 // effect, focus (sharp_dlg.cpp), dodge and burn (ooi_dlg.cpp).
 //
-// STAND-IN until they are written (filter_stand_in.cpp): the effect and
-// camera-effect dialogs show nothing, change nothing, and every caller is
-// told that nothing was applied.
+// The effect and camera-effect dialogs are effect_dlg.cpp.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +12,8 @@ struct CanvData;
 int SharpOpen(HWND canvasWindow, CanvData* canvas);
 int OoiOpen(HWND canvasWindow, CanvData* canvas);
 int YakiOpen(HWND canvasWindow, CanvData* canvas);
-// Effect and camera-effect dialogs.
+// Effect and camera-effect dialogs; the canvas command ignores the result
+// (their Applies mark the canvas modified through the undo level).
 int EffectOpen(HWND canvasWindow, CanvData* canvas);
 int CameraOpen(HWND canvasWindow, CanvData* canvas);
 
