@@ -1,8 +1,9 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// STAND-IN until they are written (geometry_stand_in.cpp): nothing is shown,
-// nothing is changed, and every caller is told that nothing was applied.
+// The compositing dialog is mix_dlg.cpp. The others are STAND-INS until
+// they are written (geometry_stand_in.cpp): nothing is shown, nothing is
+// changed, and every caller is told that nothing was applied.
 #pragma once
 
 #include <windows.h>
@@ -11,10 +12,14 @@ struct CanvData;
 class c_Lens;
 struct LensParams;
 
-// Keystone and compositing dialogs.
+// The keystone dialog.
 int TrpOpen(HWND canvasWindow, CanvData* canvas);
+// The compositing dialog on the canvas: the other open canvases are listed
+// (none: the user is told, 0); Cancel gives 0; OK adds the chosen source as
+// a new layer and gives 1, or 0 when the source could not be taken.
 int MixOpen(HWND canvasWindow, CanvData* canvas);
-// The compositing dialog's preview painter.
+// The compositing dialog's preview painter: the canvas with the source
+// blended in, fitted into the view.
 void MixPreviewPaint(HWND view, HDC dc);
 
 // Lens correction with a model and settings of the caller's; its result.
