@@ -184,6 +184,24 @@ TEST_F(MixTest, ThePreviewBlendsTheSourceOverTheTargetWithThePattern) {
   }
 }
 
+TEST_F(MixTest, TheInnerEllipsePatternFadesFromTheCentreToTheRim) {
+  DocCanvas target(9, 9);
+  DocCanvas source(9, 9, {0, 0, 0});
+  const MixSettings settings = {100, 100, 1 + ToneEllipseIn, 0, 0};
+  int sw, sh;
+  DibRec* picture = MixPreviewImage(target.get(), source.get(), settings, &sw, &sh);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(DibPixel(picture, 4, 4).b, 0) << "full at the centre";
+  EXPECT_EQ(DibPixel(picture, 0, 0).b, 255) << "nothing outside the ellipse";
+  EXPECT_GT(DibPixel(picture, 1, 4).b, DibPixel(picture, 3, 4).b) << "fading toward the rim";
+  g_DibRec.Free(&picture);
+
+  ASSERT_EQ(MixCompose(target.get(), source.get(), settings), 8);
+  EXPECT_EQ(target.GetValue(1, kPlaneAlpha, 4, 4), 255);
+  EXPECT_EQ(target.GetValue(1, kPlaneAlpha, 0, 0), 0);
+  EXPECT_LT(target.GetValue(1, kPlaneAlpha, 1, 4), target.GetValue(1, kPlaneAlpha, 3, 4));
+}
+
 TEST_F(MixTest, ASourceLargerThanTheTargetIsCutAtItsEdges) {
   DocCanvas target(4, 3);
   DocCanvas source(12, 9);
