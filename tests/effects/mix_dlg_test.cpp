@@ -76,12 +76,24 @@ class MixDlg : public ::testing::Test {
   const ToolFrameHost* savedFrameHost = nullptr;
 };
 
-// A canvas filled with one colour.
-void Fill(HWND window, canvtest::Rgb colour) {
-  CanvData* canvas = canvtest::RecordOf(window);
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) canvtest::PutPixel(canvas, x, y, colour);
-}
+// The test frame with a white target canvas and another canvas filled with
+// one colour.
+struct TwoCanvases {
+  TwoCanvases(int width, int height, int otherWidth, int otherHeight, canvtest::Rgb colour,
+              const char* targetPath = nullptr, const char* otherPath = nullptr)
+      : target(canvtest::NewBlankCanvas(width, height, targetPath)),
+        other(canvtest::NewBlankCanvas(otherWidth, otherHeight, otherPath)),
+        canvas(target ? canvtest::RecordOf(target) : nullptr) {
+    if (!other) return;
+    CanvData* source = canvtest::RecordOf(other);
+    for (int y = 0; y < source->height; ++y)
+      for (int x = 0; x < source->width; ++x) canvtest::PutPixel(source, x, y, colour);
+  }
+  bool Ok() const { return target && other; }
+  canvtest::CanvasFrame frame;
+  HWND target, other;
+  CanvData* canvas;
+};
 
 // The view pixel at canvas point (x, y) of a canvas shown 1:1 and centred.
 COLORREF ViewPixel(HWND view, const CanvData* target, int x, int y) {
@@ -109,15 +121,12 @@ int AlphaAt(CanvData* canvas, int layer, int x, int y) {
 }
 
 TEST_F(MixDlg, OkBlendsTheOtherCanvasInAsANewLayerThatUndoEmpties) {
-  canvtest::CanvasFrame frame;
-  HWND target = canvtest::NewBlankCanvas(40, 30, "C:\\pictures\\target.bmp");
-  HWND other = canvtest::NewBlankCanvas(20, 10, "C:\\pictures\\other.bmp");
-  ASSERT_TRUE(target && other);
-  Fill(other, {255, 0, 0});
-  CanvData* canvas = canvtest::RecordOf(target);
+  TwoCanvases two(40, 30, 20, 10, {255, 0, 0}, "C:\\pictures\\target.bmp", "C:\\pictures\\other.bmp");
+  ASSERT_TRUE(two.Ok());
+  CanvData* canvas = two.canvas;
   std::vector<std::string> listed;
   bool previewBlends = false, previewFull = false;
-  const int result = Run(target, [&](const Windows& w) {
+  const int result = Run(two.target, [&](const Windows& w) {
     listed = dlgdrv::ListBoxItems(w.panel, IDC_MIX_LIST);
     previewFull = WaitViewPixel(w.view, canvas, 5, 5, RGB(255, 0, 0));
     dlgdrv::Type(w.panel, IDC_MIX_EDIT, "50");
@@ -146,16 +155,13 @@ TEST_F(MixDlg, OkBlendsTheOtherCanvasInAsANewLayerThatUndoEmpties) {
 }
 
 TEST_F(MixDlg, CancelChangesNothing) {
-  canvtest::CanvasFrame frame;
-  HWND target = canvtest::NewBlankCanvas(40, 30);
-  HWND other = canvtest::NewBlankCanvas(20, 10);
-  ASSERT_TRUE(target && other);
-  Fill(other, {0, 0, 255});
-  CanvData* canvas = canvtest::RecordOf(target);
+  TwoCanvases two(40, 30, 20, 10, {0, 0, 255});
+  ASSERT_TRUE(two.Ok());
+  CanvData* canvas = two.canvas;
   canvas->modified = 0;
   const int undoBefore = canvas->undoCount;
   for (const bool closeBox : {false, true}) {
-    const int result = Run(target, [&](const Windows& w) {
+    const int result = Run(two.target, [&](const Windows& w) {
       dlgdrv::Type(w.panel, IDC_MIX_EDIT + 1, "50");
       Sleep(200);
       if (closeBox)
@@ -172,14 +178,11 @@ TEST_F(MixDlg, CancelChangesNothing) {
 }
 
 TEST_F(MixDlg, ADragInThePreviewMovesTheSource) {
-  canvtest::CanvasFrame frame;
-  HWND target = canvtest::NewBlankCanvas(60, 40);
-  HWND other = canvtest::NewBlankCanvas(20, 20);
-  ASSERT_TRUE(target && other);
-  Fill(other, {0, 0, 0});
-  CanvData* canvas = canvtest::RecordOf(target);
+  TwoCanvases two(60, 40, 20, 20, {0, 0, 0});
+  ASSERT_TRUE(two.Ok());
+  CanvData* canvas = two.canvas;
   bool moved = false;
-  const int result = Run(target, [&](const Windows& w) {
+  const int result = Run(two.target, [&](const Windows& w) {
     WaitViewPixel(w.view, canvas, 5, 5, RGB(0, 0, 0));
     RECT rc;
     GetClientRect(w.view, &rc);
