@@ -16,6 +16,7 @@
 #include "core/model/app_state.h"
 #include "effects/geometry/geometry.h"
 #include "frame/canvas/paint_host_win.h"
+#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/frame/canvas_frame.h"
 #include "tests/rig/dialog_driver.h"
@@ -32,7 +33,10 @@ struct Windows {
 
 class MixDlg : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { canvtest::Register("MixViewClass", MixViewProc); }
+  // The program's window classes, before the test frame adds its own: the
+  // registration stops at a class that exists already, and the other
+  // dialog cases of the program need the full set.
+  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
   void SetUp() override {
     saved = g_AppState;
     g_AppState.paint.opacity = 255;
