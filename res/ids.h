@@ -259,6 +259,8 @@
 #define IDS_UNSUPPORTED_COLOR_MODE 1415 // "サポートしていないカラーモードです。"
 #define IDS_SAVE_WARNING 1420           // "LMV形式以外では、…この形式で保存しますか？"
 #define IDS_CLEAR_EXIF 1422             // "Exif情報をクリアします。よろしいですか？"
+// The compositing dialog finds no other canvas.
+#define IDS_NO_MIX_SOURCE 1423          // "合成できる画像がありません。…"
 #define IDS_NAME_REFUSED 1430           // a name with a path character or ".."
 // The channels of the channel copy.
 #define IDS_CH_RED 5000                 // "赤"
@@ -520,6 +522,9 @@
 #define IDD_SHARP "wdv_sharp"
 #define IDD_OOI "wdv_ooi"
 #define IDD_YAKI "wdv_yaki"
+// The compositing dialog and its panel.
+#define IDD_MIX "wdv_mix"
+#define IDD_MIX_PANEL "wdv_mixbase"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -861,6 +866,17 @@
 #define IDC_SLIDER_DOWN 1150
 #define IDC_SHARP_REGION 1005
 #define IDC_OOI_REGION 1001
+// The compositing dialog: its preview window; on the panel the list of the
+// other canvases, the tracks, edits, "%" signs and labels of opacity (+0)
+// and size (+1), the pattern label and the eight pattern buttons.
+#define IDC_MIX_VIEW 1000
+#define IDC_MIX_LIST 100
+#define IDC_MIX_TRACK 110
+#define IDC_MIX_EDIT 120
+#define IDC_MIX_PERCENT 130
+#define IDC_MIX_LABEL 140
+#define IDC_MIX_PATTERN_LABEL 150
+#define IDC_MIX_PATTERN 1010  // 1010..1017
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100

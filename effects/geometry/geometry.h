@@ -1,11 +1,11 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), rotation
-// and trimming dialogs are written. The lens and compositing dialogs are
-// STAND-INS until they are written (geometry_stand_in.cpp): nothing is
-// shown, nothing is changed, and every caller is told that nothing was
-// applied.
+// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), rotation,
+// trimming and compositing (mix_dlg.cpp) dialogs are written. The lens
+// correction is a STAND-IN until it is written (geometry_stand_in.cpp):
+// nothing is shown, nothing is changed, and every caller is told that
+// nothing was applied.
 #pragma once
 
 #include <windows.h>
@@ -21,9 +21,12 @@ struct LensParams;
 // needs could not be made and nothing was shown. The undo level is recorded
 // and the canvas marked modified at the first Apply.
 int TrpOpen(HWND canvasWindow, CanvData* canvas);
-// The compositing dialog.
+// The compositing dialog on the canvas: the other open canvases are listed
+// (none: the user is told, 0); Cancel gives 0; OK adds the chosen source as
+// a new layer and gives 1, or 0 when the source could not be taken.
 int MixOpen(HWND canvasWindow, CanvData* canvas);
-// The compositing dialog's preview painter.
+// The compositing dialog's preview painter: the canvas with the source
+// blended in, fitted into the view.
 void MixPreviewPaint(HWND view, HDC dc);
 
 // Lens correction with a model and settings of the caller's; its result.

@@ -3,6 +3,7 @@
 #include "core/port/doc_ui.h"
 #include "io/clip/clip.h"
 #include "io/plugin/plugin.h"
+#include "tools/paste/layer_insert.h"
 #include "tools/paste/paste.h"
 
 #include <windows.h>
@@ -84,8 +85,8 @@ int LayerInsertVmsFit(CanvData* canvas, c_Vms* colour, c_Vms* alpha, int x, int 
       return 0;
     }
   }
-  const int index = LayerInsertVms(canvas, fit ? fittedColour : colour, fit ? fittedAlpha : alpha, nullptr, x, y);
-  if (index > 0) StartUndo(canvas, index);
+  if (x < 0) ViewCorner(canvas, &x, &y);
+  const int index = LayerInsertVmsAt(canvas, fit ? fittedColour : colour, fit ? fittedAlpha : alpha, x, y);
   g_Vms.VmsFree(&fittedColour);
   g_Vms.VmsFree(&fittedAlpha);
   return index;

@@ -14,6 +14,13 @@ int LayerInsertVms(CanvData* canvas, c_Vms* colour, c_Vms* alpha, c_Vms* mask, i
 // The same, the images first fitted to the canvas size when fit is set
 // (working copies freed after); the new layer records 30 undo levels.
 int LayerInsertVmsFit(CanvData* canvas, c_Vms* colour, c_Vms* alpha, int x, int y, int fit);
+// The images painted into a new layer of the colour image's size whose
+// corner is exactly (x, y), negative values included; the new layer records
+// 30 undo levels. With recordUndo the empty layer is recorded as one undo
+// level (the canvas marked modified) before it is painted, so that Undo
+// takes the picture away again. Its colour plane's index, or 0 when no
+// layer could be added. The images stay the caller's.
+int LayerInsertVmsAt(CanvData* canvas, c_Vms* colour, c_Vms* alpha, int x, int y, int recordUndo = 0);
 // Text pasted as a layer: a layer at the view's top-left corner as large as
 // the image with room for the drop shadow, the image painted into it with
 // its mask and the shadow of the text settings. 1, or 0 when no layer could

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/dib/dib.h"
+#include "core/model/app_state.h"
+#include "core/plat/plat.h"
 #include "core/vms/vms.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/poly_fill.h"
@@ -182,4 +185,17 @@ void SelNone(CanvData* canvas) {
   s.count = 0;
   std::memcpy(&canvas->selShapes[kSelCommitted], &s, sizeof(SelShape));
   SelMaskFree(canvas);
+}
+
+void CanvUpdateSelMask(CanvData* canvas) {
+  if (!canvas->selMaskStale) return;
+  PlatWaitCursor wait;
+  SelCommit(canvas, 0);
+  const int n = g_AppState.featherAmount;
+  if (n > 0 && canvas->selMask) {
+    const SelShape& sel = canvas->selShapes[kSelCommitted];
+    g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom);
+    for (int k = 0; k < n; ++k) g_Dib.MaskMax3x3(canvas->selMask);
+  }
+  canvas->selMaskStale = 0;
 }

@@ -14,6 +14,10 @@ struct CanvData;
 // window when repaint is set, and copies record 5 into record 0.
 void SelCommit(CanvData* canvas, int repaint);
 
+// Rebuilds a selection mask marked stale: commits the working shape, then
+// softens the mask by the feather amount of the tool-options bar.
+void CanvUpdateSelMask(CanvData* canvas);
+
 // Whether the working shape's kind has an area and an outline.
 void SelKindClass(CanvData* canvas, int* hasArea, int* hasOutline);
 void SelKindClassOf(int kind, int* hasArea, int* hasOutline);

@@ -22,17 +22,6 @@ constexpr int kDragStart = 4;   // a move begins beyond 4 pixels from the press
 
 PlaneData& Colour(CanvData* canvas, int layer) { return canvas->planes[layer][kPlaneColor]; }
 
-// Frames the layer alone, shows the frames and makes its colour plane
-// current.
-void Frame(CanvData* canvas, int layer) {
-  const int count = CanvLayerCount(canvas);
-  for (int l = 0; l < count; ++l) Colour(canvas, l).picked = kLayerUnframed;
-  canvas->selShapes[kSelLayerFrame].kind = kSelKindLayerFrames;
-  Colour(canvas, layer).picked = kLayerFramed;
-  PaintHostGet()->repaint(canvas);
-  ToolFrameHostGet()->selectPlane(canvas, layer * kPlanesPerLayer);
-}
-
 // The layer menu's choice on a framed layer above the base.
 void RunChoice(CanvData* canvas, int layer, int command) {
   const ToolFrameHost* host = ToolFrameHostGet();
@@ -62,6 +51,15 @@ void RunChoice(CanvData* canvas, int layer, int command) {
 }
 
 }  // namespace
+
+void SelLayerFrame(CanvData* canvas, int layer) {
+  const int count = CanvLayerCount(canvas);
+  for (int l = 0; l < count; ++l) Colour(canvas, l).picked = kLayerUnframed;
+  canvas->selShapes[kSelLayerFrame].kind = kSelKindLayerFrames;
+  Colour(canvas, layer).picked = kLayerFramed;
+  PaintHostGet()->repaint(canvas);
+  ToolFrameHostGet()->selectPlane(canvas, layer * kPlanesPerLayer);
+}
 
 int SelLayerAt(const CanvData* canvas, int x, int y, bool skipHidden) {
   for (int l = CanvLayerCount(canvas) - 1; l > 0; --l) {
@@ -106,7 +104,7 @@ int32_t SelLayerDown(CanvData* canvas) {
       return 1;
     }
   }
-  Frame(canvas, layer);
+  SelLayerFrame(canvas, layer);
   return 1;
 }
 

@@ -21,6 +21,9 @@ int32_t SelLayerDown(CanvData* canvas);
 // Right button: a layer not framed yet is picked as by a click; on the
 // framed one the layer menu opens. Returns 1.
 int32_t SelLayerPopup(CanvData* canvas);
+// Frames the layer alone, shows the layer frames on the canvas, repaints
+// it and makes the layer's colour plane current.
+void SelLayerFrame(CanvData* canvas, int layer);
 // Draws (or erases) the frames of the framed layers; 0 when the canvas shows
 // no layer frames.
 int32_t SelLayerXor(CanvData* canvas);

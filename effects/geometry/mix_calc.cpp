@@ -1,0 +1,158 @@
+#include "effects/geometry/mix_calc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/dib/dib.h"
+#include "core/dib/dib_rec.h"
+#include "core/doc/canv_extract.h"
+#include "core/doc/composite.h"
+#include "core/doc/layers.h"
+#include "core/doc/mul_table.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/vms/vms.h"
+#include "tools/paste/layer_insert.h"
+#include "tools/select/sel_layer.h"
+
+namespace {
+
+int Div(int64_t a, int64_t b) { return static_cast<int>(a / b); }
+
+// The scaled copy of an image in place of the image; 0 when it cannot be
+// made (the image is kept then).
+int ScaleInPlace(c_Vms** image, int width, int height) {
+  c_Vms* scaled = g_Dib.Resize(*image, width, height);
+  if (!scaled) return 0;
+  g_Vms.VmsFree(image);
+  *image = scaled;
+  return 1;
+}
+
+}  // namespace
+
+int MixOpacityByte(int opacity) { return std::clamp(opacity, 0, 100) * 255 / 100; }
+
+int MixScaledSide(int size, int side) { return std::max(1, Div(static_cast<int64_t>(size) * side, 100)); }
+
+MixToneScope::MixToneScope(int pattern) {
+  int32_t* choice = g_ToneMask.Choice;
+  std::copy(choice, choice + kToneCanvasChoices, m_saved);
+  std::fill(choice, choice + kToneCanvasChoices, 0);
+  if (pattern > 0 && pattern < kMixPatternCount) choice[pattern - 1] = 1;
+}
+
+MixToneScope::~MixToneScope() { std::copy(m_saved, m_saved + kToneCanvasChoices, g_ToneMask.Choice); }
+
+void MixBlendRow(uint8_t* back, const uint8_t* source, const uint8_t* alpha, int n, int opacityByte) {
+  const uint8_t* byOpacity = MulTable[std::clamp(opacityByte, 0, 255)];
+  for (int k = 0; k < n; ++k) {
+    const int a = byOpacity[alpha[k]];
+    const uint8_t* byA = MulTable[a];
+    const uint8_t* byRest = MulTable[255 - a];
+    for (int c = 0; c < 3; ++c) {
+      uint8_t& d = back[4 * k + c];
+      d = static_cast<uint8_t>(std::min(255, byRest[d] + byA[source[4 * k + c]]));
+    }
+  }
+}
+
+int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha) {
+  *colour = *alpha = nullptr;
+  if (!source) return 0;
+  CanvExtractSel(source, colour, alpha);
+  int ok = *colour && *alpha;
+  if (ok && size != 100) {
+    const int w = MixScaledSide(size, (*colour)->width), h = MixScaledSide(size, (*colour)->height);
+    ok = ScaleInPlace(colour, w, h) && ScaleInPlace(alpha, w, h);
+  }
+  if (!ok) {
+    g_Vms.VmsFree(colour);
+    g_Vms.VmsFree(alpha);
+  }
+  return ok;
+}
+
+void MixBlendInto(DibRec* composite, c_Vms* colour, c_Vms* alpha, int x, int y, int opacity) {
+  if (!composite || !colour || !alpha) return;
+  const int sw = colour->width, sh = colour->height;
+  const int x1 = x + sw - 1, y1 = y + sh - 1;
+  const int o = MixOpacityByte(opacity);
+  const size_t n = static_cast<size_t>(sw);
+  std::vector<uint8_t> back(4 * n), src(4 * n), a(n);
+  for (int i = 0; i < sh; ++i) {
+    const int t = i + y;
+    if (t < 0 || t >= composite->height) continue;
+    if (!g_DibRec.GetRun32(composite, t, x, x1, back.data())) continue;
+    g_Vms.VmsReadRow(colour, i, 0, sw - 1, src.data());
+    g_Vms.VmsReadRow(alpha, i, 0, sw - 1, a.data());
+    ToneMaskRow(t, x, x1, x, y, x1, y1, a.data(), 0);
+    MixBlendRow(back.data(), src.data(), a.data(), sw, o);
+    g_DibRec.PutRun32(composite, t, x, x1, back.data());
+  }
+}
+
+DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& s, int* srcWidth, int* srcHeight) {
+  DibRec* composite = CanvComposite(target, 0, 0, target->width - 1, target->height - 1, 0, 0);
+  if (!composite) return nullptr;
+  c_Vms *colour, *alpha;
+  if (!MixTakeSource(source, s.size, &colour, &alpha)) {
+    g_DibRec.Free(&composite);
+    return nullptr;
+  }
+  {
+    const MixToneScope tone(s.pattern);
+    MixBlendInto(composite, colour, alpha, s.x, s.y, s.opacity);
+  }
+  *srcWidth = colour->width;
+  *srcHeight = colour->height;
+  g_Vms.VmsFree(&colour);
+  g_Vms.VmsFree(&alpha);
+  return composite;
+}
+
+MixRect MixFrameInView(const MixViewGeom& g, int x, int y, int tw, int th) {
+  tw = std::max(tw, 1);
+  th = std::max(th, 1);
+  return {g.offX + Div(static_cast<int64_t>(g.fitWidth) * x, tw), g.offY + Div(static_cast<int64_t>(g.fitHeight) * y, th),
+          Div(static_cast<int64_t>(g.fitWidth) * g.srcWidth, tw), Div(static_cast<int64_t>(g.fitHeight) * g.srcHeight, th)};
+}
+
+void MixDropPosition(const MixViewGeom& g, int left, int top, int tw, int th, int* x, int* y) {
+  int px = Div(static_cast<int64_t>(left - g.offX) * tw, std::max(g.fitWidth, 1));
+  int py = Div(static_cast<int64_t>(top - g.offY) * th, std::max(g.fitHeight, 1));
+  px = std::min(px, tw - kMixMinOverlap);
+  py = std::min(py, th - kMixMinOverlap);
+  if (px + g.srcWidth < kMixMinOverlap) px = kMixMinOverlap - g.srcWidth;
+  if (py + g.srcHeight < kMixMinOverlap) py = kMixMinOverlap - g.srcHeight;
+  *x = px;
+  *y = py;
+}
+
+int MixSliderValue(int cursorX, int trackWidth) {
+  // A track too narrow to move in gives 0 rather than a division by zero.
+  if (trackWidth <= 9) return 0;
+  return std::clamp(Div(static_cast<int64_t>(cursorX) * 100 - 400, trackWidth - 9), 0, 100);
+}
+
+int MixKnobX(int value, int trackWidth) { return Div(static_cast<int64_t>(trackWidth - 9) * value, 100) + 4; }
+
+int MixCompose(CanvData* target, CanvData* source, const MixSettings& s) {
+  if (!target) return -1;
+  c_Vms *colour, *alpha;
+  if (!MixTakeSource(source, s.size, &colour, &alpha)) return -1;
+  int index;
+  {
+    const MixToneScope tone(s.pattern);
+    int32_t& opacity = g_AppState.paint.opacity;
+    const int32_t kept = opacity;
+    opacity = MixOpacityByte(s.opacity);
+    index = LayerInsertVmsAt(target, colour, alpha, s.x, s.y, 1);
+    opacity = kept;
+  }
+  g_Vms.VmsFree(&colour);
+  g_Vms.VmsFree(&alpha);
+  SelLayerFrame(target, PlaneLayerOf(index));
+  return index;
+}
