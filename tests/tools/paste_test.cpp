@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/doc/canv_undo.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/model/app_state.h"
@@ -189,6 +190,24 @@ TEST_F(PasteTest, CommitWritesANewLayerAndSelectsTheLayerTool) {
   EXPECT_EQ(frame.Presses(), std::vector<int>{CMD_TOOL_LAYER});
   EXPECT_EQ(g_SelMgr.floatPlaced, 0);
   EXPECT_EQ(g_SelMgr.floatImage, nullptr);
+}
+
+TEST_F(PasteTest, UndoTakesTheLayerCommitAwayAndRedoPutsItBack) {
+  Place(30, 40, 20, 10, {0, 0, 255}, 128);
+  ASSERT_EQ(PasteCommit(canvas.get(), CMD_PASTE_MENU_PASTE, 0), 1);
+  ASSERT_EQ(CanvLayerCount(canvas.get()), 2);
+  ASSERT_EQ(canvas->undoCount, 1);
+  ASSERT_EQ(canvas.GetValue(1, kPlaneAlpha, 5, 5), 128);
+
+  g_CanvUndo.CanvUndoStep(canvas.get(), 0);
+  EXPECT_EQ(canvas->undoPos, 0);
+  EXPECT_EQ(canvas.GetColor(1, 5, 5), (Bgr{255, 255, 255})) << "the new layer as it was added";
+  EXPECT_EQ(canvas.GetValue(1, kPlaneAlpha, 5, 5), 0);
+  EXPECT_EQ(g_CanvUndo.CanvCanRedo(canvas.get()), 1);
+
+  g_CanvUndo.CanvUndoStep(canvas.get(), 1);
+  EXPECT_EQ(canvas.GetColor(1, 5, 5), (Bgr{0, 0, 255}));
+  EXPECT_EQ(canvas.GetValue(1, kPlaneAlpha, 5, 5), 128);
 }
 
 TEST_F(PasteTest, OpacityAndTheDirectWriteOfTheCurrentPlane) {

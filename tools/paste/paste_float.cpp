@@ -107,11 +107,13 @@ int CommitAsLayer(CanvData* canvas) {
   }
   const int saved = canvas->curPlane;
   canvas->curPlane = index;
+  // A new layer records no levels until its recording is switched on, so
+  // that comes before the level that lets Undo take the paste away.
+  LayerEnableUndo(canvas, 1, PlaneLayerOf(index));
+  LayerSetUndoDepth(canvas, kLayerUndoDepth, PlaneLayerOf(index));
   g_CanvUndo.CanvUndoSave(canvas, index, 1);
   PastePlanes(canvas, m.floatImage, m.floatAlpha, m.floatTextMask, m.floatX, m.floatY, m.floatWidth, m.floatHeight,
               m.shadowX, m.shadowY, m.PasteMode);
-  LayerEnableUndo(canvas, 1, PlaneLayerOf(index));
-  LayerSetUndoDepth(canvas, kLayerUndoDepth, PlaneLayerOf(index));
   canvas->curPlane = saved;
   return 1;
 }
