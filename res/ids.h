@@ -421,6 +421,10 @@
 #define IDS_BRCONT_BRIGHTNESS 27700     // "明るさ"
 #define IDS_BRCONT_CONTRAST 27701       // "軟調/硬調"
 #define IDS_BRCONT_SATURATION 27702     // "鮮やかさ"
+// The focus, dodge and burn panels' slider labels.
+#define IDS_LEVEL 1013                  // "レベル"
+#define IDS_SHARP_FOCUS 27800           // "ﾌｫｰｶｽ"
+#define IDS_SHARP_GRAIN 27801           // "粒状感"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -508,6 +512,10 @@
 #define IDD_CRCT_PANEL "wdv_base2"
 #define IDD_CURVE_PANEL "wdv_curvebase"
 #define IDD_HISTG_PANEL "wdv_histbase"
+// The focus, dodge and burn dialogs (their panel is IDD_CRCT_PANEL).
+#define IDD_SHARP "wdv_sharp"
+#define IDD_OOI "wdv_ooi"
+#define IDD_YAKI "wdv_yaki"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -838,6 +846,17 @@
 #define IDC_BRCONT_BAR 1060
 #define IDC_BRCONT_RGB 2040
 #define IDC_BRCONT_CMY 2041
+// The single-value slider panels (focus, dodge, burn): row k of bar
+// 1000 + k, slider 1110 + k, label 1120 + k, value 1130 + k, up 1140 + k,
+// down 1150 + k, and the control that shows the region at 1:1.
+#define IDC_SLIDER_BAR 1000
+#define IDC_SLIDER_SLIDER 1110
+#define IDC_SLIDER_LABEL 1120
+#define IDC_SLIDER_VALUE 1130
+#define IDC_SLIDER_UP 1140
+#define IDC_SLIDER_DOWN 1150
+#define IDC_SHARP_REGION 1005
+#define IDC_OOI_REGION 1001
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100

@@ -50,6 +50,10 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         MoveWindow(s->panel, 328, 8, 304, 464, TRUE);
         ShowWindow(s->panel, SW_SHOW);
       }
+      if (kind->overview) {
+        if (s->canvas->hDisplay) RefreshWindow(s->canvas->hDisplay);
+        if (s->view) InvalidateRect(s->view, nullptr, TRUE);
+      }
       return TRUE;
     }
     case WM_SYSCOMMAND:
@@ -62,6 +66,7 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       PreviewSetTimer(s, 0);
       PreviewWaitWorker(s);
       PreviewFree(&s->images);
+      g_Vms.VmsFree(&s->overview);
       EnablePanels(1);
       return FALSE;
     default: return FALSE;
@@ -101,7 +106,7 @@ int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
   g_kind = nullptr;
   g_Vms.VmsFree(&s->sourceCopy);
   const int applied = s->applyCount > 0 ? 1 : 0;
-  s->outer = s->view = s->panel = nullptr;
+  s->outer = s->view = s->panel = s->regionView = nullptr;
   s->canvas = nullptr;
   return applied;
 }
@@ -178,7 +183,8 @@ void PreviewTakeResult(PreviewDlgState* s) {
       g_Vms.VmsFree(&s->images.preview);
       s->images.preview = job->result;
       job->result = nullptr;
-      if (s->view) InvalidateRect(s->view, nullptr, FALSE);
+      HWND shown = s->regionView ? s->regionView : s->view;
+      if (shown) InvalidateRect(shown, nullptr, FALSE);
     }
     g_Vms.VmsFree(&job->result);
   }

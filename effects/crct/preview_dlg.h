@@ -36,6 +36,7 @@ struct PreviewJob {
   CrctData curve;
   HistgLevels levels;
   BrContTables tables;
+  int32_t values[2];  // the slider dialogs' values
   c_Vms* result;  // the worker's own image, taken by the user-interface thread
 };
 
@@ -43,7 +44,13 @@ struct PreviewDlgState {
   CanvData* canvas;
   int planeIndex;
   c_Vms* sourceCopy;     // the plane as it was when the dialog opened, at its depth
-  PreviewImages images;  // the fitted preview
+  PreviewImages images;  // the fitted preview, or the region of an overview
+  // The overview dialogs: the fitted plane over white, the region's offset
+  // on it in overview pixels and the panel's control that shows the region
+  // (images.preview, corrected; images.source before correction).
+  c_Vms* overview;
+  int regionX, regionY;
+  HWND regionView;
   HWND outer, view, panel;
   int applyCount;
   int timerId;
@@ -63,6 +70,7 @@ struct PreviewKind {
   PreviewDlgState* state;
   int freesPaintSources;  // the colour dialogs free the brush's paint sources
   int basePlane;          // work on the base layer's colour plane
+  int overview = 0;       // an overview with a region instead of a fitted preview
 };
 
 // The opener: keeps canvas and plane, makes the source copy, runs the outer
@@ -72,6 +80,17 @@ struct PreviewKind {
 int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind);
 // The fitted preview window of every dialog.
 LRESULT PreviewViewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The overview window: the plane fitted over white with the region's
+// rectangle, which the left button drags; a drag's release rebuilds the
+// region and runs a tick at once (a WM_TIMER sent to the panel).
+LRESULT PreviewOverviewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes a static of the panel the region's control: it paints the region
+// image at its top-left corner.
+void PreviewRegionControl(PreviewDlgState* state, HWND control);
+// Builds the region from the source copy when there is none, then has the
+// control paint it.
+void PreviewRegionShow(PreviewDlgState* state);
 
 // Timer on or off (a new id from 0 up when on).
 void PreviewSetTimer(PreviewDlgState* state, int on);

@@ -20,6 +20,15 @@ int PreviewSliderValue(int x, int width) {
 
 int PreviewSliderMarker(int value, int width) { return (value + 20) * (width - 1) / 40; }
 
+int PreviewLevelStep(int value, int up) {
+  const int next = up ? (value + 4) / 4 * 4 : (value - 4) / 4 * 4;
+  return std::clamp(next, 0, kLevelMax);
+}
+
+int PreviewLevelValue(int x, int width) { return PreviewSliderValue(x, width) + 20; }
+
+int PreviewLevelMarker(int value, int width) { return value * (width - 1) / 40; }
+
 c_Vms* PreviewCopy32(c_Vms* image) {
   if (!image) return nullptr;
   c_Vms* copy = g_Vms.VmsCreate(image->width, image->height, 24, 255, 1);
