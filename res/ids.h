@@ -425,6 +425,8 @@
 #define IDS_LEVEL 1013                  // "レベル"
 #define IDS_SHARP_FOCUS 27800           // "ﾌｫｰｶｽ"
 #define IDS_SHARP_GRAIN 27801           // "粒状感"
+// The colour-temperature panel's slider label.
+#define IDS_ONDO_LABEL 1014             // "色温度"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -516,6 +518,8 @@
 #define IDD_SHARP "wdv_sharp"
 #define IDD_OOI "wdv_ooi"
 #define IDD_YAKI "wdv_yaki"
+// The colour-temperature dialog (its panel is IDD_CRCT_PANEL).
+#define IDD_ONDO "wdv_ondo"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -857,6 +861,8 @@
 #define IDC_SLIDER_DOWN 1150
 #define IDC_SHARP_REGION 1005
 #define IDC_OOI_REGION 1001
+// The colour-temperature panel's control that shows the region at 1:1.
+#define IDC_ONDO_REGION 1001
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100
