@@ -19,40 +19,20 @@
 #include "effects/crct/crct.h"
 #include "effects/crct/curve_lut.h"
 #include "effects/crct/histg_model.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/crct_screen.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
-constexpr int kSide = 16;
+constexpr int kSide = kScreenSide;
 
-struct Dialog {
-  const char* caption;
-  const char* viewClass;
-  int (*open)(HWND, CanvData*);
-};
-const Dialog kCurve = {"トーンカーブ", "CurveViewClass", CurveOpen};
-const Dialog kLevels = {"ヒストグラム", "HistgViewClass", HistgOpen};
-const Dialog kBrCont = {"色調補正", "BrContViewClass", BrContOpen};
-
-struct Windows {
-  HWND outer, panel, view;
-};
-
-void FillGradient(DocCanvas& canvas) {
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
-      canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
-}
-
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
+using Dialog = ScreenDialog;
+using Windows = DlgWindows;
+const Dialog kCurve = {"トーンカーブ", "CurveViewClass", 0, CurveOpen};
+const Dialog kLevels = {"ヒストグラム", "HistgViewClass", 0, HistgOpen};
+const Dialog kBrCont = {"色調補正", "BrContViewClass", 0, BrContOpen};
 
 // The preview's pixels as the screen shows them (the image is centred).
 std::vector<COLORREF> PreviewPixels(HWND view) {
@@ -89,69 +69,11 @@ std::vector<COLORREF> SettledPreview(HWND view) {
   return last;
 }
 
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-// A drag with the left button from one point of a control's client area to
-// another.
-void Drag(HWND control, POINT from, POINT to) {
-  ClientToScreen(control, &from);
-  ClientToScreen(control, &to);
-  // The press must land on the control, not on a window of the case before
-  // that the display has not taken away yet.
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, (from.y + to.y) / 2);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-class CrctDlg : public ::testing::Test {
+class CrctDlg : public CrctScreenTest {
  protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-  }
-  void TearDown() override {
-    g_Vms.VmsFree(&g_AppState.paint.patternImage);
-    g_AppState = saved;
-  }
-
-  // Runs the dialog on the canvas while steps drive it from a second
-  // thread; the opener's result, or -1 when the dialog never appeared.
   static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", d.caption);
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        Windows w{outer, FindWindowExA(outer, nullptr, "#32770", nullptr), FindWindowExA(outer, nullptr, d.viewClass, nullptr)};
-        Sleep(400);  // the preview is painted
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = d.open(nullptr, canvas.get());
-    }
-    return found ? result : -1;
+    return RunScreenDialog(d, canvas, steps);
   }
-
-  AppState saved;
 };
 
 // The change each test makes, and what the plane becomes when it is applied.

@@ -1,44 +1,25 @@
 // The colour-temperature dialog on the virtual display: the region preview
 // follows the slider through the worker, Apply turns the plane as the pixel
-// operation does, value 0 and Close without Apply leave it as it was,
-// Revert steps back, and closing while a worker runs leaks nothing.
+// operation does, value 0, paint opacity 0 and Close without Apply leave it
+// as it was, Revert steps back, and closing while a worker runs leaks
+// nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "core/dib/dib.h"
 #include "core/model/app_state.h"
 #include "core/vms/vms.h"
 #include "effects/crct/crct.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
-#include "tests/core/doc_fixture.h"
+#include "tests/effects/crct_screen.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
-constexpr int kSide = 16;
-
-struct Windows {
-  HWND outer, panel, view, region;
-};
-
-void FillGradient(DocCanvas& canvas) {
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
-      canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
-}
-
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
+const ScreenDialog kOndo = {"色温度", "OndoViewClass", IDC_ONDO_REGION, OndoOpen};
 
 // The plane's pixels as the colour temperature of value turns them.
 std::vector<Bgr> Turned(DocCanvas& canvas, int value) {
@@ -56,93 +37,24 @@ std::vector<Bgr> Turned(DocCanvas& canvas, int value) {
   return out;
 }
 
-// The region as the panel's control shows it (at its top-left corner).
-std::vector<Bgr> RegionPixels(HWND region) {
-  HDC dc = GetDC(region);
-  std::vector<Bgr> out;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const COLORREF c = GetPixel(dc, x, y);
-      out.push_back({GetBValue(c), GetGValue(c), GetRValue(c)});
-    }
-  ReleaseDC(region, dc);
-  return out;
+void Arrows(const DlgWindows& w, int id, int times) {
+  for (int i = 0; i < times; ++i) Command(w.panel, id);
 }
 
-// The region once it has stayed the same for 300 ms (up to 6 s).
-std::vector<Bgr> SettledRegion(HWND region) {
-  std::vector<Bgr> last = RegionPixels(region);
-  for (int i = 0, same = 0; i < 120 && same < 6; ++i) {
-    Sleep(50);
-    std::vector<Bgr> now = RegionPixels(region);
-    same = now == last ? same + 1 : 0;
-    last = std::move(now);
-  }
-  return last;
-}
-
-// The region once it shows what is wanted (up to 6 s).
-bool RegionBecomes(HWND region, const std::vector<Bgr>& want) {
-  for (int i = 0; i < 120; ++i) {
-    if (RegionPixels(region) == want) return true;
-    Sleep(50);
-  }
-  return false;
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-class OndoDlg : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-  }
-  void TearDown() override {
-    g_Vms.VmsFree(&g_AppState.paint.patternImage);
-    g_AppState = saved;
-  }
-
-  // Runs the dialog on the canvas while steps drive it from a second
-  // thread; the opener's result, or -1 when the dialog never appeared.
-  static int Run(DocCanvas& canvas, const std::function<void(const Windows&)>& steps, int settleMs = 400) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", "色温度");
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        HWND panel = FindWindowExA(outer, nullptr, "#32770", nullptr);
-        Windows w{outer, panel, FindWindowExA(outer, nullptr, "OndoViewClass", nullptr),
-                  GetDlgItem(panel, IDC_ONDO_REGION)};
-        Sleep(settleMs);  // the overview and the region are painted
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = OndoOpen(nullptr, canvas.get());
-    }
-    return found ? result : -1;
-  }
-
-  AppState saved;
-};
+using OndoDlg = CrctScreenTest;
 
 TEST_F(OndoDlg, PlusEightPreviewedAndApplied) {
-  DocCanvas canvas(kSide, kSide);
+  DocCanvas canvas(kScreenSide, kScreenSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = Pixels(canvas);
   const std::vector<Bgr> want = Turned(canvas, 8);
   ASSERT_NE(want, original);
   const int undoBefore = canvas->undoCount;
   bool uncorrectedFirst = false, previewed = false;
-  const int result = Run(canvas, [&](const Windows& w) {
+  const int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
     uncorrectedFirst = SettledRegion(w.region) == original;
-    Command(w.panel, IDC_SLIDER_UP);
-    Command(w.panel, IDC_SLIDER_UP);
-    previewed = RegionBecomes(w.region, want);
+    Arrows(w, IDC_SLIDER_UP, 2);
+    previewed = RegionShows(w.region, want);
     Command(w.panel, IDC_CRCT_APPLY);
     Command(w.panel, IDC_CRCT_APPLY);  // from the copy again: no second turn
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
@@ -154,18 +66,33 @@ TEST_F(OndoDlg, PlusEightPreviewedAndApplied) {
   EXPECT_EQ(canvas->undoCount, undoBefore + 2);
 }
 
-TEST_F(OndoDlg, ValueZeroAndCloseWithoutApplyChangeNothing) {
-  DocCanvas canvas(kSide, kSide);
+TEST_F(OndoDlg, ArrowsStopAtTwenty) {
+  // Seven steps up end at +20, so one step down shows +16.
+  DocCanvas canvas(kScreenSide, kScreenSide);
+  FillGradient(canvas);
+  const std::vector<Bgr> at16 = Turned(canvas, 16);
+  bool shown = false;
+  RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+    Arrows(w, IDC_SLIDER_UP, 7);
+    Arrows(w, IDC_SLIDER_DOWN, 1);
+    shown = RegionShows(w.region, at16);
+    dlgdrv::PressClose(w.outer);
+  });
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(OndoDlg, ValueZeroOpacityZeroAndCloseWithoutApplyChangeNothing) {
+  DocCanvas canvas(kScreenSide, kScreenSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = Pixels(canvas);
   // Up and back down to 0: the region shows the uncorrected picture again
   // and Apply leaves every pixel.
   bool backToOriginal = false;
-  int result = Run(canvas, [&](const Windows& w) {
-    Command(w.panel, IDC_SLIDER_UP);
+  int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+    Arrows(w, IDC_SLIDER_UP, 1);
     SettledRegion(w.region);
-    Command(w.panel, IDC_SLIDER_DOWN);
-    backToOriginal = RegionBecomes(w.region, original);
+    Arrows(w, IDC_SLIDER_DOWN, 1);
+    backToOriginal = RegionShows(w.region, original);
     Command(w.panel, IDC_CRCT_APPLY);
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
   });
@@ -173,11 +100,20 @@ TEST_F(OndoDlg, ValueZeroAndCloseWithoutApplyChangeNothing) {
   EXPECT_TRUE(backToOriginal);
   EXPECT_EQ(Pixels(canvas), original);
 
+  // With paint opacity 0 an Apply of +12 keeps every pixel.
+  g_AppState.paint.opacity = 0;
+  RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+    Arrows(w, IDC_SLIDER_UP, 3);
+    Command(w.panel, IDC_CRCT_APPLY);
+    dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+  });
+  EXPECT_EQ(Pixels(canvas), original);
+  g_AppState.paint.opacity = 255;
+
   const int undoBefore = canvas->undoCount;
   canvas->modified = 0;
-  result = Run(canvas, [&](const Windows& w) {
-    Command(w.panel, IDC_SLIDER_UP);
-    Command(w.panel, IDC_SLIDER_UP);
+  result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+    Arrows(w, IDC_SLIDER_UP, 2);
     SettledRegion(w.region);
     dlgdrv::PressClose(w.outer);
   });
@@ -188,12 +124,12 @@ TEST_F(OndoDlg, ValueZeroAndCloseWithoutApplyChangeNothing) {
 }
 
 TEST_F(OndoDlg, RevertTwiceRestoresThePlane) {
-  DocCanvas canvas(kSide, kSide);
+  DocCanvas canvas(kScreenSide, kScreenSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = Pixels(canvas);
   bool revertOff = false;
-  const int result = Run(canvas, [&](const Windows& w) {
-    for (int i = 0; i < 6; ++i) Command(w.panel, IDC_SLIDER_DOWN);  // -20 and no further
+  const int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+    Arrows(w, IDC_SLIDER_DOWN, 6);
     Command(w.panel, IDC_CRCT_APPLY);
     Command(w.panel, IDC_CRCT_APPLY);
     Command(w.panel, IDC_CRCT_REVERT);
@@ -216,14 +152,17 @@ TEST_F(OndoDlg, ClosingWhileAWorkerRunsLeaksNothing) {
   DWORD handles = 0, handlesAfter = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handles);
   for (int i = 0; i < 50; ++i) {
-    Run(canvas, [&](const Windows& w) {
-      Command(w.panel, i % 2 ? IDC_SLIDER_UP : IDC_SLIDER_DOWN);
-      Sleep(190 + (i % 5) * 10);  // around the tick that starts the worker
-      if (i % 2)
-        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-      else
-        dlgdrv::PressClose(w.outer);
-    }, 100);
+    RunScreenDialog(
+        kOndo, canvas,
+        [&](const DlgWindows& w) {
+          Command(w.panel, i % 2 ? IDC_SLIDER_UP : IDC_SLIDER_DOWN);
+          Sleep(190 + (i % 5) * 10);  // around the tick that starts the worker
+          if (i % 2)
+            dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+          else
+            dlgdrv::PressClose(w.outer);
+        },
+        100);
   }
   EXPECT_EQ(g_Vms.LiveImages(), images);
   GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
