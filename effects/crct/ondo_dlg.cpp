@@ -92,10 +92,7 @@ INT_PTR CALLBACK OndoBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: InitPanel(panel); return TRUE;
     case WM_SIZE: Layout(panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       SliderRowPaint(panel, kRow, 1);
       PreviewRegionShow(&g_ondo);
       return TRUE;

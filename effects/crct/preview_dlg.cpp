@@ -1,4 +1,4 @@
-// The frame of the correction dialogs with a fitted preview.
+// The frame of the correction dialogs.
 #include "effects/crct/preview_dlg.h"
 
 #include "core/dib/dib.h"
@@ -301,6 +301,13 @@ void PreviewPaintFace(HWND panel, HDC dc) {
   GdiRaisedBoxN(dc, 0, 0, r.right - 1, r.bottom - 1, kPanelFace, 2);
   GdiLine(dc, 4, r.bottom - 72, r.right - 4, r.bottom - 72, RGB(111, 125, 133));
   GdiLine(dc, 4, r.bottom - 71, r.right - 4, r.bottom - 71, RGB(224, 223, 227));
+}
+
+void PreviewPaintPanel(HWND panel) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(panel, &ps);
+  PreviewPaintFace(panel, dc);
+  EndPaint(panel, &ps);
 }
 
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide) {

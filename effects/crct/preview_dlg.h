@@ -1,6 +1,8 @@
-// The frame of the correction dialogs with a fitted preview: the opener, the
-// outer dialog with its preview window and panel, the timer, the preview
-// worker and its hand-over, Apply, Revert and the brush button.
+// The frame of the correction dialogs with a fitted preview or an overview
+// (overview_dlg.cpp: the whole plane uncorrected with a draggable region
+// that the panel shows corrected at 1:1): the opener, the outer dialog with
+// its preview window and panel, the timer, the preview worker and its
+// hand-over, Apply, Revert and the brush button.
 //
 // Threads: only the user-interface thread makes, swaps, paints and frees
 // the images that windows show. A worker gets a job with a copy of the
@@ -122,6 +124,8 @@ void PreviewEnd(PreviewDlgState* state, int result);
 
 // The panel's face, separator included, and the common buttons' places.
 void PreviewPaintFace(HWND panel, HDC dc);
+// The panel's WM_PAINT of its face (the controls are painted after it).
+void PreviewPaintPanel(HWND panel);
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide);
 // The brush button (a pen-icon window of id 19997).
 void PreviewMakeBrushButton(HWND panel);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "core/win/gdi_draw.h"
 #include "effects/crct/preview_model.h"
@@ -18,19 +19,8 @@ constexpr COLORREF kPanelFace = RGB(185, 208, 222);
 
 HWND Item(HWND panel, int base, const SliderRow& row) { return GetDlgItem(panel, base + row.k); }
 
-int Marker(const SliderRow& row, int width) {
-  return row.level ? PreviewLevelMarker(*row.value, width) : PreviewSliderMarker(*row.value, width);
-}
-
-// The marker, drawn once to show it and once more to take it away.
 void XorMarker(HWND panel, const SliderRow& row) {
-  HWND slider = Item(panel, IDC_SLIDER_SLIDER, row);
-  RECT rc;
-  GetClientRect(slider, &rc);
-  HDC dc = GetDC(slider);
-  const int x = Marker(row, rc.right);
-  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(255, 255, 255));
-  ReleaseDC(slider, dc);
+  SliderXorMarker(Item(panel, IDC_SLIDER_SLIDER, row), *row.value, row.level);
 }
 
 HWND MakeChild(HWND panel, const char* cls, DWORD style, int id) {
@@ -49,7 +39,49 @@ void Changed(HWND panel, const SliderRow& row) {
   UpdateWindow(Item(panel, IDC_SLIDER_VALUE, row));
 }
 
+void ShowValue(void* context) {
+  const auto* row = static_cast<const std::pair<HWND, const SliderRow*>*>(context);
+  Changed(row->first, *row->second);
+}
+
 }  // namespace
+
+void SliderXorMarker(HWND slider, int32_t value, int level) {
+  RECT rc;
+  GetClientRect(slider, &rc);
+  HDC dc = GetDC(slider);
+  const int x = level ? PreviewLevelMarker(value, rc.right) : PreviewSliderMarker(value, rc.right);
+  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(255, 255, 255));
+  ReleaseDC(slider, dc);
+}
+
+void SliderFollow(HWND slider, int32_t* value, int level, void (*changed)(void* context), void* context) {
+  RECT rc;
+  GetClientRect(slider, &rc);
+  do {
+    int sx, sy;
+    g_Input.InputCursor(&sx, &sy);
+    POINT q = {sx, sy};
+    ScreenToClient(slider, &q);
+    const int v = level ? PreviewLevelValue(q.x, rc.right) : PreviewSliderValue(q.x, rc.right);
+    if (v != *value) {
+      SliderXorMarker(slider, *value, level);
+      *value = v;
+      SliderXorMarker(slider, *value, level);
+      changed(context);
+    }
+  } while (g_Input.InputLButton());
+}
+
+void SliderDrawArrow(const DRAWITEMSTRUCT* item, int up) {
+  const RECT& rc = item->rcItem;
+  GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, RGB(0, 0, 0));
+  const int offset = (item->itemState & ODS_SELECTED) ? 2 : 0;
+  if (!DrawResBitmapFull(up ? "num_up" : "num_down", item->hDC, offset, offset, SRCCOPY)) {
+    RECT box = {rc.left + 4 + offset, rc.top + 10 + offset, rc.right - 4 + offset, rc.bottom - 10 + offset};
+    GdiArrowTriangle(item->hDC, box, up ? 0 : 1);
+  }
+}
 
 void SliderRowCreate(HWND panel, const SliderRow& row) {
   MakeChild(panel, "STATIC", WS_BORDER, IDC_SLIDER_BAR + row.k);
@@ -96,14 +128,7 @@ int SliderRowDrawItem(const SliderRow& row, const DRAWITEMSTRUCT* item) {
     return 1;
   }
   if (id != IDC_SLIDER_UP && id != IDC_SLIDER_DOWN) return 0;
-  const bool up = id == IDC_SLIDER_UP;
-  const RECT& rc = item->rcItem;
-  GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, RGB(0, 0, 0));
-  const int offset = (item->itemState & ODS_SELECTED) ? 2 : 0;
-  if (!DrawResBitmapFull(up ? "num_up" : "num_down", item->hDC, offset, offset, SRCCOPY)) {
-    RECT box = {rc.left + 4 + offset, rc.top + 10 + offset, rc.right - 4 + offset, rc.bottom - 10 + offset};
-    GdiArrowTriangle(item->hDC, box, up ? 0 : 1);
-  }
+  SliderDrawArrow(item, id == IDC_SLIDER_UP);
   return 1;
 }
 
@@ -124,20 +149,7 @@ int SliderRowDrag(HWND panel, const SliderRow& row) {
   RECT rs;
   GetWindowRect(slider, &rs);
   if (!PtInRect(&rs, p)) return 0;
-  RECT rc;
-  GetClientRect(slider, &rc);
-  do {
-    int sx, sy;
-    g_Input.InputCursor(&sx, &sy);
-    POINT q = {sx, sy};
-    ScreenToClient(slider, &q);
-    const int v = row.level ? PreviewLevelValue(q.x, rc.right) : PreviewSliderValue(q.x, rc.right);
-    if (v != *row.value) {
-      XorMarker(panel, row);
-      *row.value = v;
-      XorMarker(panel, row);
-      Changed(panel, row);
-    }
-  } while (g_Input.InputLButton());
+  std::pair<HWND, const SliderRow*> context(panel, &row);
+  SliderFollow(slider, row.value, row.level, ShowValue, &context);
   return 1;
 }

@@ -8,6 +8,15 @@
 
 #include <cstdint>
 
+// What every slider of the correction panels does, whatever its ids: the
+// marker of a value drawn in NOT-XOR (once to show, once more to take away),
+// the value following the cursor while the left button is down (each change
+// moves the marker, sets the value and calls changed), and the arrow
+// buttons' face.
+void SliderXorMarker(HWND slider, int32_t value, int level);
+void SliderFollow(HWND slider, int32_t* value, int level, void (*changed)(void* context), void* context);
+void SliderDrawArrow(const DRAWITEMSTRUCT* item, int up);
+
 struct SliderRow {
   int k;
   int32_t* value;

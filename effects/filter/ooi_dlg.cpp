@@ -95,10 +95,7 @@ INT_PTR PanelProc(OoiDialog& d, HWND panel, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: InitPanel(d, panel); return TRUE;
     case WM_SIZE: Layout(d, panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       SliderRowPaint(panel, RowOf(d));
       PreviewRegionShow(s);
       return TRUE;

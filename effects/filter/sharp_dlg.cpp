@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include "core/model/canv_data.h"
+#include "core/port/status_msg.h"
 #include "core/vms/vms.h"
 #include "effects/crct/preview_dlg.h"
 #include "effects/crct/slider_row.h"
 #include "effects/filter/filter.h"
 #include "effects/filter/sharp_model.h"
-#include "frame/controls/frame_windows.h"
 #include "res/ids.h"
 
 namespace {
@@ -28,15 +28,11 @@ int SharpCorrect(PreviewDlgState* s) {
   return 1;
 }
 
-// A worker's progress reaches the main frame by a posted message: the
-// worker never waits for a window.
-void PostProgress(int code, intptr_t value) {
-  if (g_hFrameWnd) PostMessageA(g_hFrameWnd, WM_USER, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
-}
-
+// The worker posts its progress to the main frame: it never waits for a
+// window.
 DWORD WINAPI SharpPreviewThread(LPVOID parameter) {
   auto* job = static_cast<PreviewJob*>(parameter);
-  job->result = SharpPreview(job->source, job->alpha, job->values[0], job->values[1], PostProgress);
+  job->result = SharpPreview(job->source, job->alpha, job->values[0], job->values[1], StatusPostToFrame);
   PostMessageA(job->panel, kMsgPreviewDone, 0, 0);
   return 0;
 }
@@ -77,10 +73,7 @@ INT_PTR CALLBACK SharpBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG: InitPanel(panel); return TRUE;
     case WM_SIZE: Layout(panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       for (const SliderRow& row : kRows) SliderRowPaint(panel, row);
       PreviewRegionShow(&g_sharp);
       return TRUE;

@@ -21,18 +21,23 @@
 #include "effects/crct/histg_model.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
-#include "tests/effects/crct_screen.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
-constexpr int kSide = kScreenSide;
+constexpr int kSide = 16;
 
-using Dialog = ScreenDialog;
-using Windows = DlgWindows;
-const Dialog kCurve = {"トーンカーブ", "CurveViewClass", 0, CurveOpen};
-const Dialog kLevels = {"ヒストグラム", "HistgViewClass", 0, HistgOpen};
-const Dialog kBrCont = {"色調補正", "BrContViewClass", 0, BrContOpen};
+using dlgrig::Command;
+using dlgrig::Dialog;
+using dlgrig::Drag;
+using dlgrig::FillGradient;
+using dlgrig::Pixels;
+using dlgrig::Windows;
+
+const Dialog kCurve = {"トーンカーブ", "CurveViewClass", CurveOpen};
+const Dialog kLevels = {"ヒストグラム", "HistgViewClass", HistgOpen};
+const Dialog kBrCont = {"色調補正", "BrContViewClass", BrContOpen};
 
 // The preview's pixels as the screen shows them (the image is centred).
 std::vector<COLORREF> PreviewPixels(HWND view) {
@@ -69,12 +74,7 @@ std::vector<COLORREF> SettledPreview(HWND view) {
   return last;
 }
 
-class CrctDlg : public CrctScreenTest {
- protected:
-  static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    return RunScreenDialog(d, canvas, steps);
-  }
-};
+class CrctDlg : public dlgrig::PreviewDlgTest {};
 
 // The change each test makes, and what the plane becomes when it is applied.
 struct Change {
@@ -150,36 +150,8 @@ TEST_F(CrctDlg, PreviewFollowsAndApplyCorrectsThePlane) {
 }
 
 TEST_F(CrctDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
-  for (const Change& c : kChanges) {
-    DocCanvas canvas(kSide, kSide);
-    FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
-    bool revertOff = false;
-    int result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      c.make(w);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_REVERT);
-      Command(w.panel, IDC_CRCT_REVERT);
-      revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
-      dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption << ": no Apply remains";
-    EXPECT_TRUE(revertOff) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-
-    const int undoBefore = canvas->undoCount;
-    canvas->modified = 0;
-    result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      c.make(w);
-      Sleep(300);
-      dlgdrv::PressClose(w.outer);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-    EXPECT_EQ(canvas->undoCount, undoBefore) << c.dialog->caption;
-    EXPECT_EQ(canvas->modified, 0) << c.dialog->caption;
-  }
+  for (const Change& c : kChanges)
+    ExpectRevertAndCloseChangeNothing(*c.dialog, c.make, [](const Windows&) { Sleep(300); });
 }
 
 TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
@@ -206,36 +178,13 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
 }
 
 TEST_F(CrctDlg, ClosingWhileAWorkerRunsLeaksNothing) {
-  DocCanvas canvas(1600, 1200);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (const Dialog* d : {&kCurve, &kLevels, &kBrCont}) {
-    for (int i = 0; i < 50; ++i) {
-      Run(*d, canvas, [&](const Windows& w) {
-        if (d == &kBrCont) {
-          Command(w.panel, IDC_BRCONT_UP + 2);
-        } else {
-          // A change through the channel choice starts a worker too.
-          const int id = d == &kCurve ? IDC_CURVE_POINTS : IDC_HISTG_CHANNEL + 1;
-          if (d == &kCurve) {
-            SendDlgItemMessageA(w.panel, id, CB_SETCURSEL, i % 6, 0);
-            SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
-          } else {
-            Command(w.panel, id);
-          }
-        }
-        Sleep(200 + (i % 5) * 10);
-        if (i % 2)
-          dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-        else
-          dlgdrv::PressClose(w.outer);
-      });
-    }
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  ExpectClosingMidPreviewLeaksNothing(kBrCont, [](const Windows& w, int) { Command(w.panel, IDC_BRCONT_UP + 2); });
+  // A change through the channel choice starts a worker too.
+  ExpectClosingMidPreviewLeaksNothing(kCurve, [](const Windows& w, int i) {
+    SendDlgItemMessageA(w.panel, IDC_CURVE_POINTS, CB_SETCURSEL, i % 6, 0);
+    SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(IDC_CURVE_POINTS, CBN_SELCHANGE), 0);
+  });
+  ExpectClosingMidPreviewLeaksNothing(kLevels, [](const Windows& w, int) { Command(w.panel, IDC_HISTG_CHANNEL + 1); });
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The colour-temperature dialog on the virtual display: the region preview
 // follows the slider through the worker, Apply turns the plane as the pixel
 // operation does, value 0, paint opacity 0 and Close without Apply leave it
-// as it was, Revert steps back, and closing while a worker runs leaks
-// nothing.
+// as it was, Revert steps back, the arrows stop at +20, and closing while a
+// worker runs leaks nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/dib/dib.h"
@@ -14,12 +15,27 @@
 #include "core/vms/vms.h"
 #include "effects/crct/crct.h"
 #include "res/ids.h"
-#include "tests/effects/crct_screen.h"
+#include "tests/core/doc_fixture.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
-const ScreenDialog kOndo = {"色温度", "OndoViewClass", IDC_ONDO_REGION, OndoOpen};
+constexpr int kSide = 16;
+
+using dlgrig::Command;
+using dlgrig::Dialog;
+using dlgrig::FillGradient;
+using dlgrig::Pixels;
+using dlgrig::RegionShows;
+using dlgrig::SettledRegion;
+
+const Dialog kOndo = {"色温度", "OndoViewClass", OndoOpen};
+
+// The dialog's windows and the panel's control that shows the region.
+struct Windows {
+  HWND outer, panel, view, region;
+};
 
 // The plane's pixels as the colour temperature of value turns them.
 std::vector<Bgr> Turned(DocCanvas& canvas, int value) {
@@ -37,23 +53,30 @@ std::vector<Bgr> Turned(DocCanvas& canvas, int value) {
   return out;
 }
 
-void Arrows(const DlgWindows& w, int id, int times) {
-  for (int i = 0; i < times; ++i) Command(w.panel, id);
+void Arrows(HWND panel, int id, int times) {
+  for (int i = 0; i < times; ++i) Command(panel, id);
 }
 
-using OndoDlg = CrctScreenTest;
+class OndoDlg : public dlgrig::PreviewDlgTest {
+ protected:
+  static int Run(DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
+    return PreviewDlgTest::Run(kOndo, canvas, [&](const dlgrig::Windows& w) {
+      steps(Windows{w.outer, w.panel, w.view, GetDlgItem(w.panel, IDC_ONDO_REGION)});
+    });
+  }
+};
 
 TEST_F(OndoDlg, PlusEightPreviewedAndApplied) {
-  DocCanvas canvas(kScreenSide, kScreenSide);
+  DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = Pixels(canvas);
   const std::vector<Bgr> want = Turned(canvas, 8);
   ASSERT_NE(want, original);
   const int undoBefore = canvas->undoCount;
   bool uncorrectedFirst = false, previewed = false;
-  const int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
+  const int result = Run(canvas, [&](const Windows& w) {
     uncorrectedFirst = SettledRegion(w.region) == original;
-    Arrows(w, IDC_SLIDER_UP, 2);
+    Arrows(w.panel, IDC_SLIDER_UP, 2);
     previewed = RegionShows(w.region, want);
     Command(w.panel, IDC_CRCT_APPLY);
     Command(w.panel, IDC_CRCT_APPLY);  // from the copy again: no second turn
@@ -68,30 +91,30 @@ TEST_F(OndoDlg, PlusEightPreviewedAndApplied) {
 
 TEST_F(OndoDlg, ArrowsStopAtTwenty) {
   // Seven steps up end at +20, so one step down shows +16.
-  DocCanvas canvas(kScreenSide, kScreenSide);
+  DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
   const std::vector<Bgr> at16 = Turned(canvas, 16);
   bool shown = false;
-  RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
-    Arrows(w, IDC_SLIDER_UP, 7);
-    Arrows(w, IDC_SLIDER_DOWN, 1);
+  Run(canvas, [&](const Windows& w) {
+    Arrows(w.panel, IDC_SLIDER_UP, 7);
+    Arrows(w.panel, IDC_SLIDER_DOWN, 1);
     shown = RegionShows(w.region, at16);
     dlgdrv::PressClose(w.outer);
   });
   EXPECT_TRUE(shown);
 }
 
-TEST_F(OndoDlg, ValueZeroOpacityZeroAndCloseWithoutApplyChangeNothing) {
-  DocCanvas canvas(kScreenSide, kScreenSide);
+TEST_F(OndoDlg, ValueZeroAndOpacityZeroKeepThePlane) {
+  DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = Pixels(canvas);
   // Up and back down to 0: the region shows the uncorrected picture again
   // and Apply leaves every pixel.
   bool backToOriginal = false;
-  int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
-    Arrows(w, IDC_SLIDER_UP, 1);
+  const int result = Run(canvas, [&](const Windows& w) {
+    Arrows(w.panel, IDC_SLIDER_UP, 1);
     SettledRegion(w.region);
-    Arrows(w, IDC_SLIDER_DOWN, 1);
+    Arrows(w.panel, IDC_SLIDER_DOWN, 1);
     backToOriginal = RegionShows(w.region, original);
     Command(w.panel, IDC_CRCT_APPLY);
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
@@ -102,72 +125,24 @@ TEST_F(OndoDlg, ValueZeroOpacityZeroAndCloseWithoutApplyChangeNothing) {
 
   // With paint opacity 0 an Apply of +12 keeps every pixel.
   g_AppState.paint.opacity = 0;
-  RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
-    Arrows(w, IDC_SLIDER_UP, 3);
+  Run(canvas, [&](const Windows& w) {
+    Arrows(w.panel, IDC_SLIDER_UP, 3);
     Command(w.panel, IDC_CRCT_APPLY);
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
   });
   EXPECT_EQ(Pixels(canvas), original);
-  g_AppState.paint.opacity = 255;
-
-  const int undoBefore = canvas->undoCount;
-  canvas->modified = 0;
-  result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
-    Arrows(w, IDC_SLIDER_UP, 2);
-    SettledRegion(w.region);
-    dlgdrv::PressClose(w.outer);
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(Pixels(canvas), original);
-  EXPECT_EQ(canvas->undoCount, undoBefore);
-  EXPECT_EQ(canvas->modified, 0);
 }
 
-TEST_F(OndoDlg, RevertTwiceRestoresThePlane) {
-  DocCanvas canvas(kScreenSide, kScreenSide);
-  FillGradient(canvas);
-  const std::vector<Bgr> original = Pixels(canvas);
-  bool revertOff = false;
-  const int result = RunScreenDialog(kOndo, canvas, [&](const DlgWindows& w) {
-    Arrows(w, IDC_SLIDER_DOWN, 6);
-    Command(w.panel, IDC_CRCT_APPLY);
-    Command(w.panel, IDC_CRCT_APPLY);
-    Command(w.panel, IDC_CRCT_REVERT);
-    Command(w.panel, IDC_CRCT_REVERT);
-    revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
-    dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-  });
-  EXPECT_EQ(result, 0) << "no Apply remains";
-  EXPECT_TRUE(revertOff);
-  EXPECT_EQ(Pixels(canvas), original);
+TEST_F(OndoDlg, RevertAndCloseChangeNothing) {
+  ExpectRevertAndCloseChangeNothing(
+      kOndo, [](const dlgrig::Windows& w) { Arrows(w.panel, IDC_SLIDER_DOWN, 6); },
+      [](const dlgrig::Windows& w) { SettledRegion(GetDlgItem(w.panel, IDC_ONDO_REGION)); });
 }
 
 TEST_F(OndoDlg, ClosingWhileAWorkerRunsLeaksNothing) {
-  // The region is at most the preview control's size, whatever the
-  // plane's: a plane larger than the control is enough.
-  DocCanvas canvas(400, 300);
-  FillGradient(canvas);
-  const std::vector<Bgr> original = Pixels(canvas);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (int i = 0; i < 50; ++i) {
-    RunScreenDialog(
-        kOndo, canvas,
-        [&](const DlgWindows& w) {
-          Command(w.panel, i % 2 ? IDC_SLIDER_UP : IDC_SLIDER_DOWN);
-          Sleep(190 + (i % 5) * 10);  // around the tick that starts the worker
-          if (i % 2)
-            dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-          else
-            dlgdrv::PressClose(w.outer);
-        },
-        100);
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
-  EXPECT_EQ(Pixels(canvas), original);
+  ExpectClosingMidPreviewLeaksNothing(kOndo, [](const dlgrig::Windows& w, int i) {
+    Command(w.panel, i % 2 ? IDC_SLIDER_UP : IDC_SLIDER_DOWN);
+  });
 }
 
 }  // namespace

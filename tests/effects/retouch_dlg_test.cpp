@@ -11,141 +11,43 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/app_state.h"
 #include "core/vms/vms.h"
 #include "effects/filter/filter.h"
 #include "effects/filter/ooi_model.h"
 #include "effects/filter/sharp_model.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
 constexpr int kSide = 16;
 
-struct Dialog {
-  const char* caption;
-  const char* viewClass;
-  int regionId;
-  int (*open)(HWND, CanvData*);
-};
-const Dialog kSharp = {"フォーカス", "SharpViewClass", IDC_SHARP_REGION, SharpOpen};
-const Dialog kOoi = {"覆い焼き", "OoiViewClass", IDC_OOI_REGION, OoiOpen};
-const Dialog kYaki = {"焼き込み", "YakiViewClass", IDC_OOI_REGION, YakiOpen};
+using dlgrig::Command;
+using dlgrig::Dialog;
+using dlgrig::FillGradient;
+using dlgrig::Pixels;
+using dlgrig::RegionShows;
+using dlgrig::SettledRegion;
 
+const Dialog kSharp = {"フォーカス", "SharpViewClass", SharpOpen};
+const Dialog kOoi = {"覆い焼き", "OoiViewClass", OoiOpen};
+const Dialog kYaki = {"焼き込み", "YakiViewClass", YakiOpen};
+
+// The dialog's windows and the panel's control that shows the region.
 struct Windows {
   HWND outer, panel, view, region;
 };
+int RegionId(const Dialog& d) { return &d == &kSharp ? IDC_SHARP_REGION : IDC_OOI_REGION; }
 
-void FillGradient(DocCanvas& canvas) {
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
-      canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
-}
-
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
-
-// The region as the screen shows it, w by h pixels from its top-left corner.
-std::vector<Bgr> RegionPixels(HWND region, int w = kSide, int h = kSide) {
-  HDC dc = GetDC(region);
-  std::vector<Bgr> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = GetPixel(dc, x, y);
-      out.push_back({GetBValue(c), GetGValue(c), GetRValue(c)});
-    }
-  ReleaseDC(region, dc);
-  return out;
-}
-
-// The region once it has stayed the same for 300 ms (up to 6 s).
-std::vector<Bgr> SettledRegion(HWND region, int w = kSide, int h = kSide) {
-  std::vector<Bgr> last = RegionPixels(region, w, h);
-  for (int i = 0, same = 0; i < 120 && same < 6; ++i) {
-    Sleep(50);
-    std::vector<Bgr> now = RegionPixels(region, w, h);
-    same = now == last ? same + 1 : 0;
-    last = std::move(now);
-  }
-  return last;
-}
-
-// The region once it shows the expected pixels (up to 6 s).
-bool RegionShows(HWND region, const std::vector<Bgr>& expected) {
-  for (int i = 0; i < 120; ++i) {
-    if (RegionPixels(region) == expected) return true;
-    Sleep(50);
-  }
-  return false;
-}
-
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-void Drag(HWND control, POINT from, POINT to) {
-  ClientToScreen(control, &from);
-  ClientToScreen(control, &to);
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, (from.y + to.y) / 2);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-class RetouchDlg : public ::testing::Test {
+class RetouchDlg : public dlgrig::PreviewDlgTest {
  protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override {
-    saved = g_AppState;
-    g_AppState.paint.opacity = 255;
-  }
-  void TearDown() override {
-    g_Vms.VmsFree(&g_AppState.paint.patternImage);
-    g_AppState = saved;
-  }
-
-  // Runs the dialog on the canvas while steps drive it from a second
-  // thread; the opener's result, or -1 when the dialog never appeared.
   static int Run(const Dialog& d, DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", d.caption);
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        HWND panel = FindWindowExA(outer, nullptr, "#32770", nullptr);
-        Windows w{outer, panel, FindWindowExA(outer, nullptr, d.viewClass, nullptr), GetDlgItem(panel, d.regionId)};
-        Sleep(400);  // the region is painted
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = d.open(nullptr, canvas.get());
-    }
-    return found ? result : -1;
+    return PreviewDlgTest::Run(d, canvas, [&](const dlgrig::Windows& w) {
+      steps(Windows{w.outer, w.panel, w.view, GetDlgItem(w.panel, RegionId(d))});
+    });
   }
-
-  AppState saved;
 };
 
 // The change each case makes with the arrows, and what it does to the plane.
@@ -198,34 +100,35 @@ TEST_F(RetouchDlg, RegionShowsTheCorrectionAndApplyCorrectsThePlane) {
 
 TEST_F(RetouchDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
   for (const Change& c : kChanges) {
+    const Dialog& d = *c.dialog;
+    ExpectRevertAndCloseChangeNothing(
+        d, [&](const dlgrig::Windows& w) { for (int id : c.arrows) Command(w.panel, id); },
+        [&](const dlgrig::Windows& w) { SettledRegion(GetDlgItem(w.panel, RegionId(d))); });
+  }
+}
+
+TEST_F(RetouchDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
+  for (const Change& c : kChanges) {
     DocCanvas canvas(kSide, kSide);
     FillGradient(canvas);
     const std::vector<Bgr> original = Pixels(canvas);
-    bool revertOff = false;
-    int result = Run(*c.dialog, canvas, [&](const Windows& w) {
+    DocCanvas reference(kSide, kSide);
+    FillGradient(reference);
+    c.reference(reference);
+    const int result = Run(*c.dialog, canvas, [&](const Windows& w) {
       for (int id : c.arrows) Command(w.panel, id);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_REVERT);
-      Command(w.panel, IDC_CRCT_REVERT);
-      revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
-      dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+      PostMessageA(w.panel, WM_COMMAND, IDC_CRCT_BRUSH, 0);
     });
-    EXPECT_EQ(result, 0) << c.dialog->caption << ": no Apply remains";
-    EXPECT_TRUE(revertOff) << c.dialog->caption;
+    EXPECT_EQ(result, 0) << c.dialog->caption << ": the layer is left as it was";
     EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-
-    const int undoBefore = canvas->undoCount;
-    canvas->modified = 0;
-    result = Run(*c.dialog, canvas, [&](const Windows& w) {
-      for (int id : c.arrows) Command(w.panel, id);
-      SettledRegion(w.region);
-      dlgdrv::PressClose(w.outer);
-    });
-    EXPECT_EQ(result, 0) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
-    EXPECT_EQ(canvas->undoCount, undoBefore) << c.dialog->caption;
-    EXPECT_EQ(canvas->modified, 0) << c.dialog->caption;
+    c_Vms* pattern = g_AppState.paint.patternImage;
+    ASSERT_NE(pattern, nullptr) << c.dialog->caption;
+    for (POINT p : {POINT{5, 7}, POINT{1, 1}, POINT{14, 9}}) {
+      int r, g, b;
+      g_Vms.VmsGetPixelRGB(pattern, p.x, p.y, &r, &g, &b);
+      EXPECT_EQ((Bgr{b, g, r}), reference.GetColor(0, p.x, p.y)) << c.dialog->caption;
+    }
+    g_Vms.VmsFree(&g_AppState.paint.patternImage);
   }
 }
 
@@ -255,7 +158,7 @@ TEST_F(RetouchDlg, DraggingTheRectangleMovesTheRegion) {
   Run(kSharp, canvas, [&](const Windows& w) {
     const std::vector<Bgr> before = SettledRegion(w.region, 2, 1);
     EXPECT_EQ(before[0], (Bgr{0, 0, 0}));
-    Drag(w.view, {50, 200}, {90, 220});
+    dlgrig::Drag(w.view, {50, 200}, {90, 220});
     const std::vector<Bgr> after = SettledRegion(w.region, 2, 1);
     at = {after[0].b + 256 * (after[0].r / 16), after[0].g + 256 * (after[0].r % 16)};
     next = {after[1].b + 256 * (after[1].r / 16), after[1].g + 256 * (after[1].r % 16)};
@@ -270,25 +173,10 @@ TEST_F(RetouchDlg, DraggingTheRectangleMovesTheRegion) {
 }
 
 TEST_F(RetouchDlg, ClosingFocusWhileItsWorkerRunsLeaksNothing) {
-  DocCanvas canvas(1600, 1200);
-  FillGradient(canvas);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (int i = 0; i < 50; ++i) {
-    Run(kSharp, canvas, [&](const Windows& w) {
-      // Noise reduction at full strength keeps the worker busy longest.
-      for (int k = 0; k < 5; ++k) Command(w.panel, IDC_SLIDER_DOWN + 1);
-      Sleep(200 + (i % 5) * 10);
-      if (i % 2)
-        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-      else
-        dlgdrv::PressClose(w.outer);
-    });
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  // Noise reduction at full strength keeps the worker busy longest.
+  ExpectClosingMidPreviewLeaksNothing(kSharp, [](const dlgrig::Windows& w, int) {
+    for (int k = 0; k < 5; ++k) Command(w.panel, IDC_SLIDER_DOWN + 1);
+  });
 }
 
 }  // namespace

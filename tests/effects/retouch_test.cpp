@@ -78,6 +78,19 @@ TEST_F(CrctTest, FocusAppliesTheMeanOrTheSharpeningMixedByItsMagnitude) {
   }
 }
 
+TEST_F(CrctTest, FocusOnAMaskPlaneWorksOnItsGreyLevels) {
+  // A 3 by 3 mask with 90 in the middle and 0 around: the mean of the
+  // middle is (90 + 4) / 9; the rim keeps its values.
+  DocCanvas canvas(3, 3);
+  const int plane = canvas.AddMask(0, 0);
+  canvas.SetValue(0, plane, 1, 1, 90);
+  canvas->curPlane = plane;
+  ASSERT_EQ(SharpApplyFocus(canvas.get(), -20), 1);
+  EXPECT_EQ(canvas.GetValue(0, plane, 1, 1), 10);
+  EXPECT_EQ(canvas.GetValue(0, plane, 0, 0), 0);
+  EXPECT_EQ(canvas.GetColor(0, 1, 1), (Bgr{255, 255, 255})) << "the colour plane is not touched";
+}
+
 TEST_F(CrctTest, FocusAndGrainAtZeroLeaveThePlane) {
   DocCanvas canvas(kW, kH);
   FillFixture(canvas);
