@@ -427,6 +427,8 @@
 #define IDS_LEVEL 1013                  // "レベル"
 #define IDS_SHARP_FOCUS 27800           // "ﾌｫｰｶｽ"
 #define IDS_SHARP_GRAIN 27801           // "粒状感"
+// The colour-temperature panel's slider label.
+#define IDS_ONDO_LABEL 1014             // "色温度"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -525,6 +527,8 @@
 // The compositing dialog and its panel.
 #define IDD_MIX "wdv_mix"
 #define IDD_MIX_PANEL "wdv_mixbase"
+// The colour-temperature dialog (its panel is IDD_CRCT_PANEL).
+#define IDD_ONDO "wdv_ondo"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -877,6 +881,8 @@
 #define IDC_MIX_LABEL 140
 #define IDC_MIX_PATTERN_LABEL 150
 #define IDC_MIX_PATTERN 1010  // 1010..1017
+// The colour-temperature panel's control that shows the region at 1:1.
+#define IDC_ONDO_REGION 1001
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100

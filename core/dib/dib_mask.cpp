@@ -19,19 +19,15 @@ enum { kMean = 0, kMin = 1, kMax = 2 };
 int c_Dib::FilterMask3x3(c_Vms* image, int kind) {
   if (!image || image->bits != 8) return 0;
   const int w = image->width, h = image->height;
-  DibBuffer rows(static_cast<uint64_t>(w) * 4);
+  DibRowWindow rows(static_cast<size_t>(w));
   if (!rows) return 0;
-  uint8_t* above = rows.get();
-  uint8_t* current = above + w;
-  uint8_t* below = current + w;
-  uint8_t* out = below + w;
-  m_vms.VmsReadRow(image, 0, 0, w - 1, current);
-  std::memcpy(above, current, static_cast<size_t>(w));
-  m_vms.VmsReadRow(image, std::min(1, h - 1), 0, w - 1, below);
+  m_vms.VmsReadRow(image, 0, 0, w - 1, rows.current);
+  std::memcpy(rows.above, rows.current, static_cast<size_t>(w));
+  m_vms.VmsReadRow(image, std::min(1, h - 1), 0, w - 1, rows.below);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int l = x > 0 ? x - 1 : 0, r = x < w - 1 ? x + 1 : w - 1;
-      const uint8_t* line[3] = {above, current, below};
+      const uint8_t* line[3] = {rows.above, rows.current, rows.below};
       int sum = 0, lo = 255, hi = 0;
       for (const uint8_t* row : line)
         for (int c : {l, x, r}) {
@@ -39,12 +35,11 @@ int c_Dib::FilterMask3x3(c_Vms* image, int kind) {
           lo = std::min<int>(lo, row[c]);
           hi = std::max<int>(hi, row[c]);
         }
-      out[x] = static_cast<uint8_t>(kind == kMean ? sum / 9 : kind == kMin ? lo : hi);
+      rows.out[x] = static_cast<uint8_t>(kind == kMean ? sum / 9 : kind == kMin ? lo : hi);
     }
-    m_vms.VmsWriteRow(image, y, 0, w - 1, out);
-    std::swap(above, current);  // above := current
-    std::swap(current, below);  // current := below; below is refilled next
-    if (y + 1 < h) m_vms.VmsReadRow(image, std::min(y + 2, h - 1), 0, w - 1, below);
+    m_vms.VmsWriteRow(image, y, 0, w - 1, rows.out);
+    rows.Slide();
+    if (y + 1 < h) m_vms.VmsReadRow(image, std::min(y + 2, h - 1), 0, w - 1, rows.below);
   }
   return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "core/base/color_models.h"
 #include "core/dib/dib.h"
+#include "core/dib/dib_row_edit.h"
 #include "core/port/status_msg.h"
 
 namespace {
@@ -68,16 +69,14 @@ int c_Dib::Filter3x3(c_Vms* image, Kernel kernel) {
   const int w = image->width, h = image->height;
   if (h <= 2 || w <= 2) return 1;
   const size_t bytes = static_cast<size_t>(w) * 4;
-  DibBuffer rows(static_cast<uint64_t>(bytes) * 4);
+  DibRowWindow rows(bytes);
   if (!rows) return 0;
-  uint8_t* above = rows.get();
-  uint8_t* current = above + bytes;
-  uint8_t* below = current + bytes;
-  uint8_t* out = below + bytes;
-  m_vms.VmsReadRow(image, 0, 0, w - 1, above);
-  m_vms.VmsReadRow(image, 1, 0, w - 1, current);
+  m_vms.VmsReadRow(image, 0, 0, w - 1, rows.above);
+  m_vms.VmsReadRow(image, 1, 0, w - 1, rows.current);
   for (int y = 1; y <= h - 2; ++y) {
-    m_vms.VmsReadRow(image, y + 1, 0, w - 1, below);
+    const uint8_t *above = rows.above, *current = rows.current, *below = rows.below;
+    uint8_t* out = rows.out;
+    m_vms.VmsReadRow(image, y + 1, 0, w - 1, rows.below);
     std::memcpy(out, current, bytes);  // columns 0 and w - 1 keep their values
     for (int x = 1; x <= w - 2; ++x)
       for (int c = 0; c < 3; ++c) {
@@ -87,8 +86,7 @@ int c_Dib::Filter3x3(c_Vms* image, Kernel kernel) {
         out[m] = kernel(corners, edges, current[m]);
       }
     m_vms.VmsWriteRow(image, y, 0, w - 1, out);
-    std::swap(above, current);  // above := current
-    std::swap(current, below);  // current := below; below is refilled next
+    rows.Slide();
   }
   return 1;
 }
@@ -155,14 +153,9 @@ int c_Dib::NoiseReduce(c_Vms* image, int threshold, DibProgressFn progress) {
   if (!ColourImage(image)) return 0;
   const int w = image->width, h = image->height;
   const size_t bytes = static_cast<size_t>(w) * 4;
-  DibBuffer rows(static_cast<uint64_t>(bytes) * 4);
+  DibRowWindow rows(bytes);
   if (!rows) return 0;
-  uint8_t* above = rows.get();
-  uint8_t* current = above + bytes;
-  uint8_t* below = current + bytes;
-  uint8_t* out = below + bytes;
-  m_vms.VmsReadRow(image, 0, 0, w - 1, current);
-  std::memcpy(above, current, bytes);
+  m_vms.VmsReadRow(image, 0, 0, w - 1, rows.current);
   auto near = [threshold](const uint8_t* centre, const uint8_t* other) {
     for (int c = 0; c < 3; ++c)
       if (std::abs(centre[c] - other[c]) >= threshold) return false;
@@ -170,7 +163,9 @@ int c_Dib::NoiseReduce(c_Vms* image, int threshold, DibProgressFn progress) {
   };
   for (int y = 0; y < h; ++y) {
     ReportRow(progress, y, h, 10);
-    if (y + 1 < h) m_vms.VmsReadRow(image, y + 1, 0, w - 1, below);
+    const uint8_t *above = rows.above, *current = rows.current, *below = rows.below;
+    uint8_t* out = rows.out;
+    if (y + 1 < h) m_vms.VmsReadRow(image, y + 1, 0, w - 1, rows.below);
     for (int x = 0; x < w; ++x) {
       const uint8_t* centre = current + x * 4;
       const uint8_t* neighbours[4] = {x > 0 ? centre - 4 : nullptr, x + 1 < w ? centre + 4 : nullptr,
@@ -186,8 +181,7 @@ int c_Dib::NoiseReduce(c_Vms* image, int threshold, DibProgressFn progress) {
       o[3] = centre[3];
     }
     m_vms.VmsWriteRow(image, y, 0, w - 1, out);
-    std::swap(above, current);  // above := current
-    std::swap(current, below);  // current := below; below is refilled next
+    rows.Slide();
   }
   Report(progress, kStatusDone, 0);
   return 1;

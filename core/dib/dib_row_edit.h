@@ -1,5 +1,9 @@
-// Edits every row of a paged image of 8 or 32 bits in place.
+// Edits every row of a paged image of 8 or 32 bits in place, and the
+// sliding window of unprocessed rows of the 3 by 3 filters.
 #pragma once
+
+#include <cstddef>
+#include <utility>
 
 #include "core/dib/dib_buffer.h"
 #include "core/vms/vms.h"
@@ -17,3 +21,30 @@ int DibEditRows(c_VmsMgr& vms, c_Vms* image, Edit edit) {
   }
   return 1;
 }
+
+// Three unprocessed rows (above, current, below) and the row being computed,
+// in one block of the call's own. Slide() moves the window down one row:
+// the current row becomes the one above and the row below the current one,
+// whose old buffer is then free for the next row below.
+class DibRowWindow {
+ public:
+  explicit DibRowWindow(size_t rowBytes) : m_block(static_cast<uint64_t>(rowBytes) * 4) {
+    if (!m_block) return;
+    above = m_block.get();
+    current = above + rowBytes;
+    below = current + rowBytes;
+    out = below + rowBytes;
+  }
+  explicit operator bool() const { return static_cast<bool>(m_block); }
+  void Slide() {
+    std::swap(above, current);  // above := current
+    std::swap(current, below);  // current := below; below is refilled next
+  }
+  uint8_t* above = nullptr;
+  uint8_t* current = nullptr;
+  uint8_t* below = nullptr;
+  uint8_t* out = nullptr;
+
+ private:
+  DibBuffer m_block;
+};

@@ -1,14 +1,10 @@
 // The colour corrections with a dialog: the tone curve with its preview
-// thread, levels, brightness-contrast (crct/*_dlg.cpp), colour temperature
-// and the automatic tone balance.
+// thread, levels, brightness-contrast, colour temperature (crct/*_dlg.cpp)
+// and the automatic tone balance (tone_bal_auto.cpp).
 //
 // The dialog openers return 1 when an Apply remains when the dialog ends
 // (the canvas is marked modified then) and 0 otherwise, also when the
 // dialog could not open.
-//
-// STAND-IN until its dialog is written (crct_stand_in.cpp): colour
-// temperature shows nothing, changes nothing and reports that nothing was
-// applied.
 #pragma once
 
 #include <windows.h>

@@ -101,13 +101,14 @@ void SliderRowPlace(HWND panel, const SliderRow& row, int w, int y) {
   MoveWindow(Item(panel, IDC_SLIDER_VALUE, row), w - x0 - 40, y, 32, 32, FALSE);
 }
 
-void SliderRowPaint(HWND panel, const SliderRow& row) {
+void SliderRowPaint(HWND panel, const SliderRow& row, int centreLine) {
   HWND slider = Item(panel, IDC_SLIDER_SLIDER, row);
   UpdateWindow(slider);
   RECT rc;
   GetClientRect(slider, &rc);
   HDC dc = GetDC(slider);
   GdiFillRect(dc, 0, 0, rc.right, rc.bottom, RGB(0, 0, 0));
+  if (centreLine) GdiLine(dc, (rc.right - 1) / 2, 0, (rc.right - 1) / 2, rc.bottom, RGB(128, 128, 128));
   ReleaseDC(slider, dc);
   XorMarker(panel, row);
   for (int base : {IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, IDC_SLIDER_UP, IDC_SLIDER_DOWN})

@@ -29,8 +29,9 @@ void SliderRowCreate(HWND panel, const SliderRow& row);
 // The row placed with its top at y in a panel w pixels wide.
 void SliderRowPlace(HWND panel, const SliderRow& row, int w, int y);
 // The slider with its marker, the label and the value repainted; the
-// arrows are invalidated.
-void SliderRowPaint(HWND panel, const SliderRow& row);
+// arrows are invalidated. With centreLine the slider shows its middle as a
+// grey line under the marker.
+void SliderRowPaint(HWND panel, const SliderRow& row, int centreLine = 0);
 // The row's owner-drawn items; 1 when the item was one of them.
 int SliderRowDrawItem(const SliderRow& row, const DRAWITEMSTRUCT* item);
 // An arrow of the row: the value stepped and shown; 1 when id was one.

@@ -212,20 +212,22 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
   EXPECT_EQ(TextOf(StatusBar()), shown);
 }
 
-// A command whose dialog or panel is not in the program yet says so in the
-// status bar.
-TEST_F(AppRun, CommandsWithoutTheirDialogSaySo) {
-  // Colour temperature is a command of a canvas.
+// The colour temperature of the canvas's menu opens its dialog, with the
+// overview and the panel's region, and its close box ends it again.
+TEST_F(AppRun, ColourTemperatureOpensItsDialogAndCloses) {
   SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
   ASSERT_TRUE(s_run->WaitLog("test canvas made"));
-  const int commands[] = {CMD_CRCT_TEMPERATURE};
-  for (int id : commands) {
-    SendMessageA(StatusBar(), WM_USER + 8, 0, 0);  // back to the program's title
-    ASSERT_EQ(TextOf(StatusBar()), "[Lumivo]");
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG, 5000, &result);
-    EXPECT_EQ(TextOf(StatusBar()), "この機能はまだ使用できません。") << id;
-  }
+  PostMessageA(Frame(), WM_COMMAND, CMD_CRCT_TEMPERATURE, 0);
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "色温度");
+  ASSERT_NE(dialog, nullptr);
+  HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(FindWindowExA(dialog, nullptr, "OndoViewClass", nullptr), nullptr);
+  EXPECT_NE(GetDlgItem(panel, IDC_ONDO_REGION), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_CRCT_REVERT))) << "nothing applied yet";
+  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  for (int i = 0; i < 250 && IsWindow(dialog); ++i) Sleep(20);
+  EXPECT_FALSE(IsWindow(dialog));
 }
 
 // The tablet command opens the modeless tablet settings, with no tablet on

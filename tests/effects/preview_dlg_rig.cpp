@@ -1,5 +1,7 @@
 #include "tests/effects/preview_dlg_rig.h"
 
+#include <utility>
+
 #include "core/vms/vms.h"
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
@@ -50,6 +52,37 @@ void Drag(HWND control, POINT from, POINT to) {
 }
 
 void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::vector<Bgr> RegionPixels(HWND region, int w, int h) {
+  HDC dc = GetDC(region);
+  std::vector<Bgr> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      out.push_back({GetBValue(c), GetGValue(c), GetRValue(c)});
+    }
+  ReleaseDC(region, dc);
+  return out;
+}
+
+std::vector<Bgr> SettledRegion(HWND region, int w, int h) {
+  std::vector<Bgr> last = RegionPixels(region, w, h);
+  for (int i = 0, same = 0; i < 120 && same < 6; ++i) {
+    Sleep(50);
+    std::vector<Bgr> now = RegionPixels(region, w, h);
+    same = now == last ? same + 1 : 0;
+    last = std::move(now);
+  }
+  return last;
+}
+
+bool RegionShows(HWND region, const std::vector<Bgr>& expected) {
+  for (int i = 0; i < 120; ++i) {
+    if (RegionPixels(region) == expected) return true;
+    Sleep(50);
+  }
+  return false;
+}
 
 void PreviewDlgTest::SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
 

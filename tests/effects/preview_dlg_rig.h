@@ -26,6 +26,14 @@ void Drag(HWND control, POINT from, POINT to);
 // A button's command, served before this returns.
 void Command(HWND panel, int id);
 
+// The region control of an overview dialog as the screen shows it, w by h
+// pixels from its top-left corner; the same once it has stayed so for
+// 300 ms (up to 6 s); whether it comes to show the expected pixels within
+// 6 s.
+std::vector<Bgr> RegionPixels(HWND region, int w = 16, int h = 16);
+std::vector<Bgr> SettledRegion(HWND region, int w = 16, int h = 16);
+bool RegionShows(HWND region, const std::vector<Bgr>& expected);
+
 // The dialog with its caption and its preview window's class.
 struct Dialog {
   const char* caption;

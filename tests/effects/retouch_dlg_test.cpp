@@ -28,6 +28,8 @@ using dlgrig::Command;
 using dlgrig::Dialog;
 using dlgrig::FillGradient;
 using dlgrig::Pixels;
+using dlgrig::RegionShows;
+using dlgrig::SettledRegion;
 
 const Dialog kSharp = {"フォーカス", "SharpViewClass", SharpOpen};
 const Dialog kOoi = {"覆い焼き", "OoiViewClass", OoiOpen};
@@ -38,40 +40,6 @@ struct Windows {
   HWND outer, panel, view, region;
 };
 int RegionId(const Dialog& d) { return &d == &kSharp ? IDC_SHARP_REGION : IDC_OOI_REGION; }
-
-// The region as the screen shows it, w by h pixels from its top-left corner.
-std::vector<Bgr> RegionPixels(HWND region, int w = kSide, int h = kSide) {
-  HDC dc = GetDC(region);
-  std::vector<Bgr> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = GetPixel(dc, x, y);
-      out.push_back({GetBValue(c), GetGValue(c), GetRValue(c)});
-    }
-  ReleaseDC(region, dc);
-  return out;
-}
-
-// The region once it has stayed the same for 300 ms (up to 6 s).
-std::vector<Bgr> SettledRegion(HWND region, int w = kSide, int h = kSide) {
-  std::vector<Bgr> last = RegionPixels(region, w, h);
-  for (int i = 0, same = 0; i < 120 && same < 6; ++i) {
-    Sleep(50);
-    std::vector<Bgr> now = RegionPixels(region, w, h);
-    same = now == last ? same + 1 : 0;
-    last = std::move(now);
-  }
-  return last;
-}
-
-// The region once it shows the expected pixels (up to 6 s).
-bool RegionShows(HWND region, const std::vector<Bgr>& expected) {
-  for (int i = 0; i < 120; ++i) {
-    if (RegionPixels(region) == expected) return true;
-    Sleep(50);
-  }
-  return false;
-}
 
 class RetouchDlg : public dlgrig::PreviewDlgTest {
  protected:

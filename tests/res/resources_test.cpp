@@ -207,7 +207,8 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
     const char* name;
     const wchar_t* caption;
   } outers[] = {{"wdv_curve", L"トーンカーブ"}, {"wdv_histg", L"ヒストグラム"}, {"wdv_brcont", L"色調補正"},
-                {"wdv_sharp", L"フォーカス"}, {"wdv_ooi", L"覆い焼き"}, {"wdv_yaki", L"焼き込み"}};
+                {"wdv_sharp", L"フォーカス"}, {"wdv_ooi", L"覆い焼き"}, {"wdv_yaki", L"焼き込み"},
+                {"wdv_ondo", L"色温度"}};
   for (const Outer& o : outers) {
     HWND dialog = CreateDialogParamW(s_module, std::wstring(o.name, o.name + strlen(o.name)).c_str(), parent,
                                      NothingProc, 0);
@@ -253,6 +254,7 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
       {1808, L"明度"},       {1809, L"RGB"},        {1900, L"曲線"},       {1901, L"チャンネル"},
       {1902, L"制御点"},     {27700, L"明るさ"},    {27701, L"軟調/硬調"}, {27702, L"鮮やかさ"},
       {1013, L"レベル"},     {27800, L"ﾌｫｰｶｽ"},     {27801, L"粒状感"},
+      {1014, L"色温度"},
   };
   for (const Text& t : texts) {
     wchar_t text[256] = L"";
