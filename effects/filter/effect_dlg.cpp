@@ -18,7 +18,6 @@
 #include "effects/filter/effect_table.h"
 #include "effects/filter/filter.h"
 #include "effects/filter/filter_host.h"
-#include "frame/bars/tool_palette.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
@@ -280,7 +279,8 @@ void BrushHandOff(EffectDlg* d) {
   g_CanvBusy = 0;
   PreviewBrushHandOff(&d->frame, BrushCorrect, 0);
   g_CanvBusy = busy;
-  if (HWND button = ToolBar2ButtonOf(CMD_TOOL_BRUSH)) RefreshWindow(button);
+  // The tool palette shows the brush as chosen.
+  if (g_hToolPalette) RefreshWindowAndChildren(g_hToolPalette);
 }
 
 // ---- Outer dialog and overview ------------------------------------------
