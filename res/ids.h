@@ -421,6 +421,10 @@
 #define IDS_BRCONT_BRIGHTNESS 27700     // "明るさ"
 #define IDS_BRCONT_CONTRAST 27701       // "軟調/硬調"
 #define IDS_BRCONT_SATURATION 27702     // "鮮やかさ"
+// The lens correction's slider labels: 27900 + slider.
+#define IDS_LENS_AMOUNT 27900           // "補正量"
+#define IDS_LENS_CURVE 27901            // "カーブ"
+#define IDS_LENS_BALANCE 27902          // "バランス"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -508,6 +512,9 @@
 #define IDD_CRCT_PANEL "wdv_base2"
 #define IDD_CURVE_PANEL "wdv_curvebase"
 #define IDD_HISTG_PANEL "wdv_histbase"
+// The lens correction and its panel.
+#define IDD_LENS "wdv_lens"
+#define IDD_LENS_PANEL "IDD_MONITOR_DLG"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -838,6 +845,13 @@
 #define IDC_BRCONT_BAR 1060
 #define IDC_BRCONT_RGB 2040
 #define IDC_BRCONT_CMY 2041
+// The lens correction: the preview window, the grid box and the slider
+// rows (track 1010 + i, label 1020 + i, value 1030 + i).
+#define IDC_LENS_VIEW 1060
+#define IDC_LENS_MONITOR 101
+#define IDC_LENS_TRACK 1010
+#define IDC_LENS_LABEL 1020
+#define IDC_LENS_VALUE 1030
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100

@@ -1,8 +1,10 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// STAND-IN until they are written (geometry_stand_in.cpp): nothing is shown,
-// nothing is changed, and every caller is told that nothing was applied.
+// The lens correction is built (lens_dlg.cpp, its arithmetic in
+// lens_model.h). STAND-IN until they are written (geometry_stand_in.cpp):
+// keystone, rotation, trimming and compositing show nothing, change nothing
+// and tell every caller that nothing was applied.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +19,10 @@ int MixOpen(HWND canvasWindow, CanvData* canvas);
 // The compositing dialog's preview painter.
 void MixPreviewPaint(HWND view, HDC dc);
 
-// Lens correction with a model and settings of the caller's; its result.
+// The lens correction on the canvas's current plane. The dialog edits a copy
+// of the settings (every opening starts at the defaults), copied back when
+// it ends with a non-zero result; a null model or null settings are the
+// dialog's own. 0 when there is no plane to correct; Close gives 0.
 int LensOpen(c_Lens* model, HWND owner, CanvData* canvas, LensParams* settings);
 
 // The rotation dialog: 1 on OK with the choice left in RotateKind (0 right 90,

@@ -1,5 +1,5 @@
-// Stand-ins until the geometry and compositing dialogs exist: see
-// geometry.h.
+// Stand-ins until the keystone, rotation, trimming and compositing dialogs
+// exist: see geometry.h.
 #include "effects/geometry/geometry.h"
 
 #include "frame/controls/not_yet.h"
@@ -11,12 +11,10 @@ float RotateAngle = 0.0f;
 int TrpOpen(HWND, CanvData*) { return NotYet(0); }
 int MixOpen(HWND, CanvData*) { return NotYet(0); }
 void MixPreviewPaint(HWND, HDC) {}
-int LensOpen(c_Lens*, HWND, CanvData*, LensParams*) { return NotYet(0); }
 int RotateOpen(HWND, CanvData*) { return NotYet(0); }
 INT_PTR CALLBACK TrimDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 LUMIVO_DEFAULT_WNDPROC(TrpViewProc)
-LUMIVO_DEFAULT_WNDPROC(LensViewProc)
 LUMIVO_DEFAULT_WNDPROC(RotateViewProc)
 LUMIVO_DEFAULT_WNDPROC(TrimViewProc)
 LUMIVO_DEFAULT_WNDPROC(MixViewProc)

@@ -1,0 +1,269 @@
+// The lens correction dialog on the virtual display, opened as the canvas
+// command opens it and driven from a second thread with real mouse input on
+// its sliders: the preview shows the corrected picture, a slider drag
+// changes it, Apply corrects the plane as the model does (and every Apply
+// works on the result of the one before), Revert steps back byte for byte,
+// and closing without Apply changes nothing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/model/app_state.h"
+#include "core/vms/vms.h"
+#include "effects/geometry/geometry.h"
+#include "effects/geometry/lens_model.h"
+#include "frame/main/app_engine.h"
+#include "res/ids.h"
+#include "tests/core/doc_fixture.h"
+#include "tests/rig/dialog_driver.h"
+
+namespace {
+
+constexpr int kSide = 24;
+
+struct Windows {
+  HWND outer, panel, view;
+};
+
+void FillGradient(DocCanvas& canvas) {
+  for (int y = 0; y < canvas->height; ++y)
+    for (int x = 0; x < canvas->width; ++x)
+      canvas.SetColor(0, x, y, {(x * 11) % 256, (y * 10) % 256, ((x + y) * 5 + (x * y) % 7 * 20) % 256});
+}
+
+std::vector<Bgr> Pixels(DocCanvas& canvas) {
+  std::vector<Bgr> out;
+  for (int y = 0; y < canvas->height; ++y)
+    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
+  return out;
+}
+
+// The preview's pixels as the screen shows them (the image is centred).
+std::vector<COLORREF> PreviewPixels(HWND view) {
+  RECT rc;
+  GetClientRect(view, &rc);
+  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
+  HDC dc = GetDC(view);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < kSide; y += 2)
+    for (int x = 0; x < kSide; x += 2) out.push_back(GetPixel(dc, x0 + x, y0 + y) & 0xFFFFFF);
+  ReleaseDC(view, dc);
+  return out;
+}
+
+// What the preview shows for these settings: the plane (it fits the view)
+// rendered by the model.
+std::vector<COLORREF> ExpectedPreview(DocCanvas& canvas, const LensParams& params) {
+  c_Vms *preview = nullptr, *source = nullptr;
+  LensBuildPreview(canvas.get(), 0, 288, 448, &preview, &source);
+  c_Vms* rendered = LensPreviewRender(params, source);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < kSide; y += 2)
+    for (int x = 0; x < kSide; x += 2) {
+      int r = 0, g = 0, b = 0;
+      if (rendered) g_Vms.VmsGetPixelRGB(rendered, x, y, &r, &g, &b);
+      out.push_back(RGB(r, g, b));
+    }
+  g_Vms.VmsFree(&rendered);
+  g_Vms.VmsFree(&preview);
+  g_Vms.VmsFree(&source);
+  return out;
+}
+
+// Waits up to 4 s for the preview to show the expected pixels.
+bool WaitPreview(HWND view, const std::vector<COLORREF>& expected) {
+  for (int i = 0; i < 80; ++i) {
+    if (PreviewPixels(view) == expected) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+void Mouse(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+// A drag with the left button on slider i's track from its middle to the
+// client x given (far outside the track clamps the value).
+void DragTrack(const Windows& w, int i, int toX) {
+  HWND track = GetDlgItem(w.panel, IDC_LENS_TRACK + i);
+  RECT rc;
+  GetClientRect(track, &rc);
+  POINT from = {rc.right / 2, rc.bottom / 2}, to = {toX, rc.bottom / 2};
+  ClientToScreen(track, &from);
+  ClientToScreen(track, &to);
+  // The track lets clicks through to its panel: the press must land there,
+  // not on a window of the case before that the display has not taken away.
+  for (int k = 0; k < 60; ++k) {
+    HWND under = WindowFromPoint(from);
+    if (under == track || under == w.panel) break;
+    Sleep(50);
+  }
+  SetCursorPos(from.x, from.y);
+  Sleep(50);
+  Mouse(MOUSEEVENTF_LEFTDOWN);
+  Sleep(300);
+  SetCursorPos((from.x + to.x) / 2, from.y);
+  Sleep(100);
+  SetCursorPos(to.x, to.y);
+  Sleep(150);
+  Mouse(MOUSEEVENTF_LEFTUP);
+  Sleep(100);
+}
+
+void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+class LensDlg : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
+  void SetUp() override { saved = g_AppState; }
+  void TearDown() override { g_AppState = saved; }
+
+  // Opens the dialog as the canvas command does while steps drive it from a
+  // second thread; the opener's result, or -1 when the dialog never
+  // appeared.
+  static int Run(DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
+    bool found = false;
+    int result = -1;
+    {
+      dlgdrv::Driver driver([&] {
+        HWND outer = dlgdrv::FindWindowOfProcess("#32770", "レンズ補正");
+        if (!outer) return dlgdrv::CloseAllDialogs();
+        found = true;
+        Windows w{outer, FindWindowExA(outer, nullptr, "#32770", nullptr),
+                  FindWindowExA(outer, nullptr, "LensViewClass", nullptr)};
+        steps(w);
+        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
+        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
+      });
+      result = LensOpen(nullptr, nullptr, canvas.get(), nullptr);
+    }
+    return found ? result : -1;
+  }
+
+  AppState saved;
+};
+
+void Reference(DocCanvas& canvas, const LensParams& params, int times = 1) {
+  c_Lens model;
+  LensInit(&model);
+  for (int i = 0; i < times; ++i) LensApply(&model, canvas.get(), &params);
+}
+
+TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
+  DocCanvas canvas(kSide, kSide);
+  FillGradient(canvas);
+  const std::vector<Bgr> original = Pixels(canvas);
+  // The curve slider dragged past its left end: curve 0, the others at
+  // their defaults.
+  const LensParams dragged = {100, 0, 50};
+  DocCanvas reference(kSide, kSide);
+  FillGradient(reference);
+  Reference(reference, dragged, 2);
+  const std::vector<COLORREF> atOpening = ExpectedPreview(canvas, kLensDefaults);
+  const std::vector<COLORREF> afterDrag = ExpectedPreview(canvas, dragged);
+  ASSERT_NE(atOpening, afterDrag);
+  bool openingShown = false, dragShown = false, revertOn = false, revertOff = false;
+  std::vector<Bgr> applied;
+  COLORREF gridFace = 0;
+  const int result = Run(canvas, [&](const Windows& w) {
+    openingShown = WaitPreview(w.view, atOpening);
+    HWND box = GetDlgItem(w.panel, IDC_LENS_MONITOR);
+    HDC dc = GetDC(box);
+    gridFace = GetPixel(dc, 2, 2) & 0xFFFFFF;
+    ReleaseDC(box, dc);
+    DragTrack(w, 1, -200);
+    dragShown = WaitPreview(w.view, afterDrag);
+    Command(w.panel, IDC_CRCT_APPLY);
+    Command(w.panel, IDC_CRCT_APPLY);
+    applied = Pixels(canvas);
+    revertOn = dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);
+    revertOff = !dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);  // nothing left to revert
+    dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+  });
+  EXPECT_EQ(result, 0) << "Close ends the dialog with 0";
+  EXPECT_TRUE(openingShown) << "the preview shows the default correction";
+  EXPECT_EQ(gridFace, RGB(111, 125, 164));
+  EXPECT_TRUE(dragShown) << "the preview follows the slider";
+  EXPECT_EQ(applied, Pixels(reference)) << "two Applies, each on the result of the one before";
+  EXPECT_TRUE(revertOn);
+  EXPECT_TRUE(revertOff);
+  EXPECT_EQ(Pixels(canvas), original);
+}
+
+TEST_F(LensDlg, ApplyAtOnceUsesTheDefaultsAndMarksTheCanvasModified) {
+  DocCanvas canvas(kSide, kSide);
+  FillGradient(canvas);
+  DocCanvas reference(kSide, kSide);
+  FillGradient(reference);
+  Reference(reference, kLensDefaults);
+  canvas->modified = 0;
+  const int undoBefore = canvas->undoCount;
+  Run(canvas, [&](const Windows& w) {
+    Command(w.panel, IDC_CRCT_APPLY);
+    dlgdrv::PressClose(w.outer);
+  });
+  EXPECT_EQ(Pixels(canvas), Pixels(reference));
+  EXPECT_EQ(canvas->undoCount, undoBefore + 1);
+  EXPECT_NE(canvas->modified, 0);
+}
+
+TEST_F(LensDlg, ClosingWithoutApplyChangesNothing) {
+  for (bool closeBox : {false, true}) {
+    DocCanvas canvas(kSide, kSide);
+    FillGradient(canvas);
+    const std::vector<Bgr> original = Pixels(canvas);
+    canvas->modified = 0;
+    const int undoBefore = canvas->undoCount;
+    const int result = Run(canvas, [&](const Windows& w) {
+      DragTrack(w, 0, 10);
+      Sleep(300);
+      if (closeBox)
+        dlgdrv::PressClose(w.outer);
+      else
+        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+    });
+    EXPECT_EQ(result, 0) << closeBox;
+    EXPECT_EQ(Pixels(canvas), original) << closeBox;
+    EXPECT_EQ(canvas->undoCount, undoBefore) << closeBox;
+    EXPECT_EQ(canvas->modified, 0) << closeBox;
+  }
+}
+
+TEST_F(LensDlg, ClosingWhileAWorkerRunsLeaksNothing) {
+  DocCanvas canvas(1200, 900);
+  const int images = g_Vms.LiveImages();
+  DWORD handles = 0, handlesAfter = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  for (int i = 0; i < 10; ++i)
+    Run(canvas, [&](const Windows& w) {
+      DragTrack(w, i % 3, 5 + i * 7);
+      Sleep(180 + (i % 5) * 15);
+      if (i % 2)
+        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+      else
+        dlgdrv::PressClose(w.outer);
+    });
+  EXPECT_EQ(g_Vms.LiveImages(), images);
+  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+}
+
+TEST_F(LensDlg, NoPlaneNoDialog) {
+  DocCanvas canvas(8, 8);
+  canvas->curPlane = PlaneIndexOf(0, 7);
+  EXPECT_EQ(LensOpen(nullptr, nullptr, canvas.get(), nullptr), 0);
+  EXPECT_EQ(LensOpen(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+}  // namespace
