@@ -22,6 +22,7 @@
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/dlg_screen.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
@@ -47,25 +48,8 @@ void FillGradient(DocCanvas& canvas) {
       canvas.SetColor(0, x, y, {(x * 16) % 256, (y * 16) % 256, ((x + y) * 8) % 256});
 }
 
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
-
 // The preview's pixels as the screen shows them (the image is centred).
-std::vector<COLORREF> PreviewPixels(HWND view) {
-  RECT rc;
-  GetClientRect(view, &rc);
-  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
-  HDC dc = GetDC(view);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < kSide; y += 3)
-    for (int x = 0; x < kSide; x += 3) out.push_back(GetPixel(dc, x0 + x, y0 + y));
-  ReleaseDC(view, dc);
-  return out;
-}
+std::vector<COLORREF> PreviewPixels(HWND view) { return CentredPixels(view, kSide, 3); }
 
 bool WaitPreviewChange(HWND view, const std::vector<COLORREF>& before) {
   for (int i = 0; i < 60; ++i) {
@@ -88,35 +72,6 @@ std::vector<COLORREF> SettledPreview(HWND view) {
   }
   return last;
 }
-
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-// A drag with the left button from one point of a control's client area to
-// another.
-void Drag(HWND control, POINT from, POINT to) {
-  ClientToScreen(control, &from);
-  ClientToScreen(control, &to);
-  // The press must land on the control, not on a window of the case before
-  // that the display has not taken away yet.
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, (from.y + to.y) / 2);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
-}
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 class CrctDlg : public ::testing::Test {
  protected:
@@ -163,7 +118,7 @@ struct Change {
 
 void CurveDrag(const Windows& w) {
   // The last point of the default curve from (255, 255) down to (255, 128).
-  Drag(GetDlgItem(w.panel, IDC_CURVE_GRAPH), {255, 0}, {255, 127});
+  DragLeft(GetDlgItem(w.panel, IDC_CURVE_GRAPH), {255, 0}, {255, 127});
 }
 void CurveReference(DocCanvas& canvas) {
   CrctData r{};
@@ -177,7 +132,7 @@ void CurveReference(DocCanvas& canvas) {
 void LevelsDrag(const Windows& w) {
   // The black handle from 0 to 50; mid keeps its place between black and
   // white.
-  Drag(GetDlgItem(w.panel, IDC_HISTG_GRAPH), {8, 60}, {58, 60});
+  DragLeft(GetDlgItem(w.panel, IDC_HISTG_GRAPH), {8, 60}, {58, 60});
 }
 void LevelsReference(DocCanvas& canvas) {
   HistgLevels l = {0, 128, 255, kHistgBrightness};
@@ -187,7 +142,7 @@ void LevelsReference(DocCanvas& canvas) {
 }
 void BrContArrows(const Windows& w) {
   // Brightness up to +8, contrast down to -4, the red balance up to +4.
-  for (int id : {IDC_BRCONT_UP, IDC_BRCONT_UP, IDC_BRCONT_DOWN + 1, IDC_BRCONT_UP + 3}) Command(w.panel, id);
+  for (int id : {IDC_BRCONT_UP, IDC_BRCONT_UP, IDC_BRCONT_DOWN + 1, IDC_BRCONT_UP + 3}) PanelCommand(w.panel, id);
 }
 void BrContReference(DocCanvas& canvas) {
   const int32_t sliders[kBrContSliders] = {8, -4, 0, 4, 0, 0};
@@ -217,12 +172,12 @@ TEST_F(CrctDlg, PreviewFollowsAndApplyCorrectsThePlane) {
       c.make(w);
       previewChanged = WaitPreviewChange(w.view, before);
       SettledPreview(w.view);
-      Command(w.panel, IDC_CRCT_APPLY);
+      PanelCommand(w.panel, IDC_CRCT_APPLY);
       dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
     });
     EXPECT_EQ(result, 1) << c.dialog->caption << ": an Apply remains";
     EXPECT_TRUE(previewChanged) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), Pixels(reference)) << c.dialog->caption;
+    EXPECT_EQ(BasePixels(canvas), BasePixels(reference)) << c.dialog->caption;
     EXPECT_EQ(canvas->undoCount, undoBefore + 1) << c.dialog->caption;
   }
 }
@@ -231,20 +186,20 @@ TEST_F(CrctDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
   for (const Change& c : kChanges) {
     DocCanvas canvas(kSide, kSide);
     FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
+    const std::vector<Bgr> original = BasePixels(canvas);
     bool revertOff = false;
     int result = Run(*c.dialog, canvas, [&](const Windows& w) {
       c.make(w);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_APPLY);
-      Command(w.panel, IDC_CRCT_REVERT);
-      Command(w.panel, IDC_CRCT_REVERT);
+      PanelCommand(w.panel, IDC_CRCT_APPLY);
+      PanelCommand(w.panel, IDC_CRCT_APPLY);
+      PanelCommand(w.panel, IDC_CRCT_REVERT);
+      PanelCommand(w.panel, IDC_CRCT_REVERT);
       revertOff = !IsWindowEnabled(GetDlgItem(w.panel, IDC_CRCT_REVERT));
       dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
     });
     EXPECT_EQ(result, 0) << c.dialog->caption << ": no Apply remains";
     EXPECT_TRUE(revertOff) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
+    EXPECT_EQ(BasePixels(canvas), original) << c.dialog->caption;
 
     const int undoBefore = canvas->undoCount;
     canvas->modified = 0;
@@ -254,7 +209,7 @@ TEST_F(CrctDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
       dlgdrv::PressClose(w.outer);
     });
     EXPECT_EQ(result, 0) << c.dialog->caption;
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
+    EXPECT_EQ(BasePixels(canvas), original) << c.dialog->caption;
     EXPECT_EQ(canvas->undoCount, undoBefore) << c.dialog->caption;
     EXPECT_EQ(canvas->modified, 0) << c.dialog->caption;
   }
@@ -264,7 +219,7 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
   for (const Change& c : kChanges) {
     DocCanvas canvas(kSide, kSide);
     FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
+    const std::vector<Bgr> original = BasePixels(canvas);
     DocCanvas reference(kSide, kSide);
     FillGradient(reference);
     c.reference(reference);
@@ -273,7 +228,7 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
       SettledPreview(w.view);
       PostMessageA(w.panel, WM_COMMAND, IDC_CRCT_BRUSH, 0);
     });
-    EXPECT_EQ(Pixels(canvas), original) << c.dialog->caption;
+    EXPECT_EQ(BasePixels(canvas), original) << c.dialog->caption;
     c_Vms* pattern = g_AppState.paint.patternImage;
     ASSERT_NE(pattern, nullptr) << c.dialog->caption;
     int r, g, b;
@@ -292,7 +247,7 @@ TEST_F(CrctDlg, ClosingWhileAWorkerRunsLeaksNothing) {
     for (int i = 0; i < 50; ++i) {
       Run(*d, canvas, [&](const Windows& w) {
         if (d == &kBrCont) {
-          Command(w.panel, IDC_BRCONT_UP + 2);
+          PanelCommand(w.panel, IDC_BRCONT_UP + 2);
         } else {
           // A change through the channel choice starts a worker too.
           const int id = d == &kCurve ? IDC_CURVE_POINTS : IDC_HISTG_CHANNEL + 1;
@@ -300,7 +255,7 @@ TEST_F(CrctDlg, ClosingWhileAWorkerRunsLeaksNothing) {
             SendDlgItemMessageA(w.panel, id, CB_SETCURSEL, i % 6, 0);
             SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
           } else {
-            Command(w.panel, id);
+            PanelCommand(w.panel, id);
           }
         }
         Sleep(200 + (i % 5) * 10);

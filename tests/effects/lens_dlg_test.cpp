@@ -19,6 +19,7 @@
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/effects/dlg_screen.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
@@ -35,25 +36,8 @@ void FillGradient(DocCanvas& canvas) {
       canvas.SetColor(0, x, y, {(x * 11) % 256, (y * 10) % 256, ((x + y) * 5 + (x * y) % 7 * 20) % 256});
 }
 
-std::vector<Bgr> Pixels(DocCanvas& canvas) {
-  std::vector<Bgr> out;
-  for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetColor(0, x, y));
-  return out;
-}
-
 // The preview's pixels as the screen shows them (the image is centred).
-std::vector<COLORREF> PreviewPixels(HWND view) {
-  RECT rc;
-  GetClientRect(view, &rc);
-  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
-  HDC dc = GetDC(view);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < kSide; y += 2)
-    for (int x = 0; x < kSide; x += 2) out.push_back(GetPixel(dc, x0 + x, y0 + y) & 0xFFFFFF);
-  ReleaseDC(view, dc);
-  return out;
-}
+std::vector<COLORREF> PreviewPixels(HWND view) { return CentredPixels(view, kSide, 2); }
 
 // What the preview shows for these settings: the plane (it fits the view)
 // rendered by the model.
@@ -83,42 +67,15 @@ bool WaitPreview(HWND view, const std::vector<COLORREF>& expected) {
   return false;
 }
 
-void Mouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
 // A drag with the left button on slider i's track from its middle to the
-// client x given (far outside the track clamps the value).
+// client x given (far outside the track clamps the value). The track lets
+// clicks through to its panel.
 void DragTrack(const Windows& w, int i, int toX) {
   HWND track = GetDlgItem(w.panel, IDC_LENS_TRACK + i);
   RECT rc;
   GetClientRect(track, &rc);
-  POINT from = {rc.right / 2, rc.bottom / 2}, to = {toX, rc.bottom / 2};
-  ClientToScreen(track, &from);
-  ClientToScreen(track, &to);
-  // The track lets clicks through to its panel: the press must land there,
-  // not on a window of the case before that the display has not taken away.
-  for (int k = 0; k < 60; ++k) {
-    HWND under = WindowFromPoint(from);
-    if (under == track || under == w.panel) break;
-    Sleep(50);
-  }
-  SetCursorPos(from.x, from.y);
-  Sleep(50);
-  Mouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(300);
-  SetCursorPos((from.x + to.x) / 2, from.y);
-  Sleep(100);
-  SetCursorPos(to.x, to.y);
-  Sleep(150);
-  Mouse(MOUSEEVENTF_LEFTUP);
-  Sleep(100);
+  DragLeft(track, {rc.right / 2, rc.bottom / 2}, {toX, rc.bottom / 2}, w.panel);
 }
-
-void Command(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 class LensDlg : public ::testing::Test {
  protected:
@@ -160,7 +117,7 @@ void Reference(DocCanvas& canvas, const LensParams& params, int times = 1) {
 TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
-  const std::vector<Bgr> original = Pixels(canvas);
+  const std::vector<Bgr> original = BasePixels(canvas);
   // The curve slider dragged past its left end: curve 0, the others at
   // their defaults.
   const LensParams dragged = {100, 0, 50};
@@ -181,24 +138,24 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
     ReleaseDC(box, dc);
     DragTrack(w, 1, -200);
     dragShown = WaitPreview(w.view, afterDrag);
-    Command(w.panel, IDC_CRCT_APPLY);
-    Command(w.panel, IDC_CRCT_APPLY);
-    applied = Pixels(canvas);
+    PanelCommand(w.panel, IDC_CRCT_APPLY);
+    PanelCommand(w.panel, IDC_CRCT_APPLY);
+    applied = BasePixels(canvas);
     revertOn = dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
-    Command(w.panel, IDC_CRCT_REVERT);
-    Command(w.panel, IDC_CRCT_REVERT);
+    PanelCommand(w.panel, IDC_CRCT_REVERT);
+    PanelCommand(w.panel, IDC_CRCT_REVERT);
     revertOff = !dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
-    Command(w.panel, IDC_CRCT_REVERT);  // nothing left to revert
+    PanelCommand(w.panel, IDC_CRCT_REVERT);  // nothing left to revert
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
   });
   EXPECT_EQ(result, 0) << "Close ends the dialog with 0";
   EXPECT_TRUE(openingShown) << "the preview shows the default correction";
   EXPECT_EQ(gridFace, RGB(111, 125, 164));
   EXPECT_TRUE(dragShown) << "the preview follows the slider";
-  EXPECT_EQ(applied, Pixels(reference)) << "two Applies, each on the result of the one before";
+  EXPECT_EQ(applied, BasePixels(reference)) << "two Applies, each on the result of the one before";
   EXPECT_TRUE(revertOn);
   EXPECT_TRUE(revertOff);
-  EXPECT_EQ(Pixels(canvas), original);
+  EXPECT_EQ(BasePixels(canvas), original);
 }
 
 TEST_F(LensDlg, ApplyAtOnceUsesTheDefaultsAndMarksTheCanvasModified) {
@@ -210,10 +167,10 @@ TEST_F(LensDlg, ApplyAtOnceUsesTheDefaultsAndMarksTheCanvasModified) {
   canvas->modified = 0;
   const int undoBefore = canvas->undoCount;
   Run(canvas, [&](const Windows& w) {
-    Command(w.panel, IDC_CRCT_APPLY);
+    PanelCommand(w.panel, IDC_CRCT_APPLY);
     dlgdrv::PressClose(w.outer);
   });
-  EXPECT_EQ(Pixels(canvas), Pixels(reference));
+  EXPECT_EQ(BasePixels(canvas), BasePixels(reference));
   EXPECT_EQ(canvas->undoCount, undoBefore + 1);
   EXPECT_NE(canvas->modified, 0);
 }
@@ -222,7 +179,7 @@ TEST_F(LensDlg, ClosingWithoutApplyChangesNothing) {
   for (bool closeBox : {false, true}) {
     DocCanvas canvas(kSide, kSide);
     FillGradient(canvas);
-    const std::vector<Bgr> original = Pixels(canvas);
+    const std::vector<Bgr> original = BasePixels(canvas);
     canvas->modified = 0;
     const int undoBefore = canvas->undoCount;
     const int result = Run(canvas, [&](const Windows& w) {
@@ -234,7 +191,7 @@ TEST_F(LensDlg, ClosingWithoutApplyChangesNothing) {
         dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
     });
     EXPECT_EQ(result, 0) << closeBox;
-    EXPECT_EQ(Pixels(canvas), original) << closeBox;
+    EXPECT_EQ(BasePixels(canvas), original) << closeBox;
     EXPECT_EQ(canvas->undoCount, undoBefore) << closeBox;
     EXPECT_EQ(canvas->modified, 0) << closeBox;
   }
