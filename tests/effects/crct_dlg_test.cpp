@@ -240,35 +240,28 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
 
 TEST_F(CrctDlg, ClosingWhileAWorkerRunsLeaksNothing) {
   DocCanvas canvas(1600, 1200);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (const Dialog* d : {&kCurve, &kLevels, &kBrCont}) {
-    for (int i = 0; i < 50; ++i) {
-      Run(*d, canvas, [&](const Windows& w) {
-        if (d == &kBrCont) {
-          PanelCommand(w.panel, IDC_BRCONT_UP + 2);
-        } else {
-          // A change through the channel choice starts a worker too.
-          const int id = d == &kCurve ? IDC_CURVE_POINTS : IDC_HISTG_CHANNEL + 1;
-          if (d == &kCurve) {
-            SendDlgItemMessageA(w.panel, id, CB_SETCURSEL, i % 6, 0);
-            SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+  ExpectNothingLeaks([&] {
+    for (const Dialog* d : {&kCurve, &kLevels, &kBrCont}) {
+      for (int i = 0; i < 50; ++i) {
+        Run(*d, canvas, [&](const Windows& w) {
+          if (d == &kBrCont) {
+            PanelCommand(w.panel, IDC_BRCONT_UP + 2);
           } else {
-            PanelCommand(w.panel, id);
+            // A change through the channel choice starts a worker too.
+            const int id = d == &kCurve ? IDC_CURVE_POINTS : IDC_HISTG_CHANNEL + 1;
+            if (d == &kCurve) {
+              SendDlgItemMessageA(w.panel, id, CB_SETCURSEL, i % 6, 0);
+              SendMessageA(w.panel, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+            } else {
+              PanelCommand(w.panel, id);
+            }
           }
-        }
-        Sleep(200 + (i % 5) * 10);
-        if (i % 2)
-          dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-        else
-          dlgdrv::PressClose(w.outer);
-      });
+          Sleep(200 + (i % 5) * 10);
+          CloseByButtonOrBox(w.outer, w.panel, i);
+        });
+      }
     }
-  }
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  });
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "tests/effects/dlg_screen.h"
 
+#include <gtest/gtest.h>
+
+#include "core/vms/vms.h"
+#include "res/ids.h"
+#include "tests/rig/dialog_driver.h"
+
 std::vector<Bgr> BasePixels(DocCanvas& canvas) {
   std::vector<Bgr> out;
   for (int y = 0; y < canvas->height; ++y)
@@ -47,3 +53,20 @@ void DragLeft(HWND control, POINT from, POINT to, HWND receiver) {
 }
 
 void PanelCommand(HWND panel, int id) { SendMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+void CloseByButtonOrBox(HWND outer, HWND panel, int i) {
+  if (i % 2)
+    dlgdrv::PressButton(panel, IDC_CRCT_CLOSE);
+  else
+    dlgdrv::PressClose(outer);
+}
+
+void ExpectNothingLeaks(const std::function<void()>& cases) {
+  const int images = g_Vms.LiveImages();
+  DWORD handles = 0, handlesAfter = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  cases();
+  EXPECT_EQ(g_Vms.LiveImages(), images);
+  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+}

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/core/doc_fixture.h"
@@ -23,3 +24,9 @@ void MouseButton(DWORD flags);
 void DragLeft(HWND control, POINT from, POINT to, HWND receiver = nullptr);
 // A button of the panel pressed as a click would, served before it returns.
 void PanelCommand(HWND panel, int id);
+// Closes the dialog by its Close button for odd i, by the close box for
+// even i.
+void CloseByButtonOrBox(HWND outer, HWND panel, int i);
+// Runs the cases and checks that they leave no paged image and no more than
+// a few handles behind (a worker's thread handle is closed).
+void ExpectNothingLeaks(const std::function<void()>& cases);

@@ -199,21 +199,14 @@ TEST_F(LensDlg, ClosingWithoutApplyChangesNothing) {
 
 TEST_F(LensDlg, ClosingWhileAWorkerRunsLeaksNothing) {
   DocCanvas canvas(1200, 900);
-  const int images = g_Vms.LiveImages();
-  DWORD handles = 0, handlesAfter = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (int i = 0; i < 10; ++i)
-    Run(canvas, [&](const Windows& w) {
-      DragTrack(w, i % 3, 5 + i * 7);
-      Sleep(180 + (i % 5) * 15);
-      if (i % 2)
-        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-      else
-        dlgdrv::PressClose(w.outer);
-    });
-  EXPECT_EQ(g_Vms.LiveImages(), images);
-  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-  EXPECT_LE(handlesAfter, handles + 8) << "thread handles are closed";
+  ExpectNothingLeaks([&] {
+    for (int i = 0; i < 10; ++i)
+      Run(canvas, [&](const Windows& w) {
+        DragTrack(w, i % 3, 5 + i * 7);
+        Sleep(180 + (i % 5) * 15);
+        CloseByButtonOrBox(w.outer, w.panel, i);
+      });
+  });
 }
 
 TEST_F(LensDlg, NoPlaneNoDialog) {
