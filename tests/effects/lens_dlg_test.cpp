@@ -30,10 +30,20 @@ struct Windows {
   HWND outer, panel, view;
 };
 
+// Colour and layer alpha of the base layer (the alpha is corrected too).
 void FillGradient(DocCanvas& canvas) {
   for (int y = 0; y < canvas->height; ++y)
-    for (int x = 0; x < canvas->width; ++x)
+    for (int x = 0; x < canvas->width; ++x) {
       canvas.SetColor(0, x, y, {(x * 11) % 256, (y * 10) % 256, ((x + y) * 5 + (x * y) % 7 * 20) % 256});
+      canvas.SetValue(0, kPlaneAlpha, x, y, 255 - (x * 3 + y * 5) % 120);
+    }
+}
+
+std::vector<int> AlphaValues(DocCanvas& canvas) {
+  std::vector<int> out;
+  for (int y = 0; y < canvas->height; ++y)
+    for (int x = 0; x < canvas->width; ++x) out.push_back(canvas.GetValue(0, kPlaneAlpha, x, y));
+  return out;
 }
 
 // The preview's pixels as the screen shows them (the image is centred).
@@ -118,6 +128,7 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
   const std::vector<Bgr> original = BasePixels(canvas);
+  const std::vector<int> originalAlpha = AlphaValues(canvas);
   // The curve slider dragged past its left end: curve 0, the others at
   // their defaults.
   const LensParams dragged = {100, 0, 50};
@@ -129,6 +140,7 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   ASSERT_NE(atOpening, afterDrag);
   bool openingShown = false, dragShown = false, revertOn = false, revertOff = false;
   std::vector<Bgr> applied;
+  std::vector<int> appliedAlpha;
   COLORREF gridFace = 0;
   const int result = Run(canvas, [&](const Windows& w) {
     openingShown = WaitPreview(w.view, atOpening);
@@ -141,6 +153,7 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
     PanelCommand(w.panel, IDC_CRCT_APPLY);
     PanelCommand(w.panel, IDC_CRCT_APPLY);
     applied = BasePixels(canvas);
+    appliedAlpha = AlphaValues(canvas);
     revertOn = dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
     PanelCommand(w.panel, IDC_CRCT_REVERT);
     PanelCommand(w.panel, IDC_CRCT_REVERT);
@@ -153,9 +166,12 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   EXPECT_EQ(gridFace, RGB(111, 125, 164));
   EXPECT_TRUE(dragShown) << "the preview follows the slider";
   EXPECT_EQ(applied, BasePixels(reference)) << "two Applies, each on the result of the one before";
+  EXPECT_EQ(appliedAlpha, AlphaValues(reference));
+  EXPECT_NE(appliedAlpha, originalAlpha);
   EXPECT_TRUE(revertOn);
   EXPECT_TRUE(revertOff);
   EXPECT_EQ(BasePixels(canvas), original);
+  EXPECT_EQ(AlphaValues(canvas), originalAlpha) << "Revert brings the layer alpha back too";
 }
 
 TEST_F(LensDlg, ApplyAtOnceUsesTheDefaultsAndMarksTheCanvasModified) {
