@@ -89,10 +89,8 @@ void RepaintValue(HWND panel, int i) {
   UpdateWindow(value);
 }
 
-// The grid of the current settings in the monitor box.
-void LensDrawGrid(HWND panel) {
-  HWND box = Item(panel, IDC_LENS_MONITOR);
-  if (!box || !g_lens.params) return;
+// The grid of the current settings over the whole monitor box.
+void LensPaintGrid(HWND box, HDC dc) {
   RECT rc;
   GetClientRect(box, &rc);
   c_Lens model;
@@ -100,7 +98,6 @@ void LensDrawGrid(HWND panel) {
   LensSetParams(&model, *g_lens.params);
   LensGrid grid;
   LensGridPoints(&model, rc.right, rc.bottom, &grid);
-  HDC dc = GetDC(box);
   GdiFillRect(dc, 0, 0, rc.right, rc.bottom, kGridFace);
   const COLORREF white = RGB(255, 255, 255);
   for (int v = 0; v < kLensGridPoints; ++v)
@@ -108,7 +105,45 @@ void LensDrawGrid(HWND panel) {
       if (u + 1 < kLensGridPoints) GdiLine(dc, grid.x[v][u], grid.y[v][u], grid.x[v][u + 1], grid.y[v][u + 1], white);
       if (v + 1 < kLensGridPoints) GdiLine(dc, grid.x[v][u], grid.y[v][u], grid.x[v + 1][u], grid.y[v + 1][u], white);
     }
+}
+
+void LensDrawGrid(HWND panel) {
+  HWND box = Item(panel, IDC_LENS_MONITOR);
+  if (!box || !g_lens.params) return;
+  HDC dc = GetDC(box);
+  LensPaintGrid(box, dc);
   ReleaseDC(box, dc);
+}
+
+// The monitor box and the slider tracks are statics that paint their own
+// contents, so that a box or track uncovered on its own shows its grid or
+// slider again.
+WNDPROC g_staticProc = nullptr;
+
+LRESULT CALLBACK LensPaintedStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int id = GetDlgCtrlID(window);
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_PAINT && g_lens.params) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (id == IDC_LENS_MONITOR) {
+      LensPaintGrid(window, dc);
+    } else {
+      RECT rc;
+      GetClientRect(window, &rc);
+      LensDrawTrack(dc, rc);
+      LensDrawKnob(dc, rc, *Setting(id - IDC_LENS_TRACK));
+    }
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return CallWindowProcA(g_staticProc, window, message, wParam, lParam);
+}
+
+void LensPaintsItself(HWND control) {
+  const LONG_PTR previous =
+      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LensPaintedStaticProc));
+  if (!g_staticProc) g_staticProc = reinterpret_cast<WNDPROC>(previous);
 }
 
 // A rendered preview in place of the shown one, the view repainted and the
@@ -178,8 +213,9 @@ void LensPanelInit(HWND panel) {
     *g_lens.params = kLensDefaults;
   }
   EnablePanels(0);
+  LensPaintsItself(Item(panel, IDC_LENS_MONITOR));
   for (int i = 0; i < kSliders; ++i) {
-    MakeChild(panel, "static", 0, IDC_LENS_TRACK + i);
+    LensPaintsItself(MakeChild(panel, "static", 0, IDC_LENS_TRACK + i));
     MakeChild(panel, "button", BS_OWNERDRAW, IDC_LENS_LABEL + i);
     MakeChild(panel, "button", BS_OWNERDRAW, IDC_LENS_VALUE + i);
   }
@@ -211,12 +247,11 @@ void LensPanelPaint(HWND panel) {
   HDC dc = BeginPaint(panel, &ps);
   PreviewPaintFace(panel, dc);
   EndPaint(panel, &ps);
+  // The controls, the sliders and the grid among them, paint themselves.
   for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     InvalidateRect(child, nullptr, FALSE);
     UpdateWindow(child);
   }
-  for (int i = 0; i < kSliders; ++i) LensDrawSlider(panel, i);
-  LensDrawGrid(panel);
 }
 
 void LensDrawItem(const DRAWITEMSTRUCT* item) {

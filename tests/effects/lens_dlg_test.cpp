@@ -141,12 +141,20 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   bool openingShown = false, dragShown = false, revertOn = false, revertOff = false;
   std::vector<Bgr> applied;
   std::vector<int> appliedAlpha;
-  COLORREF gridFace = 0;
+  COLORREF gridFace = 0, gridAgain = 0;
   const int result = Run(canvas, [&](const Windows& w) {
     openingShown = WaitPreview(w.view, atOpening);
     HWND box = GetDlgItem(w.panel, IDC_LENS_MONITOR);
+    for (int i = 0; i < 40 && gridFace != RGB(111, 125, 164); ++i) {
+      Sleep(50);
+      HDC dc = GetDC(box);
+      gridFace = GetPixel(dc, 2, 2);
+      ReleaseDC(box, dc);
+    }
+    // The box repainted on its own still shows the grid.
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     HDC dc = GetDC(box);
-    gridFace = GetPixel(dc, 2, 2) & 0xFFFFFF;
+    gridAgain = GetPixel(dc, 2, 2);
     ReleaseDC(box, dc);
     DragTrack(w, 1, -200);
     dragShown = WaitPreview(w.view, afterDrag);
@@ -164,6 +172,7 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   EXPECT_EQ(result, 0) << "Close ends the dialog with 0";
   EXPECT_TRUE(openingShown) << "the preview shows the default correction";
   EXPECT_EQ(gridFace, RGB(111, 125, 164));
+  EXPECT_EQ(gridAgain, RGB(111, 125, 164));
   EXPECT_TRUE(dragShown) << "the preview follows the slider";
   EXPECT_EQ(applied, BasePixels(reference)) << "two Applies, each on the result of the one before";
   EXPECT_EQ(appliedAlpha, AlphaValues(reference));
