@@ -421,6 +421,10 @@
 #define IDS_BRCONT_BRIGHTNESS 27700     // "明るさ"
 #define IDS_BRCONT_CONTRAST 27701       // "軟調/硬調"
 #define IDS_BRCONT_SATURATION 27702     // "鮮やかさ"
+// The focus, dodge and burn panels' slider labels.
+#define IDS_LEVEL 1013                  // "レベル"
+#define IDS_SHARP_FOCUS 27800           // "ﾌｫｰｶｽ"
+#define IDS_SHARP_GRAIN 27801           // "粒状感"
 // The lens correction's slider labels: 27900 + slider.
 #define IDS_LENS_AMOUNT 27900           // "補正量"
 #define IDS_LENS_CURVE 27901            // "カーブ"
@@ -505,6 +509,10 @@
 // The tablet settings and the trimming tool's panel.
 #define IDD_TABLET "zka_tablet"
 #define IDD_TRIM_PANEL "wdv_trim"
+// The rotation dialog with its panel, and the trimming dialog's panel.
+#define IDD_ROTATE "wdv_rotate"
+#define IDD_ROTATE_PANEL "wdv_rttbase"
+#define IDD_TRIM_BASE "wdv_trimbase"
 // The correction dialogs: the outer dialogs and their panels.
 #define IDD_CURVE "wdv_curve"
 #define IDD_HISTG "wdv_histg"
@@ -512,6 +520,10 @@
 #define IDD_CRCT_PANEL "wdv_base2"
 #define IDD_CURVE_PANEL "wdv_curvebase"
 #define IDD_HISTG_PANEL "wdv_histbase"
+// The focus, dodge and burn dialogs (their panel is IDD_CRCT_PANEL).
+#define IDD_SHARP "wdv_sharp"
+#define IDD_OOI "wdv_ooi"
+#define IDD_YAKI "wdv_yaki"
 // The lens correction and its panel.
 #define IDD_LENS "wdv_lens"
 #define IDD_LENS_PANEL "IDD_MONITOR_DLG"
@@ -845,6 +857,17 @@
 #define IDC_BRCONT_BAR 1060
 #define IDC_BRCONT_RGB 2040
 #define IDC_BRCONT_CMY 2041
+// The single-value slider panels (focus, dodge, burn): row k of bar
+// 1000 + k, slider 1110 + k, label 1120 + k, value 1130 + k, up 1140 + k,
+// down 1150 + k, and the control that shows the region at 1:1.
+#define IDC_SLIDER_BAR 1000
+#define IDC_SLIDER_SLIDER 1110
+#define IDC_SLIDER_LABEL 1120
+#define IDC_SLIDER_VALUE 1130
+#define IDC_SLIDER_UP 1140
+#define IDC_SLIDER_DOWN 1150
+#define IDC_SHARP_REGION 1005
+#define IDC_OOI_REGION 1001
 // The lens correction: the preview window, the grid box and the slider
 // rows (track 1010 + i, label 1020 + i, value 1030 + i).
 #define IDC_LENS_VIEW 1060
@@ -870,6 +893,25 @@
 #define IDC_TABLET_CURVE 110
 #define IDC_TABLET_CURVE_UP 120
 #define IDC_TABLET_CURVE_DOWN 121
+// The rotation dialog: its preview, the four choice buttons (right 90, 180,
+// left 90, free angle), the angle and its spin.
+#define IDC_RTT_VIEW 2000
+#define IDC_RTT_CHOICE 1010  // 1010..1013
+#define IDC_RTT_ANGLE 1014
+#define IDC_RTT_SPIN 1015
+// The trimming dialog: its preview, the start and end labels, the corners'
+// edits each with its spin at id + 1, and the x and y labels.
+#define IDC_TRIM_VIEW 1000
+#define IDC_TRIM_START_LABEL 100
+#define IDC_TRIM_END_LABEL 101
+#define IDC_TRIM_START_X 110
+#define IDC_TRIM_START_Y 112
+#define IDC_TRIM_END_X 120
+#define IDC_TRIM_END_Y 122
+#define IDC_TRIM_START_X_LABEL 130
+#define IDC_TRIM_START_Y_LABEL 131
+#define IDC_TRIM_END_X_LABEL 140
+#define IDC_TRIM_END_Y_LABEL 141
 // The gradation dialog: the seven shape buttons, the angle and its bar,
 // shading or random dots.
 #define IDC_TONE_SHAPE_FIRST 110
@@ -883,3 +925,9 @@
 #define IDC_CAM_SOURCES 100
 #define IDC_CAM_CONTENTS 101
 #define IDC_CAM_CHOOSE 102
+// The keystone dialog: the outer dialog, its panel, the corner editor box
+// and the hidden list button.
+#define IDD_TRP "wdv_trp"
+#define IDD_TRP_PANEL "wdv_basetrp"
+#define IDC_TRP_EDITOR 101
+#define IDC_TRP_LIST 103

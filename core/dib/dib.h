@@ -2,8 +2,9 @@
 // paged images and return new ones or change them in place. It draws images,
 // computes fitted sizes, resizes (nearest and quality), fits images into
 // boxes, turns them by quarter turns and by any angle, flips them, changes
-// their depth, reads and writes BMP files, makes DIB sections and filters
-// 8-bit masks.
+// their depth, reads and writes BMP files, makes DIB sections, filters
+// 8-bit masks and runs the pixel effects (blur, sharpening, dodge, burn,
+// colour temperature, grain) on colour images.
 //
 // Every image it returns belongs to the caller, who frees it with VmsFree.
 // The operations that use the object's scratch rows run on the
@@ -37,6 +38,12 @@ struct DibSectionDc {
   void* previous;  // the bitmap the memory device context held before
 };
 #endif
+
+// Where a long operation's progress goes: a status code and its value
+// (kStatusWorking with a percentage, kStatusDone with 0, see
+// core/port/status_msg.h). Null sends them to the main frame; a worker
+// thread passes a function that posts them instead.
+typedef void (*DibProgressFn)(int code, intptr_t value);
 
 class c_Dib {
  public:
@@ -198,6 +205,36 @@ class c_Dib {
   int MaskBoxBlur(c_Vms* image, int r);
   int MaskInvert(c_Vms* image);
 
+  // --- Pixel effects on 32-bit colour images -------------------------------
+  // Each changes blue, green and red of every pixel in place through row
+  // buffers of its own, so two may run at once on different images and
+  // threads. 0 for a null image or one of another depth, else 1.
+  //
+  // 3 by 3 mean and 3 by 3 sharpening (corners 2, edges -94, centre 488, over
+  // 120, limited to 0..255), each pixel computed from the unprocessed image;
+  // the outermost rows and columns keep their values. No progress.
+  int Blur3x3(c_Vms* image);
+  int Sharpen3x3(c_Vms* image);
+  // Lightening v * 255 / (255 - b) (at most 255) and darkening
+  // 255 - (255 - v) * 255 / (255 - b) (at least 0); b is taken into 0..140.
+  int Dodge(c_Vms* image, int b, DibProgressFn progress = nullptr);
+  int Burn(c_Vms* image, int b, DibProgressFn progress = nullptr);
+  // Bends red and blue in opposite directions through gamma tables that move
+  // level 128 to 128 - 4 * value (red) and 128 + 4 * value (blue); green
+  // stays. value is taken into -20..+20; a positive value makes the picture
+  // bluer.
+  int ColorTemp(c_Vms* image, int value, DibProgressFn progress = nullptr);
+  // Each pixel becomes the mean of itself and those of its four neighbours
+  // (of the unprocessed image) whose three channels all differ from it by
+  // less than threshold.
+  int NoiseReduce(c_Vms* image, int threshold, DibProgressFn progress = nullptr);
+  // Luminance grain: the HSV value of every pixel moves by
+  // (r mod amount) - amount / 2 with r from a generator of the call's own
+  // (s = s * 214013 + 2531011, r = (s >> 16) & 0x7fff) started at seed, so
+  // a call gives the same grain whichever thread runs it. amount below 1
+  // changes nothing. No progress.
+  int AddNoise(c_Vms* image, int amount, uint32_t seed = 1);
+
   c_VmsMgr& Vms() { return m_vms; }
 
  private:
@@ -208,6 +245,10 @@ class c_Dib {
   c_Vms* FitInto(c_Vms* image, int boxWidth, int boxHeight, int bits);
   template <int P>
   int ResizeArea(c_Vms* target, c_Vms* source);
+  template <typename Kernel>
+  int Filter3x3(c_Vms* image, Kernel kernel);
+  int MapChannels(c_Vms* image, const uint8_t* blue, const uint8_t* green, const uint8_t* red,
+                  DibProgressFn progress);
 
   c_VmsMgr& m_vms;
   DibScratch m_row0{kScratchBytes};

@@ -22,3 +22,4 @@ int CanvOnLayerMoved(CanvData*) { return 1; }
 HWND g_hStatusBar = nullptr;
 
 void StatusMsg(StatusTarget, int, intptr_t) {}
+void StatusPostToFrame(int, intptr_t) {}

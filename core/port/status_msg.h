@@ -30,3 +30,8 @@ extern HWND g_hStatusBar;
 
 // Sends one status message (code and value).
 void StatusMsg(StatusTarget target, int code, intptr_t value);
+
+// The same message posted to the main frame instead of sent: what a worker
+// thread uses, since it never sends into a window. Codes that carry a text
+// pointer are not posted (the text may be gone before the frame serves it).
+void StatusPostToFrame(int code, intptr_t value);

@@ -3,17 +3,18 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "core/model/canv_data.h"
 #include "core/win/gdi_draw.h"
 #include "effects/crct/brcont_model.h"
 #include "effects/crct/crct.h"
 #include "effects/crct/preview_dlg.h"
+#include "effects/crct/slider_row.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
 #include "res/ids.h"
-#include "tools/input/input.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ void BrContPrepare(PreviewJob* job) {
 HWND Item(HWND panel, int id) { return GetDlgItem(panel, id); }
 
 // Marker of slider k, drawn once to show it and once more to take it away.
-void XorMarker(HWND panel, int k) {
-  HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
-  RECT rc;
-  GetClientRect(slider, &rc);
-  HDC dc = GetDC(slider);
-  const int x = PreviewSliderMarker(g_sliders[k], rc.right);
-  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(255, 255, 255));
-  ReleaseDC(slider, dc);
-}
+void XorMarker(HWND panel, int k) { SliderXorMarker(Item(panel, IDC_BRCONT_SLIDER + k), g_sliders[k], 0); }
 
 void PaintSlider(HWND panel, int k) {
   HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
@@ -98,21 +91,13 @@ const char* LabelOf(int k) {
 
 void DrawItem(const DRAWITEMSTRUCT* item) {
   const int id = static_cast<int>(item->CtlID);
-  const RECT& rc = item->rcItem;
   if (id == IDC_BRCONT_RGB || id == IDC_BRCONT_CMY) {
     DrawCheckItemBmp(item, id == IDC_BRCONT_RGB ? "RGB" : "CMY", g_model == id - IDC_BRCONT_RGB);
     return;
   }
   const bool up = id >= IDC_BRCONT_UP && id < IDC_BRCONT_UP + kBrContSliders;
   const bool down = id >= IDC_BRCONT_DOWN && id < IDC_BRCONT_DOWN + kBrContSliders;
-  if (up || down) {
-    GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, RGB(0, 0, 0));
-    const int offset = (item->itemState & ODS_SELECTED) ? 2 : 0;
-    if (!DrawResBitmapFull(up ? "num_up" : "num_down", item->hDC, offset, offset, SRCCOPY)) {
-      RECT box = {rc.left + 4 + offset, rc.top + 10 + offset, rc.right - 4 + offset, rc.bottom - 10 + offset};
-      GdiArrowTriangle(item->hDC, box, up ? 0 : 1);
-    }
-  }
+  if (up || down) SliderDrawArrow(item, up);
 }
 
 void PaintLabelAndValue(HWND panel, int k) {
@@ -205,22 +190,13 @@ void DragSlider(HWND panel) {
     GetWindowRect(Item(panel, IDC_BRCONT_SLIDER + k), &rs);
     GetWindowRect(Item(panel, IDC_BRCONT_BAR + k), &rb);
     if (!PtInRect(&rs, p) && !PtInRect(&rb, p)) continue;
-    HWND slider = Item(panel, IDC_BRCONT_SLIDER + k);
-    RECT rc;
-    GetClientRect(slider, &rc);
-    do {
-      int sx, sy;
-      g_Input.InputCursor(&sx, &sy);
-      POINT q = {sx, sy};
-      ScreenToClient(slider, &q);
-      const int v = PreviewSliderValue(q.x, rc.right);
-      if (v != g_sliders[k]) {
-        XorMarker(panel, k);
-        g_sliders[k] = v;
-        XorMarker(panel, k);
-        PaintLabelAndValue(panel, k);
-      }
-    } while (g_Input.InputLButton());
+    std::pair<HWND, int> row(panel, k);
+    SliderFollow(Item(panel, IDC_BRCONT_SLIDER + k), &g_sliders[k], 0,
+                 [](void* c) {
+                   const auto* r = static_cast<const std::pair<HWND, int>*>(c);
+                   PaintLabelAndValue(r->first, r->second);
+                 },
+                 &row);
     PreviewChanged(&g_brcont);
     return;
   }
@@ -243,10 +219,7 @@ INT_PTR CALLBACK BrContBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPAR
     case WM_INITDIALOG: InitPanel(panel); return TRUE;
     case WM_SIZE: Layout(panel, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       for (int k = 0; k < kBrContSliders; ++k) {
         UpdateWindow(Item(panel, IDC_BRCONT_BAR + k));
         UpdateWindow(Item(panel, IDC_BRCONT_SLIDER + k));

@@ -6,9 +6,9 @@
 // (the canvas is marked modified then) and 0 otherwise, also when the
 // dialog could not open.
 //
-// STAND-IN until their dialogs are written (crct_stand_in.cpp): colour
-// temperature and the automatic tone balance show nothing, change nothing
-// and report that nothing was applied.
+// STAND-IN until its dialog is written (crct_stand_in.cpp): colour
+// temperature shows nothing, changes nothing and reports that nothing was
+// applied.
 #pragma once
 
 #include <windows.h>
@@ -19,7 +19,9 @@ int CurveOpen(HWND canvasWindow, CanvData* canvas);
 int BrContOpen(HWND canvasWindow, CanvData* canvas);
 int OndoOpen(HWND canvasWindow, CanvData* canvas);
 int HistgOpen(HWND canvasWindow, CanvData* canvas);
-// One-step automatic tone balance of the current plane.
+// One-step automatic tone balance of the active canvas's current plane
+// (crct/tone_bal*.cpp) with its own undo level; 1, or 0 when the plane was
+// left as it was and no undo level recorded.
 int ToneBalAuto(HWND canvasWindow);
 
 // The tone curve's preview thread.

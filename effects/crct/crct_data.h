@@ -117,6 +117,16 @@ void CrctMapRow(const CrctPass& pass, uint8_t* pixels, const uint8_t* weights, i
 typedef void (*CrctRowMapFn)(const void* context, uint8_t* pixels, int count);
 int CrctMapImage(c_Vms* source, c_Vms* target, CrctRowMapFn map, const void* context);
 
+// The weighted pass over the current plane in place that the corrections
+// of the plane share: every row of the plane (shifted by the offsets) is
+// read, weighted by the selection, the layer's protect planes (colour
+// planes only), the gradation mask and the paint opacity, mapped by
+// map(context, pixels, weights, count) and written back, with progress to
+// the main frame every 20 rows; an 8-bit plane is read as grey pixels and
+// receives the largest colour. 1, or 0 when there is no plane.
+typedef void (*CrctWeightedRowFn)(const void* context, uint8_t* pixels, const uint8_t* weights, int count);
+int CrctPlaneRows(CanvData* canvas, int offsetX, int offsetY, CrctWeightedRowFn map, const void* context);
+
 // The executor. Mode 1: the canvas's current plane in place, weighted by the
 // selection, the layer's protect planes (colour planes only), the gradation
 // mask and the paint opacity, with progress to the main frame every 20 rows;

@@ -1,4 +1,5 @@
 // The tone-correction executor and the weighting shared by the corrections.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -93,13 +94,24 @@ CrctPass PassOf(const CrctData* record, const CrctBalance* balance) {
   return CrctPass{record->table1, record->table2, balance, record->channelMode};
 }
 
-int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
+void MapPass(const void* context, uint8_t* pixels, const uint8_t* weights, int count) {
+  CrctMapRow(*static_cast<const CrctPass*>(context), pixels, weights, count);
+}
+
+}  // namespace
+
+int CrctPlaneRows(CanvData* canvas, int offsetX, int offsetY, CrctWeightedRowFn map, const void* context) {
   if (!canvas || !PlaneIndexValid(canvas->curPlane)) return 0;
   const int p = canvas->curPlane;
   const PlaneData* plane = CanvPlane(canvas, p);
   if (!plane->image || plane->width <= 0 || plane->height <= 0) return 0;
   const int w = plane->width, h = plane->height;
-  const int x0 = plane->x + record->offsetX, y0 = plane->y + record->offsetY;
+  // The offsets come from a .CRC file as they stand: a span they push past
+  // the range of coordinates holds nothing of any plane.
+  const int64_t sx = static_cast<int64_t>(plane->x) + offsetX;
+  const int64_t sy = static_cast<int64_t>(plane->y) + offsetY;
+  if (sx < INT32_MIN || sx + w - 1 > INT32_MAX || sy < INT32_MIN || sy + h - 1 > INT32_MAX) return 1;
+  const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
   const SelShape& box = canvas->selShapes[kSelCommitted];
   const bool colourPlane = p % kPlanesPerLayer == 0;
   const int opacity = g_AppState.paint.opacity;
@@ -115,14 +127,12 @@ int ExecPlane(const CrctPass& pass, CanvData* canvas, const CrctData* record) {
     if (colourPlane) g_LayerIo.LayerGetProtectRow(canvas, y, x0, x0 + w - 1, protect.data(), p);
     CrctWeightRow(selection.data(), colourPlane ? protect.data() : nullptr, gradation.data(), opacity, w,
                   weights.data());
-    CrctMapRow(pass, pixels.data(), weights.data(), w);
+    map(context, pixels.data(), weights.data(), w);
     g_LayerIo.PlaneWriteRow(canvas, y, x0, x0 + w - 1, pixels.data());
   }
   StatusMsg(kStatusToFrame, kStatusDone, 0);
   return 1;
 }
-
-}  // namespace
 
 int CrctMapImage(c_Vms* source, c_Vms* target, CrctRowMapFn map, const void* context) {
   if (!source || !target || source->bits != 32 || target->bits != 32 || source->width != target->width ||
@@ -147,6 +157,6 @@ int CrctExec(int mode, CanvData* canvas, const CrctData* record, const CrctBalan
         source, target,
         [](const void* p, uint8_t* row, int n) { CrctMapRow(*static_cast<const CrctPass*>(p), row, nullptr, n); },
         &pass);
-  if (mode == 1) return ExecPlane(pass, canvas, record);
+  if (mode == 1) return CrctPlaneRows(canvas, record->offsetX, record->offsetY, MapPass, &pass);
   return 0;
 }

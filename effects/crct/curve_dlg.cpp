@@ -237,10 +237,7 @@ INT_PTR CALLBACK CurveBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG: InitPanel(panel); return TRUE;
     case WM_SIZE: PreviewPlaceButtons(panel, LOWORD(lParam) / 20 - 4, 0); return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       for (int id : {IDC_CURVE_OUT_BAR, IDC_CURVE_IN_BAR, IDC_CURVE_MAP_BAR, IDC_CURVE_METHOD_LABEL,
                      IDC_CURVE_CHANNEL_LABEL, IDC_CURVE_POINTS_LABEL})
         InvalidateRect(GetDlgItem(panel, id), nullptr, FALSE);

@@ -144,10 +144,7 @@ INT_PTR CALLBACK HistgBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
       PreviewPlaceButtons(panel, LOWORD(lParam) / 20, 1);
       return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(panel, &ps);
-      PreviewPaintFace(panel, dc);
-      EndPaint(panel, &ps);
+      PreviewPaintPanel(panel);
       UpdateWindow(GetDlgItem(panel, IDC_HISTG_GRAPH));
       DrawGraph(panel);
       return TRUE;

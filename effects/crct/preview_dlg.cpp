@@ -1,4 +1,4 @@
-// The frame of the correction dialogs with a fitted preview.
+// The frame of the correction dialogs.
 #include "effects/crct/preview_dlg.h"
 
 #include "core/dib/dib.h"
@@ -11,6 +11,7 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/num_edit.h"
 #include "frame/controls/strings.h"
 #include "res/ids.h"
 #include "tools/stroke/pen_src.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr COLORREF kPanelFace = RGB(185, 208, 222);
 constexpr int kClientWidth = 640, kClientHeight = 480;
-constexpr int kTimerIdMax = 29999;
 
 const PreviewKind* g_kind = nullptr;  // the open dialog's; the dialogs are modal
 
@@ -37,18 +37,12 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       s->outer = dialog;
       s->images = PreviewImages{};
       s->applyCount = 0;
-      EnablePanels(0);
-      const int w = kClientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
-      const int h = kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
-      SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
-      PlaceWindow(dialog, 1);
-      s->view = CreateWindowExA(0, kind->viewClass, "", WS_CHILD | WS_VISIBLE, 8, 8, 304, 464, dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kind->viewId)),
-                                GetModuleHandleA(nullptr), nullptr);
-      s->panel = CreateDialogParamA(GetModuleHandleA(nullptr), kind->panelTemplate, dialog, kind->panelProc, 0);
-      if (s->panel) {
-        MoveWindow(s->panel, 328, 8, 304, 464, TRUE);
-        ShowWindow(s->panel, SW_SHOW);
+      const PreviewFrameLayout layout = {kClientWidth, kClientHeight, kind->viewClass, kind->viewId, {8, 8, 304, 464},
+                                         kind->panelTemplate, kind->panelProc, {328, 8, 304, 464}};
+      PreviewBuildFrame(dialog, layout, &s->view, &s->panel);
+      if (kind->overview) {
+        if (s->canvas->hDisplay) RefreshWindow(s->canvas->hDisplay);
+        if (s->view) InvalidateRect(s->view, nullptr, TRUE);
       }
       return TRUE;
     }
@@ -62,6 +56,7 @@ INT_PTR CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       PreviewSetTimer(s, 0);
       PreviewWaitWorker(s);
       PreviewFree(&s->images);
+      g_Vms.VmsFree(&s->overview);
       EnablePanels(1);
       return FALSE;
     default: return FALSE;
@@ -74,6 +69,25 @@ void CloseWorkerHandle(PreviewDlgState* s) {
 }
 
 }  // namespace
+
+void PreviewBuildFrame(HWND dialog, const PreviewFrameLayout& layout, HWND* view, HWND* panel) {
+  EnablePanels(0);
+  const int w = layout.clientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
+  const int h = layout.clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+  SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
+  PlaceWindow(dialog, 1);
+  const int* v = layout.view;
+  *view = CreateWindowExA(0, layout.viewClass, "", WS_CHILD | WS_VISIBLE, v[0], v[1], v[2], v[3], dialog,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.viewId)), GetModuleHandleA(nullptr),
+                          nullptr);
+  // The panel's own WM_INITDIALOG may look for the view: it is made first.
+  *panel = CreateDialogParamA(GetModuleHandleA(nullptr), layout.panelTemplate, dialog, layout.panelProc, 0);
+  if (*panel) {
+    const int* p = layout.panel;
+    MoveWindow(*panel, p[0], p[1], p[2], p[3], TRUE);
+    ShowWindow(*panel, SW_SHOW);
+  }
+}
 
 int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
   PreviewDlgState* s = kind.state;
@@ -101,7 +115,7 @@ int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
   g_kind = nullptr;
   g_Vms.VmsFree(&s->sourceCopy);
   const int applied = s->applyCount > 0 ? 1 : 0;
-  s->outer = s->view = s->panel = nullptr;
+  s->outer = s->view = s->panel = s->regionView = nullptr;
   s->canvas = nullptr;
   return applied;
 }
@@ -136,16 +150,10 @@ LRESULT PreviewViewProc(PreviewDlgState* s, HWND window, UINT message, WPARAM wP
 
 void PreviewSetTimer(PreviewDlgState* s, int on) {
   if (!s->panel) return;
-  if (s->timerId >= 0) {
-    KillTimer(s->panel, static_cast<UINT_PTR>(s->timerId));
-    s->timerId = -1;
-  }
-  if (!on) return;
-  for (int id = 0; id <= kTimerIdMax; ++id)
-    if (SetTimer(s->panel, static_cast<UINT_PTR>(id), kPreviewTimerMs, nullptr)) {
-      s->timerId = id;
-      return;
-    }
+  if (on)
+    TimerArm(s->panel, &s->timerId, kPreviewTimerMs);
+  else
+    NumFieldDisarm(s->panel, &s->timerId);
 }
 
 void PreviewWaitWorker(PreviewDlgState* s) {
@@ -178,7 +186,8 @@ void PreviewTakeResult(PreviewDlgState* s) {
       g_Vms.VmsFree(&s->images.preview);
       s->images.preview = job->result;
       job->result = nullptr;
-      if (s->view) InvalidateRect(s->view, nullptr, FALSE);
+      HWND shown = s->regionView ? s->regionView : s->view;
+      if (shown) InvalidateRect(shown, nullptr, FALSE);
     }
     g_Vms.VmsFree(&job->result);
   }
@@ -292,9 +301,24 @@ void PreviewBrushHandOff(PreviewDlgState* s, int (*correct)(PreviewDlgState*), i
 void PreviewPaintFace(HWND panel, HDC dc) {
   RECT r;
   GetClientRect(panel, &r);
+  PreviewPaintPanel(panel, dc, {static_cast<int>(r.bottom) - 72});
+}
+
+void PreviewPaintPanel(HWND panel, HDC dc, std::initializer_list<int> separators) {
+  RECT r;
+  GetClientRect(panel, &r);
   GdiRaisedBoxN(dc, 0, 0, r.right - 1, r.bottom - 1, kPanelFace, 2);
-  GdiLine(dc, 4, r.bottom - 72, r.right - 4, r.bottom - 72, RGB(111, 125, 133));
-  GdiLine(dc, 4, r.bottom - 71, r.right - 4, r.bottom - 71, RGB(224, 223, 227));
+  for (int y : separators) {
+    GdiLine(dc, 4, y, r.right - 4, y, RGB(111, 125, 133));
+    GdiLine(dc, 4, y + 1, r.right - 4, y + 1, RGB(224, 223, 227));
+  }
+}
+
+void PreviewPaintPanel(HWND panel) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(panel, &ps);
+  PreviewPaintFace(panel, dc);
+  EndPaint(panel, &ps);
 }
 
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide) {

@@ -1,6 +1,8 @@
-// The frame of the correction dialogs with a fitted preview: the opener, the
-// outer dialog with its preview window and panel, the timer, the preview
-// worker and its hand-over, Apply, Revert and the brush button.
+// The frame of the correction dialogs with a fitted preview or an overview
+// (overview_dlg.cpp: the whole plane uncorrected with a draggable region
+// that the panel shows corrected at 1:1): the opener, the outer dialog with
+// its preview window and panel, the timer, the preview worker and its
+// hand-over, Apply, Revert and the brush button.
 //
 // Threads: only the user-interface thread makes, swaps, paints and frees
 // the images that windows show. A worker gets a job with a copy of the
@@ -11,6 +13,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include <initializer_list>
 
 #include "effects/crct/brcont_model.h"
 #include "effects/crct/crct_data.h"
@@ -36,6 +40,7 @@ struct PreviewJob {
   CrctData curve;
   HistgLevels levels;
   BrContTables tables;
+  int32_t values[2];  // the slider dialogs' values
   c_Vms* result;  // the worker's own image, taken by the user-interface thread
 };
 
@@ -43,7 +48,13 @@ struct PreviewDlgState {
   CanvData* canvas;
   int planeIndex;
   c_Vms* sourceCopy;     // the plane as it was when the dialog opened, at its depth
-  PreviewImages images;  // the fitted preview
+  PreviewImages images;  // the fitted preview, or the region of an overview
+  // The overview dialogs: the fitted plane over white, the region's offset
+  // on it in overview pixels and the panel's control that shows the region
+  // (images.preview, corrected; images.source before correction).
+  c_Vms* overview;
+  int regionX, regionY;
+  HWND regionView;
   HWND outer, view, panel;
   int applyCount;
   int timerId;
@@ -63,7 +74,25 @@ struct PreviewKind {
   PreviewDlgState* state;
   int freesPaintSources;  // the colour dialogs free the brush's paint sources
   int basePlane;          // work on the base layer's colour plane
+  int overview = 0;       // an overview with a region instead of a fitted preview
 };
+
+// The outer frame of a dialog with a preview window and a panel: the
+// floating panels disabled (the dialog enables them again when it is
+// destroyed), the client area of the given size placed by PlaceWindow
+// (mode 1), the preview window of its class and child id, and the modeless
+// panel moved into place and shown. Places are x, y, width, height in the
+// client area.
+struct PreviewFrameLayout {
+  int clientWidth, clientHeight;
+  const char* viewClass;
+  int viewId;
+  int view[4];
+  const char* panelTemplate;
+  DLGPROC panelProc;
+  int panel[4];
+};
+void PreviewBuildFrame(HWND dialog, const PreviewFrameLayout& layout, HWND* view, HWND* panel);
 
 // The opener: keeps canvas and plane, makes the source copy, runs the outer
 // dialog, frees the copy. 1 when an Apply remains at the end (the canvas
@@ -72,6 +101,17 @@ struct PreviewKind {
 int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind);
 // The fitted preview window of every dialog.
 LRESULT PreviewViewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The overview window: the plane fitted over white with the region's
+// rectangle, which the left button drags; a drag's release rebuilds the
+// region and runs a tick at once (a WM_TIMER sent to the panel).
+LRESULT PreviewOverviewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes a static of the panel the region's control: it paints the region
+// image at its top-left corner.
+void PreviewRegionControl(PreviewDlgState* state, HWND control);
+// Builds the region from the source copy when there is none, then has the
+// control paint it.
+void PreviewRegionShow(PreviewDlgState* state);
 
 // Timer on or off (a new id from 0 up when on).
 void PreviewSetTimer(PreviewDlgState* state, int on);
@@ -103,6 +143,12 @@ void PreviewEnd(PreviewDlgState* state, int result);
 
 // The panel's face, separator included, and the common buttons' places.
 void PreviewPaintFace(HWND panel, HDC dc);
+// A panel's face as a raised box with 2-pixel edges in the panel colour and
+// separators from x = 4 to the width - 4: a dark line at each row given and
+// a light one below it.
+void PreviewPaintPanel(HWND panel, HDC dc, std::initializer_list<int> separators);
+// The panel's WM_PAINT of its face (the controls are painted after it).
+void PreviewPaintPanel(HWND panel);
 void PreviewPlaceButtons(HWND panel, int brushX, int closeWide);
 // The brush button (a pen-icon window of id 19997).
 void PreviewMakeBrushButton(HWND panel);

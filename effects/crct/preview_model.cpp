@@ -20,6 +20,15 @@ int PreviewSliderValue(int x, int width) {
 
 int PreviewSliderMarker(int value, int width) { return (value + 20) * (width - 1) / 40; }
 
+int PreviewLevelStep(int value, int up) {
+  const int next = up ? (value + 4) / 4 * 4 : (value - 4) / 4 * 4;
+  return std::clamp(next, 0, kLevelMax);
+}
+
+int PreviewLevelValue(int x, int width) { return PreviewSliderValue(x, width) + 20; }
+
+int PreviewLevelMarker(int value, int width) { return value * (width - 1) / 40; }
+
 c_Vms* PreviewCopy32(c_Vms* image) {
   if (!image) return nullptr;
   c_Vms* copy = g_Vms.VmsCreate(image->width, image->height, 24, 255, 1);
@@ -66,7 +75,7 @@ void PreviewFree(PreviewImages* images) {
   g_Vms.VmsFree(&images->alpha);
 }
 
-void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
+void PreviewFitPlane(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
   PreviewFree(images);
   if (!canvas || !PlaneIndexValid(planeIndex)) return;
   PlaneData* plane = CanvPlane(canvas, planeIndex);
@@ -83,10 +92,14 @@ void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeig
     if (!images->preview) return;
   }
   images->source = PreviewCopy32(images->preview);
+}
+
+void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images) {
+  PreviewFitPlane(canvas, planeIndex, maxWidth, maxHeight, images);
   if (!images->source) return;
   if (planeIndex % kPlanesPerLayer != 0) return;
   PlaneData* alphaPlane = CanvPlane(canvas, planeIndex + 1);
   if (!alphaPlane->image) return;
-  images->alpha = g_Dib.Resize(alphaPlane->image, w, h, 0, 0);
+  images->alpha = g_Dib.Resize(alphaPlane->image, images->preview->width, images->preview->height, 0, 0);
   PreviewComposite(images->preview, images->alpha);
 }

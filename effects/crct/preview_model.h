@@ -19,6 +19,13 @@ int PreviewSliderValue(int x, int width);
 // The marker column of a signed value.
 int PreviewSliderMarker(int value, int width);
 
+// The level sliders of 0..40 (dodge, burn) step, read and mark the same way
+// within their own range.
+constexpr int kLevelMax = 40;
+int PreviewLevelStep(int value, int up);
+int PreviewLevelValue(int x, int width);
+int PreviewLevelMarker(int value, int width);
+
 // A 32-bit copy of an image: 8-bit values become grey pixels. Null when it
 // cannot be made.
 c_Vms* PreviewCopy32(c_Vms* image);
@@ -38,3 +45,5 @@ struct PreviewImages {
 };
 void PreviewFree(PreviewImages* images);
 void PreviewFitBuild(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images);
+// Only the shrunk plane, as preview and as source, without the alpha.
+void PreviewFitPlane(CanvData* canvas, int planeIndex, int maxWidth, int maxHeight, PreviewImages* images);

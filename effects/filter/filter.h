@@ -1,8 +1,9 @@
 // The filter plug-in host and the dialogs that run filters: effect, camera
-// effect, focus, dodge and burn.
+// effect, focus (sharp_dlg.cpp), dodge and burn (ooi_dlg.cpp).
 //
-// STAND-IN until they are written (filter_stand_in.cpp): nothing is shown,
-// nothing is changed, and every caller is told that nothing was applied.
+// STAND-IN until they are written (filter_stand_in.cpp): the effect and
+// camera-effect dialogs show nothing, change nothing, and every caller is
+// told that nothing was applied.
 #pragma once
 
 #include <windows.h>

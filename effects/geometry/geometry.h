@@ -1,20 +1,27 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// The lens correction is built (lens_dlg.cpp, its arithmetic in
-// lens_model.h). STAND-IN until they are written (geometry_stand_in.cpp):
-// keystone, rotation, trimming and compositing show nothing, change nothing
-// and tell every caller that nothing was applied.
+// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), lens
+// correction (lens_dlg.cpp, its arithmetic in lens_model.h), rotation and
+// trimming dialogs are written. The compositing dialog is a STAND-IN until
+// it is written (geometry_stand_in.cpp): nothing is shown, nothing is
+// changed, and every caller is told that nothing was applied.
 #pragma once
 
 #include <windows.h>
+
+#include "effects/geometry/rotate_model.h"
 
 struct CanvData;
 class c_Lens;
 struct LensParams;
 
-// Keystone and compositing dialogs.
+// The keystone dialog on the canvas's current plane (and its layer alpha):
+// 1 when an Apply remains at the end, 0 otherwise, also when the copies it
+// needs could not be made and nothing was shown. The undo level is recorded
+// and the canvas marked modified at the first Apply.
 int TrpOpen(HWND canvasWindow, CanvData* canvas);
+// The compositing dialog.
 int MixOpen(HWND canvasWindow, CanvData* canvas);
 // The compositing dialog's preview painter.
 void MixPreviewPaint(HWND view, HDC dc);
@@ -25,13 +32,13 @@ void MixPreviewPaint(HWND view, HDC dc);
 // dialog's own. 0 when there is no plane to correct; Close gives 0.
 int LensOpen(c_Lens* model, HWND owner, CanvData* canvas, LensParams* settings);
 
-// The rotation dialog: 1 on OK with the choice left in RotateKind (0 right 90,
-// 1 180, 2 left 90, 3 free angle) and RotateAngle (degrees); 0 otherwise.
-extern int RotateKind;
-extern float RotateAngle;
+// The rotation dialog (geometry/rotate_dlg.cpp): 1 on OK with the choice
+// left in RotateKind (0 right 90, 1 180, 2 left 90, 3 free angle) and
+// RotateAngle (degrees); 0 otherwise. It changes nothing itself.
 int RotateOpen(HWND owner, CanvData* canvas);
 
-// The trimming panel's dialog procedure.
+// The trimming dialog's procedure (geometry/trim_dlg.cpp), made modeless by
+// the trimming tool.
 INT_PTR CALLBACK TrimDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Window procedures of the dialogs' preview windows.

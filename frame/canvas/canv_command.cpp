@@ -460,9 +460,8 @@ void RunCommand(HWND window, CanvData* canvas, int id) {
     case CMD_IMAGE_INVERT_MASK: CanvInvertMaskPlane(canvas, 1); break;
     case CMD_IMAGE_MERGE: LayerMergeToBase(canvas); break;
     case CMD_CRCT_AUTO:
-      UndoLevel(canvas);
-      ToneBalAuto(window);
-      CanvSetModified(canvas);
+      // The balance records its undo level once it knows the plane changes.
+      if (ToneBalAuto(window)) CanvSetModified(canvas);
       break;
     case CMD_IMAGE_CHANNEL_COPY:
       if (ChCopyRun(window)) CanvSetModified(canvas);

@@ -56,13 +56,12 @@ DropNameVerdict DropNameCheck(const std::string& name) {
     }
     p = next;
   }
-  for (const std::string& part : Parts(text))
+  const std::vector<std::string> parts = Parts(text);
+  for (const std::string& part : parts)
     if (IsDeviceName(part)) return kDropNameDevice;
   if (drive) return kDropNamePlain;
   // A share: \\server\share\ and a name after it.
-  if (share) {
-    const std::vector<std::string> parts = Parts(text);
-    if (parts.size() >= 5 && !parts[2].empty() && !parts[3].empty() && !parts.back().empty()) return kDropNamePlain;
-  }
+  if (share && parts.size() >= 5 && !parts[2].empty() && !parts[3].empty() && !parts.back().empty())
+    return kDropNamePlain;
   return kDropNameRelative;
 }

@@ -1,8 +1,5 @@
 #include "frame/panels/brush_panel.h"
 
-#include <cstdio>
-
-#include "core/base/str_util.h"
 #include "core/model/app_state.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
@@ -178,11 +175,5 @@ INT_PTR CALLBACK PenSizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 
 void PenSizePageSync() {
   if (!g_hBrushPanel || !g_sizePage) return;
-  HWND field = GetDlgItem(g_sizePage, IDC_PEN_SIZE);
-  if (!field) return;
-  char text[96] = "";  // room for the field's 80 characters and more
-  GetWindowTextA(field, text, 81);
-  char canonical[16];
-  std::snprintf(canonical, sizeof(canonical), "%d", g_AppState.shapeSize);
-  if (CompareNoCase(text, canonical) != 0) SetWindowInt(field, g_AppState.shapeSize);
+  NumFieldRefreshInt(g_sizePage, IDC_PEN_SIZE, g_AppState.shapeSize);
 }

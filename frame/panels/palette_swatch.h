@@ -1,9 +1,9 @@
 // The 56 swatches of the colour panel's palette, read from and stored into
 // the bytes of pal.env (PaletteData): swatch k is 48 bytes at 48 * k, its
 // first three little-endian ints red, green and blue, the rest carried
-// unchanged. The file is taken as it was read; a value outside 0..255 is
-// held to that range only where a swatch is painted or taken, and the file
-// keeps its bytes until that swatch is stored.
+// unchanged. The load already holds every channel to 0..255 (EnvLoad); a
+// swatch's colour is held to that range again where it is read, so that a
+// block that did not come through the load still gives colours in range.
 #pragma once
 
 #include "frame/settings/settings_env.h"

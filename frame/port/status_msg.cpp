@@ -17,3 +17,8 @@ void StatusMsg(StatusTarget target, int code, intptr_t value) {
   else
     SendMessageA(window, WM_USER, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
 }
+
+void StatusPostToFrame(int code, intptr_t value) {
+  if (!g_hFrameWnd || code == kStatusPassing || code == kStatusLasting) return;
+  PostMessageA(g_hFrameWnd, WM_USER, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
+}

@@ -27,14 +27,24 @@ void Put32(uint8_t* p, uint32_t v) {
 
 uint64_t Stride(int width, int bits) { return (static_cast<uint64_t>(width) * bits + 31) / 32 * 4; }
 
+// One colour mask of a 16-bit block, measured once for all its pixels.
+struct Mask16 {
+  uint32_t mask;
+  int lowest;
+  uint64_t top;  // the largest value of the mask's field; 0 for an empty mask
+};
+
+Mask16 MeasureMask16(uint32_t mask) {
+  int lowest = 0;
+  const int count = CountMaskBits(mask, nullptr, &lowest);
+  return {mask, lowest, count == 0 ? 0 : count >= 32 ? 0xFFFFFFFFull : (1ull << count) - 1};
+}
+
 // One channel of a 16-bit pixel scaled to 0..255; masks whose bits are not
 // contiguous may give more than the mask's levels, so the result is capped.
-uint8_t Channel16(uint32_t v, uint32_t mask) {
-  int levels = 0, lowest = 0;
-  const int count = CountMaskBits(mask, &levels, &lowest);
-  if (count == 0) return 0;
-  const uint64_t top = (count >= 32 ? 0xFFFFFFFFull : (1ull << count) - 1);
-  const uint64_t value = static_cast<uint64_t>((v & mask) >> lowest) * 255 / top;
+uint8_t Channel16(uint32_t v, const Mask16& m) {
+  if (m.top == 0) return 0;
+  const uint64_t value = static_cast<uint64_t>((v & m.mask) >> m.lowest) * 255 / m.top;
   return static_cast<uint8_t>(std::min<uint64_t>(value, 255));
 }
 
@@ -139,6 +149,7 @@ int ClipDibParse(const uint8_t* dib, uint64_t bytes, ClipDibLayout* layout) {
 void ClipDibRow24(const uint8_t* dib, const ClipDibLayout& l, int k, uint8_t* out) {
   const uint8_t* row = dib + l.bitsOffset + static_cast<uint64_t>(l.stride) * k;
   const uint8_t* palette = dib + l.paletteOffset;
+  const Mask16 red = MeasureMask16(l.masks[0]), green = MeasureMask16(l.masks[1]), blue = MeasureMask16(l.masks[2]);
   for (int x = 0; x < l.width; ++x, out += 3) {
     switch (l.bits) {
       case 1:
@@ -154,9 +165,9 @@ void ClipDibRow24(const uint8_t* dib, const ClipDibLayout& l, int k, uint8_t* ou
       }
       case 16: {
         const uint32_t v = U16(row + 2 * x);
-        out[0] = Channel16(v, l.masks[2]);
-        out[1] = Channel16(v, l.masks[1]);
-        out[2] = Channel16(v, l.masks[0]);
+        out[0] = Channel16(v, blue);
+        out[1] = Channel16(v, green);
+        out[2] = Channel16(v, red);
         break;
       }
       case 24: std::memcpy(out, row + 3 * x, 3); break;

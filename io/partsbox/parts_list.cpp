@@ -14,22 +14,38 @@ char* Slot(const PartsList& list, int index) {
   return list.block + static_cast<size_t>(index) * kPartsSlotBytes;
 }
 
-// The files of folder with one extension, appended to the list when it has
-// a block (counted only otherwise); the appended run is sorted ignoring
-// case. The number of files found (stored or not).
+// Room for more entries: the block doubles, up to kPartsMaxFiles slots,
+// and everything after the last entry stays zero. 0 when memory runs out.
+int Grow(PartsList* list) {
+  const int capacity = std::min(std::max(2 * list->capacity, 64), kPartsMaxFiles);
+  const size_t used = static_cast<size_t>(list->capacity) * kPartsSlotBytes;
+  const size_t bytes = static_cast<size_t>(capacity) * kPartsSlotBytes + kPartsListSpare;
+  char* block = static_cast<char*>(std::realloc(list->block, bytes));
+  if (!block) return 0;
+  std::memset(block + used, 0, bytes - used);
+  list->block = block;
+  list->capacity = capacity;
+  return 1;
+}
+
+// The files of folder with one extension, appended to the list while it
+// holds fewer than kPartsMaxFiles; the appended run is sorted ignoring case.
+// 0 when memory runs out.
 int CollectExt(PartsList* list, const char* folder, const char* extension, PartsSearch& search) {
   char pattern[kPartsSlotBytes * 2];
   const int n = std::snprintf(pattern, sizeof(pattern), "%s*.%s", folder, extension);
-  if (n < 0 || n >= static_cast<int>(sizeof(pattern))) return 0;
+  if (n < 0 || n >= static_cast<int>(sizeof(pattern))) return 1;
   const int first = list->count;
-  int found = 0;
   char name[kPartsSlotBytes * 2] = "";
   char previous[kPartsSlotBytes * 2] = "";
   bool more = search.First(pattern, name, sizeof(name));
   // A search that hands the same name again has nothing more to give.
   while (more && std::strcmp(name, previous) != 0) {
-    ++found;
-    if (list->block && list->count < list->capacity) {
+    if (list->count < kPartsMaxFiles) {
+      if (list->count == list->capacity && !Grow(list)) {
+        search.Close();
+        return 0;
+      }
       char* slot = Slot(*list, list->count);
       const int length = std::snprintf(slot, kPartsSlotBytes, "%s%s", folder, name);
       if (length >= 0 && length < kPartsSlotBytes)
@@ -41,7 +57,7 @@ int CollectExt(PartsList* list, const char* folder, const char* extension, Parts
     more = search.Next(name, sizeof(name));
   }
   search.Close();
-  if (list->block && list->count - first > 1) {
+  if (list->count - first > 1) {
     const int run = list->count - first;
     char* base = Slot(*list, first);
     std::qsort(base, static_cast<size_t>(run), kPartsSlotBytes,
@@ -52,13 +68,12 @@ int CollectExt(PartsList* list, const char* folder, const char* extension, Parts
                  return order ? order : std::strcmp(left, right);
                });
   }
-  return found;
+  return 1;
 }
 
-// Every extension of a ";"-separated list.
+// Every extension of a ";"-separated list; 0 when memory runs out.
 int CollectExtList(PartsList* list, const char* folder, const char* extensions, PartsSearch& search,
                    int* badExtension) {
-  int found = 0;
   const char* p = extensions;
   while (*p) {
     const char* end = std::strchr(p, ';');
@@ -69,21 +84,20 @@ int CollectExtList(PartsList* list, const char* folder, const char* extensions, 
       char extension[kPartsMaxExtension + 1];
       std::memcpy(extension, p, length);
       extension[length] = 0;
-      found += CollectExt(list, folder, extension, search);
+      if (!CollectExt(list, folder, extension, search)) return 0;
     }
     if (!end) break;
     p = end + 1;
   }
-  return found;
+  return 1;
 }
 
 int Collect(PartsList* list, const char* folder, const char* filter, const char* const* readerLists,
             int readerCount, PartsSearch& search, int* badExtension) {
   if (std::strcmp(filter, "*") != 0) return CollectExtList(list, folder, filter, search, badExtension);
-  int found = 0;
   for (int i = 0; i < readerCount; ++i)
-    if (readerLists[i]) found += CollectExtList(list, folder, readerLists[i], search, badExtension);
-  return found;
+    if (readerLists[i] && !CollectExtList(list, folder, readerLists[i], search, badExtension)) return 0;
+  return 1;
 }
 
 }  // namespace
@@ -102,13 +116,11 @@ int PartsListBuild(PartsList* list, const char* folder, const char* filter, cons
                    int readerCount, PartsSearch& search, int* badExtension) {
   PartsListFree(list);
   *badExtension = 0;
-  const int found = std::min(Collect(list, folder, filter, readerLists, readerCount, search, badExtension),
-                             kPartsMaxFiles);
-  const size_t bytes = static_cast<size_t>(found) * kPartsSlotBytes + kPartsListSpare;
-  list->block = static_cast<char*>(std::calloc(1, bytes));
-  if (!list->block) return 0;
-  list->capacity = found;
-  Collect(list, folder, filter, readerLists, readerCount, search, badExtension);
+  // One pass over the folder: the block grows as the names come.
+  if (!Collect(list, folder, filter, readerLists, readerCount, search, badExtension)) {
+    PartsListFree(list);
+    return 0;
+  }
   return 1;
 }
 

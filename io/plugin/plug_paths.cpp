@@ -8,6 +8,7 @@
 #include "core/base/str_util.h"
 #include "core/plat/plat.h"
 #include "io/plugin/plug_abi.h"
+#include "io/plugin/plug_module.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ const char* FileNameOf(const char* path) {
 }
 
 bool ExtIn(const char* path, std::initializer_list<const char*> extensions) {
-  char ext[16];
-  if (!PlugPathExt(path, ext, sizeof(ext))) return false;
-  for (const char* e : extensions)
-    if (CompareNoCase(ext, e) == 0) return true;
-  return false;
+  return PlugPathExtIs(path, extensions.begin(), extensions.size());
 }
 
 }  // namespace
@@ -95,4 +92,14 @@ bool PlugProgramFile(char* out, size_t capacity, const char* programFolder, cons
     return false;
   }
   return true;
+}
+
+bool PlugProgramModule(char* out, size_t capacity, const char* programFolder, const char* folder, const char* name) {
+  char file[kPathMax];
+  const int n = std::snprintf(file, sizeof(file), "%s%s", name, kPlugModuleSuffix);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof(file)) {
+    if (capacity) out[0] = 0;
+    return false;
+  }
+  return PlugProgramFile(out, capacity, programFolder, folder, file);
 }

@@ -34,3 +34,6 @@ int PlugExifKind(const char* path);
 // the folder itself): programFolder + folder + separator + name, into out
 // (capacity bytes). False, with out empty, when it does not fit.
 bool PlugProgramFile(char* out, size_t capacity, const char* programFolder, const char* folder, const char* name);
+// The plug-in module of that name there: PlugProgramFile of the name with
+// the platform's module suffix.
+bool PlugProgramModule(char* out, size_t capacity, const char* programFolder, const char* folder, const char* name);

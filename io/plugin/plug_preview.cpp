@@ -85,11 +85,8 @@ PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* progr
   PackedDib dib = nullptr;
   char temp[kPathMax], file[kPathMax], reader[kPathMax];
   if (PlatTempFolder(temp, sizeof(temp)) && PlugCreateUniqueFile(temp, "pmem", ".tmp", file, sizeof(file))) {
-    if (PlugWriteSideFile(file, bytes, size) && PlugProgramFile(reader, sizeof(reader), programFolder, "file_r", "l_jpg") &&
-        std::strlen(reader) + std::strlen(kPlugModuleSuffix) < sizeof(reader)) {
-      std::strcat(reader, kPlugModuleSuffix);
+    if (PlugWriteSideFile(file, bytes, size) && PlugProgramModule(reader, sizeof(reader), programFolder, "file_r", "l_jpg"))
       dib = PlugDecodeWith(file, window, reader, dibSize);
-    }
     PlatFileDelete(file);
   }
   if (g_PlugExif.blobFree) g_PlugExif.blobFree(bytes);

@@ -76,11 +76,7 @@ void WriteThumb(CanvData* canvas, const char* path) {
   c_Vms* thumb = MakeThumb(canvas);
   if (!thumb) return;
   char dll[kPathMax];
-  if (PlugProgramFile(dll, sizeof(dll), g_AppState.programFolder, "", "exfile") &&
-      std::strlen(dll) + std::strlen(kPlugModuleSuffix) < sizeof(dll)) {
-    std::strcat(dll, kPlugModuleSuffix);
-    PlugWriteVms(thumb, path, dll);
-  }
+  if (PlugProgramModule(dll, sizeof(dll), g_AppState.programFolder, "", "exfile")) PlugWriteVms(thumb, path, dll);
   g_Vms.VmsFree(&thumb);
 }
 
@@ -105,14 +101,10 @@ uint8_t* ExifThumbJpeg(CanvData* canvas, int32_t* size) {
   char file[kPathMax], dll[kPathMax];
   uint8_t* bytes = nullptr;
   if (PlugCreateUniqueFile(g_AppState.programFolder, "tmb", ".tmp", file, sizeof(file))) {
-    if (PlugProgramFile(dll, sizeof(dll), g_AppState.programFolder, "file_w", "s_jpg") &&
-        std::strlen(dll) + std::strlen(kPlugModuleSuffix) < sizeof(dll)) {
-      std::strcat(dll, kPlugModuleSuffix);
-      if (PlugWriteVms(thumb, file, dll))
-        bytes = PlugReadSideFile(
-            file, 1, 0x7FFFFFFF, [](int32_t n) { return static_cast<uint8_t*>(PlatGlobalAlloc(static_cast<uint64_t>(n))); },
-            [](uint8_t* block) { PlatGlobalFree(block); }, size);
-    }
+    if (PlugProgramModule(dll, sizeof(dll), g_AppState.programFolder, "file_w", "s_jpg") && PlugWriteVms(thumb, file, dll))
+      bytes = PlugReadSideFile(
+          file, 1, 0x7FFFFFFF, [](int32_t n) { return static_cast<uint8_t*>(PlatGlobalAlloc(static_cast<uint64_t>(n))); },
+          [](uint8_t* block) { PlatGlobalFree(block); }, size);
     PlatFileDelete(file);
   }
   g_Vms.VmsFree(&thumb);

@@ -35,6 +35,10 @@ TEST(CrctRun, DialogsOpenFromTheMenuBarApplyAndClose) {
       {21023, "トーンカーブ", 0},
       {21034, "色調補正", 1040},
       {21035, "ヒストグラム", 121},
+      // Focus up to +4, dodge up to 12, burn down to 4.
+      {21058, "フォーカス", 1140},
+      {21060, "覆い焼き", 1140},
+      {21061, "焼き込み", 1150},
   };
   for (const Case& c : cases) {
     for (bool apply : {false, true}) {

@@ -195,6 +195,19 @@ TEST_F(CrctTest, OffsetsShiftTheCorrectedSpan) {
   EXPECT_EQ(got[1].r, 0);
   EXPECT_EQ(got[2].r, 255);
   EXPECT_EQ(got[3].r, 255);
+  // Offsets read from a file that push the span past the coordinates'
+  // range correct nothing.
+  struct Far {
+    int32_t x, y;
+  } fars[] = {{INT32_MAX, 0}, {INT32_MAX - 2, 0}, {INT32_MIN, 0}, {0, INT32_MAX}, {0, INT32_MIN}};
+  for (const Far& f : fars) {
+    DocCanvas far(4, 1);
+    Fill(far, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 4);
+    r.offsetX = f.x;
+    r.offsetY = f.y;
+    EXPECT_EQ(CrctExec(1, far.get(), &r, nullptr, nullptr, nullptr), 1);
+    for (const Bgr& px : Row(far, 4)) EXPECT_EQ(px.r, 0) << f.x << "," << f.y;
+  }
 }
 
 TEST_F(CrctTest, PreviewModeEqualsAFullWeightPlane) {

@@ -12,23 +12,24 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/app_state.h"
 #include "core/vms/vms.h"
 #include "effects/geometry/geometry.h"
 #include "effects/geometry/lens_model.h"
-#include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
-#include "tests/effects/dlg_screen.h"
+#include "tests/effects/preview_dlg_rig.h"
 #include "tests/rig/dialog_driver.h"
 
 namespace {
 
 constexpr int kSide = 24;
 
-struct Windows {
-  HWND outer, panel, view;
-};
+using dlgrig::Command;
+using dlgrig::Pixels;
+using dlgrig::Windows;
+
+int OpenLens(HWND owner, CanvData* canvas) { return LensOpen(nullptr, owner, canvas, nullptr); }
+const dlgrig::Dialog kLens = {"レンズ補正", "LensViewClass", OpenLens};
 
 // Colour and layer alpha of the base layer (the alpha is corrected too).
 void FillGradient(DocCanvas& canvas) {
@@ -47,7 +48,17 @@ std::vector<int> AlphaValues(DocCanvas& canvas) {
 }
 
 // The preview's pixels as the screen shows them (the image is centred).
-std::vector<COLORREF> PreviewPixels(HWND view) { return CentredPixels(view, kSide, 2); }
+std::vector<COLORREF> PreviewPixels(HWND view) {
+  RECT rc;
+  GetClientRect(view, &rc);
+  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
+  HDC dc = GetDC(view);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < kSide; y += 2)
+    for (int x = 0; x < kSide; x += 2) out.push_back(GetPixel(dc, x0 + x, y0 + y));
+  ReleaseDC(view, dc);
+  return out;
+}
 
 // What the preview shows for these settings: the plane (it fits the view)
 // rendered by the model.
@@ -84,39 +95,10 @@ void DragTrack(const Windows& w, int i, int toX) {
   HWND track = GetDlgItem(w.panel, IDC_LENS_TRACK + i);
   RECT rc;
   GetClientRect(track, &rc);
-  DragLeft(track, {rc.right / 2, rc.bottom / 2}, {toX, rc.bottom / 2}, w.panel);
+  dlgrig::Drag(track, {rc.right / 2, rc.bottom / 2}, {toX, rc.bottom / 2}, w.panel);
 }
 
-class LensDlg : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { AppRegisterClasses(GetModuleHandleA(nullptr)); }
-  void SetUp() override { saved = g_AppState; }
-  void TearDown() override { g_AppState = saved; }
-
-  // Opens the dialog as the canvas command does while steps drive it from a
-  // second thread; the opener's result, or -1 when the dialog never
-  // appeared.
-  static int Run(DocCanvas& canvas, const std::function<void(const Windows&)>& steps) {
-    bool found = false;
-    int result = -1;
-    {
-      dlgdrv::Driver driver([&] {
-        HWND outer = dlgdrv::FindWindowOfProcess("#32770", "レンズ補正");
-        if (!outer) return dlgdrv::CloseAllDialogs();
-        found = true;
-        Windows w{outer, FindWindowExA(outer, nullptr, "#32770", nullptr),
-                  FindWindowExA(outer, nullptr, "LensViewClass", nullptr)};
-        steps(w);
-        if (IsWindow(outer)) dlgdrv::WaitGone(outer, 5000);
-        if (IsWindow(outer)) dlgdrv::CloseAllDialogs();
-      });
-      result = LensOpen(nullptr, nullptr, canvas.get(), nullptr);
-    }
-    return found ? result : -1;
-  }
-
-  AppState saved;
-};
+class LensDlg : public dlgrig::PreviewDlgTest {};
 
 void Reference(DocCanvas& canvas, const LensParams& params, int times = 1) {
   c_Lens model;
@@ -127,7 +109,7 @@ void Reference(DocCanvas& canvas, const LensParams& params, int times = 1) {
 TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   DocCanvas canvas(kSide, kSide);
   FillGradient(canvas);
-  const std::vector<Bgr> original = BasePixels(canvas);
+  const std::vector<Bgr> original = Pixels(canvas);
   const std::vector<int> originalAlpha = AlphaValues(canvas);
   // The curve slider dragged past its left end: curve 0, the others at
   // their defaults.
@@ -142,7 +124,7 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   std::vector<Bgr> applied;
   std::vector<int> appliedAlpha;
   COLORREF gridFace = 0, gridAgain = 0;
-  const int result = Run(canvas, [&](const Windows& w) {
+  const int result = Run(kLens, canvas, [&](const Windows& w) {
     openingShown = WaitPreview(w.view, atOpening);
     HWND box = GetDlgItem(w.panel, IDC_LENS_MONITOR);
     for (int i = 0; i < 40 && gridFace != RGB(111, 125, 164); ++i) {
@@ -158,15 +140,15 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
     ReleaseDC(box, dc);
     DragTrack(w, 1, -200);
     dragShown = WaitPreview(w.view, afterDrag);
-    PanelCommand(w.panel, IDC_CRCT_APPLY);
-    PanelCommand(w.panel, IDC_CRCT_APPLY);
-    applied = BasePixels(canvas);
+    Command(w.panel, IDC_CRCT_APPLY);
+    Command(w.panel, IDC_CRCT_APPLY);
+    applied = Pixels(canvas);
     appliedAlpha = AlphaValues(canvas);
     revertOn = dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
-    PanelCommand(w.panel, IDC_CRCT_REVERT);
-    PanelCommand(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);
+    Command(w.panel, IDC_CRCT_REVERT);
     revertOff = !dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
-    PanelCommand(w.panel, IDC_CRCT_REVERT);  // nothing left to revert
+    Command(w.panel, IDC_CRCT_REVERT);  // nothing left to revert
     dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
   });
   EXPECT_EQ(result, 0) << "Close ends the dialog with 0";
@@ -174,12 +156,12 @@ TEST_F(LensDlg, ADraggedSettingIsPreviewedAndAppliedAndRevertStepsBack) {
   EXPECT_EQ(gridFace, RGB(111, 125, 164));
   EXPECT_EQ(gridAgain, RGB(111, 125, 164));
   EXPECT_TRUE(dragShown) << "the preview follows the slider";
-  EXPECT_EQ(applied, BasePixels(reference)) << "two Applies, each on the result of the one before";
+  EXPECT_EQ(applied, Pixels(reference)) << "two Applies, each on the result of the one before";
   EXPECT_EQ(appliedAlpha, AlphaValues(reference));
   EXPECT_NE(appliedAlpha, originalAlpha);
   EXPECT_TRUE(revertOn);
   EXPECT_TRUE(revertOff);
-  EXPECT_EQ(BasePixels(canvas), original);
+  EXPECT_EQ(Pixels(canvas), original);
   EXPECT_EQ(AlphaValues(canvas), originalAlpha) << "Revert brings the layer alpha back too";
 }
 
@@ -191,47 +173,24 @@ TEST_F(LensDlg, ApplyAtOnceUsesTheDefaultsAndMarksTheCanvasModified) {
   Reference(reference, kLensDefaults);
   canvas->modified = 0;
   const int undoBefore = canvas->undoCount;
-  Run(canvas, [&](const Windows& w) {
-    PanelCommand(w.panel, IDC_CRCT_APPLY);
+  Run(kLens, canvas, [&](const Windows& w) {
+    Command(w.panel, IDC_CRCT_APPLY);
     dlgdrv::PressClose(w.outer);
   });
-  EXPECT_EQ(BasePixels(canvas), BasePixels(reference));
+  EXPECT_EQ(Pixels(canvas), Pixels(reference));
   EXPECT_EQ(canvas->undoCount, undoBefore + 1);
   EXPECT_NE(canvas->modified, 0);
 }
 
-TEST_F(LensDlg, ClosingWithoutApplyChangesNothing) {
-  for (bool closeBox : {false, true}) {
-    DocCanvas canvas(kSide, kSide);
-    FillGradient(canvas);
-    const std::vector<Bgr> original = BasePixels(canvas);
-    canvas->modified = 0;
-    const int undoBefore = canvas->undoCount;
-    const int result = Run(canvas, [&](const Windows& w) {
-      DragTrack(w, 0, 10);
-      Sleep(300);
-      if (closeBox)
-        dlgdrv::PressClose(w.outer);
-      else
-        dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
-    });
-    EXPECT_EQ(result, 0) << closeBox;
-    EXPECT_EQ(BasePixels(canvas), original) << closeBox;
-    EXPECT_EQ(canvas->undoCount, undoBefore) << closeBox;
-    EXPECT_EQ(canvas->modified, 0) << closeBox;
-  }
+TEST_F(LensDlg, RevertAndClosingWithoutApplyChangeNothing) {
+  ExpectRevertAndCloseChangeNothing(
+      kLens, [](const Windows& w) { DragTrack(w, 0, 10); }, [](const Windows&) { Sleep(300); });
 }
 
 TEST_F(LensDlg, ClosingWhileAWorkerRunsLeaksNothing) {
-  DocCanvas canvas(1200, 900);
-  ExpectNothingLeaks([&] {
-    for (int i = 0; i < 10; ++i)
-      Run(canvas, [&](const Windows& w) {
-        DragTrack(w, i % 3, 5 + i * 7);
-        Sleep(180 + (i % 5) * 15);
-        CloseByButtonOrBox(w.outer, w.panel, i);
-      });
-  });
+  // A tick starts a worker whenever none runs.
+  ExpectClosingMidPreviewLeaksNothing(
+      kLens, [](const Windows& w, int) { SendMessageA(w.panel, WM_TIMER, 0, 0); }, 10);
 }
 
 TEST_F(LensDlg, NoPlaneNoDialog) {

@@ -57,6 +57,8 @@ TEST(PartsList, GroupsByTheReadersExtensionsAndSortsEachGroupIgnoringCase) {
   EXPECT_EQ((std::vector<std::string>{"D:\\m\\a.JPG", "D:\\m\\b.jpg", "D:\\m\\C.jpg", "D:\\m\\A.bmp",
                                       "D:\\m\\c.bmp"}),
             Paths(list));
+  // The folder is searched once for each extension.
+  EXPECT_EQ((std::vector<std::string>{"D:\\m\\*.jpg", "D:\\m\\*.jpeg", "D:\\m\\*.bmp"}), search.patterns);
   EXPECT_STREQ("", PartsListPath(list, 5));
   EXPECT_STREQ("", PartsListPath(list, -1));
   PartsListFree(&list);

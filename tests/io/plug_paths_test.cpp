@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/plugin/plug_abi.h"
+#include "io/plugin/plug_module.h"
 #include "io/plugin/plug_paths.h"
 
 namespace {
@@ -82,6 +83,12 @@ TEST(PlugPaths, ProgramFilesAreJoinedOrRefused) {
   ASSERT_TRUE(PlugProgramFile(out, sizeof(out), "P\\", "", "exfile"));
   EXPECT_STREQ(out, "P\\exfile");
   EXPECT_FALSE(PlugProgramFile(out, 10, "P\\", "file_r", "exif.buf"));
+  EXPECT_STREQ(out, "");
+  // A module's name takes the platform's suffix; one that would not fit
+  // with it is refused.
+  ASSERT_TRUE(PlugProgramModule(out, sizeof(out), "P\\", "", "exfile"));
+  EXPECT_EQ(std::string(out), std::string("P\\exfile") + kPlugModuleSuffix);
+  EXPECT_FALSE(PlugProgramModule(out, 10, "P\\", "", "exfile"));
   EXPECT_STREQ(out, "");
 }
 

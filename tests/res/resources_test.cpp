@@ -75,7 +75,7 @@ const NamedTemplate kNamedTemplates[] = {
 
 // The dialogs the program does not build yet: their commands say so in the
 // status bar. Each leaves this list when its template arrives.
-const std::set<std::string> kTemplatesNotYet = {"IDD_TRIM_PANEL"};
+const std::set<std::string> kTemplatesNotYet = {};
 
 TEST_F(Resources, EveryDialogTemplateTheCodeNamesExists) {
   for (const NamedTemplate& t : kNamedTemplates) {
@@ -206,7 +206,8 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
   struct Outer {
     const char* name;
     const wchar_t* caption;
-  } outers[] = {{"wdv_curve", L"トーンカーブ"}, {"wdv_histg", L"ヒストグラム"}, {"wdv_brcont", L"色調補正"}};
+  } outers[] = {{"wdv_curve", L"トーンカーブ"}, {"wdv_histg", L"ヒストグラム"}, {"wdv_brcont", L"色調補正"},
+                {"wdv_sharp", L"フォーカス"}, {"wdv_ooi", L"覆い焼き"}, {"wdv_yaki", L"焼き込み"}};
   for (const Outer& o : outers) {
     HWND dialog = CreateDialogParamW(s_module, std::wstring(o.name, o.name + strlen(o.name)).c_str(), parent,
                                      NothingProc, 0);
@@ -251,10 +252,61 @@ TEST_F(Resources, TheCorrectionDialogsAndTheirTextsAreThere) {
       {1804, L"ﾏｾﾞﾝﾀ"},      {1805, L"ｲｴﾛｰ"},       {1806, L"色相"},       {1807, L"彩度"},
       {1808, L"明度"},       {1809, L"RGB"},        {1900, L"曲線"},       {1901, L"チャンネル"},
       {1902, L"制御点"},     {27700, L"明るさ"},    {27701, L"軟調/硬調"}, {27702, L"鮮やかさ"},
+      {1013, L"レベル"},     {27800, L"ﾌｫｰｶｽ"},     {27801, L"粒状感"},
   };
   for (const Text& t : texts) {
     wchar_t text[256] = L"";
     ASSERT_GT(LoadStringW(s_module, t.id, text, 256), 0) << t.id;
+    EXPECT_EQ(std::wstring(text), t.text) << t.id;
+  }
+}
+
+// The rotation and trimming dialogs: the outer dialogs' captions, their
+// panels' buttons and labels, and the choice texts of the rotation.
+TEST_F(Resources, TheRotationAndTrimmingDialogsAndTheirTexts) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  struct Item {
+    int id;
+    const wchar_t* text;
+  };
+  struct Template {
+    const char* name;
+    const wchar_t* caption;  // null for a panel
+    std::vector<Item> items;
+  } templates[] = {
+      {"wdv_rotate", L"回転", {}},
+      {"wdv_rttbase", nullptr, {{1, L"OK"}, {2, L"ｷｬﾝｾﾙ"}}},
+      {"wdv_trim", L"トリミング", {}},
+      {"wdv_trimbase",
+       nullptr,
+       {{100, L"始点"}, {101, L"終点"}, {130, L"x:"}, {131, L"y:"}, {140, L"x:"}, {141, L"y:"}, {110, L""},
+        {111, L""}, {112, L""}, {113, L""}, {120, L""}, {121, L""}, {122, L""}, {123, L""}, {1, L"トリミング"},
+        {2, L"閉じる"}}},
+  };
+  for (const Template& t : templates) {
+    HWND dialog = CreateDialogParamA(s_module, t.name, parent, NothingProc, 0);
+    ASSERT_NE(dialog, nullptr) << t.name;
+    if (t.caption) {
+      wchar_t caption[64] = L"";
+      GetWindowTextW(dialog, caption, 64);
+      EXPECT_EQ(std::wstring(caption), t.caption) << t.name;
+      EXPECT_EQ(GetWindow(dialog, GW_CHILD), nullptr) << t.name << " holds no controls of its own";
+    } else {
+      EXPECT_TRUE(GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) << t.name;
+    }
+    for (const Item& i : t.items) {
+      wchar_t text[32] = L"?";
+      ASSERT_NE(GetDlgItem(dialog, i.id), nullptr) << t.name << " " << i.id;
+      GetDlgItemTextW(dialog, i.id, text, 32);
+      EXPECT_EQ(std::wstring(text), i.text) << t.name << " " << i.id;
+    }
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(parent);
+  const Item texts[] = {{27351, L"右90度"}, {27352, L"180度"}, {27353, L"左90度"}, {27354, L"自由角度"}};
+  for (const Item& t : texts) {
+    wchar_t text[64] = L"";
+    ASSERT_GT(LoadStringW(s_module, t.id, text, 64), 0) << t.id;
     EXPECT_EQ(std::wstring(text), t.text) << t.id;
   }
 }

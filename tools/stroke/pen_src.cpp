@@ -20,7 +20,8 @@ namespace {
 
 PaintState& Paint() { return g_AppState.paint; }
 
-int Count(int x0, int x1) { return x1 - x0 + 1; }
+// The pixels of the span x0..x1; none when it is empty.
+int Count(int x0, int x1) { return x1 >= x0 ? x1 - x0 + 1 : 0; }
 
 // x modulo m in 0..m-1, also for negative x (a dab over the left edge).
 int Wrap(int x, int m) { return ((x % m) + m) % m; }

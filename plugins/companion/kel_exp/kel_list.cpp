@@ -80,24 +80,29 @@ int KelIsPicture(const std::string& name) {
 }
 
 std::vector<KelItem> KelListItems(const std::string& folder, const std::vector<KelEntry>& entries) {
-  std::vector<KelItem> folders;
-  std::vector<KelItem> pictures;
+  // Each name is folded once, beside its line, rather than in every
+  // comparison of the sort.
+  struct Keyed {
+    std::string folded;
+    KelItem item;
+  };
+  std::vector<Keyed> folders;
+  std::vector<Keyed> pictures;
   for (const KelEntry& entry : entries) {
     if (entry.name.empty() || entry.name == "." || entry.name == "..") continue;
-    if (entry.folder) folders.push_back({entry.name, 1});
-    else if (KelIsPicture(entry.name)) pictures.push_back({entry.name, 0});
+    if (entry.folder) folders.push_back({FoldedName(entry.name), {entry.name, 1}});
+    else if (KelIsPicture(entry.name)) pictures.push_back({FoldedName(entry.name), {entry.name, 0}});
   }
-  auto byName = [](const KelItem& a, const KelItem& b) {
-    const std::string fa = FoldedName(a.name);
-    const std::string fb = FoldedName(b.name);
-    return fa != fb ? fa < fb : a.name < b.name;
+  auto byName = [](const Keyed& a, const Keyed& b) {
+    return a.folded != b.folded ? a.folded < b.folded : a.item.name < b.item.name;
   };
   std::sort(folders.begin(), folders.end(), byName);
   std::sort(pictures.begin(), pictures.end(), byName);
   std::vector<KelItem> items;
+  items.reserve(folders.size() + pictures.size() + 1);
   if (!KelParent(folder).empty()) items.push_back({"..", 1});
-  items.insert(items.end(), folders.begin(), folders.end());
-  items.insert(items.end(), pictures.begin(), pictures.end());
+  for (const Keyed& k : folders) items.push_back(k.item);
+  for (const Keyed& k : pictures) items.push_back(k.item);
   return items;
 }
 
