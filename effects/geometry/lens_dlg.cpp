@@ -212,7 +212,6 @@ void LensPanelInit(HWND panel) {
     g_lens.firstOpening = 0;
     *g_lens.params = kLensDefaults;
   }
-  EnablePanels(0);
   LensPaintsItself(Item(panel, IDC_LENS_MONITOR));
   for (int i = 0; i < kSliders; ++i) {
     LensPaintsItself(MakeChild(panel, "static", 0, IDC_LENS_TRACK + i));
@@ -333,30 +332,23 @@ INT_PTR CALLBACK LensMonitorDlgProc(HWND panel, UINT message, WPARAM wParam, LPA
     case WM_DESTROY:
       LensArmTimer(0);
       LensWaitThread(0);
-      EnablePanels(1);
       g_lens.frame.panel = nullptr;
       return FALSE;
     default: return FALSE;
   }
 }
 
+// The outer dialog: 640 by 480, the view on the left, the panel on the
+// right; the floating panels are disabled until it ends.
 void LensInitDialog(HWND dialog) {
   PreviewDlgState& f = g_lens.frame;
   f.outer = dialog;
   f.images = PreviewImages{};
   f.applyCount = 0;
-  const int w = kClientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
-  const int h = kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
-  SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
-  PlaceWindow(dialog, 1);
-  f.view = CreateWindowExA(0, "LensViewClass", "", WS_CHILD | WS_VISIBLE, 8, 8, 304, 464, dialog,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LENS_VIEW)), GetModuleHandleA(nullptr),
-                           nullptr);
-  HWND panel = CreateDialogParamA(GetModuleHandleA(nullptr), IDD_LENS_PANEL, dialog, LensMonitorDlgProc, 0);
-  if (panel) {
-    MoveWindow(panel, 328, 8, 304, 464, TRUE);
-    ShowWindow(panel, SW_SHOW);
-  }
+  const PreviewFrameLayout layout = {kClientWidth, kClientHeight, "LensViewClass", IDC_LENS_VIEW, {8, 8, 304, 464},
+                                     IDD_LENS_PANEL, LensMonitorDlgProc, {328, 8, 304, 464}};
+  HWND panel = nullptr;
+  PreviewBuildFrame(dialog, layout, &f.view, &panel);
 }
 
 INT_PTR CALLBACK LensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -375,6 +367,7 @@ INT_PTR CALLBACK LensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       LensArmTimer(0);
       LensWaitThread(0);
       PreviewFree(&f.images);
+      EnablePanels(1);
       return FALSE;
     default: return FALSE;
   }

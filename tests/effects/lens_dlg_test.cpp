@@ -48,17 +48,7 @@ std::vector<int> AlphaValues(DocCanvas& canvas) {
 }
 
 // The preview's pixels as the screen shows them (the image is centred).
-std::vector<COLORREF> PreviewPixels(HWND view) {
-  RECT rc;
-  GetClientRect(view, &rc);
-  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
-  HDC dc = GetDC(view);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < kSide; y += 2)
-    for (int x = 0; x < kSide; x += 2) out.push_back(GetPixel(dc, x0 + x, y0 + y));
-  ReleaseDC(view, dc);
-  return out;
-}
+std::vector<COLORREF> PreviewPixels(HWND view) { return dlgrig::CentredPixels(view, kSide, 2); }
 
 // What the preview shows for these settings: the plane (it fits the view)
 // rendered by the model.

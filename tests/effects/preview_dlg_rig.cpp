@@ -20,6 +20,18 @@ std::vector<Bgr> Pixels(DocCanvas& canvas) {
   return out;
 }
 
+std::vector<COLORREF> CentredPixels(HWND view, int side, int step) {
+  RECT rc;
+  GetClientRect(view, &rc);
+  const int x0 = (rc.right - side) / 2, y0 = (rc.bottom - side) / 2;
+  HDC dc = GetDC(view);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < side; y += step)
+    for (int x = 0; x < side; x += step) out.push_back(GetPixel(dc, x0 + x, y0 + y));
+  ReleaseDC(view, dc);
+  return out;
+}
+
 namespace {
 
 void Mouse(DWORD flags) {

@@ -20,6 +20,10 @@ void FillGradient(DocCanvas& canvas);
 // The base layer's pixels row by row.
 std::vector<Bgr> Pixels(DocCanvas& canvas);
 
+// Every step-th pixel of a side by side image centred in the window, as the
+// screen shows it.
+std::vector<COLORREF> CentredPixels(HWND view, int side, int step);
+
 // A drag with the left button from one client point of a control to another;
 // the press waits until the point shows the control (or receiver, for a
 // control that lets clicks through to its parent).
