@@ -429,6 +429,10 @@
 #define IDS_SHARP_GRAIN 27801           // "粒状感"
 // The colour-temperature panel's slider label.
 #define IDS_ONDO_LABEL 1014             // "色温度"
+// The lens correction's slider labels: 27900 + slider.
+#define IDS_LENS_AMOUNT 27900           // "補正量"
+#define IDS_LENS_CURVE 27901            // "カーブ"
+#define IDS_LENS_BALANCE 27902          // "バランス"
 
 // ---- Dialog templates ---------------------------------------------------
 
@@ -529,6 +533,9 @@
 #define IDD_MIX_PANEL "wdv_mixbase"
 // The colour-temperature dialog (its panel is IDD_CRCT_PANEL).
 #define IDD_ONDO "wdv_ondo"
+// The lens correction and its panel.
+#define IDD_LENS "wdv_lens"
+#define IDD_LENS_PANEL "IDD_MONITOR_DLG"
 
 // The pen editor and the gradation dialog.
 #define IDD_PEN_EDIT "zka_penedit"
@@ -883,6 +890,13 @@
 #define IDC_MIX_PATTERN 1010  // 1010..1017
 // The colour-temperature panel's control that shows the region at 1:1.
 #define IDC_ONDO_REGION 1001
+// The lens correction: the preview window, the grid box and the slider
+// rows (track 1010 + i, label 1020 + i, value 1030 + i).
+#define IDC_LENS_VIEW 1060
+#define IDC_LENS_MONITOR 101
+#define IDC_LENS_TRACK 1010
+#define IDC_LENS_LABEL 1020
+#define IDC_LENS_VALUE 1030
 // The pen editor: the preview, width and height with their spin arrows,
 // the rim colour, and the five shape buttons.
 #define IDC_PEN_EDIT_PREVIEW 100

@@ -1,11 +1,9 @@
 // The geometry and compositing dialogs: keystone and lens correction,
 // rotation, the trimming panel and the compositing of two pictures.
 //
-// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), rotation,
-// trimming and compositing (mix_dlg.cpp) dialogs are written. The lens
-// correction is a STAND-IN until it is written (geometry_stand_in.cpp):
-// nothing is shown, nothing is changed, and every caller is told that
-// nothing was applied.
+// The keystone (trp_dlg.cpp, on the quad warp of quad_warp.h), lens
+// correction (lens_dlg.cpp, its arithmetic in lens_model.h), rotation,
+// trimming and compositing (mix_dlg.cpp) dialogs.
 #pragma once
 
 #include <windows.h>
@@ -29,7 +27,10 @@ int MixOpen(HWND canvasWindow, CanvData* canvas);
 // blended in, fitted into the view.
 void MixPreviewPaint(HWND view, HDC dc);
 
-// Lens correction with a model and settings of the caller's; its result.
+// The lens correction on the canvas's current plane. The dialog edits a copy
+// of the settings (every opening starts at the defaults), copied back when
+// it ends with a non-zero result; a null model or null settings are the
+// dialog's own. 0 when there is no plane to correct; Close gives 0.
 int LensOpen(c_Lens* model, HWND owner, CanvData* canvas, LensParams* settings);
 
 // The rotation dialog (geometry/rotate_dlg.cpp): 1 on OK with the choice

@@ -40,17 +40,7 @@ const Dialog kLevels = {"ヒストグラム", "HistgViewClass", HistgOpen};
 const Dialog kBrCont = {"色調補正", "BrContViewClass", BrContOpen};
 
 // The preview's pixels as the screen shows them (the image is centred).
-std::vector<COLORREF> PreviewPixels(HWND view) {
-  RECT rc;
-  GetClientRect(view, &rc);
-  const int x0 = (rc.right - kSide) / 2, y0 = (rc.bottom - kSide) / 2;
-  HDC dc = GetDC(view);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < kSide; y += 3)
-    for (int x = 0; x < kSide; x += 3) out.push_back(GetPixel(dc, x0 + x, y0 + y));
-  ReleaseDC(view, dc);
-  return out;
-}
+std::vector<COLORREF> PreviewPixels(HWND view) { return dlgrig::CentredPixels(view, kSide, 3); }
 
 bool WaitPreviewChange(HWND view, const std::vector<COLORREF>& before) {
   for (int i = 0; i < 60; ++i) {

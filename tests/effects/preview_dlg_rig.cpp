@@ -22,6 +22,18 @@ std::vector<Bgr> Pixels(DocCanvas& canvas) {
   return out;
 }
 
+std::vector<COLORREF> CentredPixels(HWND view, int side, int step) {
+  RECT rc;
+  GetClientRect(view, &rc);
+  const int x0 = (rc.right - side) / 2, y0 = (rc.bottom - side) / 2;
+  HDC dc = GetDC(view);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < side; y += step)
+    for (int x = 0; x < side; x += step) out.push_back(GetPixel(dc, x0 + x, y0 + y));
+  ReleaseDC(view, dc);
+  return out;
+}
+
 namespace {
 
 void Mouse(DWORD flags) {
@@ -33,12 +45,16 @@ void Mouse(DWORD flags) {
 
 }  // namespace
 
-void Drag(HWND control, POINT from, POINT to) {
+void Drag(HWND control, POINT from, POINT to, HWND receiver) {
   ClientToScreen(control, &from);
   ClientToScreen(control, &to);
   // The press must land on the control, not on a window of the case before
   // that the display has not taken away yet.
-  for (int i = 0; i < 60 && WindowFromPoint(from) != control; ++i) Sleep(50);
+  for (int i = 0; i < 60; ++i) {
+    HWND under = WindowFromPoint(from);
+    if (under == control || (receiver && under == receiver)) break;
+    Sleep(50);
+  }
   SetCursorPos(from.x, from.y);
   Sleep(50);
   Mouse(MOUSEEVENTF_LEFTDOWN);
@@ -150,12 +166,13 @@ void PreviewDlgTest::ExpectRevertAndCloseChangeNothing(const Dialog& d,
 }
 
 void PreviewDlgTest::ExpectClosingMidPreviewLeaksNothing(const Dialog& d,
-                                                         const std::function<void(const Windows&, int)>& change) {
+                                                         const std::function<void(const Windows&, int)>& change,
+                                                         int runs) {
   DocCanvas canvas(1600, 1200);
   const int images = g_Vms.LiveImages();
   DWORD handles = 0, handlesAfter = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handles);
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < runs; ++i) {
     Run(d, canvas, [&](const Windows& w) {
       change(w, i);
       Sleep(200 + (i % 5) * 10);

@@ -20,9 +20,14 @@ void FillGradient(DocCanvas& canvas);
 // The base layer's pixels row by row.
 std::vector<Bgr> Pixels(DocCanvas& canvas);
 
+// Every step-th pixel of a side by side image centred in the window, as the
+// screen shows it.
+std::vector<COLORREF> CentredPixels(HWND view, int side, int step);
+
 // A drag with the left button from one client point of a control to another;
-// the press waits until the point shows the control.
-void Drag(HWND control, POINT from, POINT to);
+// the press waits until the point shows the control (or receiver, for a
+// control that lets clicks through to its parent).
+void Drag(HWND control, POINT from, POINT to, HWND receiver = nullptr);
 // A button's command, served before this returns.
 void Command(HWND panel, int id);
 
@@ -59,10 +64,12 @@ class PreviewDlgTest : public ::testing::Test {
   // modified mark).
   static void ExpectRevertAndCloseChangeNothing(const Dialog& d, const std::function<void(const Windows&)>& change,
                                                 const std::function<void(const Windows&)>& settle);
-  // Opens the dialog 50 times on a 1,600 by 1,200 plane and closes it about
-  // 200 ms after change(w, run), while its worker runs (Close on odd runs,
-  // the close box on even ones): no image and no thread handle is left.
-  static void ExpectClosingMidPreviewLeaksNothing(const Dialog& d, const std::function<void(const Windows&, int)>& change);
+  // Opens the dialog 50 times (or runs times) on a 1,600 by 1,200 plane and
+  // closes it about 200 ms after change(w, run), while its worker runs
+  // (Close on odd runs, the close box on even ones): no image and no thread
+  // handle is left.
+  static void ExpectClosingMidPreviewLeaksNothing(const Dialog& d, const std::function<void(const Windows&, int)>& change,
+                                                  int runs = 50);
 
   AppState saved;
 };
