@@ -6,12 +6,6 @@
 
 // Shows the notice as a passing status text.
 void ShowNotYet();
-// Shows the notice and gives back the answer of a cancelled dialog, for the
-// stand-ins of dialogs: return NotYet(0);
-inline int NotYet(int answer) {
-  ShowNotYet();
-  return answer;
-}
 // 1 when the program holds the dialog template; otherwise shows the notice
 // and returns 0.
 int DialogTemplateHere(HINSTANCE instance, const char* name);
