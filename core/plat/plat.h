@@ -73,6 +73,7 @@ PlatFile PlatFileCreate(const char* path);    // new or truncated, exclusive
 PlatFile PlatFileCreateTemp(const char* folder, const char* prefix, char* pathOut);
 uint32_t PlatFileReadAt(PlatFile file, uint64_t offset, void* buffer, uint32_t bytes);
 uint32_t PlatFileWriteAt(PlatFile file, uint64_t offset, const void* buffer, uint32_t bytes);
+// Sets the length also while other threads move bytes of the file.
 bool PlatFileSetLength(PlatFile file, uint64_t length);
 uint64_t PlatFileGetLength(PlatFile file);
 void PlatFileClose(PlatFile file);

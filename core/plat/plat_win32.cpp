@@ -79,14 +79,9 @@ PlatFile PlatFileCreateTemp(const char* folder, const char* prefix, char* pathOu
   return FromHandle(h);
 }
 
-static bool SeekTo(HANDLE h, uint64_t offset) {
-  LARGE_INTEGER pos;
-  pos.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(h, pos, nullptr, FILE_BEGIN) != 0;
-}
-
-// Every transfer names its offset, so no file position is shared and
-// transfers on several threads may run at once.
+// Every transfer names its offset, so transfers on several threads may run
+// at once. The system still leaves the handle's file pointer behind each
+// one, so nothing here may rely on that pointer.
 static OVERLAPPED At(uint64_t offset) {
   OVERLAPPED at = {};
   at.Offset = static_cast<DWORD>(offset);
@@ -121,8 +116,14 @@ uint32_t PlatFileWriteAt(PlatFile file, uint64_t offset, const void* buffer, uin
 }
 
 bool PlatFileSetLength(PlatFile file, uint64_t length) {
-  HANDLE h = ToHandle(file);
-  return file != kPlatNoFile && SeekTo(h, length) && SetEndOfFile(h);
+  // The end is set by value, not at the file pointer: every transfer on a
+  // handle opened for plain (not overlapped) I/O moves the pointer behind
+  // the bytes it moved, also one that names its offset, so a transfer on
+  // another thread between a seek and SetEndOfFile would cut the file there.
+  if (file == kPlatNoFile) return false;
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+  return SetFileInformationByHandle(ToHandle(file), FileEndOfFileInfo, &end, sizeof(end)) != 0;
 }
 
 uint64_t PlatFileGetLength(PlatFile file) {

@@ -1,6 +1,7 @@
 // The platform layer and the debug traces.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -67,6 +68,37 @@ TEST(PlatFile, MovesBytesBeyondFourGigabytes) {
   EXPECT_EQ(std::memcmp(back, text, 4), 0);
   // Reading past the end moves only what is there.
   EXPECT_EQ(PlatFileReadAt(f, distant + 4094, back, 4), 2u);
+  PlatFileClose(f);
+}
+
+TEST(PlatFile, LengthIsWhatWasSetWhileOtherThreadsMoveBytes) {
+  // Transfers name their offsets and run outside any lock, so setting the
+  // length must not depend on where another thread's transfer has just
+  // left the handle.
+  TestFolder folder;
+  char path[kPlatMaxPath];
+  PlatFile f = PlatFileCreateTemp(folder.Path().c_str(), "tst", path);
+  ASSERT_NE(f, kPlatNoFile);
+  constexpr uint32_t kStep = 4096;
+  ASSERT_TRUE(PlatFileSetLength(f, kStep));
+  std::atomic<bool> stop{false};
+  std::atomic<int> shortMoves{0};
+  std::thread mover([&] {
+    std::vector<char> block(kStep, 'm');
+    while (!stop.load()) {
+      if (PlatFileWriteAt(f, 0, block.data(), kStep) != kStep) ++shortMoves;
+      if (PlatFileReadAt(f, 0, block.data(), kStep) != kStep) ++shortMoves;
+    }
+  });
+  uint64_t set = 0, found = 0;
+  for (uint64_t length = 2 * kStep; length <= 3000 * uint64_t(kStep) && set == found; length += kStep) {
+    set = length;
+    found = PlatFileSetLength(f, length) ? PlatFileGetLength(f) : 0;
+  }
+  stop = true;
+  mover.join();
+  EXPECT_EQ(found, set);
+  EXPECT_EQ(shortMoves.load(), 0);
   PlatFileClose(f);
 }
 
