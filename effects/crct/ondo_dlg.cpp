@@ -77,11 +77,7 @@ void Layout(HWND panel, int w, int h) {
 void Command(HWND panel, int id) {
   if (SliderRowArrow(panel, kRow, id)) return PreviewChanged(&g_ondo);
   if (id == IDC_CRCT_BRUSH) {
-    // The brush command runs with the canvas free for it.
-    const int32_t busy = g_CanvBusy;
-    g_CanvBusy = 0;
-    PreviewBrushHandOff(&g_ondo, OndoApply, 0);
-    g_CanvBusy = busy;
+    PreviewBrushHandOffFreeingCanvas(&g_ondo, OndoApply, 0);
     return;
   }
   PreviewCommonCommand(&g_ondo, id, OndoApply, 0, 1);

@@ -260,6 +260,13 @@ void PreviewEnd(PreviewDlgState* s, int result) {
   if (s && s->outer) EndDialog(s->outer, result);
 }
 
+void PreviewBrushHandOffFreeingCanvas(PreviewDlgState* s, int (*correct)(PreviewDlgState*), int post) {
+  const int32_t busy = g_CanvBusy;
+  g_CanvBusy = 0;
+  PreviewBrushHandOff(s, correct, post);
+  g_CanvBusy = busy;
+}
+
 void PreviewBrushHandOff(PreviewDlgState* s, int (*correct)(PreviewDlgState*), int post) {
   PreviewSetTimer(s, 0);
   PreviewWaitWorker(s);

@@ -138,6 +138,10 @@ void PreviewRevert(PreviewDlgState* state);
 // the brush's pattern; the layer is left as it was; the dialog ends with 1
 // and the brush tool is chosen (posted when post is set).
 void PreviewBrushHandOff(PreviewDlgState* state, int (*correct)(PreviewDlgState* state), int post);
+// The hand-off with the canvas's busy flag cleared while it runs, so that
+// the brush command it sends reaches the canvas although the command that
+// opened the dialog is still running.
+void PreviewBrushHandOffFreeingCanvas(PreviewDlgState* state, int (*correct)(PreviewDlgState* state), int post);
 // Ends the dialog from the panel.
 void PreviewEnd(PreviewDlgState* state, int result);
 

@@ -274,11 +274,7 @@ void BrushHandOff(EffectDlg* d) {
     PreviewBrushHandOff(&d->frame, BrushCorrect, 0);
     return;
   }
-  // The brush command reaches the canvas while this command still runs.
-  const int32_t busy = g_CanvBusy;
-  g_CanvBusy = 0;
-  PreviewBrushHandOff(&d->frame, BrushCorrect, 0);
-  g_CanvBusy = busy;
+  PreviewBrushHandOffFreeingCanvas(&d->frame, BrushCorrect, 0);
   // The tool palette shows the brush as chosen.
   if (g_hToolPalette) RefreshWindowAndChildren(g_hToolPalette);
 }

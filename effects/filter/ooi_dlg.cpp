@@ -79,11 +79,7 @@ void Command(OoiDialog& d, HWND panel, int id) {
   PreviewDlgState* s = &d.state;
   if (SliderRowArrow(panel, RowOf(d), id)) return PreviewChanged(s);
   if (id == IDC_CRCT_BRUSH) {
-    // The brush command runs with the canvas free for it.
-    const int32_t busy = g_CanvBusy;
-    g_CanvBusy = 0;
-    PreviewBrushHandOff(s, OoiCorrect, 0);
-    g_CanvBusy = busy;
+    PreviewBrushHandOffFreeingCanvas(s, OoiCorrect, 0);
     return;
   }
   PreviewCommonCommand(s, id, OoiCorrect, 0, 1);
