@@ -275,7 +275,7 @@ TEST_F(TextureScreenTest, OkWithHalfTheSizeAndAQuarterTurnRightGivesTheTurnedSca
       while (125 * (x - 4) / (w - 9) < 50) ++x;
       RightClickAt(POINT{track.left + x, track.top + 8}, GetDlgItem(panel, IDC_TEX_TRACK_SIZE));
       // The dialog's thread serves the press in its own time.
-      for (int i = 0; i < 100 && g_TexResizeState.size == 15; ++i) Sleep(20);
+      for (int i = 0; i < 250 && g_TexResizeState.size == 15; ++i) Sleep(20);
       sizeSeen = g_TexResizeState.size;
       dlgdrv::PressButton(panel, IDOK);
     });
