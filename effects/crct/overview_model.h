@@ -28,7 +28,7 @@ void PreviewRegionClamp(int* x, int* y, const RegionFrame& frame, int ow, int oh
 
 // The region: min(boxWidth, plane width) by min(boxHeight, plane height)
 // pixels of the source copy from the plane point that the overview offset
-// (rx, ry) stands for (rx * pw / ow, ry * ph / oh). Parts outside the copy are
+// (rx, ry) stands for (rx * pw / ow, ry * ph / oh). Pixels outside the copy are
 // white (alpha 255). images->preview is the region composited over white
 // through the region alpha, images->source a copy of it, images->alpha the
 // region of the layer's alpha (colour planes whose layer has one only).
