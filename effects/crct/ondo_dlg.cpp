@@ -58,10 +58,7 @@ void InitPanel(HWND panel) {
   g_ondo.panel = panel;
   g_value = 0;
   SliderRowCreate(panel, kRow);
-  HWND region = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SIMPLE, 0, 0, 0, 0, panel,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ONDO_REGION)),
-                                GetModuleHandleA(nullptr), nullptr);
-  PreviewRegionControl(&g_ondo, region);
+  PreviewRegionControl(&g_ondo, panel, IDC_ONDO_REGION);
   PreviewMakeBrushButton(panel);
   EnableWindow(GetDlgItem(panel, IDC_CRCT_REVERT), g_ondo.applyCount > 0);
 }

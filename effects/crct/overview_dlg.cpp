@@ -136,7 +136,9 @@ LRESULT PreviewOverviewProc(PreviewDlgState* s, HWND window, UINT message, WPARA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void PreviewRegionControl(PreviewDlgState* s, HWND control) {
+void PreviewRegionControl(PreviewDlgState* s, HWND panel, int id) {
+  HWND control = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SIMPLE, 0, 0, 0, 0, panel,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (!control) return;
   s->regionView = control;
   SetPropA(control, kStateProp, s);

@@ -106,9 +106,9 @@ LRESULT PreviewViewProc(PreviewDlgState* state, HWND window, UINT message, WPARA
 // rectangle, which the left button drags; a drag's release rebuilds the
 // region and runs a tick at once (a WM_TIMER sent to the panel).
 LRESULT PreviewOverviewProc(PreviewDlgState* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Makes a static of the panel the region's control: it paints the region
-// image at its top-left corner.
-void PreviewRegionControl(PreviewDlgState* state, HWND control);
+// Makes a static of the panel, of child id id, the region's control: it
+// paints the region image at its top-left corner.
+void PreviewRegionControl(PreviewDlgState* state, HWND panel, int id);
 // Builds the region from the source copy when there is none, then has the
 // control paint it.
 void PreviewRegionShow(PreviewDlgState* state);

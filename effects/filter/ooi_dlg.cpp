@@ -56,10 +56,7 @@ void InitPanel(OoiDialog& d, HWND panel) {
   s->panel = panel;
   s->applyCount = 0;
   SliderRowCreate(panel, RowOf(d));
-  HWND region = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SIMPLE, 0, 0, 0, 0, panel,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_OOI_REGION)),
-                                GetModuleHandleA(nullptr), nullptr);
-  PreviewRegionControl(s, region);
+  PreviewRegionControl(s, panel, IDC_OOI_REGION);
   PreviewMakeBrushButton(panel);
   EnableWindow(GetDlgItem(panel, IDC_CRCT_REVERT), s->applyCount > 0);
   if (!d.burn) SendMessageA(panel, DM_SETDEFID, IDC_CRCT_APPLY, 0);

@@ -46,10 +46,7 @@ void InitPanel(HWND panel) {
   g_sharp.panel = panel;
   g_sharp.applyCount = 0;
   for (const SliderRow& row : kRows) SliderRowCreate(panel, row);
-  HWND region = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SIMPLE, 0, 0, 0, 0, panel,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SHARP_REGION)),
-                                GetModuleHandleA(nullptr), nullptr);
-  PreviewRegionControl(&g_sharp, region);
+  PreviewRegionControl(&g_sharp, panel, IDC_SHARP_REGION);
   PreviewMakeBrushButton(panel);
   EnableWindow(GetDlgItem(panel, IDC_CRCT_REVERT), g_sharp.applyCount > 0);
 }
