@@ -51,7 +51,7 @@ void SliderXorMarker(HWND slider, int32_t value, int level) {
   GetClientRect(slider, &rc);
   HDC dc = GetDC(slider);
   const int x = level ? PreviewLevelMarker(value, rc.right) : PreviewSliderMarker(value, rc.right);
-  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(255, 255, 255));
+  GdiXorPenLine(dc, x, 0, x, rc.bottom, PS_SOLID, RGB(0, 0, 0));
   ReleaseDC(slider, dc);
 }
 

@@ -252,6 +252,19 @@ int main(int argc, char** argv) {
     if (checked) box.Disc(8, 8, 3.5, 3.5, {32, 48, 96});
     EmitBitmap(checked ? "check" : "check_", box);
   }
+  // The arrows of the correction dialogs' slider rows, 18 by 30 on buttons
+  // of 20 by 32 that are black beneath: a raised face with a triangle to the
+  // right (up) or the left (down), copied two pixels down and right while
+  // the button is pressed.
+  for (bool up : {true, false}) {
+    Canvas arrow(18, 30, kFace);
+    if (up)
+      arrow.Poly({5, 3, 12, 8, 5, 13}, {0, 0, 0});
+    else
+      arrow.Poly({11, 3, 4, 8, 11, 13}, {0, 0, 0});
+    Bevel(arrow, false);
+    EmitBitmap(up ? "num_up" : "num_down", arrow);
+  }
 
   Tile("tbb", {200, 200, 206}, 10);
   Tile("tbb2", {214, 214, 220}, 10);

@@ -98,6 +98,34 @@ TEST_F(RetouchDlg, RegionShowsTheCorrectionAndApplyCorrectsThePlane) {
   }
 }
 
+// The slider of the first row, black with its marker: one white column.
+TEST_F(RetouchDlg, TheSliderShowsItsMarkerAsOneWhiteColumn) {
+  for (const Change& c : kChanges) {
+    DocCanvas canvas(kSide, kSide);
+    FillGradient(canvas);
+    int white = 0, other = 0;
+    Run(*c.dialog, canvas, [&](const Windows& w) {
+      SettledRegion(w.region);
+      for (int id : c.arrows) Command(w.panel, id);
+      HWND slider = GetDlgItem(w.panel, IDC_SLIDER_SLIDER);
+      RECT rc;
+      GetClientRect(slider, &rc);
+      HDC dc = GetDC(slider);
+      for (int x = 0; x < rc.right; ++x) {
+        const COLORREF p = GetPixel(dc, x, rc.bottom / 2);
+        if (p == RGB(255, 255, 255))
+          ++white;
+        else if (p != RGB(0, 0, 0))
+          ++other;
+      }
+      ReleaseDC(slider, dc);
+      dlgdrv::PressButton(w.panel, IDC_CRCT_CLOSE);
+    });
+    EXPECT_EQ(white, 1) << c.dialog->caption;
+    EXPECT_EQ(other, 0) << c.dialog->caption;
+  }
+}
+
 TEST_F(RetouchDlg, RevertTwiceRestoresThePlaneAndCloseWithoutApplyChangesNothing) {
   for (const Change& c : kChanges) {
     const Dialog& d = *c.dialog;
