@@ -100,6 +100,8 @@ class c_DibRec {
 #ifdef _WIN32
   // Drawing: the block is the BITMAPINFO, the rows follow at bitsOffset.
   int Draw(HDC dc, const DibRec* rec, int x, int y);
+  // Columns column .. column + width - 1 of every row, at (x, y).
+  int DrawColumns(HDC dc, const DibRec* rec, int x, int y, int column, int width);
   int DrawStretch(HDC dc, const DibRec* rec, int x0, int y0, int x1, int y1);
   int DrawFit(HDC dc, const DibRec* rec, int x0, int y0, int x1, int y1);
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/base/work_pool.h"
@@ -157,40 +158,57 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out) {
   return 1;
 }
 
-int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase) {
+int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase,
+                         int nextY) {
   if (!columns || count < 1 || !out) return 0;
-  uint8_t* acc = static_cast<uint8_t*>(out);
-  std::memset(acc, 255, 4 * static_cast<size_t>(count));
-  // Only the shown pixels are read, straight from the layers' tiles, a
-  // piece of at most kPiece columns at a time.
-  constexpr int kPiece = 1024;
-  int layerColumns[kPiece];
-  uint8_t layerPixels[4 * kPiece], layerAlpha[kPiece];
-  bool drawn = false;  // a layer is on the row (the first one is the raw one)
-  for (int l = 0; l < kLayerMax && canvas->planes[l][kPlaneColor].image; ++l) {
-    const PlaneData& colour = canvas->planes[l][kPlaneColor];
-    if (colour.blendMode == BlendHidden) continue;
+  return c_ShownColumns(canvas, columns, count).Composite(y, out, rawBase, nextY);
+}
+
+c_ShownColumns::c_ShownColumns(CanvData* canvas, const int* columns, int count)
+    : m_canvas(canvas), m_count(columns ? std::max(0, count) : 0) {
+  for (int l = 0; l < kLayerMax && m_count > 0 && canvas->planes[l][kPlaneColor].image; ++l) {
     const LayerBox box = CanvLayerBox(canvas, l);
-    if (!box.HasRow(y)) continue;
-    const uint8_t* weightOf = WeightRow(colour.transparency);
     // The shown columns inside the layer: one run, as they never go back.
-    int j = static_cast<int>(std::lower_bound(columns, columns + count, box.x) - columns);
-    const int end = static_cast<int>(std::upper_bound(columns, columns + count, box.Right()) - columns);
+    Layer layer;
+    layer.index = l;
+    layer.first = static_cast<int>(std::lower_bound(columns, columns + m_count, box.x) - columns);
+    const int end = static_cast<int>(std::upper_bound(columns, columns + m_count, box.Right()) - columns);
+    layer.count = std::max(0, end - layer.first);
+    std::vector<int> inLayer(static_cast<size_t>(layer.count));
+    for (int i = 0; i < layer.count; ++i) inLayer[i] = columns[layer.first + i] - box.x;
+    // Columns the image refuses leave the plan empty, and every read of it fails.
+    g_Vms.VmsPlanColumns(canvas->planes[l][kPlaneColor].image, inLayer.data(), layer.count, &layer.colour);
+    g_LayerIo.LayerPlanAlphaColumns(canvas, columns + layer.first, layer.count, PlaneIndexOf(l, kPlaneColor),
+                                    &layer.alpha);
+    m_layers.push_back(std::move(layer));
+  }
+  m_pixels.resize(4 * static_cast<size_t>(m_count));
+  m_alpha.resize(static_cast<size_t>(m_count));
+}
+
+int c_ShownColumns::Composite(int y, void* out, int rawBase, int nextY) {
+  if (m_count < 1 || !out) return 0;
+  uint8_t* acc = static_cast<uint8_t*>(out);
+  std::memset(acc, 255, 4 * static_cast<size_t>(m_count));
+  bool drawn = false;  // a layer is on the row (the first one is the raw one)
+  for (Layer& layer : m_layers) {
+    const PlaneData& colour = m_canvas->planes[layer.index][kPlaneColor];
+    if (colour.blendMode == BlendHidden) continue;
+    const LayerBox box = CanvLayerBox(m_canvas, layer.index);
+    if (!box.HasRow(y)) continue;
     // A layer on the row is drawn on it, whichever columns it covers.
     const bool raw = rawBase && !drawn;
     drawn = true;
-    for (; j < end; j += kPiece) {
-      const int n = std::min(kPiece, end - j);
-      uint8_t* at = acc + 4 * static_cast<size_t>(j);
-      for (int i = 0; i < n; ++i) layerColumns[i] = columns[j + i] - box.x;
-      // A read that fails leaves black, never what the scratch held before.
-      uint8_t* into = raw ? at : layerPixels;
-      if (!g_Vms.VmsReadColumns(colour.image, y - box.y, layerColumns, n, into))
-        std::memset(into, 0, 4 * static_cast<size_t>(n));
-      if (raw) continue;
-      g_LayerIo.LayerGetAlphaColumns(canvas, y, columns + j, n, layerAlpha, PlaneIndexOf(l, kPlaneColor));
-      BlendByMode(colour.blendMode, at, layerPixels, layerAlpha, n, weightOf);
-    }
+    if (layer.count == 0) continue;
+    const int ahead = nextY >= 0 && box.HasRow(nextY) ? nextY - box.y : -1;
+    uint8_t* at = acc + 4 * static_cast<size_t>(layer.first);
+    // A read that fails leaves black, never what the scratch held before.
+    uint8_t* into = raw ? at : m_pixels.data();
+    if (!g_Vms.VmsReadColumns(colour.image, y - box.y, layer.colour, into, ahead))
+      std::memset(into, 0, 4 * static_cast<size_t>(layer.count));
+    if (raw) continue;
+    g_LayerIo.LayerGetAlphaColumns(&layer.alpha, y, m_alpha.data(), nextY);
+    BlendByMode(colour.blendMode, at, m_pixels.data(), m_alpha.data(), layer.count, WeightRow(colour.transparency));
   }
   return 1;
 }

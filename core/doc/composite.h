@@ -13,6 +13,12 @@
 // in once per band however few cache slots its image holds.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "core/doc/layer_io.h"
+#include "core/vms/vms_column_plan.h"
+
 struct CanvData;
 struct DibRec;
 
@@ -49,5 +55,31 @@ int CanvCompositeAlphaInto(CanvData* canvas, int x0, int y0, DibRec* out);
 // The composite of the pixels of canvas row y at the given columns (in
 // ascending order; a column may repeat), without overlays, as count 4-byte
 // pixels: each the same as in the composite of the whole row. A zoomed-out
-// view composites this way only the pixels it shows. 0 for no columns.
-int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase);
+// view composites this way only the pixels it shows. 0 for no columns. The
+// layers' pixels at the same columns of row nextY, which the caller
+// composites next (-1 for none), are fetched toward the caches meanwhile.
+int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count, void* out, int rawBase,
+                         int nextY = -1);
+
+// The same for the same columns of many rows (a view tile's): each layer's
+// share of the columns and its planes' reads are planned once, so that a
+// row only reads and blends. Good while the layers keep their planes and
+// places; the calling thread's own.
+class c_ShownColumns {
+ public:
+  c_ShownColumns(CanvData* canvas, const int* columns, int count);
+  // CanvCompositeColumns(canvas, y, columns, count, out, rawBase, nextY).
+  int Composite(int y, void* out, int rawBase, int nextY = -1);
+
+ private:
+  struct Layer {
+    int index;
+    int first, count;  // the entries of the list inside the layer
+    VmsColumnPlan colour;
+    LayerAlphaColumns alpha;
+  };
+  CanvData* m_canvas;
+  int m_count;
+  std::vector<Layer> m_layers;
+  std::vector<uint8_t> m_pixels, m_alpha;  // one layer's share of a row
+};

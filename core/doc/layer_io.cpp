@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
@@ -138,32 +139,39 @@ int ForMaskValues(const PlaneData* mask, int y, int x0, int x1, F f) {
   return 1;
 }
 
-// Calls f(values, count, first entry) for the plane's values at the canvas
-// columns that fall inside its image on row y, in pieces of at most kChunk.
-template <typename F>
-int ForColumnValues(const PlaneData* rec, int y, const int* columns, int count, F f) {
-  const c_Vms* image = rec->image;
-  if (!image || image->bits != 8 || count < 1) return 0;
-  const int64_t ly = static_cast<int64_t>(y) - rec->y;
-  if (ly < 0 || ly >= image->height) return 0;
+// Plans the reads of an 8-bit plane at the canvas columns that fall inside
+// its image; a plane of another depth, or columns it refuses, is not read.
+void PlanPlaneColumns(const PlaneData* rec, const int* columns, int count, PlaneColumns* plan) {
+  *plan = PlaneColumns();
+  c_Vms* image = rec->image;
+  if (!image || image->bits != 8 || count < 1) return;
   const int64_t left = rec->x, right = static_cast<int64_t>(rec->x) + image->width - 1;
-  int j = static_cast<int>(std::lower_bound(columns, columns + count, left,
-                                            [](int c, int64_t v) { return c < v; }) - columns);
+  const int first = static_cast<int>(std::lower_bound(columns, columns + count, left,
+                                                      [](int c, int64_t v) { return c < v; }) - columns);
   const int end = static_cast<int>(std::upper_bound(columns, columns + count, right,
                                                     [](int64_t v, int c) { return v < c; }) - columns);
-  int result = 1;
-  while (j < end) {
-    const int n = std::min(kChunk, end - j);
-    int inImage[kChunk];
-    uint8_t values[kChunk];
-    for (int k = 0; k < n; ++k) inImage[k] = static_cast<int>(columns[j + k] - left);
-    if (g_Vms.VmsReadColumns(rec->image, static_cast<int>(ly), inImage, n, values))
-      f(values, n, static_cast<size_t>(j));
-    else
-      result = 0;
-    j += n;
-  }
-  return result;
+  std::vector<int> inImage;
+  for (int k = first; k < end; ++k) inImage.push_back(static_cast<int>(columns[k] - left));
+  if (!g_Vms.VmsPlanColumns(image, inImage.data(), static_cast<int>(inImage.size()), &plan->plan)) return;
+  plan->rec = rec;
+  plan->first = first;
+  plan->count = end - first;
+}
+
+// The planned plane's values on canvas row y into values[0..count - 1],
+// canvas row nextY fetched ahead; 0, and the values 0, when the row lies
+// outside the plane or the read fails.
+int ReadPlaneColumns(const PlaneColumns& plan, int y, int nextY, uint8_t* values) {
+  if (!plan.rec) return 0;
+  const c_Vms* image = plan.rec->image;
+  const int64_t ly = static_cast<int64_t>(y) - plan.rec->y;
+  if (ly < 0 || ly >= image->height) return 0;
+  if (plan.count == 0) return 1;
+  const int64_t nextLy = static_cast<int64_t>(nextY) - plan.rec->y;
+  const int ahead = nextY >= 0 && nextLy >= 0 && nextLy < image->height ? static_cast<int>(nextLy) : -1;
+  if (g_Vms.VmsReadColumns(plan.rec->image, static_cast<int>(ly), plan.plan, values, ahead)) return 1;
+  std::memset(values, 0, static_cast<size_t>(plan.count));
+  return 0;
 }
 
 // Multiplies the alpha values by every enabled mask that multiplies them
@@ -326,18 +334,45 @@ int c_LayerIo::LayerGetAlphaRow(CanvData* canvas, int y, int x0, int x1, void* b
 }
 
 int c_LayerIo::LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns, int count, void* buffer,
-                                     int planeIndex) {
+                                     int planeIndex, int nextY) {
   if (!columns || count < 1 || !buffer) return 0;
-  uint8_t* out = static_cast<uint8_t*>(buffer);
-  std::memset(out, 0, static_cast<size_t>(count));
+  LayerAlphaColumns plan;
+  LayerPlanAlphaColumns(canvas, columns, count, planeIndex, &plan);
+  return LayerGetAlphaColumns(&plan, y, buffer, nextY);
+}
+
+void c_LayerIo::LayerPlanAlphaColumns(CanvData* canvas, const int* columns, int count, int planeIndex,
+                                      LayerAlphaColumns* plan) {
+  *plan = LayerAlphaColumns();
+  plan->count = std::max(0, count);
   PlaneData* planes = LayerPlanes(canvas, planeIndex);
-  if (!planes || !planes[kPlaneAlpha].image) return 0;
-  if (!ForColumnValues(&planes[kPlaneAlpha], y, columns, count, [&](const uint8_t* v, int n, size_t entry) {
-        std::memcpy(out + entry, v, static_cast<size_t>(n));
-      }))
-    return 0;
-  MultiplyByMasks(planes, out, [&](const PlaneData* mask, const auto& multiply) {
-    ForColumnValues(mask, y, columns, count, multiply);
+  if (!columns || count < 1 || !planes || !planes[kPlaneAlpha].image) return;
+  PlanPlaneColumns(&planes[kPlaneAlpha], columns, count, &plan->alpha);
+  ForEachMask(planes, [&](const PlaneData* mask) {
+    const int times = (mask->mulAlpha ? 1 : 0) + (mask->mulAlpha2 ? 1 : 0);
+    if (times == 0) return;
+    LayerAlphaColumns::Mask m;
+    PlanPlaneColumns(mask, columns, count, &m.columns);
+    m.times = times;
+    plan->masks.push_back(std::move(m));
   });
+  plan->values.resize(static_cast<size_t>(count));
+}
+
+int c_LayerIo::LayerGetAlphaColumns(LayerAlphaColumns* plan, int y, void* buffer, int nextY) {
+  if (!plan || plan->count < 1 || !buffer) return 0;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  std::memset(out, 0, static_cast<size_t>(plan->count));
+  if (!ReadPlaneColumns(plan->alpha, y, nextY, out + plan->alpha.first)) return 0;
+  for (const LayerAlphaColumns::Mask& mask : plan->masks) {
+    const PlaneColumns& m = mask.columns;
+    if (!ReadPlaneColumns(m, y, nextY, plan->values.data())) continue;
+    uint8_t* o = out + m.first;
+    for (int k = 0; k < m.count; ++k) {
+      const uint8_t* row = MulTable[plan->values[k]];
+      o[k] = row[o[k]];
+      if (mask.times == 2) o[k] = row[o[k]];
+    }
+  }
   return 1;
 }

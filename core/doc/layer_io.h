@@ -13,8 +13,33 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/vms/vms_column_plan.h"
 
 struct CanvData;
+struct PlaneData;
+
+// The entries of an ascending list of canvas columns that fall inside one
+// plane's image, planned once for reads of many of its rows.
+struct PlaneColumns {
+  const PlaneData* rec = nullptr;  // null: the plane is not read
+  int first = 0, count = 0;         // the entries inside the image
+  VmsColumnPlan plan;
+};
+
+// What the effective alpha of a layer at a list of columns reads: its alpha
+// plane and the enabled masks that multiply it, each planned.
+struct LayerAlphaColumns {
+  struct Mask {
+    PlaneColumns columns;
+    int times;  // 1 or 2: the mask's two multiplying flags
+  };
+  int count = 0;  // entries of the list
+  PlaneColumns alpha;
+  std::vector<Mask> masks;
+  std::vector<uint8_t> values;  // a mask's values, for the row being read
+};
 
 class c_LayerIo {
  public:
@@ -60,8 +85,16 @@ class c_LayerIo {
   // the layer are left as they are.
   int LayerGetAlphaRow(CanvData* canvas, int y, int x0, int x1, void* buffer, int planeIndex);
   // The same effective alpha at canvas columns[0..count - 1] (never
-  // decreasing), one value each; columns outside the layer get 0.
-  int LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns, int count, void* buffer, int planeIndex);
+  // decreasing), one value each; columns outside the layer get 0. Canvas row
+  // nextY, read next (-1 for none), is fetched toward the caches meanwhile.
+  int LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns, int count, void* buffer, int planeIndex,
+                           int nextY = -1);
+  // The same in two steps for the same columns of many rows: the plan, then
+  // each row through it. The plan holds the planes' records and is good
+  // while the layer keeps its planes and their places.
+  void LayerPlanAlphaColumns(CanvData* canvas, const int* columns, int count, int planeIndex,
+                             LayerAlphaColumns* plan);
+  int LayerGetAlphaColumns(LayerAlphaColumns* plan, int y, void* buffer, int nextY = -1);
 
   // Work blocks of the paint tools' dab blending, zero-filled, for the run.
   uint8_t* DabWork(int k) { return m_dabWork[k & 1]; }

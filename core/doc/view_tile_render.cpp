@@ -1,5 +1,6 @@
 #include "core/doc/view_tile_render.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/base/work_pool.h"
@@ -17,7 +18,7 @@ TilePlace CanvViewTilePlace(const CanvData* canvas, const ViewTile& t) {
 
 int CanvRenderViewTileInto(CanvData* canvas, const ViewTile& t, DibRec* out) {
   const TilePlace place = CanvViewTilePlace(canvas, t);
-  if (!out || out->width != place.width || out->height != place.height) return 0;
+  if (!out || out->width < 1 || out->width > place.width || out->height != place.height) return 0;
   if (canvas->zoom == 100.0) return CanvRenderInto(canvas, t.ix0, t.iy0, out, 1, 0);
   // Zoomed out, most image pixels are not shown: only those that are are
   // rendered.
@@ -54,4 +55,35 @@ void CanvRenderViewTiles(CanvData* canvas, const ViewTile* tiles, int count, Dib
     const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
     if (done[k]) DitherDib16(bitmaps[k], place.x, place.y);
   });
+}
+
+std::vector<ViewBand> CanvViewBands(const CanvData* canvas, const ViewTile* tiles, int count) {
+  std::vector<ViewBand> bands;
+  int before = 0;  // where the tile before begins in the view
+  for (int k = 0; k < count; ++k) {
+    const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
+    ViewBand* last = bands.empty() ? nullptr : &bands.back();
+    // A tile joins the band when it lies on the same image rows, to the
+    // right of the tile before and no further than where that one ends.
+    if (last && tiles[k].iy0 == tiles[last->first].iy0 && tiles[k].iy1 == tiles[last->first].iy1 &&
+        place.x > before && place.x <= last->place.x + last->place.width) {
+      last->place.width = std::max(last->place.width, place.x + place.width - last->place.x);
+      ++last->count;
+    } else {
+      bands.push_back(ViewBand{k, 1, place});
+    }
+    before = place.x;
+  }
+  return bands;
+}
+
+DibRec CanvBandWindow(const CanvData* canvas, const ViewBand& band, const ViewTile* tiles, int k,
+                      const DibRec* record) {
+  const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
+  int width = place.width;
+  if (k + 1 < band.first + band.count) width = std::min(width, CanvViewTilePlace(canvas, tiles[k + 1]).x - place.x);
+  DibRec window = *record;
+  window.width = width;
+  window.bitsOffset = record->bitsOffset + 4 * (place.x - band.place.x);
+  return window;
 }

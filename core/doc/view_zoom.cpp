@@ -35,9 +35,11 @@ void Gather(uint8_t* out, const uint8_t* in, const std::vector<int>& columns) {
   for (size_t j = 0; j < columns.size(); ++j) std::memcpy(out + 4 * j, in + 4 * columns[j], 4);
 }
 
-// Fills the target row by row: fill(out, r) writes target row out from
-// source row r (0-based from iy0), false when it cannot. A target row that
-// shows the same source row as the one above is a copy of it.
+// Fills the target row by row: fill(out, r, next) writes target row out
+// from source row r (0-based from iy0), false when it cannot; next is the
+// canvas row the view shows below it when that is a later one (it may lie
+// past the source, in the tile below), else -1. A target row that shows the
+// same source row as the one above is a copy of it.
 template <typename Fill>
 int ZoomRows(const CanvData* canvas, DibRec* target, int dy, int iy0, int height, Fill fill) {
   const size_t rowBytes = 4 * static_cast<size_t>(target->width);
@@ -49,7 +51,9 @@ int ZoomRows(const CanvData* canvas, DibRec* target, int dy, int iy0, int height
       std::memcpy(out, DibRecRow(target, i - 1), rowBytes);
       continue;
     }
-    if (!fill(out, r)) return 0;
+    const int below = CanvViewToImageY(canvas, dy + i + 1);
+    const int next = below > iy0 + r && below < canvas->height ? below : -1;
+    if (!fill(out, r, next)) return 0;
     previous = r;
   }
   return 1;
@@ -68,7 +72,7 @@ bool ShowsBareComposite(CanvData* canvas, int overlays) {
 int CanvZoomDib(CanvData* canvas, const DibRec* source, int ix0, int iy0, DibRec* target, int dx, int dy) {
   if (!Is32(source) || !Is32(target)) return 0;
   const std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, source->width - 1);
-  return ZoomRows(canvas, target, dy, iy0, source->height, [&](uint8_t* out, int r) {
+  return ZoomRows(canvas, target, dy, iy0, source->height, [&](uint8_t* out, int r, int) {
     Gather(out, DibRecRow(source, r), columns);
     return true;
   });
@@ -81,15 +85,17 @@ int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRe
   const int height = static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(iy1) - iy0 + 1));
   std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
   if (ShowsBareComposite(canvas, overlays)) {
-    // Only the pixels the view shows are composited.
+    // Only the pixels the view shows are composited, through one plan for
+    // the tile's rows.
     for (int& c : columns) c += ix0;
-    return ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r) {
-      return CanvCompositeColumns(canvas, iy0 + r, columns.data(), target->width, out, rawBase) == 1;
+    c_ShownColumns shown(canvas, columns.data(), target->width);
+    return ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r, int next) {
+      return shown.Composite(iy0 + r, out, rawBase, next) == 1;
     });
   }
   DibRec* line = DibRecForRect(ix0, 0, ix1, 0, 32);
   if (!line) return 0;
-  const int done = ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r) {
+  const int done = ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r, int) {
     if (!CanvRenderInto(canvas, ix0, iy0 + r, line, overlays, rawBase)) return false;
     Gather(out, DibRecRow(line, 0), columns);
     return true;

@@ -71,8 +71,15 @@ class c_VmsMgr {
   int VmsReadRow(c_Vms* image, int y, int x0, int x1, void* buffer);
   // The pixels of row y at columns[0..count - 1] (never decreasing, inside
   // the image), one after the other: what a zoomed-out view shows of a row.
-  // Tiled images only; 0 otherwise or when a tile could not be read.
-  int VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer);
+  // Tiled images only; 0 otherwise or when a tile could not be read. The
+  // same columns of row nextY, read next, are fetched toward the processor's
+  // caches meanwhile (-1 for none).
+  int VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer, int nextY = -1);
+  // The same in two steps for the same columns of many rows: the plan (0,
+  // and an empty plan, where VmsReadColumns would refuse the columns), then
+  // each row through it (0 for a plan made for another image's shape).
+  int VmsPlanColumns(c_Vms* image, const int* columns, int count, VmsColumnPlan* plan);
+  int VmsReadColumns(c_Vms* image, int y, const VmsColumnPlan& plan, void* buffer, int nextY = -1);
   int VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer);
   int VmsGetPixelRGB(c_Vms* image, int x, int y, int* red, int* green, int* blue);
   int VmsGetPixel(c_Vms* image, int x, int y, int* value);

@@ -145,10 +145,22 @@ int c_VmsMgr::VmsReadRow(c_Vms* image, int y, int x0, int x1, void* buffer) {
   return MoveRow(image, y, x0, x1, buffer, false);
 }
 
-int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer) {
+int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer, int nextY) {
   if (!image || !buffer || !columns || image->kind != kVmsTiled || y < 0 || y > image->height - 1) return 0;
   if (count > 0 && (columns[0] < 0 || columns[count - 1] > image->width - 1)) return 0;
-  return image->store->ReadColumns(buffer, y, columns, count);
+  return image->store->ReadColumns(buffer, y, columns, count, nextY);
+}
+
+int c_VmsMgr::VmsPlanColumns(c_Vms* image, const int* columns, int count, VmsColumnPlan* plan) {
+  *plan = VmsColumnPlan();
+  if (!image || !columns || image->kind != kVmsTiled) return 0;
+  if (count > 0 && (columns[0] < 0 || columns[count - 1] > image->width - 1)) return 0;
+  return image->store->PlanColumns(columns, count, plan);
+}
+
+int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const VmsColumnPlan& plan, void* buffer, int nextY) {
+  if (!image || !buffer || image->kind != kVmsTiled || y < 0 || y > image->height - 1) return 0;
+  return image->store->ReadColumns(buffer, y, plan, nextY);
 }
 
 int c_VmsMgr::VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer) {

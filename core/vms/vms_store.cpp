@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/vms/vms_swap.h"
 
@@ -127,46 +128,62 @@ int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
   });
 }
 
-template <typename Pick>
-int c_VmsStore::ForColumnRuns(void* buffer, int y, const int* columns, int count, Pick pick) {
+int c_VmsStore::PlanColumns(const int* columns, int count, VmsColumnPlan* plan) const {
+  *plan = VmsColumnPlan();
   if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32) || count < 0) return 0;
-  const int unitBytes = m_cellBits == 32 ? 4 : 1;
-  const int tileUnits = c_VmsTile::kRowBytes / unitBytes;
-  const int64_t rowUnits = m_cellBits == 32 ? m_widthCells : static_cast<int64_t>(m_widthCells) * 4;
-  if (y < 0 || y >= m_height) return 0;
-  if (count == 0) return 1;
-  if (columns[0] < 0 || columns[count - 1] >= rowUnits) return 0;
-  const int ty = y / kTileCells;
-  const int r = y % kTileCells;
-  uint8_t* p = static_cast<uint8_t*>(buffer);
-  int ok = 1;
+  if (count > 0 && (columns[0] < 0 || columns[count - 1] >= RowUnits())) return 0;
+  const int tileUnits = c_VmsTile::kRowBytes / UnitBytes();
+  std::vector<int> offsets(static_cast<size_t>(count));
+  std::vector<VmsColumnPlan::Run> runs;
   for (int k = 0; k < count;) {
-    // The run of columns inside one tile.
+    // The run of columns inside one tile; the first of a run lies past the
+    // tile of the run before, so only the columns after it can go back.
     const int tx = columns[k] / tileUnits;
-    const int limit = (tx + 1) * tileUnits;
-    int end = k + 1;
-    while (end < count && columns[end] < limit) {
-      if (columns[end] < columns[end - 1]) return 0;  // the columns went back
+    const int base = tx * tileUnits;
+    int end = k;
+    while (end < count && columns[end] < base + tileUnits) {
+      if (end > k && columns[end] < columns[end - 1]) return 0;
+      offsets[end] = columns[end] - base;
       ++end;
     }
-    const int picked = pick(Tile(tx, ty), p + static_cast<ptrdiff_t>(k) * unitBytes, r, columns + k, end - k,
-                            tx * tileUnits, unitBytes);
-    if (picked < 0) return picked;
-    if (!picked) ok = 0;
+    runs.push_back(VmsColumnPlan::Run{tx, k, end - k});
     k = end;
   }
-  return ok;
+  plan->offsets = std::move(offsets);
+  plan->runs = std::move(runs);
+  plan->unitBytes = UnitBytes();
+  plan->rowUnits = RowUnits();
+  return 1;
 }
 
-int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count) {
+int c_VmsStore::ReadColumns(void* buffer, int y, const VmsColumnPlan& plan, int nextY) {
+  if (m_tiles.empty() || plan.unitBytes != UnitBytes() || plan.rowUnits != RowUnits()) return 0;
+  if (y < 0 || y >= m_height) return 0;
+  const int unit = plan.unitBytes;
+  const int ty = y / kTileCells, row = y % kTileCells;
+  const bool ahead = nextY >= 0 && nextY < m_height;
+  uint8_t* p = static_cast<uint8_t*>(buffer);
   return ReadSharing([&](bool inMemory) {
-    return ForColumnRuns(
-        buffer, y, columns, count,
-        [inMemory](c_VmsTile* tile, uint8_t* p, int row, const int* units, int n, int base, int unit) {
-          return inMemory ? tile->GatherInMemory(p, row, units, n, base, unit)
-                          : tile->Gather(p, row, units, n, base, unit);
-        });
+    int ok = 1;
+    for (const VmsColumnPlan::Run& run : plan.runs) {
+      c_VmsTile* tile = Tile(run.tx, ty);
+      const int* offsets = plan.offsets.data() + run.first;
+      uint8_t* at = p + static_cast<ptrdiff_t>(run.first) * unit;
+      const int got = inMemory ? tile->GatherInMemory(at, row, offsets, run.count, 0, unit)
+                               : tile->Gather(at, row, offsets, run.count, 0, unit);
+      if (got < 0) return got;
+      if (!got) ok = 0;
+      if (ahead && got > 0)
+        Tile(run.tx, nextY / kTileCells)->Prefetch(nextY % kTileCells, offsets[0], offsets[run.count - 1], 0, unit);
+    }
+    return ok;
   });
+}
+
+int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count, int nextY) {
+  VmsColumnPlan plan;
+  if (!PlanColumns(columns, count, &plan)) return 0;
+  return ReadColumns(buffer, y, plan, nextY);
 }
 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {

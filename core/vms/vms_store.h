@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/plat/plat.h"
+#include "core/vms/vms_column_plan.h"
 #include "core/vms/vms_store_lock.h"
 #include "core/vms/vms_tile.h"
 
@@ -40,8 +41,18 @@ class c_VmsStore {
   int WriteRow(const void* buffer, int y, int x, int count);
   // Picks the pixels at columns[0..count - 1] (never decreasing) out of row
   // y, one after the other into the buffer; 0 when a column lies outside the
-  // row or a tile could not be loaded. Shares the lock like ReadRow.
-  int ReadColumns(void* buffer, int y, const int* columns, int count);
+  // row or a tile could not be loaded. Shares the lock like ReadRow. The
+  // same columns of row nextY, the row the caller reads next (-1 for none),
+  // are fetched toward the processor's caches meanwhile: a zoomed-out view
+  // reads every second or third row, and each row would otherwise wait for
+  // memory from its first byte.
+  int ReadColumns(void* buffer, int y, const int* columns, int count, int nextY = -1);
+  // The same in two steps, for the same columns of many rows: the plan,
+  // 0 (and an empty plan) where ReadColumns would refuse the columns; then
+  // the planned columns of row y, 0 when the plan was made for a store of
+  // another shape or a tile could not be loaded.
+  int PlanColumns(const int* columns, int count, VmsColumnPlan* plan) const;
+  int ReadColumns(void* buffer, int y, const VmsColumnPlan& plan, int nextY = -1);
   // Copies this store's content into the destination, rebuilding it when its
   // shape differs; 0 when the rebuild or a tile copy fails. Both stores are
   // locked for the copy, in an order that does not depend on the direction.
@@ -106,8 +117,9 @@ class c_VmsStore {
   // when that meets a tile to load (-1), read(false) under the exclusive one.
   template <typename Read>
   int ReadSharing(Read read);
-  template <typename Pick>
-  int ForColumnRuns(void* buffer, int y, const int* columns, int count, Pick pick);
+  int UnitBytes() const { return m_cellBits == 32 ? 4 : 1; }
+  // Units (pixels of UnitBytes) of a row, the padding of the last cell included.
+  int RowUnits() const { return m_cellBits == 32 ? m_widthCells : m_widthCells * 4; }
   int FlushAll();
   int StepAll(bool undo);
   void MakeTile(c_VmsTile*& slot, int tx, int ty);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 
 #include "core/plat/plat.h"
 #include "core/vms/vms_cache.h"
@@ -245,6 +246,19 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
     for (int k = 0; k < count; ++k) out[k] = in[units[k]];
   }
   return 1;
+}
+
+bool g_NoPrefetch = getenv("NOPF") != nullptr;
+void c_VmsTile::Prefetch(int row, int first, int last, int base, int unitBytes) const {
+  if (g_NoPrefetch) return;
+  if (row < 0 || row >= kCells || last < first || !m_hasData || !m_resident || !m_buffer) return;
+  const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
+  const uint8_t* end = in + (last + 1) * unitBytes;
+  constexpr uintptr_t kLine = 64;
+  for (const uint8_t* p = in + first * unitBytes; p < end; p += kLine) __builtin_prefetch(p);
+  // The loop steps from the first byte, so the line of the last one may
+  // not have been named.
+  __builtin_prefetch(end - 1);
 }
 
 int c_VmsTile::Gather(void* destination, int row, const int* units, int count, int base, int unitBytes) {

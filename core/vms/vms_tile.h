@@ -53,6 +53,11 @@ class c_VmsTile {
   // the content is in the swap file only, like ReadBytesInMemory.
   int Gather(void* destination, int row, const int* units, int count, int base, int unitBytes);
   int GatherInMemory(void* destination, int row, const int* units, int count, int base, int unitBytes) const;
+  // Asks the processor to bring the bytes of a row from unit first to unit
+  // last (offsets as for Gather) toward its caches, so that a read of that
+  // row soon after does not wait for memory. Reads and changes nothing, and
+  // does nothing unless the content is in memory.
+  void Prefetch(int row, int first, int last, int base, int unitBytes) const;
   // A rectangle of cells (or bytes) with the caller's row pitch.
   int WriteRect(const void* source, int pitch, int row, int byte, int rowBytes, int rows);
   int ReadRect(void* destination, int pitch, int row, int byte, int rowBytes, int rows);

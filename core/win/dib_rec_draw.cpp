@@ -16,6 +16,12 @@ int DrawRecord(HDC dc, const DibRec* rec, int x, int y) {
   return 1;
 }
 
+int DrawRecordColumns(HDC dc, const DibRec* rec, int x, int y, int column, int width) {
+  if (!rec || !rec->block || column < 0 || width < 1 || column > rec->width - width) return 0;
+  SetDIBitsToDevice(dc, x, y, width, rec->height, column, 0, 0, rec->height, Bits(rec), Info(rec), DIB_RGB_COLORS);
+  return 1;
+}
+
 int StretchRecord(HDC dc, const DibRec* rec, int x0, int y0, int x1, int y1) {
   if (!rec || !rec->block) return 0;
   StretchDIBits(dc, x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0, 0, rec->width, rec->height, Bits(rec), Info(rec),
@@ -36,6 +42,9 @@ int FitRecord(HDC dc, const DibRec* rec, int x0, int y0, int x1, int y1) {
 }  // namespace
 
 int c_DibRec::Draw(HDC dc, const DibRec* rec, int x, int y) { return DrawRecord(dc, rec, x, y); }
+int c_DibRec::DrawColumns(HDC dc, const DibRec* rec, int x, int y, int column, int width) {
+  return DrawRecordColumns(dc, rec, x, y, column, width);
+}
 int c_DibRec::DrawStretch(HDC dc, const DibRec* rec, int x0, int y0, int x1, int y1) {
   return StretchRecord(dc, rec, x0, y0, x1, y1);
 }

@@ -1,5 +1,6 @@
 #include "core/win/view_draw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -116,6 +117,25 @@ void DrawTile(CanvData* canvas, HDC dc, const ViewTile& t, DibRec* bitmap, int o
   if (canvas->grid[kGridShown]) DrawGrid(canvas, dc, t.ix0, t.iy0, t.ix1, t.iy1, ox, oy);
 }
 
+// A band's picture where every tile was made, else the tiles that were (a
+// tile that could not be made leaves what the view showed), and the grid of
+// each drawn tile over it.
+void DrawBand(CanvData* canvas, HDC dc, const ViewBand& band, const ViewTile* tiles, const DibRec* bitmap,
+              const bool* done) {
+  const int end = band.first + band.count;
+  const bool whole = std::all_of(done + band.first, done + end, [](bool d) { return d; });
+  if (whole) g_DibRec.Draw(dc, bitmap, band.place.x, band.place.y);
+  for (int k = band.first; k < end; ++k) {
+    if (!done[k]) continue;
+    if (!whole) {
+      const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
+      const DibRec window = CanvBandWindow(canvas, band, tiles, k, bitmap);
+      g_DibRec.DrawColumns(dc, bitmap, place.x, place.y, place.x - band.place.x, window.width);
+    }
+    if (canvas->grid[kGridShown]) DrawGrid(canvas, dc, tiles[k].ix0, tiles[k].iy0, tiles[k].ix1, tiles[k].iy1, 0, 0);
+  }
+}
+
 }  // namespace
 
 void CanvRedrawTile(CanvData* canvas, HDC dc, int viewX, int viewY, int ix0, int iy0, int ix1, int iy1,
@@ -143,17 +163,26 @@ void CanvRedrawRect(CanvData* canvas, HDC dc, int vx0, int vy0, int vx1, int vy1
     for (const ViewTile& t : tiles) CanvRedrawTile(canvas, target.get(), t.viewX, t.viewY, t.ix0, t.iy0, t.ix1, t.iy1, 0, 0);
     return;
   }
-  // The tiles are rendered on the workers together and drawn here in turn,
-  // as the device context belongs to this thread.
+  // The tiles are rendered on the workers together, each into its place in
+  // the picture of its row of tiles, and drawn here band by band, as the
+  // device context belongs to this thread.
+  const std::vector<ViewBand> bands = CanvViewBands(canvas, tiles.data(), count);
+  std::vector<DibRec*> bandBitmaps(bands.size());
+  std::vector<DibRec> windows(tiles.size());
   std::vector<DibRec*> bitmaps(tiles.size());
   std::unique_ptr<bool[]> done(new bool[tiles.size()]);
-  for (int k = 0; k < count; ++k) {
-    const TilePlace place = CanvViewTilePlace(canvas, tiles[k]);
-    bitmaps[k] = Bitmaps().Take(place.width, place.height);
+  for (size_t b = 0; b < bands.size(); ++b) {
+    const ViewBand& band = bands[b];
+    bandBitmaps[b] = Bitmaps().Take(band.place.width, band.place.height);
+    for (int k = band.first; k < band.first + band.count; ++k) {
+      if (bandBitmaps[b]) windows[k] = CanvBandWindow(canvas, band, tiles.data(), k, bandBitmaps[b]);
+      bitmaps[k] = bandBitmaps[b] ? &windows[k] : nullptr;
+    }
   }
   CanvRenderViewTiles(canvas, tiles.data(), count, bitmaps.data(), done.get());
-  for (int k = 0; k < count; ++k) {
-    if (bitmaps[k] && done[k]) DrawTile(canvas, target.get(), tiles[k], bitmaps[k], 0, 0);
-    Bitmaps().Give(bitmaps[k]);
+  for (size_t b = 0; b < bands.size(); ++b) {
+    const ViewBand& band = bands[b];
+    if (bandBitmaps[b]) DrawBand(canvas, target.get(), band, tiles.data(), bandBitmaps[b], done.get());
+    Bitmaps().Give(bandBitmaps[b]);
   }
 }

@@ -335,39 +335,75 @@ TEST_P(RenderModel, ViewTilesShowThePlainPixelsAtEveryZoom) {
     if (right < left || bottom < top) continue;
     const std::vector<ViewTile> tiles = CanvViewTiles(doc.get(), vx0, vy0, vx1, vy1);
     const int count = static_cast<int>(tiles.size());
+    const int vw = right - left + 1, vh = bottom - top + 1;
+    // Paints a picture whose top-left pixel lies at view (x, y) into the view.
+    auto paint = [&](std::vector<int>& view, const DibRec* rec, int x, int y) {
+      for (int i = 0; i < rec->height; ++i)
+        for (int j = 0; j < rec->width; ++j) {
+          if (x + j < left || x + j > right || y + i < top || y + i > bottom) continue;
+          const uint8_t* p = DibRecRow(rec, i) + 4 * j;
+          for (int ch = 0; ch < 4; ++ch) view[(static_cast<size_t>(y + i - top) * vw + (x + j - left)) * 4 + ch] = p[ch];
+        }
+    };
     // Records of earlier pictures are used again: each is filled whole.
+    auto spoiled = [](int width, int height) {
+      DibRec* rec = g_DibRec.Create(width, height, 32);
+      std::memset(DibRecRow(rec, height - 1), 0x5A, 4 * static_cast<size_t>(width) * height);
+      return rec;
+    };
+    // The view as the tiles draw it, one after the other, each from its own
+    // record; then as the bands draw it, the tiles rendered into them.
+    std::vector<int> byTiles(static_cast<size_t>(vw) * vh * 4, -1), byBands(byTiles);
     std::vector<DibRec*> bitmaps(tiles.size());
     for (int k = 0; k < count; ++k) {
       const TilePlace place = CanvViewTilePlace(doc.get(), tiles[k]);
-      bitmaps[k] = g_DibRec.Create(place.width, place.height, 32);
-      std::memset(DibRecRow(bitmaps[k], place.height - 1), 0x5A, 4 * static_cast<size_t>(place.width) * place.height);
+      bitmaps[k] = spoiled(place.width, place.height);
     }
     std::unique_ptr<bool[]> done(new bool[tiles.size() + 1]);
     CanvRenderViewTiles(doc.get(), tiles.data(), count, bitmaps.data(), done.get());
-    // The view as the tiles draw it, one after the other.
-    const int vw = right - left + 1, vh = bottom - top + 1;
-    std::vector<int> view(static_cast<size_t>(vw) * vh * 4, -1);
     for (int k = 0; k < count; ++k) {
       ASSERT_TRUE(done[k]);
       const TilePlace place = CanvViewTilePlace(doc.get(), tiles[k]);
-      for (int i = 0; i < place.height; ++i)
-        for (int j = 0; j < place.width; ++j) {
-          const int x = place.x + j, y = place.y + i;
-          if (x < left || x > right || y < top || y > bottom) continue;
-          const uint8_t* p = DibRecRow(bitmaps[k], i) + 4 * j;
-          for (int ch = 0; ch < 4; ++ch) view[(static_cast<size_t>(y - top) * vw + (x - left)) * 4 + ch] = p[ch];
-        }
+      paint(byTiles, bitmaps[k], place.x, place.y);
     }
     for (DibRec*& b : bitmaps) g_DibRec.Free(&b);
+    const std::vector<ViewBand> bands = CanvViewBands(doc.get(), tiles.data(), count);
+    std::vector<DibRec*> bandRecs;
+    std::vector<DibRec> windows(tiles.size());
+    std::vector<DibRec*> intoBands(tiles.size());
+    int covered = 0;
+    for (const ViewBand& band : bands) {
+      ASSERT_EQ(band.first, covered);
+      covered += band.count;
+      bandRecs.push_back(spoiled(band.place.width, band.place.height));
+      for (int k = band.first; k < band.first + band.count; ++k) {
+        const TilePlace place = CanvViewTilePlace(doc.get(), tiles[k]);
+        ASSERT_EQ(place.y, band.place.y);
+        ASSERT_EQ(place.height, band.place.height);
+        ASSERT_GE(place.x, band.place.x);
+        ASSERT_LE(place.x + place.width, band.place.x + band.place.width);
+        windows[k] = CanvBandWindow(doc.get(), band, tiles.data(), k, bandRecs.back());
+        intoBands[k] = &windows[k];
+      }
+    }
+    ASSERT_EQ(covered, count);
+    CanvRenderViewTiles(doc.get(), tiles.data(), count, intoBands.data(), done.get());
+    for (size_t b = 0; b < bands.size(); ++b) {
+      paint(byBands, bandRecs[b], bands[b].place.x, bands[b].place.y);
+      g_DibRec.Free(&bandRecs[b]);
+    }
     for (int vy = top; vy <= bottom; ++vy)
       for (int vx = left; vx <= right; ++vx) {
         Pixel want = plain.Shown(CanvViewToImageX(doc.get(), vx), CanvViewToImageY(doc.get(), vy));
         if (g_AppState.screenBits == 16)
           for (int ch = 0; ch < 3; ++ch) want[ch] = Dither16(want[ch], vx, vy);
-        const int* got = &view[(static_cast<size_t>(vy - top) * vw + (vx - left)) * 4];
-        ASSERT_NE(got[0], -1) << "no tile draws view pixel " << vx << "," << vy;
-        ASSERT_EQ(Pixel(got, got + 4), want) << "view " << vx << "," << vy << " zoom " << doc->zoom << " kind "
-                                             << int(doc.Plane(PlaneLayerOf(doc->curPlane), PlaneNumberOf(doc->curPlane)).dispKind);
+        for (const std::vector<int>* view : {&byTiles, &byBands}) {
+          const int* got = &(*view)[(static_cast<size_t>(vy - top) * vw + (vx - left)) * 4];
+          ASSERT_NE(got[0], -1) << "no tile draws view pixel " << vx << "," << vy;
+          ASSERT_EQ(Pixel(got, got + 4), want)
+              << (view == &byTiles ? "tiles" : "bands") << " view " << vx << "," << vy << " zoom " << doc->zoom
+              << " kind " << int(doc.Plane(PlaneLayerOf(doc->curPlane), PlaneNumberOf(doc->curPlane)).dispKind);
+        }
       }
   }
 }

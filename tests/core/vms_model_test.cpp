@@ -107,7 +107,10 @@ class ModelRun {
     std::sort(columns.begin(), columns.end());
     std::vector<uint8_t> buffer(columns.size() * bpp);
     const int count = static_cast<int>(columns.size());
-    ASSERT_TRUE(vms.mgr.VmsReadColumns(img, y, columns.data(), count, buffer.data()));
+    // The row to be read next is only fetched ahead: any row, or none, or
+    // one outside the image, reads the same.
+    const int nextY = Rand(img->height + 4) - 2;
+    ASSERT_TRUE(vms.mgr.VmsReadColumns(img, y, columns.data(), count, buffer.data(), nextY));
     for (int j = 0; j < count; ++j)
       ASSERT_EQ(0, std::memcmp(&buffer[j * bpp], &models[k].pixels[(static_cast<size_t>(y) * img->width + columns[j]) * bpp], bpp))
           << "row " << y << " column " << columns[j];
