@@ -72,9 +72,11 @@ c_Vms* TrimViewImage(CanvData* canvas, const TrimRect& rect, int maxWidth, int m
   std::vector<int> columns(static_cast<size_t>(w));
   for (int i = 0; i < w; ++i) columns[static_cast<size_t>(i)] = static_cast<int>(rect.startX + int64_t(i) * rw / w);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  c_ShownColumns shown(canvas, columns.data(), w);
   for (int j = 0; j < h; ++j) {
     const int y = static_cast<int>(rect.startY + int64_t(j) * rh / h);
-    if (!CanvCompositeColumns(canvas, y, columns.data(), w, row.data(), 0)) continue;
+    const int next = j + 1 < h ? static_cast<int>(rect.startY + int64_t(j + 1) * rh / h) : -1;
+    if (!shown.Composite(y, row.data(), 0, next)) continue;
     g_Vms.VmsWriteRow(image, j, 0, w - 1, row.data());
   }
   return image;

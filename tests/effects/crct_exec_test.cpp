@@ -84,7 +84,7 @@ TEST_F(CrctTest, ColourModelModes) {
     const Bgr got = canvas.GetColor(0, 0, 0);
     EXPECT_LT(got.*ink.lost, 40) << "mode " << ink.mode << ": " << got;
     for (int Bgr::*kept : {&Bgr::r, &Bgr::g, &Bgr::b}) {
-      if (kept != ink.lost) EXPECT_GT(got.*kept, 170) << "mode " << ink.mode << ": " << got;
+      if (kept != ink.lost) { EXPECT_GT(got.*kept, 170) << "mode " << ink.mode << ": " << got; }
     }
   }
   // Value inverted on pure red; saturation 0 turns a pixel grey at its

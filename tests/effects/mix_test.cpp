@@ -281,8 +281,9 @@ TEST_F(MixTest, TheCompositionAddsTheSourceAsANewLayerAtItsExactPlace) {
               (std::vector<int>{c.settings.x, c.settings.y, 9, 3}))
         << c.what;
     EXPECT_EQ(AlphaRow(target, 1, 0), c.alpha0) << c.what;
-    if (c.colours)
+    if (c.colours) {
       for (int x = 0; x < 9; ++x) EXPECT_EQ(target.GetColor(1, x, 2), Coded(x, 2)) << c.what << " " << x;
+    }
     EXPECT_EQ(g_AppState.paint.opacity, 77) << c.what << ": the paint opacity is put back";
     EXPECT_EQ(g_ToneMask.Choice[ToneTopBottom], 1) << c.what;
     EXPECT_EQ(g_ToneMask.Choice[ToneLeftRight], 0) << c.what;

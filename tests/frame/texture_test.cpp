@@ -350,7 +350,7 @@ TEST_F(TextureSlots, EachMaskGivesItsPatternMode) {
     Texture(5, 8, 4);
     if (c.mask == 1) Mask(5, 8, 4, [](int, int) { return 255; });
     if (c.mask == 2) Mask(5, 8, 4, [](int x, int y) { return BlockMask(x / 2, y / 2); });
-    if (c.mask == 3) ASSERT_TRUE(WriteBytes(Path(5, kTexMask), std::vector<uint8_t>(60, 1)));
+    if (c.mask == 3) { ASSERT_TRUE(WriteBytes(Path(5, kTexMask), std::vector<uint8_t>(60, 1))); }
     if (c.mask == 4) Mask(5, 2, 2, [](int x, int) { return x ? 255 : 0; });
     Pattern p;
     p.paint.snapshotImage = g_Vms.VmsCreate(2, 2, 24, 0, 1);

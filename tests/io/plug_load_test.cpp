@@ -70,7 +70,7 @@ TEST_F(PlugLoad, TransparencyArrivesAsTheLayersAlpha) {
     EXPECT_EQ(MaxDiff(got.alpha, want.alpha), 0);
     // The colour is the file's, not blended with anything.
     for (size_t i = 0; i < want.alpha.size(); ++i)
-      if (want.alpha[i] == 255) EXPECT_LE(std::abs(got.rgb[3 * i] - want.rgb[3 * i]), 0) << i;
+      if (want.alpha[i] == 255) { EXPECT_LE(std::abs(got.rgb[3 * i] - want.rgb[3 * i]), 0) << i; }
   }
 }
 
@@ -193,14 +193,14 @@ TEST(PlugLoadStub, TheExifSideFileIsTakenOnlyFromThisReadAndOfASensibleSize) {
     stubs.AddStub("file_r", "stub", StubKind::Reader, std::string("extensions zka\nentry 2 2 24\n") + c.line);
     stubs.Load();
     const std::string side = stubs.In("file_r", "exif.buf");
-    if (c.stale) ASSERT_TRUE(WriteAll(side, std::string(500, 'e')));
+    if (c.stale) { ASSERT_TRUE(WriteAll(side, std::string(500, 'e'))); }
     const std::string path = stubs.File("doc.zka");
     ASSERT_TRUE(WriteAll(path, "x"));
     auto doc = OpenDocument(path);
     ASSERT_TRUE(doc && doc->ok());
     EXPECT_EQ((*doc)->exifSize, c.size);
     EXPECT_EQ((*doc)->exifBlock != nullptr, c.size > 0);
-    if (c.size > 0) EXPECT_EQ((*doc)->exifBlock[c.size - 1], static_cast<uint8_t>(c.size - 1));
+    if (c.size > 0) { EXPECT_EQ((*doc)->exifBlock[c.size - 1], static_cast<uint8_t>(c.size - 1)); }
     EXPECT_FALSE(Exists(side));
   }
 }

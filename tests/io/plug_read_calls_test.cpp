@@ -56,8 +56,8 @@ TEST(PlugReadCalls, EveryDepthIsExpandedIntoTheLayersColourPlane) {
     // 2, 16 or 256 entries reach the plane's palette, none beyond.
     const int entries = c.depth == 1 ? 2 : c.depth == 4 ? 16 : c.depth == 8 ? 256 : 0;
     const uint8_t(*table)[4] = canvas.Plane(0, kPlaneColor).colorTable;
-    if (entries) EXPECT_EQ(table[entries - 1][0], entries - 1);
-    if (entries < 256) EXPECT_EQ(table[entries][0], 0);
+    if (entries) { EXPECT_EQ(table[entries - 1][0], entries - 1); }
+    if (entries < 256) { EXPECT_EQ(table[entries][0], 0); }
   }
 }
 
