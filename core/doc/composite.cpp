@@ -164,23 +164,24 @@ int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count,
   return c_ShownColumns(canvas, columns, count).Composite(y, out, rawBase, nextY);
 }
 
-c_ShownColumns::c_ShownColumns(CanvData* canvas, const int* columns, int count)
-    : m_canvas(canvas), m_count(columns ? std::max(0, count) : 0) {
+void c_ShownColumns::Plan(CanvData* canvas, const int* columns, int count) {
+  m_canvas = canvas;
+  m_count = columns ? std::max(0, count) : 0;
+  m_planned = 0;
   for (int l = 0; l < kLayerMax && m_count > 0 && canvas->planes[l][kPlaneColor].image; ++l) {
     const LayerBox box = CanvLayerBox(canvas, l);
+    if (m_layers.size() <= m_planned) m_layers.emplace_back();
+    Layer& layer = m_layers[m_planned++];
     // The shown columns inside the layer: one run, as they never go back.
-    Layer layer;
     layer.index = l;
     layer.first = static_cast<int>(std::lower_bound(columns, columns + m_count, box.x) - columns);
     const int end = static_cast<int>(std::upper_bound(columns, columns + m_count, box.Right()) - columns);
     layer.count = std::max(0, end - layer.first);
-    std::vector<int> inLayer(static_cast<size_t>(layer.count));
-    for (int i = 0; i < layer.count; ++i) inLayer[i] = columns[layer.first + i] - box.x;
     // Columns the image refuses leave the plan empty, and every read of it fails.
-    g_Vms.VmsPlanColumns(canvas->planes[l][kPlaneColor].image, inLayer.data(), layer.count, &layer.colour);
+    g_Vms.VmsPlanColumns(canvas->planes[l][kPlaneColor].image, columns + layer.first, layer.count, box.x,
+                         &layer.colour);
     g_LayerIo.LayerPlanAlphaColumns(canvas, columns + layer.first, layer.count, PlaneIndexOf(l, kPlaneColor),
                                     &layer.alpha);
-    m_layers.push_back(std::move(layer));
   }
   m_pixels.resize(4 * static_cast<size_t>(m_count));
   m_alpha.resize(static_cast<size_t>(m_count));
@@ -191,7 +192,8 @@ int c_ShownColumns::Composite(int y, void* out, int rawBase, int nextY) {
   uint8_t* acc = static_cast<uint8_t*>(out);
   std::memset(acc, 255, 4 * static_cast<size_t>(m_count));
   bool drawn = false;  // a layer is on the row (the first one is the raw one)
-  for (Layer& layer : m_layers) {
+  for (size_t k = 0; k < m_planned; ++k) {
+    Layer& layer = m_layers[k];
     const PlaneData& colour = m_canvas->planes[layer.index][kPlaneColor];
     if (colour.blendMode == BlendHidden) continue;
     const LayerBox box = CanvLayerBox(m_canvas, layer.index);

@@ -13,6 +13,7 @@
 // in once per band however few cache slots its image holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +68,10 @@ int CanvCompositeColumns(CanvData* canvas, int y, const int* columns, int count,
 // places; the calling thread's own.
 class c_ShownColumns {
  public:
-  c_ShownColumns(CanvData* canvas, const int* columns, int count);
+  c_ShownColumns() = default;
+  c_ShownColumns(CanvData* canvas, const int* columns, int count) { Plan(canvas, columns, count); }
+  // Plans other columns (of any canvas), keeping the memory of the last plan.
+  void Plan(CanvData* canvas, const int* columns, int count);
   // CanvCompositeColumns(canvas, y, columns, count, out, rawBase, nextY).
   int Composite(int y, void* out, int rawBase, int nextY = -1);
 
@@ -78,8 +82,9 @@ class c_ShownColumns {
     VmsColumnPlan colour;
     LayerAlphaColumns alpha;
   };
-  CanvData* m_canvas;
-  int m_count;
-  std::vector<Layer> m_layers;
+  CanvData* m_canvas = nullptr;
+  int m_count = 0;
+  std::vector<Layer> m_layers;  // those planned, and the memory of more
+  size_t m_planned = 0;          // the layers planned
   std::vector<uint8_t> m_pixels, m_alpha;  // one layer's share of a row
 };

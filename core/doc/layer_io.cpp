@@ -142,7 +142,9 @@ int ForMaskValues(const PlaneData* mask, int y, int x0, int x1, F f) {
 // Plans the reads of an 8-bit plane at the canvas columns that fall inside
 // its image; a plane of another depth, or columns it refuses, is not read.
 void PlanPlaneColumns(const PlaneData* rec, const int* columns, int count, PlaneColumns* plan) {
-  *plan = PlaneColumns();
+  plan->rec = nullptr;
+  plan->first = plan->count = 0;
+  plan->plan.Clear();
   c_Vms* image = rec->image;
   if (!image || image->bits != 8 || count < 1) return;
   const int64_t left = rec->x, right = static_cast<int64_t>(rec->x) + image->width - 1;
@@ -150,9 +152,7 @@ void PlanPlaneColumns(const PlaneData* rec, const int* columns, int count, Plane
                                                       [](int c, int64_t v) { return c < v; }) - columns);
   const int end = static_cast<int>(std::upper_bound(columns, columns + count, right,
                                                     [](int64_t v, int c) { return v < c; }) - columns);
-  std::vector<int> inImage;
-  for (int k = first; k < end; ++k) inImage.push_back(static_cast<int>(columns[k] - left));
-  if (!g_Vms.VmsPlanColumns(image, inImage.data(), static_cast<int>(inImage.size()), &plan->plan)) return;
+  if (!g_Vms.VmsPlanColumns(image, columns + first, std::max(0, end - first), left, &plan->plan)) return;
   plan->rec = rec;
   plan->first = first;
   plan->count = end - first;
@@ -343,20 +343,23 @@ int c_LayerIo::LayerGetAlphaColumns(CanvData* canvas, int y, const int* columns,
 
 void c_LayerIo::LayerPlanAlphaColumns(CanvData* canvas, const int* columns, int count, int planeIndex,
                                       LayerAlphaColumns* plan) {
-  *plan = LayerAlphaColumns();
+  // Planned again, the plan keeps its memory.
   plan->count = std::max(0, count);
+  plan->alpha.rec = nullptr;
+  size_t masks = 0;
   PlaneData* planes = LayerPlanes(canvas, planeIndex);
-  if (!columns || count < 1 || !planes || !planes[kPlaneAlpha].image) return;
-  PlanPlaneColumns(&planes[kPlaneAlpha], columns, count, &plan->alpha);
-  ForEachMask(planes, [&](const PlaneData* mask) {
-    const int times = (mask->mulAlpha ? 1 : 0) + (mask->mulAlpha2 ? 1 : 0);
-    if (times == 0) return;
-    LayerAlphaColumns::Mask m;
-    PlanPlaneColumns(mask, columns, count, &m.columns);
-    m.times = times;
-    plan->masks.push_back(std::move(m));
-  });
-  plan->values.resize(static_cast<size_t>(count));
+  if (columns && count >= 1 && planes && planes[kPlaneAlpha].image) {
+    PlanPlaneColumns(&planes[kPlaneAlpha], columns, count, &plan->alpha);
+    ForEachMask(planes, [&](const PlaneData* mask) {
+      const int times = (mask->mulAlpha ? 1 : 0) + (mask->mulAlpha2 ? 1 : 0);
+      if (times == 0) return;
+      if (plan->masks.size() <= masks) plan->masks.emplace_back();
+      PlanPlaneColumns(mask, columns, count, &plan->masks[masks].columns);
+      plan->masks[masks++].times = times;
+    });
+    plan->values.resize(static_cast<size_t>(count));
+  }
+  plan->masks.resize(masks);
 }
 
 int c_LayerIo::LayerGetAlphaColumns(LayerAlphaColumns* plan, int y, void* buffer, int nextY) {

@@ -86,9 +86,12 @@ int CanvRenderZoomed(CanvData* canvas, int ix0, int iy0, int ix1, int iy1, DibRe
   std::vector<int> columns = SourceColumns(canvas, dx, target->width, ix0, width - 1);
   if (ShowsBareComposite(canvas, overlays)) {
     // Only the pixels the view shows are composited, through one plan for
-    // the tile's rows.
+    // the tile's rows. Each thread keeps its plan from tile to tile, so that
+    // a redraw does not ask the heap, which every thread shares, for the
+    // plans' memory again and again.
     for (int& c : columns) c += ix0;
-    c_ShownColumns shown(canvas, columns.data(), target->width);
+    static thread_local c_ShownColumns shown;
+    shown.Plan(canvas, columns.data(), target->width);
     return ZoomRows(canvas, target, dy, iy0, height, [&](uint8_t* out, int r, int next) {
       return shown.Composite(iy0 + r, out, rawBase, next) == 1;
     });

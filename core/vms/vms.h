@@ -75,10 +75,12 @@ class c_VmsMgr {
   // same columns of row nextY, read next, are fetched toward the processor's
   // caches meanwhile (-1 for none).
   int VmsReadColumns(c_Vms* image, int y, const int* columns, int count, void* buffer, int nextY = -1);
-  // The same in two steps for the same columns of many rows: the plan (0,
-  // and an empty plan, where VmsReadColumns would refuse the columns), then
-  // each row through it (0 for a plan made for another image's shape).
-  int VmsPlanColumns(c_Vms* image, const int* columns, int count, VmsColumnPlan* plan);
+  // The same in two steps for the same columns of many rows: the plan of
+  // the columns columns[k] - left (0, and an empty plan, where
+  // VmsReadColumns would refuse them), then each row through it (0 for a
+  // plan made for another image's shape). A plan planned again keeps its
+  // memory.
+  int VmsPlanColumns(c_Vms* image, const int* columns, int count, int64_t left, VmsColumnPlan* plan);
   int VmsReadColumns(c_Vms* image, int y, const VmsColumnPlan& plan, void* buffer, int nextY = -1);
   int VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer);
   int VmsGetPixelRGB(c_Vms* image, int x, int y, int* red, int* green, int* blue);

@@ -18,4 +18,11 @@ struct VmsColumnPlan {
   // made for another shape is refused.
   int unitBytes = 0;
   int rowUnits = 0;
+
+  // Empty, keeping the memory for the next plan.
+  void Clear() {
+    offsets.clear();
+    runs.clear();
+    unitBytes = rowUnits = 0;
+  }
 };

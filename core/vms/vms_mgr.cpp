@@ -151,11 +151,11 @@ int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const int* columns, int count,
   return image->store->ReadColumns(buffer, y, columns, count, nextY);
 }
 
-int c_VmsMgr::VmsPlanColumns(c_Vms* image, const int* columns, int count, VmsColumnPlan* plan) {
-  *plan = VmsColumnPlan();
+int c_VmsMgr::VmsPlanColumns(c_Vms* image, const int* columns, int count, int64_t left, VmsColumnPlan* plan) {
+  plan->Clear();
   if (!image || !columns || image->kind != kVmsTiled) return 0;
-  if (count > 0 && (columns[0] < 0 || columns[count - 1] > image->width - 1)) return 0;
-  return image->store->PlanColumns(columns, count, plan);
+  if (count > 0 && (columns[0] - left < 0 || columns[count - 1] - left > image->width - 1)) return 0;
+  return image->store->PlanColumns(columns, count, left, plan);
 }
 
 int c_VmsMgr::VmsReadColumns(c_Vms* image, int y, const VmsColumnPlan& plan, void* buffer, int nextY) {

@@ -128,29 +128,29 @@ int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
   });
 }
 
-int c_VmsStore::PlanColumns(const int* columns, int count, VmsColumnPlan* plan) const {
-  *plan = VmsColumnPlan();
+int c_VmsStore::PlanColumns(const int* columns, int count, int64_t left, VmsColumnPlan* plan) const {
+  plan->Clear();
   if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32) || count < 0) return 0;
-  if (count > 0 && (columns[0] < 0 || columns[count - 1] >= RowUnits())) return 0;
+  if (count > 0 && (columns[0] - left < 0 || columns[count - 1] - left >= RowUnits())) return 0;
   const int tileUnits = c_VmsTile::kRowBytes / UnitBytes();
-  std::vector<int> offsets(static_cast<size_t>(count));
-  std::vector<VmsColumnPlan::Run> runs;
+  plan->offsets.resize(static_cast<size_t>(count));
   for (int k = 0; k < count;) {
     // The run of columns inside one tile; the first of a run lies past the
     // tile of the run before, so only the columns after it can go back.
-    const int tx = columns[k] / tileUnits;
-    const int base = tx * tileUnits;
+    const int tx = static_cast<int>((columns[k] - left) / tileUnits);
+    const int64_t base = left + static_cast<int64_t>(tx) * tileUnits;
     int end = k;
-    while (end < count && columns[end] < base + tileUnits) {
-      if (end > k && columns[end] < columns[end - 1]) return 0;
-      offsets[end] = columns[end] - base;
+    while (end < count && columns[end] - base < tileUnits) {
+      if (end > k && columns[end] < columns[end - 1]) {
+        plan->Clear();
+        return 0;
+      }
+      plan->offsets[end] = static_cast<int>(columns[end] - base);
       ++end;
     }
-    runs.push_back(VmsColumnPlan::Run{tx, k, end - k});
+    plan->runs.push_back(VmsColumnPlan::Run{tx, k, end - k});
     k = end;
   }
-  plan->offsets = std::move(offsets);
-  plan->runs = std::move(runs);
   plan->unitBytes = UnitBytes();
   plan->rowUnits = RowUnits();
   return 1;
@@ -182,7 +182,7 @@ int c_VmsStore::ReadColumns(void* buffer, int y, const VmsColumnPlan& plan, int 
 
 int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count, int nextY) {
   VmsColumnPlan plan;
-  if (!PlanColumns(columns, count, &plan)) return 0;
+  if (!PlanColumns(columns, count, 0, &plan)) return 0;
   return ReadColumns(buffer, y, plan, nextY);
 }
 

@@ -47,11 +47,12 @@ class c_VmsStore {
   // reads every second or third row, and each row would otherwise wait for
   // memory from its first byte.
   int ReadColumns(void* buffer, int y, const int* columns, int count, int nextY = -1);
-  // The same in two steps, for the same columns of many rows: the plan,
-  // 0 (and an empty plan) where ReadColumns would refuse the columns; then
-  // the planned columns of row y, 0 when the plan was made for a store of
-  // another shape or a tile could not be loaded.
-  int PlanColumns(const int* columns, int count, VmsColumnPlan* plan) const;
+  // The same in two steps, for the same columns of many rows: the plan of
+  // the columns columns[k] - left, 0 (and an empty plan) where ReadColumns
+  // would refuse them; then the planned columns of row y, 0 when the plan
+  // was made for a store of another shape or a tile could not be loaded. A
+  // plan planned again keeps its memory.
+  int PlanColumns(const int* columns, int count, int64_t left, VmsColumnPlan* plan) const;
   int ReadColumns(void* buffer, int y, const VmsColumnPlan& plan, int nextY = -1);
   // Copies this store's content into the destination, rebuilding it when its
   // shape differs; 0 when the rebuild or a tile copy fails. Both stores are

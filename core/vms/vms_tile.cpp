@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdlib>
 
 #include "core/plat/plat.h"
 #include "core/vms/vms_cache.h"
@@ -248,9 +247,7 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
   return 1;
 }
 
-bool g_NoPrefetch = getenv("NOPF") != nullptr;
 void c_VmsTile::Prefetch(int row, int first, int last, int base, int unitBytes) const {
-  if (g_NoPrefetch) return;
   if (row < 0 || row >= kCells || last < first || !m_hasData || !m_resident || !m_buffer) return;
   const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
   const uint8_t* end = in + (last + 1) * unitBytes;

@@ -114,6 +114,21 @@ class ModelRun {
     for (int j = 0; j < count; ++j)
       ASSERT_EQ(0, std::memcmp(&buffer[j * bpp], &models[k].pixels[(static_cast<size_t>(y) * img->width + columns[j]) * bpp], bpp))
           << "row " << y << " column " << columns[j];
+    // Planned once, in the coordinates of a canvas where the image begins
+    // at column left, the columns read the same; a plan is refused by an
+    // image of another shape.
+    const int left = Rand(2001) - 1000;
+    std::vector<int> shifted(columns);
+    for (int& x : shifted) x += left;
+    VmsColumnPlan plan;
+    ASSERT_TRUE(vms.mgr.VmsPlanColumns(img, shifted.data(), count, left, &plan));
+    std::vector<uint8_t> planned(buffer.size());
+    ASSERT_TRUE(vms.mgr.VmsReadColumns(img, y, plan, planned.data(), nextY));
+    ASSERT_EQ(planned, buffer);
+    ASSERT_FALSE(vms.mgr.VmsReadColumns(other, 0, plan, planned.data()));
+    // With the image beginning past the last column, every column lies before it.
+    ASSERT_FALSE(vms.mgr.VmsPlanColumns(img, shifted.data(), count, shifted[count - 1] + 1, &plan));
+    ASSERT_FALSE(vms.mgr.VmsReadColumns(img, y, plan, planned.data()));
     // Columns that go back or leave the image are refused.
     if (count > 1 && columns[0] != columns[count - 1]) {
       std::swap(columns[0], columns[count - 1]);
