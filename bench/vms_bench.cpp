@@ -16,8 +16,20 @@ constexpr int kHuge = 30000;
 constexpr int kInvert = 10000;
 const double kMB = 1048576.0;
 
+// The pixels of row y: a hash of the column, made once, mixed with the row.
+// The hash is not part of what the sweeps measure.
+const std::vector<uint32_t>& ColumnHashes(size_t width) {
+  static std::vector<uint32_t> hashes;
+  if (hashes.size() != width) {
+    hashes.resize(width);
+    for (size_t x = 0; x < width; ++x) hashes[x] = static_cast<uint32_t>(x * 2654435761u);
+  }
+  return hashes;
+}
+
 void FillRow(std::vector<uint32_t>& row, int y) {
-  for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y);
+  const uint32_t* hashes = ColumnHashes(row.size()).data();
+  for (size_t x = 0; x < row.size(); ++x) row[x] = hashes[x] ^ static_cast<uint32_t>(y);
 }
 
 // Seconds to invert the colour bytes of every row in place.

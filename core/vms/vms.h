@@ -15,6 +15,7 @@
 #include "core/vms/vms_cache.h"
 #include "core/vms/vms_store.h"
 #include "core/vms/vms_swap.h"
+#include "core/vms/vms_writer.h"
 
 #ifdef _WIN32
 struct HDC__;
@@ -47,6 +48,7 @@ struct VmsConfig {
   uint32_t slotBytes = 0x40000;       // 262,144
   uint32_t slotCount = 0;             // 0: two per megabyte of physical memory
   uint32_t growthStep = 2621440;      // swap file grows by 2.5 MB
+  bool writeBehind = true;            // row sweeps have their tiles written behind them
   VmsSwapConfig swap;
 };
 
@@ -114,6 +116,8 @@ class c_VmsMgr {
   // The machinery behind the images (started on first use).
   c_VmsCache& Cache();
   c_VmsSwap& Swap();
+  // The write-behind thread, or null when the configuration has none.
+  c_VmsWriter* Writer();
   bool Started() const { return m_started.load(); }
   // Images made by this manager and not freed yet.
   int LiveImages() const { return m_live.load(); }
@@ -128,6 +132,7 @@ class c_VmsMgr {
   PlatLock m_startLock;
   c_VmsCache* m_cache = nullptr;
   c_VmsSwap* m_swap = nullptr;
+  c_VmsWriter* m_writer = nullptr;  // null without write-behind
 };
 
 // The run's manager.

@@ -26,6 +26,7 @@ c_VmsMgr::c_VmsMgr() = default;
 c_VmsMgr::c_VmsMgr(const VmsConfig& config) : m_config(config) {}
 
 c_VmsMgr::~c_VmsMgr() {
+  delete m_writer;  // its thread ends before the file it writes to
   delete m_swap;  // closes and deletes the swap file
   delete m_cache;
 }
@@ -40,6 +41,7 @@ void c_VmsMgr::Start() {
   m_cache->VmsCacheInit(m_config.slotBytes, count);
   m_swap = new c_VmsSwap(m_config.swap);
   m_swap->Open(m_config.growthStep);
+  if (m_config.writeBehind) m_writer = new c_VmsWriter();
   m_started = true;
 }
 
@@ -51,6 +53,11 @@ c_VmsCache& c_VmsMgr::Cache() {
 c_VmsSwap& c_VmsMgr::Swap() {
   Start();
   return *m_swap;
+}
+
+c_VmsWriter* c_VmsMgr::Writer() {
+  Start();
+  return m_writer;
 }
 
 c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFlag, int, int) {
@@ -102,6 +109,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
     PlatGlobalFree(image);
     return nullptr;
   }
+  store->SetWriter(m_writer);
   image->store = store;
   ++m_live;
   return image;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/vms/vms_swap.h"
+#include "core/vms/vms_writer.h"
 
 namespace {
 constexpr int kTileCells = c_VmsTile::kCells;
@@ -20,7 +21,11 @@ uint64_t GridTiles(int widthCells, int height) {
 
 c_VmsStore::c_VmsStore(c_VmsCache* cache, c_VmsSwap* swap) : m_cache(cache), m_swap(swap), m_self(this) {}
 
-c_VmsStore::~c_VmsStore() { Clear(); }
+c_VmsStore::~c_VmsStore() {
+  // The write-behind thread lets go of the store before its tiles go.
+  if (m_writer) m_writer->Forget(this);
+  Clear();
+}
 
 void c_VmsStore::MakeTile(c_VmsTile*& slot, int tx, int ty) {
   const int w = std::min(kTileCells, m_widthCells - tx * kTileCells);
@@ -189,10 +194,30 @@ int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count, 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
   c_VmsStoreHold hold(m_lock);
   ClearRedo();
-  return ForPieces(const_cast<void*>(buffer), y, x, count,
-                   [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
-                     return tile->WriteBytes(p, row, byte, length);
-                   });
+  const int written = ForPieces(const_cast<void*>(buffer), y, x, count,
+                                [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+                                  return tile->WriteBytes(p, row, byte, length);
+                                });
+  // A sweep down the image that enters the next row of tiles is done with
+  // the row before: its tiles are written behind it.
+  const int tileRow = y / kTileCells;
+  if (m_writer && written && tileRow == m_lastWriteRow + 1 && m_lastWriteRow >= 0)
+    m_writer->Post(m_self, m_lastWriteRow);
+  if (written) m_lastWriteRow = tileRow;
+  return written;
+}
+
+void c_VmsStore::WriteBehindRow(int tileRow) {
+  m_behind.clear();
+  {
+    c_VmsStoreHold hold(m_lock);
+    if (tileRow < 0 || tileRow >= m_tilesY) return;
+    for (int tx = 0; tx < m_tilesX; ++tx)
+      if (Tile(tx, tileRow)->BeginWriteBehind()) m_behind.push_back(Tile(tx, tileRow));
+  }
+  // The claimed tiles keep their buffers and blocks until each one's end.
+  for (c_VmsTile* t : m_behind) t->EndWriteBehind(t->WriteBehind() == 1);
+  m_behind.clear();
 }
 
 int c_VmsStore::CopyTo(c_VmsStore* d) {

@@ -18,6 +18,7 @@
 
 class c_VmsCache;
 class c_VmsSwap;
+class c_VmsWriter;
 
 class c_VmsStore {
  public:
@@ -90,6 +91,14 @@ class c_VmsStore {
   void ClearLevels();
   int AtDepth();
 
+  // The write-behind thread that a row sweep hands the rows of tiles it has
+  // left; none (the default) leaves every write to the page cache. Set
+  // before the store is used.
+  void SetWriter(c_VmsWriter* writer) { m_writer = writer; }
+  // On the write-behind thread: writes the dirty resident tiles of one row
+  // of tiles, holding the lock only to claim them.
+  void WriteBehindRow(int tileRow);
+
   c_VmsStoreLock& Lock() { return m_lock; }
   int CellBits() const { return m_cellBits; }
   int TilesAcross() const { return m_tilesX; }
@@ -139,4 +148,7 @@ class c_VmsStore {
   int m_height = 0;
   int m_widthPixels = 0;
   int m_lastLoadX = -1, m_lastLoadY = -1;  // grid position of the tile loaded last
+  c_VmsWriter* m_writer = nullptr;
+  int m_lastWriteRow = -1;            // row of tiles of the last row write
+  std::vector<c_VmsTile*> m_behind;   // the write-behind thread's claimed tiles
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "core/plat/plat.h"
 #include "core/vms/vms_cache.h"
@@ -64,7 +65,8 @@ void c_VmsTile::Init(int originX, int originY, int width, int height, uint32_t f
   m_bytesPerCell = bytesPerCell;
   m_block = 0;
   m_buffer = nullptr;
-  m_hasData = m_resident = m_dirty = false;
+  m_hasData = m_resident = false;
+  MarkClean();
   m_modified = true;
   m_slot = -1;
   m_undo.clear();
@@ -85,6 +87,7 @@ void c_VmsTile::ReleaseIfUnnamed(uint32_t block) {
 
 int c_VmsTile::EnsureWritableBlock() {
   if (m_block != 0 && !LevelsName(m_block)) return 1;
+  AwaitWriteBehind();
   // Copy-on-write: the levels keep the old block.
   const uint32_t fresh = m_swap->Alloc(kBytes);
   if (fresh == 0) return 0;
@@ -92,12 +95,17 @@ int c_VmsTile::EnsureWritableBlock() {
   return 1;
 }
 
+void c_VmsTile::AwaitWriteBehind() const {
+  while (m_writing.load()) std::this_thread::yield();
+}
+
 void c_VmsTile::DropBuffer() {
   if (!m_resident) return;
+  AwaitWriteBehind();
   m_cache->VmsCacheRelease(this);
   m_buffer = nullptr;
   m_resident = false;
-  m_dirty = false;
+  MarkClean();
 }
 
 void c_VmsTile::BecomeFillOnly() {
@@ -122,7 +130,7 @@ int c_VmsTile::LoadForWrite() {
   } else {
     FillCells(m_buffer, m_fill, kCellCount);
     m_hasData = true;
-    m_dirty = true;  // the content is in no block yet
+    MarkDirty();  // the content is in no block yet
   }
   return 1;
 }
@@ -193,7 +201,8 @@ int c_VmsTile::WriteCells(const void* source, int row, int cell, int count) {
 int c_VmsTile::WriteBytes(const void* source, int row, int byte, int length) {
   if (row < 0 || row >= kCells || byte < 0 || length < 0 || byte + length > kRowBytes) return 0;
   if (!LoadForWrite()) return 0;
-  m_dirty = m_modified = true;
+  MarkDirty();
+  m_modified = true;
   std::memcpy(m_buffer + row * kRowBytes + byte, source, static_cast<size_t>(length));
   return 1;
 }
@@ -280,14 +289,34 @@ int c_VmsTile::ReadRect(void* destination, int pitch, int row, int byte, int row
 }
 
 int c_VmsTile::Flush() {
-  if (!m_resident || !m_dirty) return 1;
+  if (!m_resident || !IsDirty()) return 1;
+  AwaitWriteBehind();
+  if (!IsDirty()) return 1;
   if (!EnsureWritableBlock()) return 0;
   if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
-  m_dirty = false;
+  MarkClean();
   return 1;
 }
 
+bool c_VmsTile::BeginWriteBehind() {
+  if (!m_resident || !m_buffer || !IsDirty() || IsPinned() || !EnsureWritableBlock()) return false;
+  m_writeChange = m_change.load();
+  m_writing.store(true);
+  return true;
+}
+
+int c_VmsTile::WriteBehind() { return m_swap->Write(m_block, m_buffer) == kBytes ? 1 : 0; }
+
+void c_VmsTile::EndWriteBehind(bool written) {
+  // A change during the write may have reached the block half-way; the
+  // count has moved on then, and the tile stays dirty.
+  if (written && m_change.load() == m_writeChange) m_cleanAt.store(m_writeChange);
+  m_writing.store(false);
+}
+
 int c_VmsTile::FlushRun() {
+  AwaitWriteBehind();
+  if (!IsDirty()) return 1;
   if (!EnsureWritableBlock()) return 0;
   c_VmsTile* run[c_VmsSwap::kRunBlocks];
   uint32_t blocks[c_VmsSwap::kRunBlocks];
@@ -295,29 +324,30 @@ int c_VmsTile::FlushRun() {
   int n = 0;
   run[n] = this, blocks[n] = m_block, buffers[n] = m_buffer, ++n;
   for (c_VmsTile* t = RightNeighbour(); t && n < c_VmsSwap::kRunBlocks; t = t->RightNeighbour()) {
-    if (!t->m_resident || !t->m_dirty || !t->m_buffer || t->m_pinned.load() || !t->EnsureWritableBlock() ||
+    if (!t->m_resident || !t->IsDirty() || !t->m_buffer || t->IsPinned() || !t->EnsureWritableBlock() ||
         !m_swap->Follows(blocks[n - 1], t->m_block))
       break;
     run[n] = t, blocks[n] = t->m_block, buffers[n] = t->m_buffer, ++n;
   }
   if (n > 1 && m_swap->WriteRun(blocks, n, buffers)) {
-    for (int i = 0; i < n; ++i) run[i]->m_dirty = false;
+    for (int i = 0; i < n; ++i) run[i]->MarkClean();
     return 1;
   }
   // Alone, as any write: the neighbours stay dirty.
   if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
-  m_dirty = false;
+  MarkClean();
   return 1;
 }
 
 int c_VmsTile::FlushAlong() {
-  if (!m_resident || !m_dirty || !m_buffer) return 1;
+  if (!m_resident || !IsDirty() || !m_buffer) return 1;
   return FlushRun();
 }
 
 int c_VmsTile::PageOut() {
   if (!m_resident) return 1;
-  if (m_dirty && m_buffer && !FlushRun()) return 0;
+  AwaitWriteBehind();
+  if (IsDirty() && m_buffer && !FlushRun()) return 0;
   m_buffer = nullptr;
   m_resident = false;
   return 1;
@@ -421,18 +451,20 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
   }
   if (m_resident) {
     if (d->m_resident) {
+      d->MarkDirty();
       std::memcpy(d->m_buffer, m_buffer, kBytes);
-      d->m_hasData = d->m_dirty = true;
+      d->m_hasData = true;
       return 1;
     }
     if (!d->EnsureWritableBlock() || m_swap->Write(d->m_block, m_buffer) != kBytes) return 0;
     d->m_hasData = true;
-    d->m_dirty = false;
+    d->MarkClean();
     return 1;
   }
   if (d->m_resident) {
+    d->MarkDirty();  // before the read, so that a write behind of d keeps it dirty
     if (m_swap->Read(m_block, d->m_buffer) != kBytes) return 0;
-    d->m_hasData = d->m_dirty = true;
+    d->m_hasData = true;
     return 1;
   }
   int ok = 0;
@@ -440,7 +472,7 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
   if (scratch && m_swap->Read(m_block, scratch) == kBytes && d->EnsureWritableBlock() &&
       m_swap->Write(d->m_block, scratch) == kBytes) {
     d->m_hasData = true;
-    d->m_dirty = false;
+    d->MarkClean();
     ok = 1;
   }
   m_cache->VmsCacheReturnScratch(this);

@@ -74,8 +74,18 @@ class c_VmsTile {
   // its right whose blocks follow its own in the file are written with it
   // in one transfer and stay resident, clean.
   int PageOut();
-  // Kept from being paged out while it is being loaded.
-  bool IsPinned() const { return m_pinned.load(); }
+  // Kept from being paged out while it is being loaded or written behind.
+  bool IsPinned() const { return m_pinned.load() || m_writing.load(); }
+
+  // Writing behind, off the store lock. Begin (under the store lock) claims
+  // a dirty resident tile: it gets a block that no level names and is kept
+  // where it is until End; whatever would move its buffer or block waits
+  // for End meanwhile. The write itself (WriteBehind) runs without the store
+  // lock, straight from the buffer; End marks the tile clean only when the
+  // write succeeded and the content did not change since Begin.
+  bool BeginWriteBehind();
+  int WriteBehind();
+  void EndWriteBehind(bool written);
 
   // Level operations. The store flushes every tile before it records or
   // steps levels, so these never need the swap file to write.
@@ -105,7 +115,7 @@ class c_VmsTile {
   c_VmsStore* Owner() const { return m_owner; }
   bool HasData() const { return m_hasData; }
   bool IsResident() const { return m_resident; }
-  bool IsDirty() const { return m_dirty; }
+  bool IsDirty() const { return m_change.load() != m_cleanAt.load(); }
   uint32_t Block() const { return m_block; }
   uint32_t Fill() const { return m_fill; }
   // Every block the tile names: its current one and those of its levels.
@@ -135,6 +145,12 @@ class c_VmsTile {
   int EnsureWritableBlock();
   void ReleaseIfUnnamed(uint32_t block);
   void DropBuffer();      // gives the slot back without writing
+  // The content changed; its block no longer holds it.
+  void MarkDirty() { m_change.store(m_change.load() + 1); }
+  // The block holds the content as it is.
+  void MarkClean() { m_cleanAt.store(m_change.load()); }
+  // Waits until a write behind of this tile has ended.
+  void AwaitWriteBehind() const;
   void BecomeFillOnly();  // current content is the fill value
   int PushLevel(std::vector<Level>& levels);
   // Makes the newest of the levels the current content and removes it.
@@ -150,7 +166,12 @@ class c_VmsTile {
   int m_width = 0, m_height = 0;
   bool m_hasData = false;
   bool m_resident = false;
-  bool m_dirty = false;
+  // Dirty while the content's change count differs from the count whose
+  // content the block holds. Both are read by the write-behind thread.
+  std::atomic<uint32_t> m_change{0};
+  std::atomic<uint32_t> m_cleanAt{0};
+  uint32_t m_writeChange = 0;  // the change count a write behind started at
+  std::atomic<bool> m_writing{false};
   uint32_t m_fill = 0;
   int m_bytesPerCell = 4;
   bool m_modified = true;
