@@ -198,10 +198,18 @@ inline void HsvMix8(__m128i hs0, __m128i hs1, __m128i v0, __m128i v1, __m128i* F
   *F1 = _mm_unpackhi_epi16(blueGreen, red);
 }
 
-// F of four pixels where the mode has a form in bytes; the others are
-// computed pixel by pixel.
+// F of the eight layer pixels L0, L1 over A0, A1 by the two HSV modes.
 template <int Mode>
-inline __m128i ModeColor4(__m128i L, __m128i A, const uint8_t* layer, const uint8_t* below) {
+inline void HsvModeColor8(__m128i L0, __m128i L1, __m128i A0, __m128i A1, __m128i* F0, __m128i* F1) {
+  if (Mode == BlendLuminosity)
+    HsvMix8(A0, A1, L0, L1, F0, F1);
+  else
+    HsvMix8(L0, L1, A0, A1, F0, F1);
+}
+
+// F of four pixels; the HSV modes fill half the lanes of their eight.
+template <int Mode>
+inline __m128i ModeColor4(__m128i L, __m128i A) {
   const __m128i zero = _mm_setzero_si128();
   switch (Mode) {
     case BlendNormal: return L;
@@ -215,11 +223,13 @@ inline __m128i ModeColor4(__m128i L, __m128i A, const uint8_t* layer, const uint
     case BlendOverlay:
       return _mm_packus_epi16(Overlay8(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(A, zero)),
                               Overlay8(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(A, zero)));
-    default: {
-      alignas(16) uint32_t f[4];
-      for (int k = 0; k < 4; ++k) f[k] = ModeColor<Mode>(Load(layer + 4 * k), Load(below + 4 * k));
-      return _mm_load_si128(reinterpret_cast<const __m128i*>(f));
+    case BlendLuminosity:
+    case BlendHueSat: {
+      __m128i F, same;
+      HsvModeColor8<Mode>(L, L, A, A, &F, &same);
+      return F;
     }
+    default: return L;
   }
 }
 
@@ -272,10 +282,7 @@ int BlendHsvSpan(uint8_t* acc, const uint8_t* layer, const uint8_t* alpha, int n
     const __m128i L0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer + 4 * k));
     const __m128i L1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer + 4 * k + 16));
     __m128i F0, F1;
-    if (Mode == BlendLuminosity)
-      HsvMix8(A0, A1, L0, L1, &F0, &F1);
-    else
-      HsvMix8(L0, L1, A0, A1, &F0, &F1);
+    HsvModeColor8<Mode>(L0, L1, A0, A1, &F0, &F1);
     Put4(below, A0, F0, w0);
     Put4(below + 16, A1, F1, w1);
   }
@@ -289,10 +296,8 @@ void BlendSpan(uint8_t* acc, const uint8_t* layer, const uint8_t* alpha, int n, 
     const uint32_t weights = Weights4(alpha + k, weightOf);
     if (weights == 0) continue;
     uint8_t* below = acc + 4 * k;
-    const uint8_t* pixels = layer + 4 * k;
     const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below));
-    Put4(below, A, ModeColor4<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)), A, pixels, below),
-         weights);
+    Put4(below, A, ModeColor4<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(layer + 4 * k)), A), weights);
   }
   for (; k < n; ++k) {
     const int w = weightOf[alpha[k]];
