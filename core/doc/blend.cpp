@@ -166,16 +166,19 @@ inline void HsvMix8(__m128i hs0, __m128i hs1, __m128i v0, __m128i v1, __m128i* F
   // Grey has hue 0; otherwise -255..1275.
   const __m128i hue = _mm_andnot_si128(_mm_cmpeq_epi16(d, zero),
                                        _mm_add_epi16(_mm_sub_epi16(distance1, distance2), base));
-  // Degrees: hue * 60 / 255 truncated toward zero, 360 added below zero.
+  // Degrees: hue * 60 / 255 truncated toward zero, 360 added below zero;
+  // |hue| * 60 / 255 is (|hue| * 61,684) >> 18 for |hue| <= 1275.
   const __m128i negative = _mm_cmplt_epi16(hue, zero);
   const __m128i size = _mm_sub_epi16(_mm_xor_si128(hue, negative), negative);
   const __m128i part = _mm_srli_epi16(_mm_mulhi_epu16(size, _mm_set1_epi16(static_cast<short>(61684))), 2);
   const __m128i wraps = _mm_and_si128(negative, _mm_cmpgt_epi16(part, zero));
   const __m128i degrees = Select(wraps, _mm_sub_epi16(_mm_set1_epi16(360), part), part);
-  // Scaled to 0..255 (degrees * 255 / 359) and back (scaled * 359 / 255).
+  // Scaled to 0..255, degrees * 255 / 359 = (degrees * 46,551) >> 16 for
+  // degrees <= 359, and back: scaled * 359 / 255 = scaled + scaled * 104 / 255.
   const __m128i scaled = _mm_mulhi_epu16(degrees, _mm_set1_epi16(static_cast<short>(46551)));
   const __m128i h = _mm_add_epi16(scaled, Div255(_mm_mullo_epi16(scaled, _mm_set1_epi16(104))));
-  // The sector h / 60 and the fraction h * 255 / 60 - 255 * sector.
+  // The sector h / 60 = (h * 1,093) >> 16 and the fraction
+  // h * 255 / 60 - 255 * sector, where h * 255 / 60 = h * 17 / 4.
   const __m128i sector = _mm_mulhi_epu16(h, _mm_set1_epi16(1093));
   const __m128i f = _mm_sub_epi16(_mm_srli_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(17)), 2),
                                   _mm_mullo_epi16(sector, full));
@@ -183,16 +186,15 @@ inline void HsvMix8(__m128i hs0, __m128i hs1, __m128i v0, __m128i v1, __m128i* F
   const __m128i q = Div255(_mm_mullo_epi16(_mm_sub_epi16(full, Div255(_mm_mullo_epi16(s, f))), v));
   const __m128i t =
       Div255(_mm_mullo_epi16(_mm_sub_epi16(full, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, f), s))), v));
-  // Red, green, blue by sector: v t p, q v p, p v t, p q v, t p v, v p q.
+  // Red, green and blue by sector: v t p, q v p, p v t, p q v, t p v, v p q.
   // Grey (s = 0, sector 0) gives v for each.
-  __m128i in[6];
-  for (int k = 0; k < 6; ++k) in[k] = _mm_cmpeq_epi16(sector, _mm_set1_epi16(static_cast<short>(k)));
-  const __m128i red = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_or_si128(in[0], in[5]), v), _mm_and_si128(in[1], q)),
-                                   _mm_or_si128(_mm_and_si128(_mm_or_si128(in[2], in[3]), p), _mm_and_si128(in[4], t)));
-  const __m128i green = _mm_or_si128(_mm_or_si128(_mm_and_si128(in[0], t), _mm_and_si128(_mm_or_si128(in[1], in[2]), v)),
-                                     _mm_or_si128(_mm_and_si128(in[3], q), _mm_and_si128(_mm_or_si128(in[4], in[5]), p)));
-  const __m128i blue = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_or_si128(in[0], in[1]), p), _mm_and_si128(in[2], t)),
-                                    _mm_or_si128(_mm_and_si128(_mm_or_si128(in[3], in[4]), v), _mm_and_si128(in[5], q)));
+  const __m128i* const bySector[3][6] = {{&v, &q, &p, &p, &t, &v}, {&t, &v, &v, &q, &p, &p}, {&p, &p, &t, &v, &v, &q}};
+  __m128i rgb[3] = {zero, zero, zero};
+  for (int k = 0; k < 6; ++k) {
+    const __m128i in = _mm_cmpeq_epi16(sector, _mm_set1_epi16(static_cast<short>(k)));
+    for (int c = 0; c < 3; ++c) rgb[c] = _mm_or_si128(rgb[c], _mm_and_si128(in, *bySector[c][k]));
+  }
+  const __m128i red = rgb[0], green = rgb[1], blue = rgb[2];
   const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
   *F0 = _mm_unpacklo_epi16(blueGreen, red);
   *F1 = _mm_unpackhi_epi16(blueGreen, red);
