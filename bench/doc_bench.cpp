@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "bench/bench_canvas.h"
 #include "bench/bench_util.h"
 #include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
+#include "core/doc/blend.h"
 #include "core/doc/composite.h"
 #include "core/doc/layers.h"
 #include "core/model/canv_data.h"
+#include "core/model/plane_data.h"
 
 namespace {
 
@@ -51,9 +54,37 @@ double BestSeconds(CanvData* canvas) {
 // Megapixels of canvas composited per second.
 double Composite(CanvData* canvas) { return double(kWidth) * kHeight / 1e6 / BestSeconds(canvas); }
 
+// Megapixels per second of the blending alone of one row by the modes that
+// go through the HSV conversions (luminosity, hue and saturation), on the
+// calling thread: varied colours, alphas mostly opaque, best of three.
+double BlendHsv() {
+  constexpr int kRow = 4096, kRepeats = 1000;
+  std::vector<uint8_t> below(4 * kRow), layer(4 * kRow), alpha(kRow);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16 & 255; };
+  for (uint8_t& b : below) b = static_cast<uint8_t>(next());
+  for (uint8_t& b : layer) b = static_cast<uint8_t>(next());
+  for (uint8_t& a : alpha) a = next() < 192 ? 255 : static_cast<uint8_t>(next());
+  uint8_t weightOf[256];
+  for (int a = 0; a < 256; ++a) weightOf[a] = static_cast<uint8_t>(a);
+  std::vector<uint8_t> acc(below);
+  double best = 1e300;
+  for (int pass = 0; pass < 4; ++pass) {
+    Stopwatch watch;
+    for (int r = 0; r < kRepeats; ++r) {
+      acc = below;
+      BlendByMode(r % 2 ? BlendHueSat : BlendLuminosity, acc.data(), layer.data(), alpha.data(), kRow, weightOf);
+    }
+    if (pass > 0) best = std::min(best, watch.Seconds());
+  }
+  if (acc[0] == 1 && acc[1] == 2) std::printf("#\n");
+  return double(kRow) * kRepeats / 1e6 / best;
+}
+
 }  // namespace
 
 int main() {
+  Report("blend_hsv_mpxs", BlendHsv());
   CanvData* canvas = BenchNewCanvas(kWidth, kHeight);
   if (!canvas) {
     std::fprintf(stderr, "cannot create the %d x %d canvas\n", kWidth, kHeight);
