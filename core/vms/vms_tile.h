@@ -123,7 +123,7 @@ class c_VmsTile {
 
  private:
   friend class c_VmsCache;
-  friend class c_VmsStore;  // grows and shrinks the grid in Resize
+  friend class c_VmsStore;  // grows and shrinks the grid in Resize, loads ahead in LoadRect
   struct Level {
     uint32_t fill;
     uint32_t block;  // 0: the tile held only its fill value
