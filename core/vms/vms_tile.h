@@ -74,7 +74,8 @@ class c_VmsTile {
   // its right whose blocks follow its own in the file are written with it
   // in one transfer and stay resident, clean.
   int PageOut();
-  // Kept from being paged out while it is being loaded or written behind.
+  // Kept from being paged out while it is being loaded (alone, in a run or
+  // with a rectangle of its image loaded ahead) or written behind.
   bool IsPinned() const { return m_pinned.load() || m_writing.load(); }
 
   // Writing behind, off the store lock. Begin (under the store lock) claims
