@@ -113,6 +113,51 @@ void CompositeRows(CanvData* canvas, int x0, int y0, DibRec* out, int first, int
 // handing them out would cost more than it gains.
 constexpr int64_t kBandedPixels = 65536;
 
+// The part of one plane's image that a composite reads, in image pixels.
+struct PlaneLoad {
+  c_Vms* image;
+  int x0, y0, x1, y1;
+};
+
+// Adds the part of the plane's image under canvas columns a..b, rows
+// top..bottom, and returns the tiles it covers (0 when it covers none).
+int64_t AddPlaneLoad(const PlaneData& plane, int a, int b, int top, int bottom, std::vector<PlaneLoad>* loads) {
+  c_Vms* image = plane.image;
+  if (!image || image->kind != kVmsTiled || image->bytesPerPixel < 1) return 0;
+  const int64_t lx0 = std::max<int64_t>(0, static_cast<int64_t>(a) - plane.x);
+  const int64_t lx1 = std::min<int64_t>(image->width - 1, static_cast<int64_t>(b) - plane.x);
+  const int64_t ly0 = std::max<int64_t>(0, static_cast<int64_t>(top) - plane.y);
+  const int64_t ly1 = std::min<int64_t>(image->height - 1, static_cast<int64_t>(bottom) - plane.y);
+  if (lx0 > lx1 || ly0 > ly1) return 0;
+  loads->push_back(PlaneLoad{image, static_cast<int>(lx0), static_cast<int>(ly0), static_cast<int>(lx1),
+                             static_cast<int>(ly1)});
+  const int64_t tileUnits = c_VmsTile::kRowBytes / image->bytesPerPixel;
+  return (lx1 / tileUnits - lx0 / tileUnits + 1) * (ly1 / kBlock - ly0 / kBlock + 1);
+}
+
+// What the rows x0..x1, y0..y1 of a composite read: the colour, alpha and
+// multiplying mask planes of every shown layer over them, layer by layer.
+// Empty when their tiles would fill more than half the page cache: loaded
+// ahead, they would push each other out before they are read.
+std::vector<PlaneLoad> CompositeLoads(CanvData* canvas, int x0, int y0, int x1, int y1) {
+  std::vector<PlaneLoad> loads;
+  int64_t tiles = 0;
+  for (int l = 0; l < kLayerMax && canvas->planes[l][kPlaneColor].image; ++l) {
+    const PlaneData* planes = canvas->planes[l];
+    if (planes[kPlaneColor].blendMode == BlendHidden) continue;
+    Overlap o;
+    if (!LayerOverlap(CanvLayerBox(canvas, l), x0, y0, x1, y1, &o, true)) continue;
+    tiles += AddPlaneLoad(planes[kPlaneColor], o.a, o.b, o.top, o.bottom, &loads);
+    if (!planes[kPlaneAlpha].image) continue;
+    tiles += AddPlaneLoad(planes[kPlaneAlpha], o.a, o.b, o.top, o.bottom, &loads);
+    for (int p = kPlaneFirstMask; p < kPlanesPerLayer && planes[p].image; ++p)
+      if (!planes[p].maskDisabled && (planes[p].mulAlpha || planes[p].mulAlpha2))
+        tiles += AddPlaneLoad(planes[p], o.a, o.b, o.top, o.bottom, &loads);
+  }
+  if (tiles > static_cast<int64_t>(g_Vms.Cache().SlotCount() / 2)) loads.clear();
+  return loads;
+}
+
 }  // namespace
 
 int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase, int overlays) {
@@ -122,7 +167,23 @@ int CanvCompositeInto(CanvData* canvas, int x0, int y0, DibRec* out, int rawBase
   // Bands of whole rows, two a thread so that an uneven band does not hold
   // the others up.
   const int bands = pixels < kBandedPixels ? 1 : std::min(out->height, 2 * threads);
-  WorkPoolRun(bands, [&](int k) {
+  // The tiles of a large composite are loaded first, one image a part, so
+  // that loads of different images overlap each other instead of waiting
+  // in the bands for one image's lock; the bands follow once every load has
+  // been taken, and meet a tile still on its way only at its image's lock.
+  const std::vector<PlaneLoad> loads =
+      bands > 1 ? CompositeLoads(canvas, x0, y0,
+                                 static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(x0) + out->width - 1)),
+                                 static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(y0) + out->height - 1)))
+                : std::vector<PlaneLoad>();
+  const int ahead = static_cast<int>(loads.size());
+  WorkPoolRun(ahead + bands, [&](int part) {
+    if (part < ahead) {
+      const PlaneLoad& load = loads[static_cast<size_t>(part)];
+      g_Vms.VmsLoadRect(load.image, load.x0, load.y0, load.x1, load.y1);
+      return;
+    }
+    const int k = part - ahead;
     const int first = static_cast<int>(static_cast<int64_t>(out->height) * k / bands);
     const int last = static_cast<int>(static_cast<int64_t>(out->height) * (k + 1) / bands) - 1;
     if (first <= last) CompositeRows(canvas, x0, y0, out, first, last, rawBase, overlays);

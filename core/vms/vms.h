@@ -85,6 +85,12 @@ class c_VmsMgr {
   int VmsPlanColumns(c_Vms* image, const int* columns, int count, int64_t left, VmsColumnPlan* plan);
   int VmsReadColumns(c_Vms* image, int y, const VmsColumnPlan& plan, void* buffer, int nextY = -1);
   int VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffer);
+  // Loads the tiles under pixels x0..x1 of rows y0..y1 (clipped to the
+  // image) into the page cache ahead of the reads of those rows, so that
+  // loads of several images can run on several threads at once and the
+  // reads then share their images' locks. Only a hint: 1 for a flat image
+  // or when everything is in memory, 0 when a tile could not be loaded.
+  int VmsLoadRect(c_Vms* image, int x0, int y0, int x1, int y1);
   int VmsGetPixelRGB(c_Vms* image, int x, int y, int* red, int* green, int* blue);
   int VmsGetPixel(c_Vms* image, int x, int y, int* value);
   int VmsSetPixelRGB(c_Vms* image, int x, int y, int red, int green, int blue);

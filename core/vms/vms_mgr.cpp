@@ -175,6 +175,12 @@ int c_VmsMgr::VmsWriteRow(c_Vms* image, int y, int x0, int x1, const void* buffe
   return MoveRow(image, y, x0, x1, const_cast<void*>(buffer), true);
 }
 
+int c_VmsMgr::VmsLoadRect(c_Vms* image, int x0, int y0, int x1, int y1) {
+  if (!image) return 0;
+  if (image->kind != kVmsTiled) return 1;
+  return image->store->LoadRect(x0, y0, x1, y1);
+}
+
 namespace {
 // Pixel calls serve tiled images only; flat images are read by whole rows.
 bool PixelInside(const c_Vms* image, int x, int y) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "core/vms/vms_cache.h"
 #include "core/vms/vms_swap.h"
 #include "core/vms/vms_writer.h"
 
@@ -189,6 +190,41 @@ int c_VmsStore::ReadColumns(void* buffer, int y, const int* columns, int count, 
   VmsColumnPlan plan;
   if (!PlanColumns(columns, count, 0, &plan)) return 0;
   return ReadColumns(buffer, y, plan, nextY);
+}
+
+int c_VmsStore::LoadRect(int x0, int y0, int x1, int y1) {
+  c_VmsStoreHold hold(m_lock);
+  if (m_tiles.empty() || (m_cellBits != 8 && m_cellBits != 32)) return 0;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, RowUnits() - 1);
+  y1 = std::min(y1, m_height - 1);
+  if (x0 > x1 || y0 > y1) return 1;
+  const int tileUnits = c_VmsTile::kRowBytes / UnitBytes();
+  // The tiles of the rectangle stay pinned until all are in, so that the
+  // loads of its later tiles take the slots of other tiles, not those of
+  // its earlier ones: an image that holds little more than a row of tiles
+  // would otherwise give up each tile for the next. As many as one load
+  // may pin; the rest are loaded unpinned.
+  const size_t most = static_cast<size_t>(std::max(0, m_cache->RunLimit()));
+  m_ahead.clear();
+  for (int ty = y0 / kTileCells; ty <= y1 / kTileCells; ++ty)
+    for (int tx = x0 / tileUnits; tx <= x1 / tileUnits; ++tx) {
+      c_VmsTile* t = Tile(tx, ty);
+      if (t->HasData() && m_ahead.size() < most) {
+        t->m_pinned.store(true);
+        m_ahead.push_back(t);
+      }
+    }
+  int ok = 1;
+  for (int ty = y0 / kTileCells; ty <= y1 / kTileCells; ++ty)
+    for (int tx = x0 / tileUnits; tx <= x1 / tileUnits; ++tx) {
+      c_VmsTile* t = Tile(tx, ty);
+      if (t->HasData() && !t->IsResident() && !t->LoadAlone()) ok = 0;
+    }
+  for (c_VmsTile* t : m_ahead) t->m_pinned.store(false);
+  m_ahead.clear();
+  return ok;
 }
 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {

@@ -55,6 +55,12 @@ class c_VmsStore {
   // plan planned again keeps its memory.
   int PlanColumns(const int* columns, int count, int64_t left, VmsColumnPlan* plan) const;
   int ReadColumns(void* buffer, int y, const VmsColumnPlan& plan, int nextY = -1);
+  // Brings the paged-out tiles under units x0..x1 of rows y0..y1 (clipped
+  // to the store) into the page cache, each read straight into its slot, so
+  // that the reads of those rows that follow share the lock; tiles that
+  // hold only their fill stay as they are. 0 when a tile could not be
+  // loaded (its reads fail then as they would have).
+  int LoadRect(int x0, int y0, int x1, int y1);
   // Copies this store's content into the destination, rebuilding it when its
   // shape differs; 0 when the rebuild or a tile copy fails. Both stores are
   // locked for the copy, in an order that does not depend on the direction.
@@ -151,4 +157,5 @@ class c_VmsStore {
   c_VmsWriter* m_writer = nullptr;
   int m_lastWriteRow = -1;            // row of tiles of the last row write
   std::vector<c_VmsTile*> m_behind;   // the write-behind thread's claimed tiles
+  std::vector<c_VmsTile*> m_ahead;    // tiles LoadRect holds pinned, under the lock
 };

@@ -74,7 +74,8 @@ class c_VmsTile {
   // its right whose blocks follow its own in the file are written with it
   // in one transfer and stay resident, clean.
   int PageOut();
-  // Kept from being paged out while it is being loaded or written behind.
+  // Kept from being paged out while it is being loaded (alone, in a run or
+  // with a rectangle of its image loaded ahead) or written behind.
   bool IsPinned() const { return m_pinned.load() || m_writing.load(); }
 
   // Writing behind, off the store lock. Begin (under the store lock) claims
@@ -123,7 +124,7 @@ class c_VmsTile {
 
  private:
   friend class c_VmsCache;
-  friend class c_VmsStore;  // grows and shrinks the grid in Resize
+  friend class c_VmsStore;  // grows and shrinks the grid in Resize, loads ahead in LoadRect
   struct Level {
     uint32_t fill;
     uint32_t block;  // 0: the tile held only its fill value

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/color_models.h"
+#include "core/base/work_pool.h"
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/layers.h"
@@ -380,4 +381,68 @@ TEST(Blend, EveryModeForEveryPairOfValues) {
       }
     g_DibRec.Free(&rec);
   }
+}
+
+// A composite large enough to be loaded ahead and split into bands gives,
+// with every tile paged out first, the pixels that small composites (read
+// tile by tile on one thread) give: layers partly outside the canvas,
+// masks that multiply the alpha, a hidden layer and several modes.
+TEST(Composite, LoadingAheadOfTheBandsChangesNoPixel) {
+  constexpr int kW = 420, kH = 320;
+  DocCanvas doc(kW, kH, {40, 80, 120});
+  struct Layer {
+    int x, y, w, h, mode;
+  } layers[] = {
+      {0, 0, kW, kH, BlendNormal},     {-60, 30, 300, 260, BlendMultiply}, {200, -40, 300, 300, BlendLuminosity},
+      {10, 10, 100, 90, BlendHidden}, {130, 150, 260, 200, BlendLighter},
+  };
+  uint32_t state = 88172645u;
+  auto next = [&state] {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    return state;
+  };
+  for (const Layer& l : layers) {
+    const int layer = doc.AddLayer(l.x, l.y, l.w, l.h, {0, 0, 0}, 255, l.mode);
+    std::vector<uint32_t> colour(l.w);
+    std::vector<uint8_t> alpha(l.w);
+    for (int y = 0; y < l.h; ++y) {
+      for (int x = 0; x < l.w; ++x) colour[x] = next() & 0x00FFFFFFu, alpha[x] = static_cast<uint8_t>(next());
+      g_Vms.VmsWriteRow(doc.Plane(layer, kPlaneColor).image, y, 0, l.w - 1, colour.data());
+      g_Vms.VmsWriteRow(doc.Plane(layer, kPlaneAlpha).image, y, 0, l.w - 1, alpha.data());
+    }
+    if (l.mode == BlendMultiply || l.mode == BlendLighter) {
+      const int mask = doc.AddMask(layer, 0);
+      for (int y = 0; y < l.h; y += 3)
+        for (int x = y % 7; x < l.w; x += 5) doc.SetValue(layer, mask, x, y, static_cast<int>(next() & 255));
+      doc.Plane(layer, mask).mulAlpha = 1;
+      doc.Plane(layer, mask).mulAlpha2 = l.mode == BlendLighter;
+    }
+  }
+  // Small pieces on one thread, tile by tile.
+  std::vector<uint8_t> expected(4 * static_cast<size_t>(kW) * kH);
+  for (int y0 = 0; y0 < kH; y0 += 100)
+    for (int x0 = 0; x0 < kW; x0 += 100) {
+      DibRec* piece = CanvComposite(doc.get(), x0, y0, std::min(kW, x0 + 100) - 1, std::min(kH, y0 + 100) - 1, 0, 0);
+      ASSERT_NE(piece, nullptr);
+      for (int y = 0; y < piece->height; ++y)
+        std::memcpy(&expected[4 * (static_cast<size_t>(y0 + y) * kW + x0)], DibRecRow(piece, y), 4 * piece->width);
+      g_DibRec.Free(&piece);
+    }
+  for (int limit : {0, 1, 3}) {
+    SCOPED_TRACE(limit);
+    WorkPoolSetLimit(limit);
+    for (int l = 0; l < kLayerMax && doc->planes[l][kPlaneColor].image; ++l)
+      for (int p = 0; p < kPlanesPerLayer && doc->planes[l][p].image; ++p) {
+        c_VmsStore* store = doc->planes[l][p].image->store;
+        for (size_t k = 0; k < store->TileCount(); ++k) g_Vms.Cache().VmsCacheEvictTile(store->TileAt(k));
+      }
+    DibRec* whole = CanvComposite(doc.get(), 0, 0, kW - 1, kH - 1, 0, 0);
+    ASSERT_NE(whole, nullptr);
+    bool same = true;
+    for (int y = 0; y < kH && same; ++y)
+      same = std::memcmp(&expected[4 * static_cast<size_t>(y) * kW], DibRecRow(whole, y), 4 * kW) == 0;
+    EXPECT_TRUE(same);
+    g_DibRec.Free(&whole);
+  }
+  WorkPoolSetLimit(0);
 }

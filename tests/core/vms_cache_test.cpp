@@ -28,6 +28,10 @@ class CacheTest : public ::testing::Test {
     const bool column = image->store->TilesAcross() == 1;
     const int x = column ? 0 : 250 * k, y = column ? 250 * k : 0;
     EXPECT_TRUE(vms.mgr.VmsWriteRow(image, y, x, x, &pixel));
+    // A column's write hands the row of tiles above to the write-behind
+    // thread, and a tile being written behind is passed over by the next
+    // load: it finishes first, so that each choice is the cache's own.
+    if (c_VmsWriter* writer = vms.mgr.Writer()) writer->Drain();
     return Tile(image, k);
   }
   c_VmsTile* Tile(c_Vms* image, int k) {
