@@ -8,7 +8,7 @@
 
 struct CanvData;
 struct NewCanvReq;
-class c_Vms;
+struct c_Vms;
 
 // What the builders take from outside the image core. A null entry is a
 // source that is not there: its kind fills nothing.

@@ -3,7 +3,7 @@
 #pragma once
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // New images of the current plane over the committed selection's box (the
 // whole canvas for no selection and for the whole-canvas kinds): a 24-bit

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class c_Vms;
+struct c_Vms;
 struct DibRec;
 
 // The current colour in four models at once: RGB; HSV and HLS with hues in

@@ -9,7 +9,7 @@
 
 #include "res/ids.h"
 
-class c_Vms;
+struct c_Vms;
 struct DibRec;
 
 constexpr int kLayerMax = 128;

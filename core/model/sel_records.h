@@ -5,7 +5,7 @@
 
 #include "res/ids.h"
 
-class c_Vms;
+struct c_Vms;
 
 constexpr int kSelPointMax = 5120;
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class c_Vms;
+struct c_Vms;
 
 enum TexRotation { kTexRotateNone = 0, kTexRotateRight = 1, kTexRotateHalf = 2, kTexRotateLeft = 3, kTexRotateFree = 4 };
 

@@ -17,7 +17,7 @@
 
 struct CanvData;
 struct DibRec;
-class c_Vms;
+struct c_Vms;
 
 // Pattern 0 is none; pattern k (1..7) is gradation shape k - 1.
 constexpr int kMixPatternCount = 8;

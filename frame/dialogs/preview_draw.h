@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-class c_Vms;
+struct c_Vms;
 struct CanvData;
 struct DibRec;
 

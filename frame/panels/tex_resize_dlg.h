@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-class c_Vms;
+struct c_Vms;
 
 // Runs the dialog over the caller's 24-bit preview. 1 for OK, 0 for Cancel
 // or closing; either way the size per cent, the angle (with its fraction, as

@@ -20,7 +20,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/model/paint_records.h"
 
-class c_Vms;
+struct c_Vms;
 
 constexpr int kTexSlotCount = 64;
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-class c_Vms;
+struct c_Vms;
 
 // Empties the grid's state: scrolled to the top, 64 cells (at every
 // creation of the colour panel).

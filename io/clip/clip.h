@@ -9,7 +9,7 @@
 #pragma once
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // Copies the selected part of the current plane to the clipboard (the whole
 // canvas when nothing or only an outline is selected).

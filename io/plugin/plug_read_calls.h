@@ -10,7 +10,7 @@
 #include "io/plugin/plug_abi.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 class PlugShrink;
 
 // The depth table holds at most this many entries.

@@ -12,7 +12,7 @@
 #include "io/plugin/plug_abi.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // What the callbacks of one document save read.
 struct PlugSaveJob {

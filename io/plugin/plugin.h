@@ -15,7 +15,7 @@
 #include "io/plugin/plug_registry.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // Start-up: the registry of both plug-in folders, the file-dialog filter
 // texts and the shared open-file record; frame is the owner of the file

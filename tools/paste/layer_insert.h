@@ -3,7 +3,7 @@
 #pragma once
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // A new layer of the colour image's size at (x, y), or at the image point
 // shown at the top-left of the visible view when x < 0, into which the

@@ -17,7 +17,7 @@
 #include "tools/paste/paste_geom.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // Float modes.
 enum PasteModeKind { kPastePicture = 0, kPastePlainText = 1, kPasteSticker = 2, kPasteDirect = 4 };

@@ -10,7 +10,7 @@
 #include "core/model/sel_records.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 // One node of the curve tools' bezier path, in canvas pixels.
 struct BezieNode {

@@ -10,7 +10,7 @@
 #pragma once
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 struct ToolFrameHost {
   // Opens the first submenu of the popup menu at that place among those the

@@ -10,7 +10,7 @@
 #include "tools/text/sticker_abi.h"
 
 struct CanvData;
-class c_Vms;
+struct c_Vms;
 
 struct StickerCalls {
   StickerOpenFn open;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class c_Vms;
+struct c_Vms;
 struct CanvData;
 struct DibRec;
 

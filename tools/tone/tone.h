@@ -16,7 +16,7 @@
 #include <cstdint>
 
 struct DibRec;
-class c_Vms;
+struct c_Vms;
 
 // The shape choices (indexes of Choice); 9..14 are the six textures.
 enum ToneShape {
