@@ -19,7 +19,9 @@ uint32_t Cell(int image, int x, int y) {
          static_cast<uint32_t>(x) * 7919u;
 }
 
-// Writes every row of the image with its cells (8 bits: their low byte).
+// Writes every row of the image with its cells (8 bits: their low byte),
+// then waits for the write-behind thread: a tile it is writing is pinned,
+// and the cases look at which tiles the cache holds.
 void Paint(c_VmsMgr& mgr, c_Vms* image, int index) {
   std::vector<uint32_t> cells(image->width);
   std::vector<uint8_t> bytes(image->width);
@@ -30,6 +32,7 @@ void Paint(c_VmsMgr& mgr, c_Vms* image, int index) {
     }
     mgr.VmsWriteRow(image, y, 0, image->width - 1, image->bits == 32 ? static_cast<void*>(cells.data()) : bytes.data());
   }
+  if (c_VmsWriter* writer = mgr.Writer()) writer->Drain();
 }
 
 void EvictAll(c_VmsMgr& mgr, c_Vms* image) {
