@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "core/vms/vms_cache.h"
+#include "core/vms/vms_io_thread.h"
 #include "core/vms/vms_store.h"
 #include "core/vms/vms_swap.h"
-#include "core/vms/vms_writer.h"
 
 #ifdef _WIN32
 struct HDC__;
@@ -49,6 +49,7 @@ struct VmsConfig {
   uint32_t slotCount = 0;             // 0: two per megabyte of physical memory
   uint32_t growthStep = 2621440;      // swap file grows by 2.5 MB
   bool writeBehind = true;            // row sweeps have their tiles written behind them
+  bool readAhead = true;              // and the tiles they will read next read ahead of them
   VmsSwapConfig swap;
 };
 
@@ -122,8 +123,9 @@ class c_VmsMgr {
   // The machinery behind the images (started on first use).
   c_VmsCache& Cache();
   c_VmsSwap& Swap();
-  // The write-behind thread, or null when the configuration has none.
-  c_VmsWriter* Writer();
+  // The swap-file thread, or null when the configuration has neither
+  // write-behind nor read-ahead.
+  c_VmsIoThread* IoThread();
   bool Started() const { return m_started.load(); }
   // Images made by this manager and not freed yet.
   int LiveImages() const { return m_live.load(); }
@@ -138,7 +140,7 @@ class c_VmsMgr {
   PlatLock m_startLock;
   c_VmsCache* m_cache = nullptr;
   c_VmsSwap* m_swap = nullptr;
-  c_VmsWriter* m_writer = nullptr;  // null without write-behind
+  c_VmsIoThread* m_io = nullptr;  // null without write-behind and read-ahead
 };
 
 // The run's manager.

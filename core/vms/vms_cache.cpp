@@ -36,7 +36,10 @@ int c_VmsCache::VmsCacheInit(uint32_t slotSize, uint32_t slotCount) {
   m_slotCount = static_cast<uint32_t>(count);
   m_total = count * size;
   m_memory = memory;
-  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, nullptr, kFree, false});
+  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, nullptr, kFree, false, -1, -1, -1, -1});
+  m_all = Chain();
+  m_own.clear();
+  m_firstFree = 1;
   for (uint32_t i = 0; i < m_slotCount; ++i) m_slots[i].address = m_memory + static_cast<uint64_t>(i) * size;
   m_previousVictim = -1;
   m_loadCounter = 0;
@@ -50,43 +53,45 @@ void c_VmsCache::VmsCacheFree() {
   m_total = 0;
   m_slotCount = 0;
   m_slots.clear();
+  m_all = Chain();
+  m_own.clear();
+  m_firstFree = 1;
+}
+
+int c_VmsCache::EarliestTakeable(const Chain& chain, bool own) {
+  for (int i = chain.oldest; i >= 0; i = own ? m_slots[i].ownNewer : m_slots[i].newer) {
+    const Slot& s = m_slots[i];
+    if (s.unusable) continue;
+    if (s.tile->IsPinned()) {
+      m_sawPinned = true;  // held only for the length of a load
+      continue;
+    }
+    return i;
+  }
+  return -1;
 }
 
 int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
   const int n = static_cast<int>(m_slotCount);
   int choice = -1;
-  int oldestOwn = -1;
-  int oldestAll = -1;
-  int ownCount = 0;
-  for (int i = 1; i < n; ++i) {
-    const Slot& s = m_slots[i];
-    if (!s.tile) {
-      if (s.unusable) continue;
-      choice = i;  // the first free slot is taken at once
+  // The first free slot is taken at once.
+  while (m_firstFree < n && m_slots[m_firstFree].tile) ++m_firstFree;
+  for (int i = m_firstFree; i < n; ++i)
+    if (!m_slots[i].tile && !m_slots[i].unusable) {
+      choice = i;
       break;
     }
-    const bool own = s.owner == owner;
-    if (own) ++ownCount;
-    if (s.unusable) continue;
-    const bool earlierOwn = own && (oldestOwn < 0 || s.loaded < m_slots[oldestOwn].loaded);
-    const bool earlierAll = oldestAll < 0 || s.loaded < m_slots[oldestAll].loaded;
-    if (!earlierOwn && !earlierAll) continue;
-    // Only a slot that would be chosen is asked whether it is pinned; when
-    // none can be chosen, every one has been asked.
-    if (s.tile->IsPinned()) {
-      m_sawPinned = true;  // held only for the length of a load
-      continue;
-    }
-    if (earlierOwn) oldestOwn = i;
-    if (earlierAll) oldestAll = i;
-  }
   // An image gives up its own earliest tile once it holds a whole row of
   // tiles and one more, so that a large image at work does not push out the
   // tiles of the others; below that it takes the earliest tile of all, so
   // that a row read across the image never pages its own tiles in and out.
+  // Pinned tiles and slots excluded for this search are passed over.
   if (choice < 0) {
+    const auto own = m_own.find(owner);
+    const int ownCount = own == m_own.end() ? 0 : own->second.count;
     const int band = owner ? owner->TilesAcross() + 1 : 1;
-    choice = oldestOwn >= 0 && ownCount >= band ? oldestOwn : oldestAll;
+    if (ownCount >= band) choice = EarliestTakeable(own->second, true);
+    if (choice < 0) choice = EarliestTakeable(m_all, false);
   }
   if (choice < 0) return -1;
   // The slot just chosen gives way to its neighbour, so that two images
@@ -100,12 +105,42 @@ int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
   return choice;
 }
 
+void c_VmsCache::Take(int slot, c_VmsTile* tile) {
+  Slot& s = m_slots[slot];
+  s.tile = tile;
+  s.owner = tile->Owner();
+  s.loaded = ++m_loadCounter;
+  tile->m_slot = slot;
+  // The newest of both chains.
+  Chain& own = m_own[s.owner];
+  s.older = m_all.newest;
+  s.newer = -1;
+  if (m_all.newest >= 0) m_slots[m_all.newest].newer = slot; else m_all.oldest = slot;
+  m_all.newest = slot;
+  ++m_all.count;
+  s.ownOlder = own.newest;
+  s.ownNewer = -1;
+  if (own.newest >= 0) m_slots[own.newest].ownNewer = slot; else own.oldest = slot;
+  own.newest = slot;
+  ++own.count;
+}
+
 void c_VmsCache::FreeSlot(int slot) {
   Slot& s = m_slots[slot];
-  if (s.tile) s.tile->m_slot = -1;
+  if (!s.tile) return;
+  s.tile->m_slot = -1;
+  (s.older >= 0 ? m_slots[s.older].newer : m_all.oldest) = s.newer;
+  (s.newer >= 0 ? m_slots[s.newer].older : m_all.newest) = s.older;
+  --m_all.count;
+  const auto own = m_own.find(s.owner);
+  (s.ownOlder >= 0 ? m_slots[s.ownOlder].ownNewer : own->second.oldest) = s.ownNewer;
+  (s.ownNewer >= 0 ? m_slots[s.ownNewer].ownOlder : own->second.newest) = s.ownOlder;
+  if (--own->second.count == 0) m_own.erase(own);
+  s.older = s.newer = s.ownOlder = s.ownNewer = -1;
   s.tile = nullptr;
   s.owner = nullptr;
   s.loaded = kFree;
+  if (slot < m_firstFree) m_firstFree = slot;
 }
 
 uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
@@ -142,10 +177,7 @@ uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
           FreeSlot(i);
         }
         for (int k : marked) m_slots[k].unusable = false;
-        s.tile = tile;
-        s.owner = tile->Owner();
-        s.loaded = ++m_loadCounter;
-        tile->m_slot = i;
+        Take(i, tile);
         return s.address;
       }
       for (int k : marked) m_slots[k].unusable = false;

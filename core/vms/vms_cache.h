@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/plat/plat.h"
@@ -61,9 +62,21 @@ class c_VmsCache {
     c_VmsStore* owner;  // the tile's store, kept here so that a search reads no tile
     uint64_t loaded;  // load stamp; kFree while free
     bool unusable;    // excluded for the current victim search
+    // Neighbours in the order of loading, among all taken slots and among
+    // those of the same store (-1 at either end).
+    int older, newer;
+    int ownOlder, ownNewer;
+  };
+  // The taken slots in the order of loading: the earliest is the oldest.
+  struct Chain {
+    int oldest = -1, newest = -1;
+    int count = 0;
   };
   static constexpr uint64_t kFree = UINT64_MAX;
-  bool CanTake(int slot, c_VmsStore* owner);
+  // The first slot of a chain that a victim search may choose, walking
+  // from the earliest: neither excluded nor pinned; -1 when none.
+  int EarliestTakeable(const Chain& chain, bool own);
+  void Take(int slot, c_VmsTile* tile);
   void FreeSlot(int slot);
 
   uint32_t m_slotSize = 0;
@@ -71,6 +84,9 @@ class c_VmsCache {
   uint64_t m_total = 0;
   uint8_t* m_memory = nullptr;
   std::vector<Slot> m_slots;
+  Chain m_all;                                  // every taken slot
+  std::unordered_map<c_VmsStore*, Chain> m_own;  // the taken slots of each store
+  int m_firstFree = 1;  // no slot below it is free
   int m_previousVictim = -1;
   bool m_sawPinned = false;  // the last victim search passed over a pinned tile
   uint64_t m_loadCounter = 0;  // monotonic: the earliest-loaded order, no ties

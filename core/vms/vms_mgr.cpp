@@ -26,7 +26,7 @@ c_VmsMgr::c_VmsMgr() = default;
 c_VmsMgr::c_VmsMgr(const VmsConfig& config) : m_config(config) {}
 
 c_VmsMgr::~c_VmsMgr() {
-  delete m_writer;  // its thread ends before the file it writes to
+  delete m_io;  // its thread ends before the file it reads and writes
   delete m_swap;  // closes and deletes the swap file
   delete m_cache;
 }
@@ -41,7 +41,7 @@ void c_VmsMgr::Start() {
   m_cache->VmsCacheInit(m_config.slotBytes, count);
   m_swap = new c_VmsSwap(m_config.swap);
   m_swap->Open(m_config.growthStep);
-  if (m_config.writeBehind) m_writer = new c_VmsWriter();
+  if (m_config.writeBehind || m_config.readAhead) m_io = new c_VmsIoThread();
   m_started = true;
 }
 
@@ -55,9 +55,9 @@ c_VmsSwap& c_VmsMgr::Swap() {
   return *m_swap;
 }
 
-c_VmsWriter* c_VmsMgr::Writer() {
+c_VmsIoThread* c_VmsMgr::IoThread() {
   Start();
-  return m_writer;
+  return m_io;
 }
 
 c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFlag, int, int) {
@@ -109,7 +109,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
     PlatGlobalFree(image);
     return nullptr;
   }
-  store->SetWriter(m_writer);
+  store->SetIoThread(m_io, m_config.writeBehind, m_config.readAhead);
   image->store = store;
   ++m_live;
   return image;

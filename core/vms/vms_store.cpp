@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/vms/vms_cache.h"
+#include "core/vms/vms_io_thread.h"
 #include "core/vms/vms_swap.h"
-#include "core/vms/vms_writer.h"
 
 namespace {
 constexpr int kTileCells = c_VmsTile::kCells;
@@ -23,8 +23,8 @@ uint64_t GridTiles(int widthCells, int height) {
 c_VmsStore::c_VmsStore(c_VmsCache* cache, c_VmsSwap* swap) : m_cache(cache), m_swap(swap), m_self(this) {}
 
 c_VmsStore::~c_VmsStore() {
-  // The write-behind thread lets go of the store before its tiles go.
-  if (m_writer) m_writer->Forget(this);
+  // The swap-file thread lets go of the store before its tiles go.
+  if (m_io) m_io->Forget(this);
   Clear();
 }
 
@@ -127,11 +127,54 @@ int c_VmsStore::ReadSharing(Read read) {
 }
 
 int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
-  return ReadSharing([&](bool inMemory) {
+  const int read = ReadSharing([&](bool inMemory) {
     return ForPieces(buffer, y, x, count, [inMemory](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
-      return inMemory ? tile->ReadBytesInMemory(p, row, byte, length) : tile->ReadBytes(p, row, byte, length);
+      const int got = inMemory ? tile->ReadBytesInMemory(p, row, byte, length) : tile->ReadBytes(p, row, byte, length);
+      if (got > 0 && row + 1 < kTileCells) tile->Prefetch(row + 1, byte, byte + length - 1, 0, 1);
+      return got;
     });
   });
+  if (read == 1 && m_readAhead && count > 0) ReadAheadOf(y, x, count);
+  return read;
+}
+
+void c_VmsStore::ReadAheadOf(int y, int x, int count) {
+  const int tileRow = y / kTileCells;
+  const int before = m_lastReadRow.exchange(tileRow);
+  if (before < 0 || before != tileRow - 1) return;
+  const int tileUnits = c_VmsTile::kRowBytes / UnitBytes();
+  const int first = x / tileUnits, last = (x + count - 1) / tileUnits;
+  // Only while the cache holds the rows read ahead, the one the sweep is in
+  // and one more, so that the rows read ahead never push out the sweep's.
+  if (static_cast<uint64_t>(last - first + 1) * (kRowsAhead + 2) > m_cache->SlotCount()) return;
+  // The rows up to kRowsAhead below this one, those not asked for already
+  // in this sweep; a sweep that starts again further up asks afresh.
+  int asked = m_aheadTo.load();
+  if (asked < tileRow || asked > tileRow + kRowsAhead) asked = tileRow;
+  for (int row = asked + 1; row <= tileRow + kRowsAhead; ++row)
+    m_io->Post(m_self, c_VmsIoThread::Kind::kReadAhead, row, first, last);
+  m_aheadTo.store(tileRow + kRowsAhead);
+}
+
+void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {
+  std::vector<c_VmsTile*> onTheWay;  // each thread's own, as in WriteBehindRow
+  {
+    // Every tile is claimed in one hold of the lock, so that the sweep
+    // reading the rows above waits for the lock once.
+    c_VmsStoreHold hold(m_lock);
+    if (tileRow < 0 || tileRow >= m_tilesY) return;
+    const size_t most = static_cast<size_t>(std::max(0, m_cache->RunLimit()));
+    for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && onTheWay.size() < most; ++tx) {
+      c_VmsTile* t = Tile(tx, tileRow);
+      if (t->HasData() && !t->IsResident()) {
+        if (!t->BeginReadAhead()) break;  // no slot to be had: the sweep loads the rest itself
+        onTheWay.push_back(t);
+      }
+    }
+  }
+  // The claimed tiles keep their slots and blocks until each one's end;
+  // each can be used as soon as it is in.
+  for (c_VmsTile* t : onTheWay) t->EndReadAhead(t->ReadAhead() == 1);
 }
 
 int c_VmsStore::PlanColumns(const int* columns, int count, int64_t left, VmsColumnPlan* plan) const {
@@ -237,23 +280,23 @@ int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
   // A sweep down the image that enters the next row of tiles is done with
   // the row before: its tiles are written behind it.
   const int tileRow = y / kTileCells;
-  if (m_writer && written && tileRow == m_lastWriteRow + 1 && m_lastWriteRow >= 0)
-    m_writer->Post(m_self, m_lastWriteRow);
+  if (m_writeBehind && written && tileRow == m_lastWriteRow + 1 && m_lastWriteRow >= 0)
+    m_io->Post(m_self, c_VmsIoThread::Kind::kWriteBehind, m_lastWriteRow, 0, m_tilesX - 1);
   if (written) m_lastWriteRow = tileRow;
   return written;
 }
 
 void c_VmsStore::WriteBehindRow(int tileRow) {
-  m_behind.clear();
+  // Each thread's own list: two threads may work on one store at once.
+  std::vector<c_VmsTile*> behind;
   {
     c_VmsStoreHold hold(m_lock);
     if (tileRow < 0 || tileRow >= m_tilesY) return;
     for (int tx = 0; tx < m_tilesX; ++tx)
-      if (Tile(tx, tileRow)->BeginWriteBehind()) m_behind.push_back(Tile(tx, tileRow));
+      if (Tile(tx, tileRow)->BeginWriteBehind()) behind.push_back(Tile(tx, tileRow));
   }
   // The claimed tiles keep their buffers and blocks until each one's end.
-  for (c_VmsTile* t : m_behind) t->EndWriteBehind(t->WriteBehind() == 1);
-  m_behind.clear();
+  for (c_VmsTile* t : behind) t->EndWriteBehind(t->WriteBehind() == 1);
 }
 
 int c_VmsStore::CopyTo(c_VmsStore* d) {

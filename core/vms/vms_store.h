@@ -18,7 +18,7 @@
 
 class c_VmsCache;
 class c_VmsSwap;
-class c_VmsWriter;
+class c_VmsIoThread;
 
 class c_VmsStore {
  public:
@@ -97,13 +97,22 @@ class c_VmsStore {
   void ClearLevels();
   int AtDepth();
 
-  // The write-behind thread that a row sweep hands the rows of tiles it has
-  // left; none (the default) leaves every write to the page cache. Set
-  // before the store is used.
-  void SetWriter(c_VmsWriter* writer) { m_writer = writer; }
-  // On the write-behind thread: writes the dirty resident tiles of one row
-  // of tiles, holding the lock only to claim them.
+  // The swap-file thread to which a row sweep hands the rows of tiles it
+  // has written and left (writeBehind) and the rows it will read next
+  // (readAhead); none (the default) leaves every transfer to the sweep's
+  // own thread. Set before the store is used.
+  void SetIoThread(c_VmsIoThread* io, bool writeBehind, bool readAhead) {
+    m_io = io;
+    m_writeBehind = io && writeBehind;
+    m_readAhead = io && readAhead;
+  }
+  // On the swap-file thread: writes the dirty resident tiles of one row of
+  // tiles, holding the lock only to claim them.
   void WriteBehindRow(int tileRow);
+  // On the swap-file thread: reads the paged-out tiles of tile columns
+  // firstTile..lastTile of one row of tiles in (as many as one load may
+  // pin), holding the lock only to claim them.
+  void ReadAheadRow(int tileRow, int firstTile, int lastTile);
 
   c_VmsStoreLock& Lock() { return m_lock; }
   int CellBits() const { return m_cellBits; }
@@ -136,6 +145,9 @@ class c_VmsStore {
   int UnitBytes() const { return m_cellBits == 32 ? 4 : 1; }
   // Units (pixels of UnitBytes) of a row, the padding of the last cell included.
   int RowUnits() const { return m_cellBits == 32 ? m_widthCells : m_widthCells * 4; }
+  // After a read of count units of row y from unit x: a sweep down the image
+  // that has entered the next row of tiles will read the rows after it soon.
+  void ReadAheadOf(int y, int x, int count);
   int FlushAll();
   int StepAll(bool undo);
   void MakeTile(c_VmsTile*& slot, int tx, int ty);
@@ -154,8 +166,11 @@ class c_VmsStore {
   int m_height = 0;
   int m_widthPixels = 0;
   int m_lastLoadX = -1, m_lastLoadY = -1;  // grid position of the tile loaded last
-  c_VmsWriter* m_writer = nullptr;
+  c_VmsIoThread* m_io = nullptr;
+  bool m_writeBehind = false, m_readAhead = false;
   int m_lastWriteRow = -1;            // row of tiles of the last row write
-  std::vector<c_VmsTile*> m_behind;   // the write-behind thread's claimed tiles
+  std::atomic<int> m_lastReadRow{-1};  // row of tiles of the last row read, on any thread
+  std::atomic<int> m_aheadTo{-1};      // the last row of tiles a read sweep asked to be read ahead
+  static constexpr int kRowsAhead = 2;  // as many as the swap-file threads read at once
   std::vector<c_VmsTile*> m_ahead;    // tiles LoadRect holds pinned, under the lock
 };

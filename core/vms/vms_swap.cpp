@@ -111,7 +111,8 @@ uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write) {
   }
   // Positional transfers need no shared file position, so they run outside
   // the lock, several at once. The block itself cannot change meanwhile: it
-  // belongs to a tile whose store the caller holds.
+  // belongs to a tile whose store the caller holds, or that is kept as it is
+  // while it is written behind or read ahead.
   const uint32_t moved = write ? PlatFileWriteAt(m_file, offset, buffer, want) : PlatFileReadAt(m_file, offset, buffer, want);
   PlatLockHold hold(m_lock);
   // A transfer that succeeds again means the failure has passed for its

@@ -99,7 +99,19 @@ void c_VmsTile::AwaitWriteBehind() const {
   while (m_writing.load()) std::this_thread::yield();
 }
 
+bool c_VmsTile::TakeLost() {
+  while (m_arrival.load() == kOnTheWay) std::this_thread::yield();
+  if (m_arrival.load() != kLost) return false;
+  m_arrival.store(kHere);
+  return true;
+}
+
+void c_VmsTile::Settle() {
+  if (TakeLost()) DropBuffer();
+}
+
 void c_VmsTile::DropBuffer() {
+  TakeLost();
   if (!m_resident) return;
   AwaitWriteBehind();
   m_cache->VmsCacheRelease(this);
@@ -117,6 +129,7 @@ void c_VmsTile::BecomeFillOnly() {
 }
 
 int c_VmsTile::LoadForWrite() {
+  Settle();
   if (m_resident) return m_buffer ? 1 : 0;
   uint8_t* buffer = m_cache->VmsCacheAcquire(this);
   if (!buffer) return 0;
@@ -136,6 +149,7 @@ int c_VmsTile::LoadForWrite() {
 }
 
 int c_VmsTile::LoadForRead() {
+  Settle();
   if (m_resident) return m_buffer ? 1 : 0;
   // A sweep along the row reads the following tiles with this one.
   if (m_owner && m_cache->RunLimit() > 1 && m_owner->SweepsTo(this)) return LoadRun();
@@ -194,6 +208,25 @@ int c_VmsTile::LoadRun() {
   return 1;
 }
 
+bool c_VmsTile::BeginReadAhead() {
+  if (m_resident || !m_hasData) return false;
+  // Pinned while its slot is taken, so that the search cannot choose the
+  // tile itself; on its way, it stays pinned by its arrival alone.
+  m_pinned.store(true);
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this);
+  if (buffer) {
+    m_buffer = buffer;
+    m_resident = true;
+    m_arrival.store(kOnTheWay);
+  }
+  m_pinned.store(false);
+  return buffer != nullptr;
+}
+
+int c_VmsTile::ReadAhead() { return m_swap->Read(m_block, m_buffer) == kBytes ? 1 : 0; }
+
+void c_VmsTile::EndReadAhead(bool read) { m_arrival.store(read ? kHere : kLost); }
+
 int c_VmsTile::WriteCells(const void* source, int row, int cell, int count) {
   return WriteBytes(source, row, cell * 4, count * 4);
 }
@@ -233,7 +266,7 @@ int c_VmsTile::ReadBytesInMemory(void* destination, int row, int byte, int lengt
     FillBytes(static_cast<uint8_t*>(destination), m_fill, byte, length);
     return 1;
   }
-  if (!m_resident || !m_buffer) return -1;
+  if (!m_resident || !m_buffer || m_arrival.load() != kHere) return -1;
   std::memcpy(destination, m_buffer + row * kRowBytes + byte, static_cast<size_t>(length));
   return 1;
 }
@@ -246,7 +279,7 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
     for (int k = 0; k < count; ++k) FillBytes(out + k * unitBytes, m_fill, (units[k] - base) * unitBytes, unitBytes);
     return 1;
   }
-  if (!m_resident || !m_buffer) return -1;
+  if (!m_resident || !m_buffer || m_arrival.load() != kHere) return -1;
   const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
   if (unitBytes == 4) {
     for (int k = 0; k < count; ++k) std::memcpy(out + 4 * k, in + 4 * units[k], 4);
@@ -257,7 +290,9 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
 }
 
 void c_VmsTile::Prefetch(int row, int first, int last, int base, int unitBytes) const {
-  if (row < 0 || row >= kCells || last < first || !m_hasData || !m_resident || !m_buffer) return;
+  if (row < 0 || row >= kCells || last < first || !m_hasData || !m_resident || !m_buffer ||
+      m_arrival.load() != kHere)
+    return;
   const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
   const uint8_t* end = in + (last + 1) * unitBytes;
   constexpr uintptr_t kLine = 64;
@@ -347,6 +382,13 @@ int c_VmsTile::FlushAlong() {
 int c_VmsTile::PageOut() {
   if (!m_resident) return 1;
   AwaitWriteBehind();
+  // A content that did not arrive leaves nothing to write; the cache frees
+  // the slot.
+  if (TakeLost()) {
+    m_buffer = nullptr;
+    m_resident = false;
+    return 1;
+  }
   if (IsDirty() && m_buffer && !FlushRun()) return 0;
   m_buffer = nullptr;
   m_resident = false;
@@ -436,6 +478,8 @@ int c_VmsTile::PopNewest() {
 }
 
 int c_VmsTile::CopyTo(c_VmsTile* d) {
+  Settle();
+  d->Settle();
   d->m_originX = m_originX;
   d->m_originY = m_originY;
   d->m_width = m_width;
@@ -480,6 +524,7 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
 }
 
 int c_VmsTile::IsUniform() {
+  Settle();
   if (!m_resident || !m_buffer) return 0;
   uint32_t first;
   std::memcpy(&first, m_buffer, 4);

@@ -74,9 +74,10 @@ class c_VmsTile {
   // its right whose blocks follow its own in the file are written with it
   // in one transfer and stay resident, clean.
   int PageOut();
-  // Kept from being paged out while it is being loaded (alone, in a run or
-  // with a rectangle of its image loaded ahead) or written behind.
-  bool IsPinned() const { return m_pinned.load() || m_writing.load(); }
+  // Kept from being paged out while it is being loaded (alone, in a run,
+  // with a rectangle of its image loaded ahead or read ahead) or written
+  // behind.
+  bool IsPinned() const { return m_pinned.load() || m_writing.load() || m_arrival.load() == kOnTheWay; }
 
   // Writing behind, off the store lock. Begin (under the store lock) claims
   // a dirty resident tile: it gets a block that no level names and is kept
@@ -87,6 +88,18 @@ class c_VmsTile {
   bool BeginWriteBehind();
   int WriteBehind();
   void EndWriteBehind(bool written);
+
+  // Reading ahead, off the store lock. Begin (under the store lock) claims
+  // a paged-out tile: it gets its slot and counts as resident, but its
+  // content is on its way; false when no slot could be had. The read itself
+  // (ReadAhead) runs without the store lock, straight into the slot; End
+  // tells the tile whether its content arrived. Until then reads that share
+  // the lock pass the tile by, and whatever else would use its buffer waits;
+  // a content that did not arrive is dropped by the next user, who loads the
+  // tile again.
+  bool BeginReadAhead();
+  int ReadAhead();
+  void EndReadAhead(bool read);
 
   // Level operations. The store flushes every tile before it records or
   // steps levels, so these never need the swap file to write.
@@ -152,6 +165,12 @@ class c_VmsTile {
   void MarkClean() { m_cleanAt.store(m_change.load()); }
   // Waits until a write behind of this tile has ended.
   void AwaitWriteBehind() const;
+  // Waits until the content read ahead for this tile has arrived or not;
+  // true (once) when it did not, and the slot holds nothing of the tile.
+  bool TakeLost();
+  // The same, giving the slot of a content that did not arrive back, so
+  // that the tile is paged out as before the read.
+  void Settle();
   void BecomeFillOnly();  // current content is the fill value
   int PushLevel(std::vector<Level>& levels);
   // Makes the newest of the levels the current content and removes it.
@@ -178,6 +197,10 @@ class c_VmsTile {
   bool m_modified = true;
   int m_slot = -1;  // page-cache slot while resident
   std::atomic<bool> m_pinned{false};  // read by the page cache under its own lock
+  // Whether the content of a resident tile is in its slot: a read ahead
+  // puts it there off the store lock.
+  enum Arrival : uint8_t { kHere, kOnTheWay, kLost };
+  std::atomic<uint8_t> m_arrival{kHere};
   std::vector<Level> m_undo;  // oldest first
   std::vector<Level> m_redo;  // oldest first
 };

@@ -1,6 +1,8 @@
 // The page cache's choice of slots.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <vector>
 
 #include "tests/core/vms_fixture.h"
@@ -31,7 +33,7 @@ class CacheTest : public ::testing::Test {
     // A column's write hands the row of tiles above to the write-behind
     // thread, and a tile being written behind is passed over by the next
     // load: it finishes first, so that each choice is the cache's own.
-    if (c_VmsWriter* writer = vms.mgr.Writer()) writer->Drain();
+    if (c_VmsIoThread* writer = vms.mgr.IoThread()) writer->Drain();
     return Tile(image, k);
   }
   c_VmsTile* Tile(c_Vms* image, int k) {
@@ -141,4 +143,93 @@ TEST(CacheInit, DefaultCountIsTwoSlotsPerMegabyteWithinTheAddressSpace) {
                  Case{64ull << 30, 4096}, Case{1ull << 20, c_VmsCache::kMinSlots}}) {
     EXPECT_EQ(VmsDefaultSlotCount(c.physical), c.slots) << c.physical;
   }
+}
+
+namespace {
+// The slot choice written out plainly, over the tiles' load order as this
+// test saw it: the first free slot; else, once the requester holds a row of
+// tiles and one more, its own earliest tile, else the earliest of all; the
+// slot chosen last gives way to the one after it.
+class PlainChoice {
+ public:
+  explicit PlainChoice(int slots) : m_slots(slots) {}
+  int Choose(const c_VmsStore* owner) {
+    int choice = -1;
+    for (int i = 1; i < m_slots && choice < 0; ++i)
+      if (!m_taken.count(i)) choice = i;
+    if (choice < 0) {
+      int own = 0, ownEarliest = -1, allEarliest = -1;
+      for (const auto& [slot, t] : m_taken) {
+        if (allEarliest < 0 || t.order < m_taken[allEarliest].order) allEarliest = slot;
+        if (t.owner != owner) continue;
+        ++own;
+        if (ownEarliest < 0 || t.order < m_taken[ownEarliest].order) ownEarliest = slot;
+      }
+      choice = own >= owner->TilesAcross() + 1 ? ownEarliest : allEarliest;
+    }
+    if (choice == m_previous && m_slots > 2) choice = choice + 1 < m_slots ? choice + 1 : 1;
+    m_previous = choice;
+    return choice;
+  }
+  // Takes the tiles' slots from the cache after a step, giving the tiles
+  // that came in the next load orders.
+  void Observe(c_VmsCache& cache) {
+    std::map<int, Taken> now;
+    for (int i = 1; i < m_slots; ++i)
+      if (c_VmsTile* tile = cache.SlotTile(static_cast<uint32_t>(i))) {
+        const auto was = m_taken.find(i);
+        now[i] = was != m_taken.end() && was->second.tile == tile ? was->second : Taken{tile, tile->Owner(), ++m_order};
+      }
+    m_taken.swap(now);
+  }
+
+ private:
+  struct Taken {
+    c_VmsTile* tile;
+    const c_VmsStore* owner;
+    uint64_t order;
+  };
+  int m_slots;
+  int m_previous = -1;
+  uint64_t m_order = 0;
+  std::map<int, Taken> m_taken;
+};
+}  // namespace
+
+TEST(CacheChoice, MatchesThePlainRuleOverRandomLoadsAndEvictions) {
+  // Fewer than 32 slots: no load brings in a run of tiles, so each step
+  // loads at most one tile, and the test knows the load order.
+  constexpr int kSlots = 13;
+  VmsConfig config = SmallVmsConfig(kSlots);
+  config.writeBehind = config.readAhead = false;
+  c_VmsMgr mgr(config);
+  std::mt19937 rng(7);
+  const auto rand = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  // 1, 2 and 5 tiles across, of various heights.
+  std::vector<c_Vms*> images = {mgr.VmsCreate(250, 1000, 32, 0, 1), mgr.VmsCreate(500, 750, 32, 0, 1),
+                                mgr.VmsCreate(1250, 500, 32, 0, 1)};
+  PlainChoice plain(kSlots);
+  for (int step = 0; step < 3000; ++step) {
+    c_Vms* image = images[rand(3)];
+    c_VmsStore* store = image->store;
+    c_VmsTile* tile = store->TileAt(static_cast<size_t>(rand(static_cast<int>(store->TileCount()))));
+    int x, y;
+    tile->GetRect(&x, &y, nullptr, nullptr);
+    const int action = rand(10);
+    if (action == 0) {
+      mgr.Cache().VmsCacheEvictTile(tile);
+    } else {
+      // A write always loads; a read loads a tile that has content.
+      const bool loads = !tile->IsResident() && (action < 5 || tile->HasData());
+      const int expected = loads ? plain.Choose(store) : mgr.Cache().SlotOf(tile);
+      uint32_t pixel = static_cast<uint32_t>(step);
+      if (action < 5)
+        ASSERT_EQ(mgr.VmsWriteRow(image, y, x, x, &pixel), 1);
+      else
+        ASSERT_EQ(mgr.VmsReadRow(image, y, x, x, &pixel), 1);
+      ASSERT_EQ(mgr.Cache().SlotOf(tile), expected) << "step " << step;
+    }
+    plain.Observe(mgr.Cache());
+  }
+  for (c_Vms*& image : images) mgr.VmsFree(&image);
 }

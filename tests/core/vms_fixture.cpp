@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/vms/vms_io_thread.h"
+
 VmsConfig SmallVmsConfig(uint32_t slots, uint32_t allocUnit) {
   VmsConfig config;
   config.slotCount = slots;
@@ -33,5 +35,8 @@ std::vector<uint8_t> ReadAll(c_VmsMgr& mgr, c_Vms* image) {
   std::vector<uint8_t> pixels(row * image->height);
   for (int y = 0; y < image->height; ++y)
     mgr.VmsReadRow(image, y, 0, image->width - 1, pixels.data() + row * y);
+  // The sweep may have asked for tiles to be read ahead: the cases find the
+  // cache as the reads leave it.
+  if (c_VmsIoThread* io = mgr.IoThread()) io->Drain();
   return pixels;
 }

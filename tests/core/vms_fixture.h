@@ -25,7 +25,7 @@ class SmallVms {
 // images, and every block they name is in use.
 ::testing::AssertionResult SwapBlocksMatch(c_VmsSwap& swap, const std::vector<c_VmsStore*>& stores);
 
-// Reads a whole image row by row.
+// Reads a whole image row by row, then waits for the swap-file thread.
 std::vector<uint8_t> ReadAll(c_VmsMgr& mgr, c_Vms* image);
 // Pixel bytes of row y of a packed picture of the image's size.
 inline size_t RowBytes(const c_Vms* image) {

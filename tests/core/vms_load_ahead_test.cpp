@@ -32,7 +32,7 @@ void Paint(c_VmsMgr& mgr, c_Vms* image, int index) {
     }
     mgr.VmsWriteRow(image, y, 0, image->width - 1, image->bits == 32 ? static_cast<void*>(cells.data()) : bytes.data());
   }
-  if (c_VmsWriter* writer = mgr.Writer()) writer->Drain();
+  if (c_VmsIoThread* io = mgr.IoThread()) io->Drain();
 }
 
 void EvictAll(c_VmsMgr& mgr, c_Vms* image) {

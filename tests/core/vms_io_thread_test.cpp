@@ -1,0 +1,362 @@
+// The swap-file thread beside a row sweep: the rows of tiles a writing sweep
+// has left are written behind it, a tile whose write fails or that changes
+// while it is written stays dirty; the row after the one a reading sweep
+// enters is read ahead, a tile whose content does not arrive is loaded again
+// and a tile written while its content is on its way keeps the write; and
+// the pixels and levels are those of a run without the thread.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/core/vms_fixture.h"
+
+namespace {
+constexpr int kSide = 250;
+
+VmsConfig Config(uint32_t slots, bool thread) {
+  VmsConfig config = SmallVmsConfig(slots);
+  config.writeBehind = config.readAhead = thread;
+  return config;
+}
+
+// Reads rows first..last of the image, as a sweep does.
+void ReadSweep(c_VmsMgr& mgr, c_Vms* image, int first, int last) {
+  std::vector<uint8_t> row(RowBytes(image));
+  for (int y = first; y <= last; ++y) ASSERT_EQ(mgr.VmsReadRow(image, y, 0, image->width - 1, row.data()), 1) << y;
+}
+
+// Writes rows first..last of the image, each a pattern of its row and seed.
+void Sweep(c_VmsMgr& mgr, c_Vms* image, int first, int last, uint32_t seed) {
+  std::vector<uint32_t> row(image->width);
+  for (int y = first; y <= last; ++y) {
+    for (int x = 0; x < image->width; ++x) row[x] = (x * 2654435761u) ^ (y * 40503u) ^ seed;
+    ASSERT_EQ(mgr.VmsWriteRow(image, y, 0, image->width - 1, row.data()), 1) << y;
+  }
+}
+
+std::vector<c_VmsTile*> TileRow(c_Vms* image, int ty) {
+  std::vector<c_VmsTile*> tiles;
+  for (int tx = 0; tx < image->store->TilesAcross(); ++tx) tiles.push_back(image->store->Tile(tx, ty));
+  return tiles;
+}
+}  // namespace
+
+TEST(WriteBehind, TheRowsASweepLeftAreWrittenAndStayResident) {
+  c_VmsMgr mgr(Config(40, true));
+  c_Vms* image = mgr.VmsCreate(4 * kSide, 3 * kSide, 32, 0, 1);
+  Sweep(mgr, image, 0, 2 * kSide + 10, 1);
+  ASSERT_NE(mgr.IoThread(), nullptr);
+  mgr.IoThread()->Drain();
+  for (int ty = 0; ty < 2; ++ty)
+    for (c_VmsTile* t : TileRow(image, ty)) EXPECT_TRUE(t->IsResident() && !t->IsDirty()) << "row " << ty;
+  for (c_VmsTile* t : TileRow(image, 2)) EXPECT_TRUE(t->IsDirty()) << "the row being written is left alone";
+  // The clean tiles leave the cache without a write and come back intact.
+  const std::vector<uint8_t> before = ReadAll(mgr, image);
+  for (c_VmsTile* t : TileRow(image, 0)) mgr.Cache().VmsCacheEvictTile(t);
+  for (c_VmsTile* t : TileRow(image, 0)) EXPECT_FALSE(t->IsResident());
+  EXPECT_EQ(ReadAll(mgr, image), before);
+  EXPECT_TRUE(SwapBlocksMatch(mgr.Swap(), {image->store}));
+  mgr.VmsFree(&image);
+}
+
+TEST(WriteBehind, ATileWhoseWriteFailsStaysResidentAndDirty) {
+  c_VmsMgr mgr(Config(40, true));
+  bool failing = true;
+  mgr.Swap().SetFaultHook([&failing](bool write, uint32_t) { return write && failing; });
+  c_Vms* image = mgr.VmsCreate(3 * kSide, 2 * kSide, 32, 0, 1);
+  Sweep(mgr, image, 0, kSide + 3, 2);
+  mgr.IoThread()->Drain();
+  for (c_VmsTile* t : TileRow(image, 0)) EXPECT_TRUE(t->IsResident() && t->IsDirty());
+  EXPECT_GE(mgr.VmsGetDiskStatus(), 2) << "the failed write is reported";
+  failing = false;
+  Sweep(mgr, image, kSide + 4, 2 * kSide - 1, 2);
+  ASSERT_EQ(image->store->Flush(), 1);
+  for (int ty = 0; ty < 2; ++ty)
+    for (c_VmsTile* t : TileRow(image, ty)) EXPECT_FALSE(t->IsDirty());
+  // Every pixel comes back from the file as it was written.
+  for (int ty = 0; ty < 2; ++ty)
+    for (c_VmsTile* t : TileRow(image, ty)) mgr.Cache().VmsCacheEvictTile(t);
+  c_VmsMgr plain(Config(40, false));
+  c_Vms* expected = plain.VmsCreate(3 * kSide, 2 * kSide, 32, 0, 1);
+  Sweep(plain, expected, 0, 2 * kSide - 1, 2);
+  EXPECT_EQ(ReadAll(mgr, image), ReadAll(plain, expected));
+  plain.VmsFree(&expected);
+  mgr.VmsFree(&image);
+}
+
+TEST(WriteBehind, ATileChangedWhileItIsWrittenStaysDirty) {
+  c_VmsMgr mgr(Config(40, true));
+  c_Vms* image = mgr.VmsCreate(kSide, 2 * kSide, 32, 0, 1);
+  Sweep(mgr, image, 0, kSide - 1, 3);
+  c_VmsTile* tile = image->store->Tile(0, 0);
+  // The write of the tile waits inside the swap file until the tile has
+  // been changed on this thread.
+  std::mutex m;
+  std::condition_variable cv;
+  bool writing = false, changed = false;
+  const std::thread::id self = std::this_thread::get_id();
+  mgr.Swap().SetFaultHook([&](bool write, uint32_t) {
+    if (!write || std::this_thread::get_id() == self) return false;
+    std::unique_lock<std::mutex> hold(m);
+    writing = true;
+    cv.notify_all();
+    cv.wait(hold, [&] { return changed; });
+    return false;
+  });
+  Sweep(mgr, image, kSide, kSide, 3);  // enters the second row of tiles
+  {
+    std::unique_lock<std::mutex> hold(m);
+    cv.wait(hold, [&] { return writing; });
+  }
+  const uint32_t pixel = 0xABCDEF;
+  ASSERT_EQ(mgr.VmsWriteRow(image, 17, 5, 5, &pixel), 1);
+  {
+    std::lock_guard<std::mutex> hold(m);
+    changed = true;
+  }
+  cv.notify_all();
+  mgr.IoThread()->Drain();
+  mgr.Swap().SetFaultHook(nullptr);
+  EXPECT_TRUE(tile->IsResident());
+  EXPECT_TRUE(tile->IsDirty()) << "the write may hold the content of before the change";
+  mgr.Cache().VmsCacheEvictTile(tile);
+  uint32_t back = 0;
+  ASSERT_EQ(mgr.VmsReadRow(image, 17, 5, 5, &back), 1);
+  EXPECT_EQ(back, pixel);
+  mgr.VmsFree(&image);
+}
+
+namespace {
+// Enough slots for a read ahead to claim a whole row of 4 tiles at once: one
+// load pins at most a sixteenth of them.
+constexpr uint32_t kAheadSlots = 64;
+
+// An image of 4 by 5 tiles written by a sweep, on disk and out of the cache.
+c_Vms* PagedOutImage(c_VmsMgr& mgr, uint32_t seed) {
+  c_Vms* image = mgr.VmsCreate(4 * kSide, 5 * kSide, 32, 0, 1);
+  Sweep(mgr, image, 0, 5 * kSide - 1, seed);
+  mgr.IoThread()->Drain();
+  EXPECT_EQ(image->store->Flush(), 1);
+  for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
+  return image;
+}
+
+// The pixels a plain manager holds after the same sweep.
+std::vector<uint8_t> Expected(uint32_t seed) {
+  c_VmsMgr plain(Config(40, false));
+  c_Vms* image = plain.VmsCreate(4 * kSide, 5 * kSide, 32, 0, 1);
+  Sweep(plain, image, 0, 5 * kSide - 1, seed);
+  std::vector<uint8_t> pixels = ReadAll(plain, image);
+  plain.VmsFree(&image);
+  return pixels;
+}
+}  // namespace
+
+TEST(ReadAhead, TheTwoRowsAfterTheOneASweepEntersAreReadIn) {
+  c_VmsMgr mgr(Config(kAheadSlots, true));
+  c_Vms* image = PagedOutImage(mgr, 4);
+  ReadSweep(mgr, image, 0, kSide);  // enters the second row of tiles
+  mgr.IoThread()->Drain();
+  for (int ty = 2; ty <= 3; ++ty)
+    for (c_VmsTile* t : TileRow(image, ty)) EXPECT_TRUE(t->IsResident() && !t->IsDirty()) << "read ahead";
+  for (c_VmsTile* t : TileRow(image, 4)) EXPECT_FALSE(t->IsResident()) << "not yet asked for";
+  ReadSweep(mgr, image, kSide + 1, 3 * kSide);
+  mgr.IoThread()->Drain();
+  for (c_VmsTile* t : TileRow(image, 4)) EXPECT_TRUE(t->IsResident()) << "asked for on entering the third row";
+  ReadSweep(mgr, image, 3 * kSide + 1, 5 * kSide - 1);
+  EXPECT_EQ(ReadAll(mgr, image), Expected(4));
+  EXPECT_TRUE(SwapBlocksMatch(mgr.Swap(), {image->store}));
+  mgr.VmsFree(&image);
+}
+
+TEST(ReadAhead, ATileWhoseContentDoesNotArriveIsLoadedAgain) {
+  c_VmsMgr mgr(Config(kAheadSlots, true));
+  c_Vms* image = PagedOutImage(mgr, 5);
+  // Every read on the swap-file thread fails; the sweep's own reads work.
+  const std::thread::id self = std::this_thread::get_id();
+  mgr.Swap().SetFaultHook([self](bool write, uint32_t) { return !write && std::this_thread::get_id() != self; });
+  ReadSweep(mgr, image, 0, kSide);
+  mgr.IoThread()->Drain();
+  ReadSweep(mgr, image, kSide + 1, 5 * kSide - 1);
+  mgr.IoThread()->Drain();
+  mgr.Swap().SetFaultHook(nullptr);
+  EXPECT_EQ(ReadAll(mgr, image), Expected(5));
+  // The slots of the contents that did not arrive went back with them.
+  for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
+  for (uint32_t i = 0; i < mgr.Cache().SlotCount(); ++i) EXPECT_EQ(mgr.Cache().SlotTile(i), nullptr) << i;
+  EXPECT_EQ(ReadAll(mgr, image), Expected(5));
+  mgr.VmsFree(&image);
+}
+
+TEST(ReadAhead, ATileWrittenWhileItsContentIsOnItsWayKeepsTheWrite) {
+  c_VmsMgr mgr(Config(kAheadSlots, true));
+  c_Vms* image = PagedOutImage(mgr, 6);
+  // The reads of the swap-file thread wait inside the swap file until this
+  // thread lets them go.
+  std::mutex m;
+  std::condition_variable cv;
+  bool reading = false, go = false;
+  const std::thread::id self = std::this_thread::get_id();
+  mgr.Swap().SetFaultHook([&](bool write, uint32_t) {
+    if (write || std::this_thread::get_id() == self) return false;
+    std::unique_lock<std::mutex> hold(m);
+    reading = true;
+    cv.notify_all();
+    cv.wait(hold, [&] { return go; });
+    return false;
+  });
+  ReadSweep(mgr, image, 0, kSide);
+  {
+    std::unique_lock<std::mutex> hold(m);
+    cv.wait(hold, [&] { return reading; });
+  }
+  // The write waits for the content to arrive, and lands on it.
+  const uint32_t pixel = 0x00C0FFEE;
+  std::thread writer([&] { EXPECT_EQ(mgr.VmsWriteRow(image, 2 * kSide + 7, 3, 3, &pixel), 1); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard<std::mutex> hold(m);
+    go = true;
+  }
+  cv.notify_all();
+  writer.join();
+  mgr.IoThread()->Drain();
+  mgr.Swap().SetFaultHook(nullptr);
+  std::vector<uint8_t> expected = Expected(6);
+  std::memcpy(&expected[(static_cast<size_t>(2 * kSide + 7) * 4 * kSide + 3) * 4], &pixel, 4);
+  EXPECT_EQ(ReadAll(mgr, image), expected);
+  ASSERT_EQ(image->store->Flush(), 1);
+  for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
+  EXPECT_EQ(ReadAll(mgr, image), expected) << "the write reached the file";
+  mgr.VmsFree(&image);
+}
+
+namespace {
+// One random run of sweeps, spans, saves, undos, redos, copies and reads on
+// two images over a small cache, with or without the swap-file thread. The
+// images are a third as many tiles tall as the cache has slots, so that both
+// together never fit.
+class RandomRun {
+ public:
+  RandomRun(bool thread, uint32_t seed, uint32_t slots) : mgr(Config(slots, thread)), rng(seed) {
+    const int height = static_cast<int>(slots / 3) * kSide - 9;
+    for (int k = 0; k < 2; ++k) {
+      images[k] = mgr.VmsCreate(3 * kSide + 17, height, k == 0 ? 32 : 8, 20 * k, 1);
+      images[k]->store->SetUndoDepth(4);
+      images[k]->store->EnableSave();
+    }
+  }
+  ~RandomRun() {
+    for (c_Vms*& i : images) mgr.VmsFree(&i);
+  }
+  int Rand(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+  // Every step's results, for the other run to match.
+  std::vector<int> Steps(int count) {
+    std::vector<int> results;
+    for (int i = 0; i < count; ++i) {
+      const int k = Rand(2);
+      c_Vms* image = images[k];
+      switch (Rand(9)) {
+        case 0: case 1: {
+          const int first = Rand(image->height);
+          const int last = std::min(image->height - 1, first + Rand(2 * kSide));
+          SweepAny(image, first, last, static_cast<uint32_t>(rng()));
+          break;
+        }
+        case 2: {
+          std::vector<uint8_t> span(400 * 4);
+          for (uint8_t& b : span) b = static_cast<uint8_t>(rng());
+          const int x0 = Rand(image->width);
+          results.push_back(mgr.VmsWriteRow(image, Rand(image->height), x0, x0 + 399, span.data()));
+          break;
+        }
+        case 3: results.push_back(image->store->Save()); break;
+        case 4: results.push_back(image->store->Undo()); break;
+        case 5: results.push_back(image->store->Redo()); break;
+        case 6: {
+          std::vector<uint8_t> row(RowBytes(image));
+          const int y = Rand(image->height);
+          results.push_back(mgr.VmsReadRow(image, y, 0, image->width - 1, row.data()));
+          results.push_back(static_cast<int>(row[Rand(static_cast<int>(row.size()))]));
+          break;
+        }
+        case 7: {
+          // A read sweep, which has rows read ahead of it.
+          std::vector<uint8_t> row(RowBytes(image));
+          const int first = Rand(image->height);
+          const int last = std::min(image->height - 1, first + Rand(3 * kSide));
+          for (int y = first; y <= last; ++y) {
+            results.push_back(mgr.VmsReadRow(image, y, 0, image->width - 1, row.data()));
+            if (y % 97 == 0) results.push_back(static_cast<int>(row[Rand(static_cast<int>(row.size()))]));
+          }
+          break;
+        }
+        default: results.push_back(image->store->Flush()); break;
+      }
+    }
+    return results;
+  }
+
+  void SweepAny(c_Vms* image, int first, int last, uint32_t seed) {
+    std::vector<uint8_t> row(RowBytes(image));
+    for (int y = first; y <= last; ++y) {
+      for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint8_t>((x * 31) ^ (y * 7) ^ seed);
+      mgr.VmsWriteRow(image, y, 0, image->width - 1, row.data());
+    }
+  }
+
+  c_VmsMgr mgr;
+  std::mt19937 rng;
+  c_Vms* images[2] = {};
+};
+}  // namespace
+
+// Seed and page-cache slots: with 12 slots a load may pin no tile and no row
+// is read ahead; with 48 the rows of both images are.
+class IoThreadModel : public ::testing::TestWithParam<std::tuple<uint32_t, uint32_t>> {};
+
+TEST_P(IoThreadModel, MatchesARunWithoutTheThread) {
+  const uint32_t seed = std::get<0>(GetParam()), slots = std::get<1>(GetParam());
+  RandomRun plain(false, seed, slots), behind(true, seed, slots);
+  for (int round = 0; round < 6; ++round) {
+    ASSERT_EQ(behind.Steps(40), plain.Steps(40)) << "round " << round;
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(ReadAll(behind.mgr, behind.images[k]), ReadAll(plain.mgr, plain.images[k])) << "image " << k;
+      ASSERT_EQ(behind.images[k]->store->UndoCount(), plain.images[k]->store->UndoCount());
+      ASSERT_EQ(behind.images[k]->store->RedoCount(), plain.images[k]->store->RedoCount());
+    }
+    EXPECT_TRUE(SwapBlocksMatch(behind.mgr.Swap(), {behind.images[0]->store, behind.images[1]->store}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IoThreadModel,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u), ::testing::Values(12u, 48u)));
+
+TEST(IoThread, ImagesFreedWhileTheirRowsAreWrittenOrReadGiveEverythingBack) {
+  c_VmsMgr mgr(Config(40, true));
+  for (int i = 0; i < 24; ++i) {
+    c_Vms* image = mgr.VmsCreate(2 * kSide, 3 * kSide, i % 2 ? 8 : 32, 0, 1);
+    std::vector<uint8_t> row(RowBytes(image), static_cast<uint8_t>(i));
+    for (int y = 0; y < image->height; ++y) ASSERT_EQ(mgr.VmsWriteRow(image, y, 0, image->width - 1, row.data()), 1);
+    if (i % 4 >= 2) {
+      // Paged out and read again: rows are read ahead of the sweep.
+      ASSERT_EQ(image->store->Flush(), 1);
+      for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
+      for (int y = 0; y < kSide + 1; ++y) ASSERT_EQ(mgr.VmsReadRow(image, y, 0, image->width - 1, row.data()), 1);
+    }
+    // Freed at once: the thread may be writing rows behind or reading ahead.
+    mgr.VmsFree(&image);
+  }
+  mgr.IoThread()->Drain();
+  EXPECT_TRUE(mgr.Swap().LiveBlocks().empty());
+  EXPECT_EQ(mgr.LiveImages(), 0);
+}
