@@ -139,21 +139,36 @@ int c_VmsStore::ReadRow(void* buffer, int y, int x, int count) {
 }
 
 void c_VmsStore::ReadAheadOf(int y, int x, int count) {
+  // A sweep is one thread reading one image row after row. Each thread
+  // keeps its own last read, so that reads on several threads share no
+  // record, and a thread that reads several images in turn (a composite)
+  // or jumps about is no sweep.
+  thread_local const c_VmsStore* lastStore = nullptr;
+  thread_local int lastTileRow = -1;
   const int tileRow = y / kTileCells;
-  const int before = m_lastReadRow.exchange(tileRow);
-  if (before < 0 || before != tileRow - 1) return;
+  const bool enters = lastStore == this && tileRow == lastTileRow + 1;
+  lastStore = this;
+  lastTileRow = tileRow;
+  if (!enters) return;
   const int tileUnits = c_VmsTile::kRowBytes / UnitBytes();
   const int first = x / tileUnits, last = (x + count - 1) / tileUnits;
   // Only while the cache holds the rows read ahead, the one the sweep is in
   // and one more, so that the rows read ahead never push out the sweep's.
   if (static_cast<uint64_t>(last - first + 1) * (kRowsAhead + 2) > m_cache->SlotCount()) return;
-  // The rows up to kRowsAhead below this one, those not asked for already
-  // in this sweep; a sweep that starts again further up asks afresh.
-  int asked = m_aheadTo.load();
-  if (asked < tileRow || asked > tileRow + kRowsAhead) asked = tileRow;
-  for (int row = asked + 1; row <= tileRow + kRowsAhead; ++row)
-    m_io->Post(m_self, c_VmsIoThread::Kind::kReadAhead, row, first, last);
-  m_aheadTo.store(tileRow + kRowsAhead);
+  for (int row = tileRow + 1; row <= tileRow + kRowsAhead; ++row)
+    if (HasPagedOut(row, first, last)) m_io->Post(m_self, c_VmsIoThread::Kind::kReadAhead, row, first, last);
+}
+
+bool c_VmsStore::HasPagedOut(int tileRow, int firstTile, int lastTile) {
+  const int ticket = m_lock.LockShared();
+  bool any = false;
+  if (tileRow >= 0 && tileRow < m_tilesY)
+    for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && !any; ++tx) {
+      const c_VmsTile* t = Tile(tx, tileRow);
+      any = t->HasData() && !t->IsResident();
+    }
+  if (ticket >= 0) m_lock.UnlockShared(ticket);
+  return any;
 }
 
 void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {

@@ -148,6 +148,9 @@ class c_VmsStore {
   // After a read of count units of row y from unit x: a sweep down the image
   // that has entered the next row of tiles will read the rows after it soon.
   void ReadAheadOf(int y, int x, int count);
+  // Whether a tile of tile columns firstTile..lastTile of the row of tiles
+  // lies in the swap file only; shares the lock.
+  bool HasPagedOut(int tileRow, int firstTile, int lastTile);
   int FlushAll();
   int StepAll(bool undo);
   void MakeTile(c_VmsTile*& slot, int tx, int ty);
@@ -169,8 +172,6 @@ class c_VmsStore {
   c_VmsIoThread* m_io = nullptr;
   bool m_writeBehind = false, m_readAhead = false;
   int m_lastWriteRow = -1;            // row of tiles of the last row write
-  std::atomic<int> m_lastReadRow{-1};  // row of tiles of the last row read, on any thread
-  std::atomic<int> m_aheadTo{-1};      // the last row of tiles a read sweep asked to be read ahead
   static constexpr int kRowsAhead = 2;  // as many as the swap-file threads read at once
   std::vector<c_VmsTile*> m_ahead;    // tiles LoadRect holds pinned, under the lock
 };
