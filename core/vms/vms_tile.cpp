@@ -10,7 +10,6 @@
 #include "core/vms/vms_swap.h"
 
 namespace {
-constexpr int kCellCount = c_VmsTile::kCells * c_VmsTile::kCells;
 
 void FillCells(uint8_t* out, uint32_t fill, int count) {
   uint32_t* cells = reinterpret_cast<uint32_t*>(out);
@@ -65,6 +64,7 @@ void c_VmsTile::Init(int originX, int originY, int width, int height, uint32_t f
   m_bytesPerCell = bytesPerCell;
   m_block = 0;
   m_buffer = nullptr;
+  m_filledRows = kCells;
   m_hasData = m_resident = false;
   MarkClean();
   m_modified = true;
@@ -116,6 +116,7 @@ void c_VmsTile::DropBuffer() {
   AwaitWriteBehind();
   m_cache->VmsCacheRelease(this);
   m_buffer = nullptr;
+  m_filledRows = kCells;
   m_resident = false;
   MarkClean();
 }
@@ -141,7 +142,9 @@ int c_VmsTile::LoadForWrite() {
       return 0;
     }
   } else {
-    FillCells(m_buffer, m_fill, kCellCount);
+    // The rows are filled as they are first written, or all at once when
+    // the buffer is used otherwise: a sweep writes every row whole.
+    m_filledRows = 0;
     m_hasData = true;
     MarkDirty();  // the content is in no block yet
   }
@@ -227,6 +230,12 @@ int c_VmsTile::ReadAhead() { return m_swap->Read(m_block, m_buffer) == kBytes ? 
 
 void c_VmsTile::EndReadAhead(bool read) { m_arrival.store(read ? kHere : kLost); }
 
+void c_VmsTile::FillRows(int end) {
+  if (end <= m_filledRows || !m_buffer) return;
+  FillCells(m_buffer + m_filledRows * kRowBytes, m_fill, (end - m_filledRows) * kCells);
+  m_filledRows = end;
+}
+
 int c_VmsTile::WriteCells(const void* source, int row, int cell, int count) {
   return WriteBytes(source, row, cell * 4, count * 4);
 }
@@ -236,6 +245,9 @@ int c_VmsTile::WriteBytes(const void* source, int row, int byte, int length) {
   if (!LoadForWrite()) return 0;
   MarkDirty();
   m_modified = true;
+  // A row written whole needs no fill first.
+  if (row >= m_filledRows) FillRows(byte == 0 && length == kRowBytes ? row : row + 1);
+  if (row == m_filledRows) m_filledRows = row + 1;
   std::memcpy(m_buffer + row * kRowBytes + byte, source, static_cast<size_t>(length));
   return 1;
 }
@@ -256,7 +268,7 @@ int c_VmsTile::ReadBytes(void* destination, int row, int byte, int length) {
     return 1;
   }
   if (!LoadForRead()) return 0;
-  std::memcpy(destination, m_buffer + row * kRowBytes + byte, static_cast<size_t>(length));
+  return ReadBytesInMemory(destination, row, byte, length);
   return 1;
 }
 
@@ -267,6 +279,10 @@ int c_VmsTile::ReadBytesInMemory(void* destination, int row, int byte, int lengt
     return 1;
   }
   if (!m_resident || !m_buffer || m_arrival.load() != kHere) return -1;
+  if (row >= m_filledRows) {
+    FillBytes(static_cast<uint8_t*>(destination), m_fill, byte, length);
+    return 1;
+  }
   std::memcpy(destination, m_buffer + row * kRowBytes + byte, static_cast<size_t>(length));
   return 1;
 }
@@ -275,11 +291,11 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
                               int unitBytes) const {
   if (row < 0 || row >= kCells || count < 0) return 0;
   uint8_t* out = static_cast<uint8_t*>(destination);
-  if (!m_hasData) {
+  if (m_hasData && (!m_resident || !m_buffer || m_arrival.load() != kHere)) return -1;
+  if (!m_hasData || row >= m_filledRows) {
     for (int k = 0; k < count; ++k) FillBytes(out + k * unitBytes, m_fill, (units[k] - base) * unitBytes, unitBytes);
     return 1;
   }
-  if (!m_resident || !m_buffer || m_arrival.load() != kHere) return -1;
   const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
   if (unitBytes == 4) {
     for (int k = 0; k < count; ++k) std::memcpy(out + 4 * k, in + 4 * units[k], 4);
@@ -291,7 +307,7 @@ int c_VmsTile::GatherInMemory(void* destination, int row, const int* units, int 
 
 void c_VmsTile::Prefetch(int row, int first, int last, int base, int unitBytes) const {
   if (row < 0 || row >= kCells || last < first || !m_hasData || !m_resident || !m_buffer ||
-      m_arrival.load() != kHere)
+      m_arrival.load() != kHere || row >= m_filledRows)
     return;
   const uint8_t* in = m_buffer + row * kRowBytes - base * unitBytes;
   const uint8_t* end = in + (last + 1) * unitBytes;
@@ -328,6 +344,7 @@ int c_VmsTile::Flush() {
   AwaitWriteBehind();
   if (!IsDirty()) return 1;
   if (!EnsureWritableBlock()) return 0;
+  FillRows(kCells);
   if (m_swap->Write(m_block, m_buffer) != kBytes) return 0;
   MarkClean();
   return 1;
@@ -335,6 +352,7 @@ int c_VmsTile::Flush() {
 
 bool c_VmsTile::BeginWriteBehind() {
   if (!m_resident || !m_buffer || !IsDirty() || IsPinned() || !EnsureWritableBlock()) return false;
+  FillRows(kCells);  // the write reads the whole buffer
   m_writeChange = m_change.load();
   m_writing.store(true);
   return true;
@@ -353,6 +371,7 @@ int c_VmsTile::FlushRun() {
   AwaitWriteBehind();
   if (!IsDirty()) return 1;
   if (!EnsureWritableBlock()) return 0;
+  FillRows(kCells);
   c_VmsTile* run[c_VmsSwap::kRunBlocks];
   uint32_t blocks[c_VmsSwap::kRunBlocks];
   const uint8_t* buffers[c_VmsSwap::kRunBlocks];
@@ -362,6 +381,7 @@ int c_VmsTile::FlushRun() {
     if (!t->m_resident || !t->IsDirty() || !t->m_buffer || t->IsPinned() || !t->EnsureWritableBlock() ||
         !m_swap->Follows(blocks[n - 1], t->m_block))
       break;
+    t->FillRows(kCells);
     run[n] = t, blocks[n] = t->m_block, buffers[n] = t->m_buffer, ++n;
   }
   if (n > 1 && m_swap->WriteRun(blocks, n, buffers)) {
@@ -391,6 +411,7 @@ int c_VmsTile::PageOut() {
   }
   if (IsDirty() && m_buffer && !FlushRun()) return 0;
   m_buffer = nullptr;
+  m_filledRows = kCells;
   m_resident = false;
   return 1;
 }
@@ -480,6 +501,7 @@ int c_VmsTile::PopNewest() {
 int c_VmsTile::CopyTo(c_VmsTile* d) {
   Settle();
   d->Settle();
+  FillRows(kCells);
   d->m_originX = m_originX;
   d->m_originY = m_originY;
   d->m_width = m_width;
@@ -497,6 +519,7 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
     if (d->m_resident) {
       d->MarkDirty();
       std::memcpy(d->m_buffer, m_buffer, kBytes);
+      d->m_filledRows = kCells;
       d->m_hasData = true;
       return 1;
     }
@@ -507,6 +530,7 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
   }
   if (d->m_resident) {
     d->MarkDirty();  // before the read, so that a write behind of d keeps it dirty
+    d->m_filledRows = kCells;
     if (m_swap->Read(m_block, d->m_buffer) != kBytes) return 0;
     d->m_hasData = true;
     return 1;
@@ -525,6 +549,7 @@ int c_VmsTile::CopyTo(c_VmsTile* d) {
 
 int c_VmsTile::IsUniform() {
   Settle();
+  FillRows(kCells);
   if (!m_resident || !m_buffer) return 0;
   uint32_t first;
   std::memcpy(&first, m_buffer, 4);

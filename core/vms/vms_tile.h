@@ -172,6 +172,8 @@ class c_VmsTile {
   // that the tile is paged out as before the read.
   void Settle();
   void BecomeFillOnly();  // current content is the fill value
+  // Fills the buffer's rows that still stand for the fill, up to row end.
+  void FillRows(int end);
   int PushLevel(std::vector<Level>& levels);
   // Makes the newest of the levels the current content and removes it.
   int Restore(std::vector<Level>& from);
@@ -196,6 +198,10 @@ class c_VmsTile {
   int m_bytesPerCell = 4;
   bool m_modified = true;
   int m_slot = -1;  // page-cache slot while resident
+  // Rows of the buffer from this one on still hold nothing and stand for the
+  // fill value: a tile that had only its fill is filled as its rows are
+  // first written. All rows whenever the tile is not resident, or is clean.
+  int m_filledRows = kCells;
   std::atomic<bool> m_pinned{false};  // read by the page cache under its own lock
   // Whether the content of a resident tile is in its slot: a read ahead
   // puts it there off the store lock.

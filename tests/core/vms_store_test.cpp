@@ -1,6 +1,7 @@
 // Tiled stores: grid geometry, row splitting, levels and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -218,4 +219,49 @@ TEST_F(StoreTest, ResizeKeepsTilesInsideAndLevelsInStep) {
   EXPECT_EQ(s->TileCount(), 1u);
   EXPECT_EQ(s->Resize(0, 10), -1);
   EXPECT_TRUE(SwapBlocksMatch(vms.swap(), {s}));
+}
+
+// A tile that held only its fill gets its rows as they are first written;
+// the rows not written yet read as the fill however they are read, and
+// nothing of what the slot held before shows.
+TEST(StoreFill, RowsNotWrittenYetReadAsTheFillWhileResidentAndAfterPagingOut) {
+  SmallVms vms(8);
+  const uint32_t fill = 0x005A5A5A;  // grey 0x5A
+  // A slot that held other pixels before.
+  c_Vms* before = vms.mgr.VmsCreate(250, 250, 32, 0, 1);
+  std::vector<uint32_t> row(300, 0xDEADBEEF);
+  for (int y = 0; y < 250; ++y) ASSERT_EQ(vms.mgr.VmsWriteRow(before, y, 0, 249, row.data()), 1);
+  vms.mgr.VmsFree(&before);
+
+  c_Vms* image = vms.mgr.VmsCreate(300, 250, 32, 0x5A, 1);
+  std::vector<uint32_t> expected(300 * 250, fill);
+  // Whole rows of the first tile, out of order, and a part of a row.
+  const struct {
+    int y, x0, x1;
+  } writes[] = {{3, 0, 249}, {0, 0, 249}, {120, 0, 299}, {60, 17, 40}, {200, 0, 0}};
+  for (const auto& w : writes) {
+    for (int x = w.x0; x <= w.x1; ++x) row[x - w.x0] = static_cast<uint32_t>(w.y * 1000 + x);
+    ASSERT_EQ(vms.mgr.VmsWriteRow(image, w.y, w.x0, w.x1, row.data()), 1);
+    std::copy(row.begin(), row.begin() + (w.x1 - w.x0 + 1), expected.begin() + w.y * 300 + w.x0);
+  }
+  std::vector<int> columns(300);
+  std::iota(columns.begin(), columns.end(), 0);
+  VmsColumnPlan plan;
+  ASSERT_EQ(vms.mgr.VmsPlanColumns(image, columns.data(), 300, 0, &plan), 1);
+  for (const char* when : {"resident", "paged out and back"}) {
+    SCOPED_TRACE(when);
+    for (int y = 0; y < 250; ++y) {
+      std::vector<uint32_t> byRow(300), byColumns(300), byPlan(300);
+      ASSERT_EQ(vms.mgr.VmsReadRow(image, y, 0, 299, byRow.data()), 1);
+      ASSERT_EQ(vms.mgr.VmsReadColumns(image, y, columns.data(), 300, byColumns.data()), 1);
+      ASSERT_EQ(vms.mgr.VmsReadColumns(image, y, plan, byPlan.data()), 1);
+      const std::vector<uint32_t> want(expected.begin() + y * 300, expected.begin() + (y + 1) * 300);
+      ASSERT_EQ(byRow, want) << "row " << y;
+      ASSERT_EQ(byColumns, want) << "row " << y;
+      ASSERT_EQ(byPlan, want) << "row " << y;
+    }
+    ASSERT_EQ(image->store->Flush(), 1);
+    for (size_t k = 0; k < image->store->TileCount(); ++k) vms.cache().VmsCacheEvictTile(image->store->TileAt(k));
+  }
+  vms.mgr.VmsFree(&image);
 }
