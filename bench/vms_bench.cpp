@@ -32,6 +32,28 @@ void FillRow(std::vector<uint32_t>& row, int y) {
   for (size_t x = 0; x < row.size(); ++x) row[x] = hashes[x] ^ static_cast<uint32_t>(y);
 }
 
+// A plain write of the same bytes as the write sweep to one new file in the
+// swap file's folder, in the swap file's pieces of one tile each: the speed
+// at which this machine writes a file, which bounds the write sweep.
+double FileWriteMbps(double bytes) {
+  char folder[kPlatMaxPath], path[kPlatMaxPath];
+  if (!PlatTempFolder(folder, sizeof(folder))) return 0;
+  const PlatFile file = PlatFileCreateTemp(folder, "bw", path);
+  if (file == kPlatNoFile) return 0;
+  std::vector<uint8_t> piece(c_VmsTile::kBytes);
+  for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<uint8_t>(i * 7);
+  bool ok = true;
+  Stopwatch write;
+  for (uint64_t at = 0; ok && at + piece.size() <= bytes; at += piece.size()) {
+    piece[0] = static_cast<uint8_t>(at >> 18);
+    ok = PlatFileWriteAt(file, at, piece.data(), static_cast<uint32_t>(piece.size())) == piece.size();
+  }
+  const double seconds = write.Seconds();
+  PlatFileClose(file);
+  PlatFileDelete(path);
+  return ok ? bytes / kMB / seconds : 0;
+}
+
 // Seconds to invert the colour bytes of every row in place.
 double InvertSeconds(c_Vms* image) {
   const int w = image->width;
@@ -53,6 +75,9 @@ void Sweeps() {
   }
   std::vector<uint32_t> row(kHuge);
   const double bytes = double(kHuge) * kHuge * 4;
+  // First, as the write sweep starts: with no other writes still on their
+  // way to the disk (the file is deleted unwritten).
+  Report("file_write_mbps", FileWriteMbps(bytes));
 
   // The sweep's last tiles are still in the cache when it ends: writing
   // them out belongs to the sweep, so that the read below starts clean.
