@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "core/vms/vms_cache.h"
 #include "core/vms/vms_io_thread.h"
@@ -163,10 +162,8 @@ bool c_VmsStore::HasPagedOut(int tileRow, int firstTile, int lastTile) {
   const int ticket = m_lock.LockShared();
   bool any = false;
   if (tileRow >= 0 && tileRow < m_tilesY)
-    for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && !any; ++tx) {
-      const c_VmsTile* t = Tile(tx, tileRow);
-      any = t->HasData() && !t->IsResident();
-    }
+    for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && !any; ++tx)
+      any = Tile(tx, tileRow)->IsPagedOut();
   if (ticket >= 0) m_lock.UnlockShared(ticket);
   return any;
 }
@@ -181,7 +178,7 @@ void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {
     const size_t most = static_cast<size_t>(std::max(0, m_cache->RunLimit()));
     for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && onTheWay.size() < most; ++tx) {
       c_VmsTile* t = Tile(tx, tileRow);
-      if (t->HasData() && !t->IsResident()) {
+      if (t->IsPagedOut()) {
         if (!t->BeginReadAhead()) break;  // no slot to be had: the sweep loads the rest itself
         onTheWay.push_back(t);
       }
@@ -278,7 +275,7 @@ int c_VmsStore::LoadRect(int x0, int y0, int x1, int y1) {
   for (int ty = y0 / kTileCells; ty <= y1 / kTileCells; ++ty)
     for (int tx = x0 / tileUnits; tx <= x1 / tileUnits; ++tx) {
       c_VmsTile* t = Tile(tx, ty);
-      if (t->HasData() && !t->IsResident() && !t->LoadAlone()) ok = 0;
+      if (t->IsPagedOut() && !t->LoadAlone()) ok = 0;
     }
   for (c_VmsTile* t : m_ahead) t->m_pinned.store(false);
   m_ahead.clear();

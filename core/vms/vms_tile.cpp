@@ -186,7 +186,7 @@ int c_VmsTile::LoadRun() {
   // The tiles of the run keep their slots until all have their content.
   const int most = std::min(c_VmsSwap::kRunBlocks, m_cache->RunLimit());
   for (c_VmsTile* t = this; t && n < most; t = t->RightNeighbour()) {
-    if (t != this && (t->m_resident || !t->m_hasData || !m_swap->Follows(blocks[n - 1], t->m_block))) break;
+    if (t != this && (!t->IsPagedOut() || !m_swap->Follows(blocks[n - 1], t->m_block))) break;
     t->m_pinned.store(true);
     uint8_t* buffer = m_cache->VmsCacheAcquire(t);
     if (!buffer) {
@@ -212,7 +212,7 @@ int c_VmsTile::LoadRun() {
 }
 
 bool c_VmsTile::BeginReadAhead() {
-  if (m_resident || !m_hasData) return false;
+  if (!IsPagedOut()) return false;
   // Pinned while its slot is taken, so that the search cannot choose the
   // tile itself; on its way, it stays pinned by its arrival alone.
   m_pinned.store(true);

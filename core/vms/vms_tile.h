@@ -129,6 +129,8 @@ class c_VmsTile {
   c_VmsStore* Owner() const { return m_owner; }
   bool HasData() const { return m_hasData; }
   bool IsResident() const { return m_resident; }
+  // The content lies in the swap file only: a load would have to read it.
+  bool IsPagedOut() const { return m_hasData && !m_resident; }
   bool IsDirty() const { return m_change.load() != m_cleanAt.load(); }
   uint32_t Block() const { return m_block; }
   uint32_t Fill() const { return m_fill; }
