@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "program_watch.h"
+
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -73,6 +75,7 @@ HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
                       &process))
     return nullptr;
   CloseHandle(process.hThread);
+  WatchProgramProcess(process.hProcess);
   return process.hProcess;
 }
 

@@ -1,0 +1,13 @@
+// Keeps an eye on the program processes the cases start. A case whose
+// program stops answering would wait in a message send for ever: after a
+// time limit the watch prints what the threads of its processes have on
+// their stacks and ends the processes, so that the case fails instead. A
+// process still running after its test suite has ended is ended too, so
+// that the next start does not find it holding the program's claim to be
+// the only instance.
+#pragma once
+
+#include <windows.h>
+
+// Watches the process (the handle is duplicated; the caller keeps its own).
+void WatchProgramProcess(HANDLE process);
