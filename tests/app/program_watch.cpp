@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -122,9 +123,53 @@ void Watch() {
   }
 }
 
+uint64_t FileBytes(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Ends the copies of the program that an earlier run of these cases left
+// running in this session: one of them holding the claim to be the only
+// instance would have every start of this run hand its files over to it.
+// A copy is told by its name and its size, which a stand-in of the same
+// name that other tests start does not have.
+void EndEarlierPrograms() {
+  HANDLE claim = OpenMutexA(SYNCHRONIZE, FALSE, "Local\\Lumivo.Frame.Instance");
+  if (!claim) return;
+  CloseHandle(claim);
+  const uint64_t bytes = FileBytes(LUMIVO_EXE);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  std::vector<HANDLE> earlier;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, "lumivo.exe") != 0) continue;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                                 entry.th32ProcessID);
+    if (!process) continue;
+    char path[MAX_PATH];
+    DWORD length = sizeof(path);
+    if (QueryFullProcessImageNameA(process, 0, path, &length) && bytes && FileBytes(path) == bytes)
+      earlier.push_back(process);
+    else
+      CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  if (earlier.empty()) return;
+  std::fprintf(stderr, "%u program process(es) of an earlier run still ran; ended\n",
+               static_cast<unsigned>(earlier.size()));
+  EndAll(earlier);
+  for (HANDLE p : earlier) CloseHandle(p);
+}
+
 class ProgramWatch : public testing::EmptyTestEventListener {
  public:
-  void OnTestProgramStart(const testing::UnitTest&) override { std::thread(Watch).detach(); }
+  void OnTestProgramStart(const testing::UnitTest&) override {
+    EndEarlierPrograms();
+    std::thread(Watch).detach();
+  }
   void OnTestStart(const testing::TestInfo& info) override {
     std::lock_guard<std::mutex> hold(g_mutex);
     g_case = std::string(info.test_suite_name()) + "." + info.name();
