@@ -143,7 +143,7 @@ void c_VmsCache::FreeSlot(int slot) {
   if (slot < m_firstFree) m_firstFree = slot;
 }
 
-uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
+uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile, bool wait) {
   c_VmsStore* owner = tile->Owner();
   const auto start = std::chrono::steady_clock::now();
   std::vector<int> marked;
@@ -183,7 +183,7 @@ uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile) {
       for (int k : marked) m_slots[k].unusable = false;
       marked.clear();
     }
-    if (!contention || std::chrono::steady_clock::now() - start > kContentionLimit) return nullptr;
+    if (!contention || !wait || std::chrono::steady_clock::now() - start > kContentionLimit) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -27,7 +27,10 @@ class c_VmsCache {
   // chosen by VmsCacheVictim, which is paged out first. Null when no slot can
   // be freed (every candidate is in use on another thread or cannot be
   // written to the swap file). The caller holds the tile's store lock.
-  uint8_t* VmsCacheAcquire(c_VmsTile* tile);
+  // While the only candidates are in use on other threads, the call waits
+  // for them up to a limit; a caller that must not wait (a read ahead,
+  // which only saves a later load) gets null at once.
+  uint8_t* VmsCacheAcquire(c_VmsTile* tile, bool wait = true);
   // Frees the slot the tile holds, if any.
   void VmsCacheRelease(c_VmsTile* tile);
   // The slot to give a tile of the owner store, 1 .. count - 1; -1 when none

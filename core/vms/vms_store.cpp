@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "core/vms/vms_cache.h"
 #include "core/vms/vms_io_thread.h"
@@ -170,6 +171,7 @@ bool c_VmsStore::HasPagedOut(int tileRow, int firstTile, int lastTile) {
 
 void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {
   std::vector<c_VmsTile*> onTheWay;  // each thread's own, as in WriteBehindRow
+  onTheWay.reserve(static_cast<size_t>(std::max(0, m_cache->RunLimit())));  // no allocation after a claim
   {
     // Every tile is claimed in one hold of the lock, so that the sweep
     // reading the rows above waits for the lock once.
@@ -301,6 +303,7 @@ int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
 void c_VmsStore::WriteBehindRow(int tileRow) {
   // Each thread's own list: two threads may work on one store at once.
   std::vector<c_VmsTile*> behind;
+  behind.reserve(static_cast<size_t>(m_tilesX));  // no allocation after a claim
   {
     c_VmsStoreHold hold(m_lock);
     if (tileRow < 0 || tileRow >= m_tilesY) return;
@@ -316,11 +319,19 @@ int c_VmsStore::CopyTo(c_VmsStore* d) {
   // The destination is locked too, so that the page cache cannot page its
   // tiles out on another thread while they are rewritten. Both locks are
   // taken in the order of the stores' addresses, so two copies in opposite
-  // directions on two threads cannot wait for each other.
+  // directions on two threads cannot wait for each other; the second only
+  // when it is free at once, so that a thread that holds it and waits for
+  // a slot that only the first store's tiles could give is not kept waiting.
   c_VmsStore* first = this < d ? this : d;
   c_VmsStore* second = this < d ? d : this;
-  c_VmsStoreHold holdFirst(first->m_lock);
-  c_VmsStoreHold holdSecond(second->m_lock);
+  for (;;) {
+    first->m_lock.Lock();
+    if (second->m_lock.TryLock()) break;
+    first->m_lock.Unlock();
+    std::this_thread::yield();
+  }
+  c_VmsStoreHold holdFirst(first->m_lock, c_VmsStoreHold::kAdopt);
+  c_VmsStoreHold holdSecond(second->m_lock, c_VmsStoreHold::kAdopt);
   if (m_tiles.empty()) {
     d->Clear();
     return 1;

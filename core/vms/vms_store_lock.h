@@ -48,7 +48,10 @@ class c_VmsStoreLock {
 // Holds a store lock exclusively for a scope.
 class c_VmsStoreHold {
  public:
+  enum Adopt { kAdopt };
   explicit c_VmsStoreHold(c_VmsStoreLock& lock) : m_lock(lock) { m_lock.Lock(); }
+  // Takes over a hold the caller has already taken.
+  c_VmsStoreHold(c_VmsStoreLock& lock, Adopt) : m_lock(lock) {}
   ~c_VmsStoreHold() { m_lock.Unlock(); }
   c_VmsStoreHold(const c_VmsStoreHold&) = delete;
   c_VmsStoreHold& operator=(const c_VmsStoreHold&) = delete;

@@ -214,9 +214,12 @@ int c_VmsTile::LoadRun() {
 bool c_VmsTile::BeginReadAhead() {
   if (!IsPagedOut()) return false;
   // Pinned while its slot is taken, so that the search cannot choose the
-  // tile itself; on its way, it stays pinned by its arrival alone.
+  // tile itself; on its way, it stays pinned by its arrival alone. The
+  // claim holds the store lock, and a wait for a victim whose image is in
+  // use on another thread could be a wait for a thread that waits for
+  // this lock: a read ahead that finds no slot at once takes none.
   m_pinned.store(true);
-  uint8_t* buffer = m_cache->VmsCacheAcquire(this);
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this, false);
   if (buffer) {
     m_buffer = buffer;
     m_resident = true;

@@ -1,9 +1,11 @@
 // The swap-file thread beside a row sweep: the rows of tiles a writing sweep
 // has left are written behind it, a tile whose write fails or that changes
 // while it is written stays dirty; the row after the one a reading sweep
-// enters is read ahead, a tile whose content does not arrive is loaded again
-// and a tile written while its content is on its way keeps the write; and
-// the pixels and levels are those of a run without the thread.
+// enters is read ahead, a tile whose content does not arrive is loaded again,
+// a tile written while its content is on its way keeps the write and a read
+// ahead that finds no slot at once gives up; and the pixels and levels are
+// those of a run without the thread. A copy between two images does not
+// hold one while it waits for the other.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -237,6 +239,63 @@ TEST(ReadAhead, ATileWrittenWhileItsContentIsOnItsWayKeepsTheWrite) {
   for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
   EXPECT_EQ(ReadAll(mgr, image), expected) << "the write reached the file";
   mgr.VmsFree(&image);
+}
+
+// A read ahead claims its tiles under its image's lock. When the only slots
+// to be had hold tiles of an image that another thread holds, that thread
+// may be waiting for this very lock (a copy between the two images): the
+// read ahead takes no slot and gives up at once instead of waiting for the
+// other image, and the sweep loads the row itself later.
+TEST(ReadAhead, AReadAheadThatFindsNoFreeSlotGivesUpAtOnce) {
+  c_VmsMgr mgr(Config(kAheadSlots, true));
+  c_Vms* image = PagedOutImage(mgr, 7);
+  // Every other slot holds a tile of a second image.
+  c_Vms* other = mgr.VmsCreate(9 * kSide, 7 * kSide, 32, 0, 1);
+  Sweep(mgr, other, 0, 7 * kSide - 1, 8);
+  mgr.IoThread()->Drain();
+  ASSERT_EQ(other->store->TileCount(), static_cast<size_t>(kAheadSlots - 1));
+  {
+    c_VmsStoreHold busy(other->store->Lock());
+    const auto start = std::chrono::steady_clock::now();
+    std::thread ahead([&] { image->store->ReadAheadRow(2, 0, 3); });
+    ahead.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "waited for the other image";
+  }
+  for (c_VmsTile* t : TileRow(image, 2)) EXPECT_FALSE(t->IsResident());
+  EXPECT_EQ(ReadAll(mgr, image), Expected(7));
+  mgr.VmsFree(&image);
+  mgr.VmsFree(&other);
+}
+
+// The same for a copy between two images: waiting for the destination's
+// lock, it does not keep the source's, so the thread that holds the
+// destination can take a slot from the source's tiles meanwhile.
+TEST(StoreLocks, ACopyWaitingForItsDestinationLetsItsSourceGo) {
+  c_VmsMgr mgr(Config(kAheadSlots, false));
+  c_Vms* a = mgr.VmsCreate(9 * kSide, 7 * kSide, 32, 0, 1);
+  c_Vms* b = mgr.VmsCreate(9 * kSide, 7 * kSide, 32, 0, 1);
+  // The copy takes the lock of the lower store first.
+  c_Vms* source = a->store < b->store ? a : b;
+  c_Vms* destination = source == a ? b : a;
+  Sweep(mgr, destination, 0, 7 * kSide - 1, 9);
+  ASSERT_EQ(destination->store->Flush(), 1);
+  for (size_t k = 0; k < destination->store->TileCount(); ++k)
+    mgr.Cache().VmsCacheEvictTile(destination->store->TileAt(k));
+  Sweep(mgr, source, 0, 7 * kSide - 1, 10);  // fills every slot
+  std::thread copy;
+  {
+    c_VmsStoreHold busy(destination->store->Lock());
+    copy = std::thread([&] { EXPECT_EQ(source->store->CopyTo(destination->store), 1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    uint32_t pixel = 0;  // one tile to load
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(mgr.VmsReadRow(destination, 0, 0, 0, &pixel), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "waited for the copy";
+  }
+  copy.join();
+  EXPECT_EQ(ReadAll(mgr, destination), ReadAll(mgr, source));
+  mgr.VmsFree(&a);
+  mgr.VmsFree(&b);
 }
 
 namespace {
