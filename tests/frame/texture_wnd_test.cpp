@@ -273,9 +273,13 @@ TEST_F(TextureScreenTest, OkWithHalfTheSizeAndAQuarterTurnRightGivesTheTurnedSca
       const int w = track.right - track.left;
       int x = 4;
       while (125 * (x - 4) / (w - 9) < 50) ++x;
-      RightClickAt(POINT{track.left + x, track.top + 8}, GetDlgItem(panel, IDC_TEX_TRACK_SIZE));
-      // The dialog's thread serves the press in its own time.
-      for (int i = 0; i < 250 && g_TexResizeState.size == 15; ++i) Sleep(20);
+      // The dialog's thread serves the press in its own time. On a loaded
+      // machine the press can reach the display before the slider does:
+      // it is given again, which sets the same value.
+      for (int attempt = 0; attempt < 3 && g_TexResizeState.size == 15; ++attempt) {
+        RightClickAt(POINT{track.left + x, track.top + 8}, GetDlgItem(panel, IDC_TEX_TRACK_SIZE));
+        for (int i = 0; i < 250 && g_TexResizeState.size == 15; ++i) Sleep(20);
+      }
       sizeSeen = g_TexResizeState.size;
       dlgdrv::PressButton(panel, IDOK);
     });
