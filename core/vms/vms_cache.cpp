@@ -36,13 +36,12 @@ int c_VmsCache::VmsCacheInit(uint32_t slotSize, uint32_t slotCount) {
   m_slotCount = static_cast<uint32_t>(count);
   m_total = count * size;
   m_memory = memory;
-  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, nullptr, kFree, false, -1, -1, -1, -1});
+  m_slots.assign(m_slotCount, Slot{nullptr, nullptr, nullptr, false, -1, -1, -1, -1});
   m_all = Chain();
   m_own.clear();
   m_firstFree = 1;
   for (uint32_t i = 0; i < m_slotCount; ++i) m_slots[i].address = m_memory + static_cast<uint64_t>(i) * size;
   m_previousVictim = -1;
-  m_loadCounter = 0;
   return 1;
 }
 
@@ -109,7 +108,6 @@ void c_VmsCache::Take(int slot, c_VmsTile* tile) {
   Slot& s = m_slots[slot];
   s.tile = tile;
   s.owner = tile->Owner();
-  s.loaded = ++m_loadCounter;
   tile->m_slot = slot;
   // The newest of both chains.
   Chain& own = m_own[s.owner];
@@ -139,7 +137,6 @@ void c_VmsCache::FreeSlot(int slot) {
   s.older = s.newer = s.ownOlder = s.ownNewer = -1;
   s.tile = nullptr;
   s.owner = nullptr;
-  s.loaded = kFree;
   if (slot < m_firstFree) m_firstFree = slot;
 }
 

@@ -63,7 +63,6 @@ class c_VmsCache {
     uint8_t* address;
     c_VmsTile* tile;
     c_VmsStore* owner;  // the tile's store, kept here so that a search reads no tile
-    uint64_t loaded;  // load stamp; kFree while free
     bool unusable;    // excluded for the current victim search
     // Neighbours in the order of loading, among all taken slots and among
     // those of the same store (-1 at either end).
@@ -75,7 +74,6 @@ class c_VmsCache {
     int oldest = -1, newest = -1;
     int count = 0;
   };
-  static constexpr uint64_t kFree = UINT64_MAX;
   // The first slot of a chain that a victim search may choose, walking
   // from the earliest: neither excluded nor pinned; -1 when none.
   int EarliestTakeable(const Chain& chain, bool own);
@@ -92,7 +90,6 @@ class c_VmsCache {
   int m_firstFree = 1;  // no slot below it is free
   int m_previousVictim = -1;
   bool m_sawPinned = false;  // the last victim search passed over a pinned tile
-  uint64_t m_loadCounter = 0;  // monotonic: the earliest-loaded order, no ties
   PlatLock m_lock;
   PlatLock m_scratchLock;
 };

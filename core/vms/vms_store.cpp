@@ -170,14 +170,14 @@ bool c_VmsStore::HasPagedOut(int tileRow, int firstTile, int lastTile) {
 }
 
 void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {
+  const size_t most = static_cast<size_t>(std::max(0, m_cache->RunLimit()));
   std::vector<c_VmsTile*> onTheWay;  // each thread's own, as in WriteBehindRow
-  onTheWay.reserve(static_cast<size_t>(std::max(0, m_cache->RunLimit())));  // no allocation after a claim
+  onTheWay.reserve(most);            // no allocation after a claim
   {
     // Every tile is claimed in one hold of the lock, so that the sweep
     // reading the rows above waits for the lock once.
     c_VmsStoreHold hold(m_lock);
     if (tileRow < 0 || tileRow >= m_tilesY) return;
-    const size_t most = static_cast<size_t>(std::max(0, m_cache->RunLimit()));
     for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && onTheWay.size() < most; ++tx) {
       c_VmsTile* t = Tile(tx, tileRow);
       if (t->IsPagedOut()) {

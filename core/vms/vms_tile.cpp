@@ -272,7 +272,6 @@ int c_VmsTile::ReadBytes(void* destination, int row, int byte, int length) {
   }
   if (!LoadForRead()) return 0;
   return ReadBytesInMemory(destination, row, byte, length);
-  return 1;
 }
 
 int c_VmsTile::ReadBytesInMemory(void* destination, int row, int byte, int length) const {
