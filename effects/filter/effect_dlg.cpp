@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
@@ -57,14 +58,18 @@ struct EffectDlg {
   DibRec* region;         // the plane's region over white; its size is the region's
   DibRec* regionAlpha;    // the layer alpha's region, or null
   int firstPreviewDue;    // the preview asked for at opening waits for the region
+  // The undo levels each Apply recorded beyond its own (planes the plug-in
+  // wrote besides the current one), newest last, so that Revert takes back
+  // the whole Apply.
+  std::vector<int> applyExtra;
 };
 
 const Design kEffectDesign = {g_EffectTable, IDD_EFFECT, "EffectViewClass", IDS_EFFECT_FIRST, 0,
                               EffectDlgProc, EffectBaseDlgProc};
 const Design kCameraDesign = {g_CameraEffectTable, IDD_CAMERA, "CameraViewClass", IDS_CAMERA_FIRST, 1,
                               CameraDlgProc, CameraBaseDlgProc};
-EffectDlg g_effect = {&kEffectDesign, {}, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0};
-EffectDlg g_camera = {&kCameraDesign, {}, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0};
+EffectDlg g_effect = {&kEffectDesign, {}, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, {}};
+EffectDlg g_camera = {&kCameraDesign, {}, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, {}};
 
 PlaneData* PlaneOf(EffectDlg* d) { return CanvPlane(d->frame.canvas, d->frame.planeIndex); }
 const EffectEntry* Row(EffectDlg* d) { return EffectTableRow(d->design->table, d->effect); }
@@ -244,10 +249,21 @@ void Apply(EffectDlg* d) {
   g_CanvUndo.CanvUndoSave(d->frame.canvas, -1, 1);
   ApplyRun(d, module);
   FreeLibrary(module);
+  d->applyExtra.push_back(FilterRunUndoLevels());
   if (d->frame.canvas->hDisplay) RefreshWindow(d->frame.canvas->hDisplay);
   ++d->frame.applyCount;
   EnableRevert(d);
   if (d->previewOn) Preview(d);
+}
+
+// One Revert takes back one Apply with every level it recorded.
+void Revert(EffectDlg* d) {
+  if (d->frame.applyCount <= 0) return;
+  if (!d->applyExtra.empty()) {
+    for (int k = d->applyExtra.back(); k > 0; --k) g_CanvUndo.CanvUndoRedo(d->frame.canvas, 0, 0);
+    d->applyExtra.pop_back();
+  }
+  PreviewRevert(&d->frame);
 }
 
 EffectDlg* g_open = nullptr;  // the open dialog; the dialogs are modal
@@ -262,7 +278,13 @@ int BrushCorrect(PreviewDlgState*) {
   if (!module) return 0;
   const int savedOpacity = g_AppState.paint.opacity;
   if (!d->design->camera) g_AppState.paint.opacity = 255;
+  // The plane is put back after the run, so the run changes nothing else
+  // of the layer and leaves the canvas as modified as it was.
+  const int32_t modified = d->frame.canvas->modified;
+  FilterHoldOtherPlanes(1);
   ApplyRun(d, module);
+  FilterHoldOtherPlanes(0);
+  d->frame.canvas->modified = modified;
   FreeLibrary(module);
   g_AppState.paint.opacity = savedOpacity;
   return 1;
@@ -287,6 +309,7 @@ INT_PTR OuterProc(EffectDlg* d, HWND dialog, UINT message, WPARAM wParam) {
       d->frame.outer = dialog;
       d->frame.images = PreviewImages{};
       d->frame.applyCount = 0;
+      d->applyExtra.clear();
       EnablePanels(0);
       const int w = kClientWidth + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
       const int h = kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
@@ -434,6 +457,7 @@ HWND MakeChild(HWND panel, const char* cls, const char* text, DWORD style, int i
 void InitPanel(EffectDlg* d, HWND panel) {
   d->frame.panel = panel;
   d->frame.applyCount = 0;
+  d->applyExtra.clear();
   HWND control = MakeChild(panel, "static", "", SS_SIMPLE, IDC_EFFECT_REGION);
   if (control) {
     WNDPROC old = reinterpret_cast<WNDPROC>(
@@ -501,7 +525,7 @@ void PanelCommand(EffectDlg* d, HWND panel, int id, int code) {
         ShowRegion(d);
       return;
     case IDC_CRCT_APPLY: Apply(d); return;
-    case IDC_CRCT_REVERT: PreviewRevert(&d->frame); return;
+    case IDC_CRCT_REVERT: Revert(d); return;
     case IDC_CRCT_BRUSH: BrushHandOff(d); return;
     default:
       if (id >= IDC_EFFECT_LEVEL && id < IDC_EFFECT_LEVEL + kEffectLevels && id - IDC_EFFECT_LEVEL != d->level) {

@@ -8,7 +8,9 @@
 #include "core/dib/dib_rec.h"
 #include "core/dib/dib_rec24.h"
 #include "core/doc/canv_edit.h"
+#include "core/doc/canv_undo.h"
 #include "core/doc/layer_io.h"
+#include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
@@ -66,16 +68,24 @@ bool ClipSpan(int32_t y, int32_t x0, int32_t x1, int32_t w, int32_t h, Span* spa
 }
 
 // What the callbacks of a line run read: set by FilterMakeParams for every
-// kind from 10 on. The row buffers hold one row of the run.
+// kind from 10 on. The row buffers hold one row of the run. The plug-in gets
+// info, which it may write; the callbacks clip to size, the host's own copy
+// that the buffers were made for.
 struct LineRun {
   CanvData* canvas = nullptr;
   int32_t attached = 0;
   FilterLineInfo info = {0, 0, 24};
+  FilterLineInfo size = {0, 0, 24};
   FilterPutTable put = {nullptr, nullptr, nullptr};
   FilterGetTable get = {nullptr, nullptr, nullptr};
   std::vector<uint8_t> colour, weight, protect, old;
+  // The planes of the current layer given an undo level of their own by
+  // this run (bit = plane number), and how many.
+  uint32_t planesSaved = 0;
+  int levels = 0;
 };
 LineRun g_run;
+int g_holdOtherPlanes = 0;
 
 FilterParamBlock g_params;
 
@@ -117,8 +127,8 @@ void BlendRow(CanvData* canvas, const c_FilterHost& host, int y, int x0, size_t 
 
 // The size a line run's spans are clipped to.
 void RunSize(int32_t* w, int32_t* h) {
-  *w = g_run.canvas ? g_run.info.width : 0;
-  *h = g_run.canvas ? g_run.info.height : 0;
+  *w = g_run.canvas ? g_run.size.width : 0;
+  *h = g_run.canvas ? g_run.size.height : 0;
   if (g_run.attached) {
     const DibRec* dib = g_FilterHost.workDib;
     *w = dib ? std::min(*w, dib->width) : 0;
@@ -130,6 +140,28 @@ bool Clip(int32_t y, int32_t x0, int32_t x1, Span* span) {
   int32_t w, h;
   RunSize(&w, &h);
   return ClipSpan(y, x0, x1, w, h, span);
+}
+
+// Whether plane p of the current layer may be written by a plane callback:
+// the current plane always; another one not while the host holds them.
+// Before the first write into a plane that the current plane's undo entry
+// does not stand for (a colour plane's stands for its alpha too), the plane
+// gets an undo level of its own.
+bool PlaneWritable(CanvData* canvas, int p) {
+  const int current = PlaneNumberOf(canvas->curPlane);
+  if (p == current) return true;
+  if (g_holdOtherPlanes) return false;
+  if (current == kPlaneColor && p == kPlaneAlpha) return true;
+  const uint32_t bit = 1u << p;
+  if (!(g_run.planesSaved & bit)) {
+    g_run.planesSaved |= bit;
+    const int index = PlaneIndexOf(PlaneLayerOf(canvas->curPlane), p);
+    if (CanvPlaneExists(canvas, index)) {
+      g_CanvUndo.CanvUndoSave(canvas, index, 0);
+      ++g_run.levels;
+    }
+  }
+  return true;
 }
 
 bool CurrentPlaneUsable(CanvData* canvas) {
@@ -167,6 +199,8 @@ int FilterPlaneToDib(CanvData* canvas, int x0, int y0, int x1, int y1) {
 
 void* FilterMakeParams(int kind, CanvData* canvas) {
   c_FilterHost& host = g_FilterHost;
+  g_run.planesSaved = 0;
+  g_run.levels = 0;
   host.left = 0;
   host.top = 0;
   host.right = -1;
@@ -195,17 +229,18 @@ void* FilterMakeParams(int kind, CanvData* canvas) {
   g_run.get = FilterGetTable{FilterGetLine, FilterGetPlaneLine, FilterGetNop};
   g_run.canvas = canvas;
   g_run.attached = 0;
-  g_run.info = FilterLineInfo{BoxEmpty(host) ? 0 : host.right - host.left + 1,
+  g_run.size = FilterLineInfo{BoxEmpty(host) ? 0 : host.right - host.left + 1,
                               BoxEmpty(host) ? 0 : host.bottom - host.top + 1, FILTER_BITMAP_BITS};
   if (const DibRec* dib = host.workDib) {
     g_run.attached = 1;
-    g_run.info = FilterLineInfo{dib->width, dib->height, dib->bitsPerPixel};
+    g_run.size = FilterLineInfo{dib->width, dib->height, dib->bitsPerPixel};
     host.left = 0;
     host.top = 0;
     host.right = dib->width - 1;
     host.bottom = dib->height - 1;
   }
-  const size_t w = static_cast<size_t>(std::max(g_run.info.width, 0));
+  g_run.info = g_run.size;
+  const size_t w = static_cast<size_t>(std::max(g_run.size.width, 0));
   g_run.colour.assign(4 * w, 0);
   g_run.weight.assign(w, 0);
   g_run.protect.assign(w, 0);
@@ -215,7 +250,7 @@ void* FilterMakeParams(int kind, CanvData* canvas) {
 
 const FilterPutTable* FilterPutTableOf() { return &g_run.put; }
 const FilterGetTable* FilterGetTableOf() { return &g_run.get; }
-const FilterLineInfo* FilterLineInfoOf() { return &g_run.info; }
+FilterLineInfo* FilterLineInfoOf() { return &g_run.info; }
 
 int32_t __cdecl FilterGetLine(int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
   Span s;
@@ -265,6 +300,7 @@ int32_t __cdecl FilterPutPlaneLine(int32_t y, int32_t x0, int32_t x1, const uint
   uint8_t* old = g_run.old.data();
   uint8_t* weight = g_run.weight.data();
   if (!g_LayerIo.LayerReadPlaneRow(g_run.canvas, Y, X0, X1, old, p)) return 0;
+  if (!PlaneWritable(g_run.canvas, p)) return 0;
   WeightRow(g_run.canvas, host, Y, X0, X1, weight);
   const uint8_t* src = in + s.skip;
   for (size_t i = 0; i < s.Count(); ++i) {
@@ -274,6 +310,9 @@ int32_t __cdecl FilterPutPlaneLine(int32_t y, int32_t x0, int32_t x1, const uint
   g_LayerIo.LayerWritePlaneRow(g_run.canvas, Y, X0, X1, old, p);
   return 1;
 }
+
+void FilterHoldOtherPlanes(int hold) { g_holdOtherPlanes = hold ? 1 : 0; }
+int FilterRunUndoLevels() { return g_run.levels; }
 
 int32_t __cdecl FilterPutNop() { return 0; }
 int32_t __cdecl FilterGetNop() { return 0; }
@@ -288,6 +327,7 @@ void FilterFormatOptions(int level, char* out, int capacity) {
 FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
                                  int32_t* kindOut) {
   if (kindOut) *kindOut = -1;
+  g_run.levels = 0;
   if (!entries.getTitle) return kFilterRunBadDll;
   // Room beyond the title's 256 bytes, for a plug-in that does not stop.
   char title[2 * FILTER_TITLE_SIZE] = {};

@@ -88,10 +88,19 @@ int32_t __cdecl FilterPutPlaneLine(int32_t y, int32_t x0, int32_t x1, const uint
                                    int32_t plane);
 int32_t __cdecl FilterPutNop();
 int32_t __cdecl FilterGetNop();
-// The tables the last line run received.
+// FilterPutPlaneLine writes the current plane, and the layer alpha under a
+// colour plane, within the undo level its caller recorded; the first write
+// of a run into another plane of the layer records that plane's own level
+// first. With hold set (a run whose result is taken and whose plane is
+// then put back) it writes no other plane at all.
+void FilterHoldOtherPlanes(int hold);
+// The undo levels the last line run recorded that way.
+int FilterRunUndoLevels();
+// The tables the last line run received, and its size record, which the
+// plug-in may write: the callbacks keep to the size the run was made with.
 const FilterPutTable* FilterPutTableOf();
 const FilterGetTable* FilterGetTableOf();
-const FilterLineInfo* FilterLineInfoOf();
+FilterLineInfo* FilterLineInfoOf();
 
 // The option text of FilterProcScript for the dialog's level 0..4.
 void FilterFormatOptions(int level, char* out, int capacity);

@@ -157,7 +157,8 @@ TEST_F(FilterHostDllTest, FaultyPlugInModes) {
     bool refused;
   } cases[] = {{"", true, false},        {"kind11", true, false},  {"kind-1", false, true},
                {"outside", true, false}, {"reversed", true, false}, {"hugex1", true, false},
-               {"yminus1", true, false}, {"planes", false, false}, {"probe", true, false}};
+               {"yminus1", true, false}, {"planes", false, false}, {"probe", true, false},
+               {"widen", true, false}};
   for (const Case& c : cases) {
     SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", *c.mode ? c.mode : nullptr);
     DeleteFileA(log.c_str());

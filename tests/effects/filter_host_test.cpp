@@ -12,6 +12,7 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/dib/dib_rec24.h"
+#include "core/doc/canv_undo.h"
 #include "tests/effects/filter_host_fixture.h"
 #include "tools/select/sel_mask.h"
 
@@ -129,6 +130,20 @@ int32_t __cdecl FakeLines(HWND, FilterLineInfo* info, FilterPutTable* put, Filte
   const int32_t w = info->width, h = info->height;
   const std::string& mode = g_fake.mode;
   if (mode == "probe") return Probe(w, h, put, get), 1;
+  if (mode == "widen") {
+    // The plug-in enlarges the size record it was given and works on rows
+    // and planes of that size, with buffers to match.
+    info->width += 40;
+    info->height += 20;
+    const int32_t wide = info->width, high = info->height;
+    std::vector<uint8_t> plane(static_cast<size_t>(wide), 0x40);
+    for (int32_t y = 0; y < high; ++y) {
+      put->putPlaneLine(y, 0, wide - 1, plane.data(), 0, 0);
+      get->getPlaneLine(y, 0, wide - 1, plane.data(), 0, 0);
+    }
+    InvertRows(wide, high, put, get);
+    return 1;
+  }
   // Every buffer covers the span it is handed with.
   std::vector<uint8_t> wide(3 * (static_cast<size_t>(w) + 101), 0x80), one(3 * static_cast<size_t>(w), 0x80);
   if (mode == "outside") {
@@ -304,14 +319,14 @@ TEST_F(FilterHostTest, ProbeReadsBackWhatItWrote) {
   ExpectBaseWhite(canvas);
 }
 
-// Rows outside the run, spans beyond either end, x1 < x0, a huge x1 and
-// planes that do not exist: only the run's own pixels ever change, and a
-// reversed span changes nothing.
+// Rows outside the run, spans beyond either end, x1 < x0, a huge x1,
+// planes that do not exist and a size record the plug-in enlarged: only the
+// run's own pixels ever change, and a reversed span changes nothing.
 TEST_F(FilterHostTest, CallbacksClipWhatThePlugInGetsWrong) {
   struct Case {
     const char* mode;
     bool inverted;
-  } cases[] = {{"outside", true}, {"reversed", false}, {"hugex1", true}, {"planes", false}};
+  } cases[] = {{"outside", true}, {"reversed", false}, {"hugex1", true}, {"planes", false}, {"widen", true}};
   for (const Case& c : cases) {
     DocCanvas canvas(16, 12);
     SmallLayer(canvas);
@@ -324,6 +339,31 @@ TEST_F(FilterHostTest, CallbacksClipWhatThePlugInGetsWrong) {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, x, y), 255) << c.mode;
     ExpectBaseWhite(canvas);
+  }
+}
+
+// A write into a mask plane gets that plane's own undo level, so that
+// undoing the run's levels brings back every plane it wrote; a run whose
+// plane is put back afterwards writes no other plane.
+TEST_F(FilterHostTest, PlaneWritesAreUndoneOrHeld) {
+  for (int hold : {0, 1}) {
+    DocCanvas canvas(16, 12);
+    SmallLayer(canvas);
+    canvas.AddMask(layer, 0);
+    g_fake = Fake{};
+    g_fake.kind = FILTER_KIND_LINE;
+    g_fake.mode = "probe";
+    g_CanvUndo.CanvUndoSave(canvas.get(), -1, 1);
+    FilterHoldOtherPlanes(hold);
+    ASSERT_EQ(FilterRunPasteEntries(canvas.get(), 2, kLines, nullptr), kFilterRunDone);
+    FilterHoldOtherPlanes(0);
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneFirstMask, 2, 1), hold ? 0 : Pattern(2, 1, 3)) << hold;
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, 2, 1), hold ? 255 : Pattern(2, 1, 4)) << hold;
+    EXPECT_EQ(FilterRunUndoLevels(), hold ? 0 : 1);
+    for (int k = 0; k <= FilterRunUndoLevels(); ++k) g_CanvUndo.CanvUndoStep(canvas.get(), 0);
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneFirstMask, 2, 1), 0) << hold;
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, 2, 1), 255) << hold;
+    EXPECT_EQ(canvas.GetColor(layer, 2, 1), kLayerColour) << hold;
   }
 }
 

@@ -3,7 +3,9 @@
 // calls (kind, row, span ends, plane) that a plug-in might make. Each call
 // gets a buffer exactly as long as the part of its span from x0 up to the
 // run's last column, so that any entry the host touches beyond it is an
-// overrun; no pixel outside the run may change.
+// overrun; no pixel outside the run may change. A call with bit 2 of its
+// kind set writes the size record the plug-in was given instead (width x0,
+// height y), as a plug-in may.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool attach = flags & 2;
   if (attach) Check(FilterPlaneToDib(canvas, 1, 1, 6, 4) == 1);
   FilterMakeParams(flags & 4 ? 11 : FILTER_KIND_LINE, canvas);
-  const FilterLineInfo run = *FilterLineInfoOf();
+  FilterLineInfo* record = FilterLineInfoOf();
+  const FilterLineInfo run = *record;
   const FilterPutTable put = *FilterPutTableOf();
   const FilterGetTable get = *FilterGetTableOf();
 
@@ -105,6 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t op = data[at] & 3;
     const int32_t y = Int(data + at + 1), x0 = Int(data + at + 5), x1 = Int(data + at + 9);
     const int32_t plane = Int(data + at + 13);
+    if (data[at] & 4) {
+      record->width = x0;
+      record->height = y;
+      continue;
+    }
     const int64_t last = std::min<int64_t>(x1, run.width - 1);
     const int64_t entries = std::max<int64_t>(last - x0 + 1, 0);
     const int64_t bytes = entries * (op < 2 ? 3 : 1);

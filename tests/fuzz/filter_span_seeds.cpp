@@ -1,7 +1,8 @@
 // Writes the seed corpus of the filter host's callback fuzz target: the
 // whole layer, a box inside it, a box beside it and a preview bitmap, each
 // with calls inside the run, beyond both ends, reversed, with a huge end,
-// on rows outside and on planes that exist and do not.
+// on rows outside and on planes that exist and do not, and after the
+// plug-in has enlarged its size record.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,9 @@ std::vector<uint8_t> Calls() {
       {1, 0, -50, 60, 0},       {1, 3, 6, 2, 0},         {1, 0, 0, INT32_MAX, 0},  {3, 0, 0, INT32_MAX, 1},
       {1, -1, 0, 8, 0},         {0, 100, 0, 8, 0},       {3, 1, 0, 8, 7},          {2, 1, 0, 8, -5},
       {3, 1, 2, 4, 6},          {1, INT32_MIN, 0, 8, 0}, {0, 2, INT32_MIN, -1, 0}, {1, 4, 8, 8, 0},
+      // The plug-in enlarges its size record, then asks for rows of that size.
+      {4, 40, 60, 0, 0},        {0, 0, 0, 59, 0},        {1, 20, 0, 59, 0},        {2, 1, 0, 59, 1},
+      {3, 30, 0, 59, 1},        {1, 2, -50, 60, 0},
   };
   std::vector<uint8_t> out;
   for (const Call& c : calls) {

@@ -15,6 +15,8 @@
 //   probe     kind 10; writes a pattern into every row and into the planes 0
 //             and 1, reads each back and logs the rows that came back
 //             different: "probe=rows:N,planes:M" (0 and 0 when exact)
+//   widen     kind 10; writes width + 40 and height + 20 into the size
+//             record it was given, then inverts rows and planes of that size
 // Built with LUMIVO_FAULTY_NO_PROC it is flt_noproc.dll, which exports
 // FilterGetTitle (kind 2) and no FilterProc.
 #include <windows.h>
@@ -120,6 +122,12 @@ void Misbehave(const std::string& mode, const FilterLineInfo& info, const Filter
   } else if (mode == "yminus1") {
     get.getLine(-1, 0, w - 1, narrow.data());
     put.putLine(-1, 0, w - 1, narrow.data());
+  } else if (mode == "widen") {
+    std::vector<uint8_t> plane(static_cast<size_t>(w), 0x40);
+    for (int32_t y = 0; y < h; ++y) {
+      put.putPlaneLine(y, 0, w - 1, plane.data(), 0, 0);
+      get.getPlaneLine(y, 0, w - 1, plane.data(), 0, 0);
+    }
   } else if (mode == "planes") {
     for (int32_t plane : {0, 1, 7, -5}) {
       get.getPlaneLine(0, 0, w - 1, narrow.data(), 0, plane);
@@ -166,6 +174,11 @@ int32_t __cdecl FilterProc(HWND, void* first, FilterPutTable* put, FilterGetTabl
     return 1;
   }
   Log("line", info->width, info->height, "");
+  if (mode == "widen") {
+    FilterLineInfo* record = static_cast<FilterLineInfo*>(first);
+    record->width += 40;
+    record->height += 20;
+  }
   Misbehave(mode, *info, *put, *get);
   return 1;
 }
