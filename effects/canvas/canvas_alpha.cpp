@@ -4,6 +4,7 @@
 
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
+#include "core/doc/canv_undo.h"
 #include "core/doc/layer_io.h"
 #include "core/doc/layers.h"
 #include "core/doc/mul_table.h"
@@ -63,6 +64,11 @@ int SelClearAlpha(CanvData* canvas) {
   DocRefreshCanvas(canvas);
   StatusMsg(kStatusToFrame, kStatusDone, 0);
   return 1;
+}
+
+int SelCutAlpha(CanvData* canvas) {
+  g_CanvUndo.CanvUndoSave(canvas, PlaneLayerOf(canvas->curPlane) * kPlanesPerLayer, 1);
+  return SelClearAlpha(canvas);
 }
 
 int CanvFlipH(CanvData* canvas) {

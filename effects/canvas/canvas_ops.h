@@ -39,6 +39,10 @@ int CanvResizeCompute(const CanvData* canvas, const CanvSideSetting sides[4], Ne
 // far they lie outside (T[s][a]); the colours stay. Repaints the canvas and
 // sends the frame a status reset. Returns 1.
 int SelClearAlpha(CanvData* canvas);
+// The alpha cut of the Cut command: one undo level of the current layer's
+// colour plane (which stands for its alpha, whichever plane is current),
+// the canvas marked modified, then SelClearAlpha. Returns 1.
+int SelCutAlpha(CanvData* canvas);
 // Mirror every plane of every layer in place, left to right or top to
 // bottom, with the layers' positions mirrored in the canvas. Return 1.
 int CanvFlipH(CanvData* canvas);

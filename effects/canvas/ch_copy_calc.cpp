@@ -7,6 +7,7 @@
 
 #include "core/base/color_models.h"
 #include "core/base/str_util.h"
+#include "core/doc/canv_undo.h"
 #include "core/doc/layer_io.h"
 #include "core/doc/mul_table.h"
 #include "core/model/canv_data.h"
@@ -131,8 +132,12 @@ int ChCopyCode(const ChEntry* entries, int count, const char* choice) {
 
 int ChCopyApply(CanvData* canvas, int source, int target, int invert, int insideOnly) {
   if (!Names(canvas, source) || !Names(canvas, target)) return 0;
-  if (target == kChArea) SelMaskAlloc(canvas, 1);
   const int saved = canvas->curPlane;
+  // One undo level of the plane the copy overwrites: the layer's colour
+  // plane (which stands for its alpha too) or the mask plane.
+  const int first = PlaneLayerOf(saved) * kPlanesPerLayer;
+  if (target != kChArea) g_CanvUndo.CanvUndoSave(canvas, IsMask(target) ? first + MaskPlane(target) : first, 1);
+  if (target == kChArea) SelMaskAlloc(canvas, 1);
   canvas->curPlane = PlaneLayerOf(saved) * kPlanesPerLayer;
   const PlaneData& layer = canvas->planes[PlaneLayerOf(saved)][kPlaneColor];
   const int x0 = layer.x, x1 = layer.x + layer.width - 1;

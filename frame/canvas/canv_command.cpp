@@ -419,8 +419,7 @@ void RunCommand(HWND window, CanvData* canvas, int id) {
       break;
     case CMD_EDIT_CUT:
       ClipCopy(canvas);
-      UndoLevel(canvas);
-      SelClearAlpha(canvas);
+      SelCutAlpha(canvas);
       RepaintToolBarButton(CMD_EDIT_PASTE);
       break;
     case CMD_EDIT_PASTE_TEXT: PasteText(canvas); break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/doc/canv_undo.h"
 #include "core/doc/mul_table.h"
 #include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
@@ -114,6 +115,24 @@ TEST_F(CanvasOpsTest, CutClearsTheSelectedAlphaByTheOpacity) {
   EXPECT_EQ(canvas->curPlane, layer * kPlanesPerLayer);
 }
 
+// The Cut's alpha cut is undone in one step, also while a mask plane of the
+// layer is the current plane.
+TEST_F(CanvasOpsTest, CutIsUndoneWhicheverPlaneIsCurrent) {
+  const int mask = canvas.AddMask(layer, 40);
+  SelectRect(5, 5, 14, 9);
+  g_AppState.paint.opacity = 255;
+  for (int current : {PlaneIndexOf(layer, kPlaneColor), PlaneIndexOf(layer, mask)}) {
+    canvas.FillValue(layer, kPlaneAlpha, 200);
+    canvas->curPlane = current;
+    EXPECT_EQ(SelCutAlpha(canvas.get()), 1);
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, 6, 6), 0);
+    EXPECT_EQ(canvas->modified, 1);
+    g_CanvUndo.CanvUndoStep(canvas.get(), 0);
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, 6, 6), 200) << current;
+    EXPECT_EQ(canvas->curPlane, current);
+  }
+}
+
 TEST(CanvasMirror, EveryPlaneAndLayerPositionIsMirrored) {
   DocCanvas canvas(50, 40);
   const int small = canvas.AddLayer(5, 3, 10, 8, {0, 0, 0}, 255);
@@ -196,6 +215,26 @@ TEST_F(CanvasOpsTest, ChannelsCopyInvertedAndInsideTheSelection) {
   EXPECT_EQ(std::max({v.r, v.g, v.b}), 100);
   EXPECT_EQ(v.r, 100);
   EXPECT_LT(v.g, v.b);
+}
+
+// One Undo brings back what a copy overwrote: a colour, the alpha or a mask.
+TEST_F(CanvasOpsTest, ChannelCopyIsUndoneInOneStep) {
+  const int mask = canvas.AddMask(layer, 0);
+  const int maskCode = kChMask1 + mask - 2;
+  canvas.SetColor(layer, 2, 2, {40, 80, 200});
+  canvas.SetValue(layer, mask, 2, 2, 9);
+  struct Case {
+    const char* what;
+    int target;
+  } cases[] = {{"onto green", kChGreen}, {"onto the alpha", kChAlpha}, {"onto a mask", maskCode},
+               {"onto the brightness", kChValue}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChCopyApply(canvas.get(), kChRed, c.target, 1, 0), 1) << c.what;
+    g_CanvUndo.CanvUndoStep(canvas.get(), 0);
+    EXPECT_EQ(canvas.GetColor(layer, 2, 2), (Bgr{40, 80, 200})) << c.what;
+    EXPECT_EQ(canvas.GetValue(layer, kPlaneAlpha, 2, 2), 200) << c.what;
+    EXPECT_EQ(canvas.GetValue(layer, mask, 2, 2), 9) << c.what;
+  }
 }
 
 TEST_F(CanvasOpsTest, InsideTheSelectionOnlyAndOntoTheSelectionItself) {
