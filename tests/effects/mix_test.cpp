@@ -259,10 +259,11 @@ TEST_F(MixTest, TheCompositionAddsTheSourceAsANewLayerAtItsExactPlace) {
     const char* what;
     MixSettings settings;
     std::vector<int> alpha0;  // alpha of the new layer's row 0
-    bool colours;             // the layer holds the source's colours
+    bool colours;             // the layer holds the source's colours, else stays white
   } cases[] = {
       {"full opacity", {100, 100, 0, -2, 3}, std::vector<int>(9, 255), true},
-      {"opacity 0: a transparent layer", {0, 100, 0, 4, 1}, std::vector<int>(9, 0), true},
+      // Nothing is painted at opacity 0: the new layer keeps its own colour.
+      {"opacity 0: a transparent layer", {0, 100, 0, 4, 1}, std::vector<int>(9, 0), false},
       {"left-to-right pattern", {100, 100, 1, 0, 0}, kRamp9, false},
   };
   for (const Case& c : cases) {
@@ -283,6 +284,8 @@ TEST_F(MixTest, TheCompositionAddsTheSourceAsANewLayerAtItsExactPlace) {
     EXPECT_EQ(AlphaRow(target, 1, 0), c.alpha0) << c.what;
     if (c.colours) {
       for (int x = 0; x < 9; ++x) EXPECT_EQ(target.GetColor(1, x, 2), Coded(x, 2)) << c.what << " " << x;
+    } else if (c.settings.opacity == 0) {
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(target.GetColor(1, x, 2), (Bgr{255, 255, 255})) << c.what << " " << x;
     }
     EXPECT_EQ(g_AppState.paint.opacity, 77) << c.what << ": the paint opacity is put back";
     EXPECT_EQ(g_ToneMask.Choice[ToneTopBottom], 1) << c.what;

@@ -63,6 +63,10 @@ TEST_F(BlendTest, KindsAtTheirExtremes) {
       // On a transparent pixel the paint takes the source colour, alpha = e.
       {"on transparent, full", 0, 0, 255, 0, 255, kSrcPaint, red, 255},
       {"on transparent, half", 0, 0, 128, 0, 255, kSrcPaint, red, 128},
+      // A transparent pixel of no weight keeps its hidden colour.
+      {"on transparent, weight 0", 0, 0, 0, 0, 255, kSrcPaint, grey, 0},
+      {"on transparent, mask 255", 0, 0, 255, 255, 255, kSrcPaint, grey, 0},
+      {"on transparent, opacity 0", 0, 0, 255, 0, 0, kSrcPaint, grey, 0},
       {"eraser, full", 255, 0, 255, 0, 255, kSrcAlphaMove, red, 0},
       {"toward a source alpha", 255, 100, 255, 0, 255, kSrcAlphaMove, red, 100},
       {"keep the alpha", 40, 0, 255, 0, 255, kSrcKeepAlpha, red, 40},

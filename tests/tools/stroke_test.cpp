@@ -202,6 +202,33 @@ TEST_F(StrokeTest, TheDabBoxCoversTheShiftedTip) {
   EXPECT_EQ(canvas.GetColor(0, l, t), kWhite);
 }
 
+// A layer reaching beyond the canvas's left and right edges keeps its
+// pixels there under paint and restore dabs; those on the canvas change.
+TEST_F(StrokeTest, DabsStopAtTheCanvasEdges) {
+  Tip(kTipSquare, 3, 3);  // a 7 by 7 block
+  const int layer = canvas.AddLayer(-10, 5, 80, 20, kWhite, 255);
+  canvas->curPlane = PlaneIndexOf(layer, kPlaneColor);
+  for (int x : {1, 58}) {
+    int first = 1;
+    PenDab(canvas.get(), nullptr, x + 0.5, 10.5, 0, nullptr, nullptr, nullptr, nullptr, 1.0, &first);
+  }
+  const Bgr black{0, 0, 0};
+  // Layer column 10 is canvas column 0, 69 canvas column 59.
+  EXPECT_EQ(canvas.GetColor(layer, 10, 5), black);
+  EXPECT_EQ(canvas.GetColor(layer, 9, 5), kWhite) << "left of the canvas";
+  EXPECT_EQ(canvas.GetColor(layer, 69, 5), black);
+  EXPECT_EQ(canvas.GetColor(layer, 70, 5), kWhite) << "right of the canvas";
+
+  // The restore dab puts the snapshot (as painted above) back on the canvas
+  // only.
+  PenSnapshot(canvas.get());
+  for (int x = 0; x < 80; ++x) canvas.SetColor(layer, x, 5, Bgr{1, 2, 3});
+  int first = 1;
+  PenDab(canvas.get(), nullptr, 1.5, 8.5, 1, nullptr, nullptr, nullptr, nullptr, 1.0, &first);
+  EXPECT_EQ(canvas.GetColor(layer, 10, 5), black);
+  EXPECT_EQ(canvas.GetColor(layer, 9, 5), (Bgr{1, 2, 3})) << "left of the canvas";
+}
+
 TEST_F(StrokeTest, TheDabDelayWaitsWithoutSpinning) {
   g_AppState.paint.dabDelay = 7;
   RecordingHost host;

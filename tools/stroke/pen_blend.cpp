@@ -59,6 +59,16 @@ void PenAddProtect(CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow) {
   for (size_t i = 0; i < n; ++i) maskRow[i] |= protect[i];
 }
 
+int PenKeepToCanvas(const CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow) {
+  if (!canvas || x1 < x0 || y < 0 || y > canvas->height - 1 || x1 < 0 || x0 > canvas->width - 1) return 0;
+  const size_t n = static_cast<size_t>(static_cast<int64_t>(x1) - x0 + 1);
+  const size_t before = static_cast<size_t>(std::max(0, -x0));
+  const size_t upTo = static_cast<size_t>(static_cast<int64_t>(canvas->width) - x0);
+  std::fill_n(maskRow, std::min(before, n), 255);
+  if (upTo < n) std::fill(maskRow + upTo, maskRow + n, 255);
+  return 1;
+}
+
 int PenApplyRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weightRow, const uint8_t* alphaRow,
                 uint8_t* maskRow, int kind, int y, int x0, int x1, int addProtect) {
   if (!canvas || x1 < x0) return 0;
@@ -98,21 +108,15 @@ int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weigh
     if (w > 0 && density < 255 && PaintRand() % 255 > density) w = 0;
     const int e = MulTable[w][255 - maskRow[i]];
     uint8_t* d = &dest[static_cast<size_t>(k) * 4];
-    // A pixel of no weight keeps its colour and alpha, except a fully
-    // transparent one under paint, which takes the source colour.
-    if (e == 0 && !(paintKind && alpha[k] == 0)) continue;
+    // A pixel of no weight keeps its colour and alpha, also a fully
+    // transparent one: its colour shows again once its alpha is raised.
+    if (e == 0) continue;
     uint8_t s[3] = {colourRow[i * 4], colourRow[i * 4 + 1], colourRow[i * 4 + 2]};
     if (locked) ApplyLocks(d, s);
     const uint8_t* byE = MulTable[e];
     const uint8_t* byRest = MulTable[255 - e];
     if (paintKind) {
       const int a = alpha[k];
-      if (a + e == 0) {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
-        continue;
-      }
       for (int c = 0; c < 3; ++c) {
         // The destination counts in proportion to its opacity, so paint on
         // transparent pixels takes the source colour without a dark fringe.

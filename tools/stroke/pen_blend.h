@@ -29,6 +29,11 @@ int PenApplyRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weigh
 // On a colour plane, ORs the layer's protect row over x0..x1 of row y into
 // the mask row; on other planes the mask stays.
 void PenAddProtect(CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow);
+// Sets the mask row over x0..x1 of row y to 255 on the columns beyond the
+// canvas's left and right edges, so that a dab leaves the part of a layer
+// off the canvas alone. Returns 0 when the row lies above or below the
+// canvas or the span misses it (nothing to paint).
+int PenKeepToCanvas(const CanvData* canvas, int y, int x0, int x1, uint8_t* maskRow);
 // The blend itself.
 int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weightRow, const uint8_t* alphaRow,
                 const uint8_t* maskRow, int kind, int y, int x0, int x1);

@@ -89,6 +89,7 @@ void PenDabRestore(CanvData* canvas, void* dc, int ix, int iy, int* left, int* t
       for (size_t i = 0; i < n; ++i) std::fill_n(&colour[i * 4], 4, plane[i]);
     }
     if (snapshotAlpha && snapshotAlpha->bits == 8) g_Vms.VmsReadRow(snapshotAlpha, sy, sx, sx + tip.w - 1, alpha.data());
+    if (!PenKeepToCanvas(canvas, y, x0, x0 + tip.w - 1, mask.data())) continue;
     PenApplyRow(canvas, colour.data(), &tip.high[static_cast<size_t>(j) * tip.w], alpha.data(), mask.data(),
                 kSrcAlphaMove, y, x0, x0 + tip.w - 1, 1);
   }
@@ -147,6 +148,7 @@ void PenDab(CanvData* canvas, void* dc, double x, double y, int restore, int* le
     if (!PenSrcRow(canvas, colour.data(), alpha.data(), mask.data(), row, dabLeft, dabLeft + w, dabLeft, dabTop,
                    dabLeft + w, dabTop + h, &kind))
       continue;
+    PenKeepToCanvas(canvas, row, dabLeft, dabLeft + w, mask.data());
     PenApplyRow(canvas, colour.data(), weight.data(), alpha.data(), mask.data(), kind, row, dabLeft, dabLeft + w, 0);
   }
   const PaintBox box{dabLeft, dabTop, dabLeft + w + 1, dabTop + h + 1};
