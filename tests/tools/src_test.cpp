@@ -13,6 +13,8 @@
 #include "tests/tools/paint_guard.h"
 #include "tests/tools/recording_host.h"
 #include "tests/tools/scripted_input.h"
+#include "tests/tools/tool_frame_recorder.h"
+#include "res/ids.h"
 #include "tools/select/sel_mask.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"
@@ -305,6 +307,21 @@ TEST_F(SrcTest, PatternPlaceAndSnapshotCopyThePlane) {
   EXPECT_EQ(Row(kPenColour, 2, 0, 2).At(0), (Bgr{30, 20, 10}));
 }
 
+// Freeing the sources leaves the brush, which would paint from them, for
+// the layer tool; another tool stays.
+TEST(PenSrcClear, TheBrushGivesWayToTheLayerTool) {
+  PaintGuard guard;
+  struct Case {
+    int tool;
+    std::vector<int> presses;
+  } cases[] = {{CMD_TOOL_BRUSH, {CMD_TOOL_LAYER}}, {CMD_TOOL_LAYER, {}}, {CMD_TOOL_BRUSH + 1, {}}};
+  for (const Case& c : cases) {
+    ToolFrameRecorder frame;
+    g_AppState.paint.ToolId = c.tool;
+    PenSrcClear();
+    EXPECT_EQ(frame.Presses(), c.presses) << c.tool;
+  }
+}
 
 TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
   PaintGuard guard;

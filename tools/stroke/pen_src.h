@@ -92,5 +92,5 @@ void PenPatternPlace(CanvData* canvas);
 // copy of the plane cannot be made.
 void PenSnapshot(CanvData* canvas);
 // Frees the pattern and the snapshot images, pattern mode 0, no restore
-// source. The caller switches tools when it has to.
+// source; with the brush tool current, presses the layer tool's button.
 void PenSrcClear();

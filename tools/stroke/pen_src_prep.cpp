@@ -7,7 +7,9 @@
 #include "core/vms/vms.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/select/tool_frame_host.h"
 #include "tools/stroke/paint_host.h"
 #include "tools/stroke/pen_src.h"
 
@@ -85,7 +87,11 @@ void PenSnapshot(CanvData* canvas) {
   p.snapshotY = plane->y;
 }
 
-void PenSrcClear() { PaintSourcesFree(); }
+void PenSrcClear() {
+  PaintSourcesFree();
+  // The brush has nothing left to paint from: the layer tool takes over.
+  if (Paint().ToolId == CMD_TOOL_BRUSH) ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER);
+}
 
 int32_t PenCloneSetSource(CanvData* canvas) {
   if (!canvas) return 0;
