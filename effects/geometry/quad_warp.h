@@ -136,7 +136,8 @@ struct WarpImages {
 };
 
 // The run of a mode: the quad of the source under the offsets at scale 20,
-// the engine WarpIsAffine picks, progress on. 1 when the run happened; 0 when
+// the engine WarpIsAffine picks; progress on for an apply, off for a
+// preview, which runs on a worker thread. 1 when the run happened; 0 when
 // the images do not fit the mode (nothing is written then) or memory for
 // the rows was refused.
 int WarpQuad(const TrpCorners& corners, const WarpImages& images, int mode);

@@ -107,8 +107,8 @@ void TakeResult() {
   FreeJob(&job);
 }
 
-// Waits for a running worker while serving the messages sent to this thread
-// (the worker's status messages among them), then takes what it made.
+// Waits for a running worker while serving the messages sent to this thread,
+// then takes what it made.
 void TrpWaitThread() {
   while (g_state.thread) {
     const DWORD r = MsgWaitForMultipleObjects(1, &g_state.thread, FALSE, INFINITE, QS_SENDMESSAGE);

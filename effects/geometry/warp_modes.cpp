@@ -128,8 +128,10 @@ void ApplyRowEnd(void* run, int y, int x0, int x1) {
   if (r->alpha) g_Vms.VmsWriteRow(r->alphaTarget, y, x0, x1, r->maskRow);
 }
 
-int RunEngine(const TrpQuad& quad, int w, int h, const WarpClip& clip, const WarpCallbacks& cb) {
-  return WarpIsAffine(quad) ? WarpAffine(quad, w, h, clip, cb, 1) : WarpBilinear(quad, w, h, clip, cb, 1);
+// progress: the wait cursor and the status bar's percentage, which only the
+// user-interface thread may show (the preview runs on a worker).
+int RunEngine(const TrpQuad& quad, int w, int h, const WarpClip& clip, const WarpCallbacks& cb, int progress) {
+  return WarpIsAffine(quad) ? WarpAffine(quad, w, h, clip, cb, progress) : WarpBilinear(quad, w, h, clip, cb, progress);
 }
 
 // The walk is cut to the target, so a row never outgrows the image's width.
@@ -143,7 +145,7 @@ int RunPreview(const TrpQuad& quad, const WarpImages& im) {
   if (!row || !cache.Ok()) return 0;
   PreviewRun run = {im.target, &cache, source->width, source->height, row.as<uint32_t>()};
   RunEngine(quad, source->width, source->height, ClipOf(im.target),
-            {PreviewOutside, PreviewRowBegin, PreviewSample, PreviewRowEnd, &run});
+            {PreviewOutside, PreviewRowBegin, PreviewSample, PreviewRowEnd, &run}, 0);
   return 1;
 }
 
@@ -186,7 +188,8 @@ int RunApply(const TrpQuad& quad, const WarpImages& im) {
                   base,
                   base + static_cast<size_t>(w) * n,
                   base + static_cast<size_t>(w) * 2 * n};
-  RunEngine(quad, w, source->height, ClipOf(im.target), {ApplyOutside, ApplyRowBegin, ApplySample, ApplyRowEnd, &run});
+  RunEngine(quad, w, source->height, ClipOf(im.target), {ApplyOutside, ApplyRowBegin, ApplySample, ApplyRowEnd, &run},
+            1);
   return 1;
 }
 

@@ -10,6 +10,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "core/port/status_msg.h"
 #include "core/vms/vms.h"
 #include "effects/geometry/quad_warp.h"
 
@@ -496,5 +501,38 @@ TEST_F(QuadWarpRun, PreviewSamplesNearestAndIsWhiteInsideTheBoxOutsideTheQuad) {
   EXPECT_EQ(Rgb(target, W - 1, H - 1), Rgb(colour, W - 1, H - 1));
   g_Vms.VmsFree(&target);
 }
+
+#ifdef _WIN32
+int g_statusMessages = 0;
+LRESULT CALLBACK CountStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER) ++g_statusMessages;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The preview runs on the dialog's worker thread, so it tells the status bar
+// nothing; the apply shows its progress.
+TEST_F(QuadWarpRun, OnlyTheApplyShowsProgress) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = CountStatus;
+  wc.lpszClassName = "QuadWarpStatusCounter";
+  RegisterClassA(&wc);
+  HWND bar = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  HWND saved = g_hStatusBar;
+  g_hStatusBar = bar;
+  c_Vms* target = g_Vms.VmsCreate(W, H, 24, 0, 1);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(g_Vms.VmsCopy(target, colour), 1);
+  const TrpCorners pulled = {{100, 0, 0, 0}, {100, 0, 0, 0}};
+  g_statusMessages = 0;
+  ASSERT_EQ(WarpQuad(pulled, {colour, nullptr, target, nullptr}, kWarpPreview), 1);
+  EXPECT_EQ(g_statusMessages, 0);
+  ASSERT_EQ(Apply(pulled), 1);
+  EXPECT_GT(g_statusMessages, 0);
+  g_hStatusBar = saved;
+  g_Vms.VmsFree(&target);
+  DestroyWindow(bar);
+}
+#endif
 
 }  // namespace
