@@ -314,9 +314,16 @@ TEST_F(PasteTest, HoverNamesTheCornerCursor) {
   }
 }
 
+// What the renderer of the tests was asked for: the shadow argument and
+// the text of the settings it read.
+int g_stickerShadow = -1;
+std::string g_stickerText;
+
 // The decorated-text renderer of the tests: ink at the text's top-left
 // pixel and the frame's bottom-right one, at the requested sticker size.
-int FakeSticker(int, c_Vms** text, c_Vms** frame, c_Vms** backing) {
+int FakeSticker(int shadow, c_Vms** text, c_Vms** frame, c_Vms** backing) {
+  g_stickerShadow = shadow;
+  g_stickerText = g_TextSet.text;
   const int w = g_TextSet.stickerWidth, h = g_TextSet.stickerHeight;
   *text = g_Vms.VmsCreate(w, h, 8, 255, 1);
   *frame = g_Vms.VmsCreate(w, h, 8, 255, 1);
@@ -358,7 +365,68 @@ TEST_F(PasteTest, DecoratedTextIsLaidOutAnewAtTheBoxSize) {
   EXPECT_EQ(canvas.GetColor(1, 4 + 99, 39), (Bgr{0, 150, 0})) << "the frame in its colour";
   EXPECT_EQ(canvas.GetValue(1, kPlaneAlpha, 50, 20), 0) << "no ink, no paint";
   EXPECT_EQ(g_AppState.paint.CurColor.r, 255) << "the paint settings are put back";
+  EXPECT_EQ(g_stickerShadow, 0) << "the letters are rendered without the renderer's blur passes";
   g_TextSet = savedText;
+}
+
+// A placed decorated text is committed from the settings it was made with,
+// whatever the text dialog changed meanwhile; with its shadow off it lies
+// where its preview showed it, not moved by the shadow offset.
+TEST_F(PasteTest, DecoratedTextKeepsItsSettingsAndItsPlace) {
+  const c_TextSet savedText = g_TextSet;
+  frame.RenderStickers(FakeSticker);
+  g_AppState.paint.CurColor = CurColorRec{};
+  g_AppState.paint.CurColor.r = 255;
+  g_AppState.paint.PenKind = 0;
+  for (int shadowOn : {1, 0}) {
+    std::strcpy(g_TextSet.text, "first");
+    g_TextSet.shadowOn = shadowOn;
+    g_TextSet.shadowBlur = 0;
+    Place(20, 30, 50, 20, {0, 0, 0}, 255, 100, 40);
+    g_SelMgr.PasteMode = kPasteSticker;
+    g_SelMgr.shadowX = -4;
+    g_SelMgr.shadowY = 6;
+    PasteKeepTextSettings();
+    std::strcpy(g_TextSet.text, "second");
+    g_TextSet.shadowOn = 1;
+    g_TextSet.shadowBlur = 5;
+    const int layers = CanvLayerCount(canvas.get());
+    PasteCommit(canvas.get(), CMD_PASTE_MENU_PASTE, 0);
+    ASSERT_EQ(CanvLayerCount(canvas.get()), layers + 1);
+    EXPECT_EQ(g_stickerText, "first") << shadowOn;
+    EXPECT_STREQ(g_TextSet.text, "second") << "the program's settings stay as the dialog left them";
+    const int layer = layers;
+    const PlaneData& plane = canvas.Plane(layer, kPlaneColor);
+    EXPECT_EQ(plane.width, shadowOn ? 104 : 100) << shadowOn;
+    EXPECT_EQ(plane.height, shadowOn ? 46 : 40) << shadowOn;
+    const int textX = shadowOn ? 4 : 0;
+    EXPECT_EQ(canvas.GetColor(layer, textX, 0), (Bgr{0, 0, 255})) << shadowOn;
+  }
+  g_TextSet = savedText;
+}
+
+// The moved float's corner lands on the grid, whatever the grab offset.
+TEST_F(PasteTest, TheMovedFloatSnapsToTheGrid) {
+  canvas->grid[kGridSnap] = canvas->grid[kGridShown] = 1;
+  canvas->grid[kGridStepX] = canvas->grid[kGridStepY] = 8;
+  Place(10, 10, 40, 30, {0, 0, 0}, 255);
+  {
+    ScriptedInput input({{20, 21}, {20, 21}, {50, 45}});
+    EXPECT_EQ(PasteMove(canvas.get()), 1);
+  }
+  EXPECT_EQ(g_SelMgr.floatX, 40);
+  EXPECT_EQ(g_SelMgr.floatY, 40);
+}
+
+// A commit into the current plane is taken back by one Undo.
+TEST_F(PasteTest, CommitIntoThePlaneIsUndone) {
+  for (int id : {1, 2}) {
+    Place(30, 40, 20, 10, {0, 0, 255}, 255);
+    ASSERT_EQ(PasteCommit(canvas.get(), id, 0), 1);
+    ASSERT_EQ(canvas.GetColor(0, 35, 45), (Bgr{0, 0, 255})) << id;
+    g_CanvUndo.CanvUndoStep(canvas.get(), 0);
+    EXPECT_EQ(canvas.GetColor(0, 35, 45), (Bgr{255, 255, 255})) << id;
+  }
 }
 
 }  // namespace

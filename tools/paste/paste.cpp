@@ -44,6 +44,7 @@ c_SelMgr& Float() { return g_SelMgr; }
 void FreeImages() {
   c_SelMgr& m = Float();
   for (c_Vms** image : {&m.floatImage, &m.floatAlpha, &m.floatSelMask, &m.floatTextMask}) g_Vms.VmsFree(image);
+  PasteDropTextSettings();
 }
 
 void Tell(const char* text) { ShowMsgBox(g_hFrameWnd, text, kAppTitle, kMsgOk); }
@@ -113,6 +114,7 @@ int LoadText() {
   m.shadowX = g_TextSet.shadowX;
   m.shadowY = g_TextSet.shadowY;
   m.floatShadow = g_TextSet.shadowOn;
+  PasteKeepTextSettings();
   return 1;
 }
 

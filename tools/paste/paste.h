@@ -16,6 +16,7 @@
 
 #include "tools/paste/paste_geom.h"
 
+class c_TextSet;
 struct CanvData;
 struct c_Vms;
 
@@ -84,6 +85,13 @@ PasteRect PasteFloatBounds();
 // size. Used by the commit and by the layer insertion of the image core.
 void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask, int x, int y, int width,
                  int height, int shadowX, int shadowY, int mode);
+// A placed decorated text keeps the text settings it was made with: Keep
+// copies the program's current ones for the float, Drop forgets them when
+// the float ends. PasteTextSettings gives the float's, or the program's when
+// none are kept.
+void PasteKeepTextSettings();
+void PasteDropTextSettings();
+const c_TextSet& PasteTextSettings();
 // The drop shadow of a decorated text: an 8-bit ink mask of the text's
 // size, ink where the text or its frame has ink (0 ink, 255 none), softened
 // by passes of the 3 x 3 blur. Null when it cannot be made.

@@ -90,6 +90,27 @@ bool Matches(const c_Vms* weight, const c_Vms* picture) {
 void FreeImages() {
   c_SelMgr& m = Float();
   for (c_Vms** image : {&m.floatImage, &m.floatAlpha, &m.floatSelMask, &m.floatTextMask}) g_Vms.VmsFree(image);
+  PasteDropTextSettings();
+}
+
+// The shadow offset and blur the float is committed with: a decorated text
+// with its shadow off has neither, as its preview shows it.
+struct CommitShadow {
+  int x, y, blur;
+};
+CommitShadow ShadowOfFloat() {
+  const c_SelMgr& m = Float();
+  const c_TextSet& t = PasteTextSettings();
+  if (m.PasteMode == kPasteSticker && !t.shadowOn) return {0, 0, 0};
+  return {m.shadowX, m.shadowY, t.shadowBlur};
+}
+
+// Paints the float into the current plane at its box.
+void PaintFloat(CanvData* canvas) {
+  c_SelMgr& m = Float();
+  const CommitShadow shadow = ShadowOfFloat();
+  PastePlanes(canvas, m.floatImage, m.floatAlpha, m.floatTextMask, m.floatX, m.floatY, m.floatWidth, m.floatHeight,
+              shadow.x, shadow.y, m.PasteMode);
 }
 
 void SelectLayerTool() { ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER); }
@@ -112,8 +133,7 @@ int CommitAsLayer(CanvData* canvas) {
   LayerEnableUndo(canvas, 1, PlaneLayerOf(index));
   LayerSetUndoDepth(canvas, kLayerUndoDepth, PlaneLayerOf(index));
   g_CanvUndo.CanvUndoSave(canvas, index, 1);
-  PastePlanes(canvas, m.floatImage, m.floatAlpha, m.floatTextMask, m.floatX, m.floatY, m.floatWidth, m.floatHeight,
-              m.shadowX, m.shadowY, m.PasteMode);
+  PaintFloat(canvas);
   canvas->curPlane = saved;
   return 1;
 }
@@ -206,7 +226,8 @@ int32_t PasteMove(CanvData* canvas) {
   PasteRect box = start;
   Rubber(canvas, box);
   while (g_Input.InputLButton()) {
-    const SelPoint p = SelCursorImage(canvas, -dx, -dy);
+    // The grab offset goes with the grid, so that the box's corner lands on it.
+    const SelPoint p = SelCursorImage(canvas, dx, dy);
     PasteRect next = {p.x - dx, p.y - dy, p.x - dx + (start.right - start.left), p.y - dy + (start.bottom - start.top)};
     if (std::memcmp(&next, &box, sizeof(box)) != 0) {
       Rubber(canvas, box);
@@ -224,8 +245,8 @@ int32_t PasteMove(CanvData* canvas) {
 
 PasteRect PasteFloatBounds() {
   const c_SelMgr& m = Float();
-  return PasteBounds(m.PasteMode, m.floatX, m.floatY, m.floatWidth, m.floatHeight, m.shadowX, m.shadowY,
-                     g_TextSet.shadowBlur);
+  const CommitShadow shadow = ShadowOfFloat();
+  return PasteBounds(m.PasteMode, m.floatX, m.floatY, m.floatWidth, m.floatHeight, shadow.x, shadow.y, shadow.blur);
 }
 
 int32_t PasteCommit(CanvData* canvas, int id, int forced) {
@@ -248,8 +269,9 @@ int32_t PasteCommit(CanvData* canvas, int id, int forced) {
     case 2:
       if (id == 2 && m.PasteMode == kPastePicture) m.PasteMode = kPasteDirect;
       m.floatCommitted = 1;
-      PastePlanes(canvas, m.floatImage, m.floatAlpha, m.floatTextMask, m.floatX, m.floatY, m.floatWidth,
-                  m.floatHeight, m.shadowX, m.shadowY, m.PasteMode);
+      // Undo takes the paste out of the current plane again.
+      g_CanvUndo.CanvUndoSave(canvas, -1, 1);
+      PaintFloat(canvas);
       CanvSetModified(canvas);
       break;
     default:

@@ -70,16 +70,37 @@ void InkInColour(CanvData* canvas, c_Vms* ink, int x, int y, int red, int green,
   paint = saved;
 }
 
+// The text settings a placed decorated text was made with, while it floats.
+c_TextSet g_floatText;
+bool g_floatTextKept = false;
+
+// Renders the decorated text of the float's settings at the box's size. The
+// renderer reads the program's text settings, so the float's stand in for
+// them meanwhile; the box's size stays in them, as a layout of that size.
+// The shadow is drawn from the text and frame masks afterwards: the
+// renderer's own shadow passes would blur the letters themselves.
+int RenderSticker(int width, int height, c_Vms** text, c_Vms** frame, c_Vms** backing) {
+  const c_TextSet live = g_TextSet;
+  if (g_floatTextKept) g_TextSet = g_floatText;
+  g_TextSet.stickerWidth = width;
+  g_TextSet.stickerHeight = height;
+  const int made = ToolFrameHostGet()->stickerRun(0, text, frame, backing);
+  if (g_floatTextKept) {
+    g_TextSet = live;
+    g_TextSet.stickerWidth = width;
+    g_TextSet.stickerHeight = height;
+  }
+  return made;
+}
+
 // A decorated text laid out anew at the box's size and painted in its
 // layers: backing paper, shadow, frame, then the text in the user's brush.
 void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int shadowX, int shadowY) {
   int textX, textY, shadeX, shadeY;
   PasteStickerPlaces(x, y, shadowX, shadowY, &textX, &textY, &shadeX, &shadeY);
-  c_TextSet& t = g_TextSet;
-  t.stickerWidth = width;
-  t.stickerHeight = height;
+  const c_TextSet t = PasteTextSettings();
   c_Vms *text = nullptr, *frame = nullptr, *backing = nullptr;
-  if (!ToolFrameHostGet()->stickerRun(t.shadowOn, &text, &frame, &backing) || !text) {
+  if (!RenderSticker(width, height, &text, &frame, &backing) || !text) {
     for (c_Vms** image : {&text, &frame, &backing}) g_Vms.VmsFree(image);
     return;
   }
@@ -97,6 +118,15 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
 }
 
 }  // namespace
+
+void PasteKeepTextSettings() {
+  g_floatText = g_TextSet;
+  g_floatTextKept = true;
+}
+
+void PasteDropTextSettings() { g_floatTextKept = false; }
+
+const c_TextSet& PasteTextSettings() { return g_floatTextKept ? g_floatText : g_TextSet; }
 
 c_Vms* PasteStickerShadow(c_Vms* text, c_Vms* frame, int passes) {
   const int w = text->width, h = text->height;
@@ -116,7 +146,7 @@ c_Vms* PasteStickerShadow(c_Vms* text, c_Vms* frame, int passes) {
 
 void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask, int x, int y, int width,
                  int height, int shadowX, int shadowY, int mode) {
-  if (mode == kPasteSticker || (mode == kPastePlainText && g_TextSet.decoratedInUse)) {
+  if (mode == kPasteSticker || (mode == kPastePlainText && PasteTextSettings().decoratedInUse)) {
     PasteSticker(canvas, x, y, width, height, shadowX, shadowY);
     return;
   }
