@@ -2,8 +2,9 @@
 // canvas commands and driven from a second thread with the real plug-ins
 // copied into a program folder of the test's own: the mosaic's preview and
 // two Applies against a reference mosaic, two Reverts back to the start,
-// sepia applied, a missing DLL that changes neither pixels nor history, and
-// a Close without Apply that changes nothing.
+// sepia applied, a missing DLL that changes neither pixels nor history, a
+// plug-in writing other planes taken back by Revert and kept out by the
+// brush button, and a Close without Apply that changes nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/vms/vms.h"
 #include "frame/canvas/canv_command.h"
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
@@ -244,6 +246,42 @@ TEST_F(EffectDlg, ADllThatCannotRunLeavesPixelsAndHistoryAlone) {
     EXPECT_EQ(canvas->undoPos, undoPos);
     EXPECT_EQ(canvas->modified, 0);
   }
+}
+
+// A plug-in that writes a mask plane and the alpha besides the colours:
+// one Revert takes the whole Apply back, and the brush button leaves every
+// plane as it was and the canvas unmodified.
+TEST_F(EffectDlg, RevertAndTheBrushTakeBackThePlanesThePlugInWrote) {
+  const std::string faulty = std::string(LUMIVO_FAULTY_DIR) + "flt_faulty.dll";
+  for (const char* name : {"zk_lowp2.dll", "zk_mos.dll"})
+    ASSERT_TRUE(CopyFileA(faulty.c_str(), folder.File(std::string("filter\\") + name).c_str(), FALSE));
+  SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", "probe");
+  canvas.AddMask(0, 0);
+  canvas->modified = 0;
+  const RefPic start = Picture(canvas);
+  const int undoStart = canvas->undoPos;
+  int maskAfterApply = -1;
+  ASSERT_TRUE(Run(CMD_CRCT_EFFECT, kEffectCaption, [&](HWND, HWND panel) {
+    Command(panel, IDC_CRCT_APPLY);
+    maskAfterApply = canvas.GetValue(0, kPlaneFirstMask, 3, 2);
+    Command(panel, IDC_CRCT_REVERT);
+    Command(panel, IDC_CRCT_CLOSE);
+  }));
+  EXPECT_NE(maskAfterApply, 0) << "the plug-in wrote the mask";
+  EXPECT_EQ(canvas.GetValue(0, kPlaneFirstMask, 3, 2), 0);
+  EXPECT_EQ(canvas.GetValue(0, kPlaneAlpha, 3, 2), 255);
+  EXPECT_EQ(Picture(canvas).px, start.px);
+  EXPECT_EQ(canvas->undoPos, undoStart);
+
+  canvas->modified = 0;
+  ASSERT_TRUE(Run(CMD_CRCT_EFFECT, kEffectCaption,
+                  [&](HWND, HWND panel) { PostMessageA(panel, WM_COMMAND, IDC_CRCT_BRUSH, 0); }));
+  SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", nullptr);
+  EXPECT_EQ(canvas.GetValue(0, kPlaneFirstMask, 3, 2), 0);
+  EXPECT_EQ(canvas.GetValue(0, kPlaneAlpha, 3, 2), 255);
+  EXPECT_EQ(Picture(canvas).px, start.px);
+  EXPECT_EQ(canvas->modified, 0);
+  g_Vms.VmsFree(&g_AppState.paint.patternImage);
 }
 
 TEST_F(EffectDlg, ClosingWithoutApplyChangesNothing) {
