@@ -503,6 +503,9 @@ int c_VmsTile::PopNewest() {
 int c_VmsTile::CopyTo(c_VmsTile* d) {
   Settle();
   d->Settle();
+  // The destination's whole content is replaced: a write behind of its old
+  // content, which reads its members without the store lock, ends first.
+  d->AwaitWriteBehind();
   FillRows(kCells);
   d->m_originX = m_originX;
   d->m_originY = m_originY;
