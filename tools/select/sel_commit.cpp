@@ -161,7 +161,12 @@ void SelCommit(CanvData* canvas, int repaint) {
     case kSelKindGradEllipse: SelCircleRaster(canvas); break;
     case kSelKindPolygon: SelPolyRaster(canvas); break;
     case kSelKindWand:
-      if (wandPress) SelWandRaster(canvas);
+      // A fill that could not be made leaves the mask as it was; the
+      // selection stays the one committed before the press.
+      if (wandPress && !SelWandRaster(canvas)) {
+        std::memcpy(&s, &canvas->selShapes[kSelCommitted], sizeof(SelShape));
+        return;
+      }
       break;
     case kSelKindWire: SelWireRaster(canvas); break;
     case kSelKindBezier:
