@@ -172,6 +172,11 @@ void StickerPassPath(int pass, char* path, int capacity) {
     std::snprintf(path, static_cast<size_t>(capacity), "%stemp%d.tmp", g_AppState.workFolder, pass);
 }
 
+bool StickerSizeRenders(int width, int height) {
+  return width >= 1 && height >= 1 && width <= STICKER_MAX_SIDE && height <= STICKER_MAX_SIDE &&
+         static_cast<int64_t>(width) * height <= STICKER_MAX_PIXELS;
+}
+
 int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms** text, c_Vms** frame,
                    c_Vms** backing) {
   c_Vms** out[kPassCount] = {text, frame, backing};
@@ -179,6 +184,9 @@ int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms*
     if (o) *o = nullptr;
   const c_TextSet& set = g_TextSet;
   const int w = std::max(1, set.stickerWidth), h = std::max(1, set.stickerHeight);
+  // The DLL draws nothing into a larger target (its results say nothing):
+  // no pictures rather than empty ones.
+  if (!StickerSizeRenders(w, h)) return 0;
   DibRec* target = g_DibRec.Create(w, h, 8);
   if (!target) return 0;
   StickerParam* block = static_cast<StickerParam*>(std::calloc(1, sizeof(StickerParam)));
