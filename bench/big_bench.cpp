@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_canvas.h"
+#include "bench/bench_curve.h"
 #include "bench/bench_util.h"
 #include "core/base/pmem_file.h"
 #include "core/dib/dib_rec.h"
@@ -113,18 +114,6 @@ int32_t __cdecl InvertLines(HWND, FilterLineInfo* info, FilterPutTable* put, Fil
     put->putLine(y, 0, info->width - 1, row.data());
   }
   return 1;
-}
-
-CrctData SCurve() {
-  CrctData r{};
-  r.pointCount = 5;
-  r.method = kCrctBezier;
-  r.channelMode = kCrctRgb;
-  CurveReset(&r);
-  r.points[1][1] = 40;
-  r.points[3][1] = 215;
-  CurveBuild(&r, nullptr, nullptr);
-  return r;
 }
 
 uint8_t Channel(uint32_t p, int c) { return static_cast<uint8_t>(p >> (8 * c)); }
@@ -229,7 +218,7 @@ int main(int argc, char** argv) {
 
   // ---- Corrections and effects, on the whole canvas ----
   Command("tone_curve", [&] {
-    const CrctData curve = SCurve();
+    const CrctData curve = BenchSCurve();
     const uint32_t before = Pixel(Colour(canvas), 7, 7);
     CrctExec(1, canvas, &curve, nullptr, nullptr, nullptr);
     const uint32_t after = Pixel(Colour(canvas), 7, 7);
