@@ -172,11 +172,6 @@ void StickerPassPath(int pass, char* path, int capacity) {
     std::snprintf(path, static_cast<size_t>(capacity), "%stemp%d.tmp", g_AppState.workFolder, pass);
 }
 
-bool StickerSizeRenders(int width, int height) {
-  return width >= 1 && height >= 1 && width <= STICKER_MAX_SIDE && height <= STICKER_MAX_SIDE &&
-         static_cast<int64_t>(width) * height <= STICKER_MAX_PIXELS;
-}
-
 int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms** text, c_Vms** frame,
                    c_Vms** backing) {
   c_Vms** out[kPassCount] = {text, frame, backing};

@@ -23,8 +23,12 @@ struct StickerCalls {
 void StickerPassPath(int pass, char* path, int capacity);
 
 // Whether the DLL draws a sticker of this size (within STICKER_MAX_SIDE and
-// STICKER_MAX_PIXELS).
-bool StickerSizeRenders(int width, int height);
+// STICKER_MAX_PIXELS); inline, so that the paste tools ask it without the
+// decorated-text library.
+inline bool StickerSizeRenders(int width, int height) {
+  return width >= 1 && height >= 1 && width <= STICKER_MAX_SIDE && height <= STICKER_MAX_SIDE &&
+         static_cast<int64_t>(width) * height <= STICKER_MAX_PIXELS;
+}
 
 // Renders the text of the text settings at their sticker size in the three
 // passes (text, frame, backing paper): 8-bit pictures of that size with 0
