@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_canvas.h"
+#include "bench/bench_curve.h"
 #include "bench/bench_util.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
@@ -26,18 +27,6 @@ namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
 constexpr int kPreviewWidth = 1024, kPreviewHeight = 768;
-
-CrctData SCurve() {
-  CrctData r{};
-  r.pointCount = 5;
-  r.method = kCrctBezier;
-  r.channelMode = kCrctRgb;
-  CurveReset(&r);
-  r.points[1][1] = 40;
-  r.points[3][1] = 215;
-  CurveBuild(&r, nullptr, nullptr);
-  return r;
-}
 
 #ifndef _WIN32
 // The peer: the plane written as a PPM file, the table as a 256 by 1 grey
@@ -111,7 +100,7 @@ int main() {
     return 1;
   }
   canvas->curPlane = 0;
-  const CrctData curve = SCurve();
+  const CrctData curve = BenchSCurve();
   {
     Stopwatch clock;
     CrctExec(1, canvas, &curve, nullptr, nullptr, nullptr);

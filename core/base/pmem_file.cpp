@@ -8,6 +8,10 @@
 
 namespace {
 uint64_t RoundUp(uint64_t value, uint64_t step) { return (value + step - 1) / step * step; }
+
+// The largest view: a tenth of a buffer of many gigabytes would not fit in
+// the address space of the process, so views never exceed this.
+constexpr uint64_t kMaxWindow = 32u << 20;
 }  // namespace
 
 c_PMemFile::c_PMemFile() {
@@ -31,10 +35,12 @@ int c_PMemFile::Create(uint64_t size, int number) {
   Release();
   if (size == 0) return -1;
   // Whole allocation units; the views are placed in steps of a tenth of
-  // that (at least one unit) and end at the mapping's end.
+  // that (at least one unit, at most kMaxWindow) and end at the mapping's
+  // end.
   const uint64_t total = RoundUp(size, m_granularity);
   const uint64_t tenth = RoundUp(total / 10, m_granularity);
-  const uint64_t window = tenth ? tenth : m_granularity;
+  const uint64_t most = RoundUp(kMaxWindow, m_granularity);
+  const uint64_t window = tenth == 0 ? m_granularity : tenth < most ? tenth : most;
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(total >> 32),
                                       static_cast<DWORD>(total), nullptr);
   if (!mapping) {

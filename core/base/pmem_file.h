@@ -24,7 +24,7 @@ class c_PMemFile {
   int Read(uint64_t position, uint64_t length, void* destination);
 
   uint64_t Size() const { return m_size; }
-  // Bytes of the views' placement step.
+  // Bytes of the views' placement step: a tenth of the buffer, at most 32 MB.
   uint64_t Window() const { return m_window; }
 
  private:

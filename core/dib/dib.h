@@ -196,7 +196,9 @@ class c_Dib {
   int MaskMin3x3(c_Vms* image);
   int MaskMax3x3(c_Vms* image);
   // Softens the mask inside the box grown by r on every side by enlarging it
-  // by 3/2, shrinking it to 1/r (at least 16 pixels) and enlarging it back.
+  // by 3/2, shrinking it to 1/r (at least 16 pixels) and enlarging it back
+  // (a box too large to enlarge is shrunk as it is). 0 when the working
+  // images cannot be made: the mask is unchanged then.
   int MaskFeather(c_Vms* image, int r, int left, int top, int right, int bottom);
   int MaskMirrorH(c_Vms* image);
   // Bilinear sample at a real position; 0 (out unchanged) outside.

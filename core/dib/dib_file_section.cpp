@@ -30,6 +30,8 @@ int c_DibFileSection::Make(HDC dc, int width, int height, int bits, int plain, c
   if (bits == 16 && plain) return kNoMasks16;
   const uint64_t size = NewBlockSize(width, height, bits, plain);
   if (size == 0 || size > kPlatMaxBlock) return kHeaderRefused;
+  bool created = false;    // the file is new: a failure removes it
+  LARGE_INTEGER former{};  // else its length, which a failure restores
   if (path) {
     // Not inherited: the program starts a companion process.
     SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
@@ -39,21 +41,28 @@ int c_DibFileSection::Make(HDC dc, int width, int height, int bits, int plain, c
       const DWORD error = GetLastError();
       return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? kFileExists : kFileNotOpened;
     }
+    created = creation == CREATE_NEW ||
+              ((creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) && GetLastError() != ERROR_ALREADY_EXISTS);
+    if (!created && !GetFileSizeEx(m_file, &former)) former.QuadPart = 0;
   }
+  // The mapping grows the file to the block's size; a create that fails
+  // leaves no such file behind.
+  auto fail = [&](int result) {
+    const HANDLE file = m_file;
+    m_file = INVALID_HANDLE_VALUE;
+    Destroy();
+    if (file != INVALID_HANDLE_VALUE) {
+      if (!created && SetFilePointerEx(file, former, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+      CloseHandle(file);
+      if (created) DeleteFileA(path);
+    }
+    return result;
+  };
   m_mapping = CreateFileMappingA(m_file, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(size), nullptr);
   if (m_mapping) m_view = MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(size));
-  if (!m_view) {
-    Destroy();
-    return kNoSection;
-  }
-  if (!CreateIn(m_view, size, width, height, bits, plain)) {
-    Destroy();
-    return kHeaderRefused;
-  }
-  if (Recreate(dc) != kCreated) {
-    Destroy();
-    return kNoSection;
-  }
+  if (!m_view) return fail(kNoSection);
+  if (!CreateIn(m_view, size, width, height, bits, plain)) return fail(kHeaderRefused);
+  if (Recreate(dc) != kCreated) return fail(kNoSection);
   return kCreated;
 }
 

@@ -31,7 +31,9 @@ class c_DibFileSection : public c_DibInfo {
   // The same in the file at path, opened for reading and writing with the
   // CreateFileA creation mode given (CREATE_NEW, OPEN_ALWAYS, ...) and
   // shared for reading and writing; the handle is not inherited by child
-  // processes. The file's first bytes become the block.
+  // processes. The file's first bytes become the block. When the create
+  // fails after the file was opened, a file it made is deleted and a file
+  // that existed gets its former length back.
   virtual int CreateSectionFile(HDC dc, int width, int height, int bits, int plain, const char* path,
                                 DWORD creation);
   // Frees the section, the view, the mapping and the file.

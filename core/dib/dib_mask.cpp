@@ -83,10 +83,13 @@ int c_Dib::MaskFeather(c_Vms* image, int r, int left, int top, int right, int bo
     for (int x = 0; x < gw; ++x) colour[x] = 0x00010101u * mask[x];
     m_vms.VmsWriteRow(grown, i, 0, gw - 1, colour);
   }
-  // Enlarge by 3/2, shrink to 1/r (at least 16 pixels), enlarge back.
+  // Enlarge by 3/2, shrink to 1/r (at least 16 pixels), enlarge back. A box
+  // whose enlarged copy the store cannot hold (wider and higher than about
+  // 21,800 pixels) is shrunk as it is: the enlargement only smooths the
+  // shrink a little.
   c_Vms* large = ResizeQuality(grown, 3 * gw / 2, 3 * gh / 2, 2);
+  c_Vms* small = ResizeQuality(large ? large : grown, std::max(16, gw / r), std::max(16, gh / r), 2);
   m_vms.VmsFree(&grown);
-  c_Vms* small = large ? ResizeQuality(large, std::max(16, gw / r), std::max(16, gh / r), 2) : nullptr;
   m_vms.VmsFree(&large);
   c_Vms* soft = small ? ResizeQuality(small, gw, gh, 2) : nullptr;
   m_vms.VmsFree(&small);

@@ -92,32 +92,32 @@ int c_ViewRenderer::MakeBitmap(void* window, int width, int height) {
   return 1;
 }
 
-void c_ViewRenderer::ReadSpan(int y, int x0, int x1) {
+bool c_ViewRenderer::ReadSpan(int y, int x0, int x1) {
   const int count = x1 - x0 + 1;
-  m_source->ReadRow(m_row.data(), y, x0, count);
-  if (m_source->CellBits() != 8) return;
+  const bool read = m_source->ReadRow(m_row.data(), y, x0, count) != 0;
+  if (m_source->CellBits() != 8) return read;
   for (int i = count - 1; i >= 0; --i) {  // grey to 4 bytes, from the end
     uint8_t* p = &m_row[static_cast<size_t>(i) * 4];
     p[0] = p[1] = p[2] = m_row[i];
     p[3] = 0;
   }
+  return read;
 }
 
 int c_ViewRenderer::Render(const IntRect& source, const IntRect& bitmap) {
   if (!m_bitmap || !m_source) return -1;
-  RenderPart(source, bitmap, IntRect{0, 0, bitmap.Width(), bitmap.Height()});
-  return 0;
+  return RenderPart(source, bitmap, IntRect{0, 0, bitmap.Width(), bitmap.Height()}) ? 0 : -1;
 }
 
-void c_ViewRenderer::RenderPart(const IntRect& source, const IntRect& bitmap, const IntRect& part) {
+bool c_ViewRenderer::RenderPart(const IntRect& source, const IntRect& bitmap, const IntRect& part) {
   const int64_t sw = source.Width(), sh = source.Height(), dw = bitmap.Width(), dh = bitmap.Height();
   const int width = SourceWidth(), height = SourceHeight();
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || width <= 0 || height <= 0) return;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || width <= 0 || height <= 0) return true;
   // The part, cut to the bitmap rectangle and to the bitmap.
   IntRect cut = part;
-  if (!cut.Intersect(IntRect{0, 0, static_cast<int32_t>(dw), static_cast<int32_t>(dh)})) return;
+  if (!cut.Intersect(IntRect{0, 0, static_cast<int32_t>(dw), static_cast<int32_t>(dh)})) return true;
   IntRect inBitmap = {-bitmap.left, -bitmap.top, Width() - bitmap.left, Height() - bitmap.top};
-  if (!cut.Intersect(inBitmap)) return;
+  if (!cut.Intersect(inBitmap)) return true;
   SizeBuffers();
 
   auto clampTo = [](int64_t v, int top) { return static_cast<int>(v < 0 ? 0 : v > top ? top : v); };
@@ -141,12 +141,13 @@ void c_ViewRenderer::RenderPart(const IntRect& source, const IntRect& bitmap, co
     right[i] -= spanFirst;
   }
 
+  bool read = true;  // every row came from the store
   for (int j = cut.top; j < cut.bottom; ++j) {
     const int64_t at = j * sh;
     const int y = clampTo(source.top + at / dh, height - 1);
     const float below = static_cast<float>(at % dh) / static_cast<float>(dh);
     uint8_t* out = m_bitmap->RowAddress(static_cast<int>(bitmap.top + j)) + (bitmap.left + cut.left) * 3;
-    ReadSpan(y, spanFirst, spanLast);
+    read &= ReadSpan(y, spanFirst, spanLast);
     if (sw == dw && below == 0.0f) {  // one to one: the bytes as they are
       for (int i = 0; i < columns; ++i) std::memcpy(out + i * 3, &m_row[static_cast<size_t>(left[i]) * 4], 3);
       continue;
@@ -157,7 +158,7 @@ void c_ViewRenderer::RenderPart(const IntRect& source, const IntRect& bitmap, co
       const float rowWeight = pass == 0 ? 1.0f - below : below;
       if (pass == 1) {
         if (below == 0.0f) break;
-        ReadSpan(y + 1 < height ? y + 1 : y, spanFirst, spanLast);
+        read &= ReadSpan(y + 1 < height ? y + 1 : y, spanFirst, spanLast);
       }
       for (int i = 0; i < columns; ++i) {
         const uint8_t* p = &m_row[static_cast<size_t>(left[i]) * 4];
@@ -172,6 +173,7 @@ void c_ViewRenderer::RenderPart(const IntRect& source, const IntRect& bitmap, co
     for (int i = 0; i < columns; ++i)
       for (int c = 0; c < 3; ++c) out[i * 3 + c] = ToByte(m_sum[static_cast<size_t>(i) * 4 + c]);
   }
+  return read;
 }
 
 void c_ViewRenderer::ShiftRows(int rows) {
@@ -197,31 +199,30 @@ void c_ViewRenderer::ShiftColumns(int columns) {
   }
 }
 
-void c_ViewRenderer::Scroll(int dx, int dy) {
-  if (!m_bitmap || !m_source) return;
-  if (dy) ScrollAxis(true, dy);
-  if (dx) ScrollAxis(false, dx);
+int c_ViewRenderer::Scroll(int dx, int dy) {
+  if (!m_bitmap || !m_source) return -1;
+  bool read = true;
+  if (dy) read &= ScrollAxis(true, dy);
+  if (dx) read &= ScrollAxis(false, dx);
+  return read ? 0 : -1;
 }
 
-void c_ViewRenderer::ScrollAxis(bool vertical, int delta) {
+bool c_ViewRenderer::ScrollAxis(bool vertical, int delta) {
   int32_t& lo = vertical ? m_view.top : m_view.left;
   int32_t& hi = vertical ? m_view.bottom : m_view.right;
   const int moved = MoveSpan(lo, hi, delta, vertical ? SourceHeight() : SourceWidth());
-  if (!moved) return;
+  if (!moved) return true;
   const int width = Width(), height = Height(), size = vertical ? height : width;
   const IntRect whole = {0, 0, width, height};
   const int shift = WholeShift(moved, size, hi - lo);
-  if (!shift) {
-    RenderPart(m_view, whole, whole);
-    return;
-  }
+  if (!shift) return RenderPart(m_view, whole, whole);
   if (vertical)
     ShiftRows(shift);
   else
     ShiftColumns(shift);
   // The strip that came into view: at the far end for a move forward.
   const int from = shift > 0 ? size - shift : 0, to = shift > 0 ? size : -shift;
-  RenderPart(m_view, whole, vertical ? IntRect{0, from, width, to} : IntRect{from, 0, to, height});
+  return RenderPart(m_view, whole, vertical ? IntRect{0, from, width, to} : IntRect{from, 0, to, height});
 }
 
 void c_ViewRenderer::Fill(uint32_t colour) {

@@ -35,14 +35,15 @@ class c_ViewRenderer {
   int MakeBitmap(void* window, int width, int height);
   // Fills the bitmap rectangle from the source rectangle; parts of the
   // bitmap rectangle outside the bitmap are skipped. -1 without a bitmap or
-  // a source, else 0.
+  // a source or when a row could not be read from the store, else 0.
   int Render(const IntRect& source, const IntRect& bitmap);
   // Moves the view rectangle by dy and then dx source pixels, kept inside
   // the source, and renders what comes into view over the whole bitmap.
   // Rendered rows and columns are moved when the move is a whole number of
   // bitmap pixels less than the bitmap's size; otherwise everything is
-  // rendered anew. Nothing without a bitmap or a source.
-  void Scroll(int dx, int dy);
+  // rendered anew. -1 without a bitmap or a source (nothing moves) or when a
+  // row could not be read, as for Render; else 0.
+  int Scroll(int dx, int dy);
   // The view rectangle in source pixels, which Scroll moves.
   void SetView(const IntRect& view) { m_view = view; }
   const IntRect& View() const { return m_view; }
@@ -57,16 +58,17 @@ class c_ViewRenderer {
 
  private:
   // Renders bitmap rows [rows.top, rows.bottom) and columns
-  // [rows.left, rows.right) of the mapping from source onto bitmap.
-  void RenderPart(const IntRect& source, const IntRect& bitmap, const IntRect& part);
+  // [rows.left, rows.right) of the mapping from source onto bitmap; false
+  // when a row could not be read.
+  bool RenderPart(const IntRect& source, const IntRect& bitmap, const IntRect& part);
   // Reads pixels x0..x1 of row y (clamped into the store) as 4-byte pixels
-  // into the row buffer.
-  void ReadSpan(int y, int x0, int x1);
+  // into the row buffer; false when the store could not read them.
+  bool ReadSpan(int y, int x0, int x1);
   int SourceWidth() const;
   int SourceHeight() const;
   void SizeBuffers();
   // One axis of Scroll.
-  void ScrollAxis(bool vertical, int delta);
+  bool ScrollAxis(bool vertical, int delta);
   void ShiftRows(int rows);
   void ShiftColumns(int columns);
 

@@ -50,6 +50,7 @@ struct VmsConfig {
   uint32_t growthStep = 2621440;      // swap file grows by 2.5 MB
   bool writeBehind = true;            // row sweeps have their tiles written behind them
   bool readAhead = true;              // and the tiles they will read next read ahead of them
+  uint64_t imageLimit = UINT32_MAX;   // bytes of the largest image VmsCreate makes
   VmsSwapConfig swap;
 };
 
@@ -70,6 +71,10 @@ class c_VmsMgr {
   // store's 14,400 tiles.
   c_Vms* VmsCreate(int width, int height, int bits, int fill, int fillFlag, int reserved1 = 0,
                    int reserved2 = 0);
+  // The largest image in bytes (at most the config's start value, 4 GB);
+  // tests make it small to meet the limit with small pictures.
+  void SetImageLimit(uint64_t bytes) { m_config.imageLimit = bytes; }
+  uint64_t ImageLimit() const { return m_config.imageLimit; }
   void VmsFree(c_Vms** image);
   int VmsReadRow(c_Vms* image, int y, int x0, int x1, void* buffer);
   // The pixels of row y at columns[0..count - 1] (never decreasing, inside

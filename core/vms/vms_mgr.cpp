@@ -67,7 +67,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
   if (!ValidBits(bits)) return nullptr;
   const uint64_t stride = VmsStride(width, bits);
   const uint64_t total = stride * static_cast<uint64_t>(height);
-  if (stride > INT32_MAX || total > UINT32_MAX) return nullptr;
+  if (stride > INT32_MAX || total > UINT32_MAX || total > m_config.imageLimit) return nullptr;
 
   c_Vms* image = static_cast<c_Vms*>(PlatGlobalAlloc(sizeof(c_Vms)));
   if (!image) return nullptr;

@@ -224,8 +224,9 @@ void Preview(EffectDlg* d) {
 }
 
 // One run on the current contents of the plane, written back through the
-// masks, with a DLL the caller has loaded.
-void ApplyRun(EffectDlg* d, HMODULE module) {
+// masks, with a DLL the caller has loaded; before is called once the run is
+// sure to start. 1 when the plug-in ran.
+int ApplyRun(EffectDlg* d, HMODULE module, const FilterBeforeRun& before = nullptr) {
   FilterFreeDib();
   const EffectEntry* e = Row(d);
   const int savedOpacity = g_AppState.paint.opacity;
@@ -233,22 +234,24 @@ void ApplyRun(EffectDlg* d, HMODULE module) {
     g_AppState.paint.opacity = EffectBlendOpacity(d->level);
   else
     WriteDat(d, 0);
-  FilterRunPaste(d->frame.canvas, d->level, module);
+  const int ran = FilterRunPaste(d->frame.canvas, d->level, module, before);
   g_AppState.paint.opacity = savedOpacity;
   if (!e->blend) DeleteDat(d);
+  return ran;
 }
 
 void EnableRevert(EffectDlg* d) { EnableWindow(GetDlgItem(d->frame.panel, IDC_CRCT_REVERT), d->frame.applyCount > 0); }
 
 void Apply(EffectDlg* d) {
   if (!Row(d)) return;
-  // The DLL first: an effect that cannot run records no undo level and
-  // counts no Apply.
+  // The DLL first: an effect that cannot run (no DLL, no memory for its
+  // bitmap, an empty box) records no undo level and counts no Apply.
   HMODULE module = LoadEffect(d);
   if (!module) return;
-  g_CanvUndo.CanvUndoSave(d->frame.canvas, -1, 1);
-  ApplyRun(d, module);
+  CanvData* canvas = d->frame.canvas;
+  const int ran = ApplyRun(d, module, [canvas] { g_CanvUndo.CanvUndoSave(canvas, -1, 1); });
   FreeLibrary(module);
+  if (!ran) return;
   d->applyExtra.push_back(FilterRunUndoLevels());
   if (d->frame.canvas->hDisplay) RefreshWindow(d->frame.canvas->hDisplay);
   ++d->frame.applyCount;

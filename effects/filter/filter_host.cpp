@@ -173,6 +173,11 @@ bool CurrentPlaneUsable(CanvData* canvas) {
 void FilterFreeDib() { g_DibRec24.Free(&g_FilterHost.workDib); }
 
 int FilterPlaneToDib(CanvData* canvas, int x0, int y0, int x1, int y1) {
+  return FilterPlaneToDibOrWhy(canvas, x0, y0, x1, y1, nullptr);
+}
+
+int FilterPlaneToDibOrWhy(CanvData* canvas, int x0, int y0, int x1, int y1, bool* noMemory) {
+  if (noMemory) *noMemory = false;
   FilterFreeDib();
   if (!CurrentPlaneUsable(canvas) || x1 < x0 || y1 < y0) return 0;
   const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
@@ -182,7 +187,10 @@ int FilterPlaneToDib(CanvData* canvas, int x0, int y0, int x1, int y1) {
   const int64_t w = static_cast<int64_t>(x1) - x0 + 1, h = static_cast<int64_t>(y1) - y0 + 1;
   if (w > INT32_MAX || h > INT32_MAX) return 0;
   DibRec* dib = g_DibRec24.Create(static_cast<int>(w), static_cast<int>(h), 24);
-  if (!dib) return 0;
+  if (!dib) {
+    if (noMemory) *noMemory = true;
+    return 0;
+  }
   // Read through the layer's row access (canvas coordinates), which clips to
   // the plane and gives an 8-bit value in all three colours; pixels of the
   // rectangle beyond the plane stay 0.
@@ -325,7 +333,7 @@ void FilterFormatOptions(int level, char* out, int capacity) {
 }
 
 FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
-                                 int32_t* kindOut) {
+                                 int32_t* kindOut, const FilterBeforeRun& before) {
   if (kindOut) *kindOut = -1;
   g_run.levels = 0;
   if (!entries.getTitle) return kFilterRunBadDll;
@@ -342,11 +350,13 @@ FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntrie
   if (!lines && !host.workDib) {
     if (BoxEmpty(host)) return kFilterRunEmpty;
     const PlaneData* plane = CanvPlane(canvas, canvas->curPlane);
-    if (!FilterPlaneToDib(canvas, host.left - plane->x, host.top - plane->y, host.right - plane->x,
-                          host.bottom - plane->y))
-      return kFilterRunNoBitmap;
+    bool noMemory = false;
+    if (!FilterPlaneToDibOrWhy(canvas, host.left - plane->x, host.top - plane->y, host.right - plane->x,
+                               host.bottom - plane->y, &noMemory))
+      return noMemory ? kFilterRunNoMemory : kFilterRunNoBitmap;
   }
   if (lines && !g_run.attached && BoxEmpty(host)) return kFilterRunEmpty;
+  if (before) before();
 
   char folder[kAppFolderMax + 16];
   std::snprintf(folder, sizeof(folder), "%sfilter\\", g_AppState.programFolder);
@@ -364,12 +374,13 @@ FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntrie
   return kFilterRunDone;
 }
 
-FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window) {
+FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
+                                      const FilterBeforeRun& before) {
   // A write-back run works on the plane itself: a preview region still held
   // would be written into the box (or take a line run's rows instead).
   FilterFreeDib();
   int32_t kind = -1;
-  const FilterRunStatus status = FilterRunEntries(canvas, level, entries, window, &kind);
+  const FilterRunStatus status = FilterRunEntries(canvas, level, entries, window, &kind, before);
   if (status == kFilterRunDone && kind < FILTER_KIND_LINE) FilterPasteRows(canvas);
   FilterFreeDib();
   if (status == kFilterRunDone && canvas) CanvSetModified(canvas);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "effects/filter/filter_abi.h"
 
@@ -72,6 +73,9 @@ void FilterFreeDib();
 // rectangle is empty, leaves the plane, the plane has another depth or
 // memory runs out.
 int FilterPlaneToDib(CanvData* canvas, int x0, int y0, int x1, int y1);
+// The same, telling in *noMemory (when not null) whether it was memory
+// that ran out.
+int FilterPlaneToDibOrWhy(CanvData* canvas, int x0, int y0, int x1, int y1, bool* noMemory);
 
 // Sets the box (the committed selection's box clipped to the current
 // plane) and builds what FilterProc receives as param: the parameter block
@@ -120,17 +124,24 @@ enum FilterRunStatus {
   kFilterRunNoBitmap = 0,  // the working bitmap could not be made; nothing ran
   kFilterRunBadDll = -1,   // no FilterGetTitle, no FilterProc, or a negative kind
   kFilterRunEmpty = -2,    // the box is empty; nothing ran
+  kFilterRunNoMemory = -3, // memory for the working bitmap ran out; nothing ran
 };
+
+// Called once a run is sure to start, before the plug-in can change the
+// plane: where Apply records its undo level.
+using FilterBeforeRun = std::function<void()>;
 
 // One run of the plug-in, without writing a bitmap back: window is the
 // main frame, the plug-in folder the program folder's "filter\". The kind
-// the plug-in told is stored in *kind when kind is not null.
+// the plug-in told is stored in *kind when kind is not null; before (when
+// set) is called right before the plug-in.
 FilterRunStatus FilterRunEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
-                                 int32_t* kind);
+                                 int32_t* kind, const FilterBeforeRun& before = nullptr);
 // Frees a working bitmap still held, runs FilterRunEntries on the plane,
 // then for kinds below 10 writes the result back and frees the bitmap; a
 // run that reached the plane marks the canvas modified.
-FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window);
+FilterRunStatus FilterRunPasteEntries(CanvData* canvas, int level, const FilterEntries& entries, HWND window,
+                                      const FilterBeforeRun& before = nullptr);
 // Writes the working bitmap back into the box of the current plane through
 // the selection mask, the gradation mask and the row blender. 0 without a
 // working bitmap.
@@ -153,8 +164,9 @@ void FilterMakeRegionDib(int x0, int y0, int x1, int y1);
 int FilterRun(CanvData* canvas, int level, HMODULE module);
 // FilterRun and the write-back; the canvas is repainted and marked modified
 // only when the plane was reached. A working bitmap that cannot be made
-// shows "error" / "FilterPaste".
-void FilterRunPaste(CanvData* canvas, int level, HMODULE module);
+// shows "error" / "FilterPaste", or the memory message when memory ran
+// out. 1 when the plug-in ran (before was called first), else 0.
+int FilterRunPaste(CanvData* canvas, int level, HMODULE module, const FilterBeforeRun& before = nullptr);
 // FilterPasteRows; without a working bitmap shows "error" / "FilterPaste".
 void FilterPaste(CanvData* canvas);
 #endif

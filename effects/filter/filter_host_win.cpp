@@ -14,6 +14,8 @@
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
+#include "frame/controls/strings.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -74,15 +76,18 @@ int FilterRun(CanvData* canvas, int level, HMODULE module) {
   return status == kFilterRunDone;
 }
 
-void FilterRunPaste(CanvData* canvas, int level, HMODULE module) {
-  switch (FilterRunPasteEntries(canvas, level, FilterEntriesOf(module), g_hFrameWnd)) {
+int FilterRunPaste(CanvData* canvas, int level, HMODULE module, const FilterBeforeRun& before) {
+  const FilterRunStatus status = FilterRunPasteEntries(canvas, level, FilterEntriesOf(module), g_hFrameWnd, before);
+  switch (status) {
     case kFilterRunDone:
       if (canvas && canvas->hDisplay) RefreshWindow(canvas->hDisplay);
       break;
     case kFilterRunBadDll: DllError(); break;
     case kFilterRunNoBitmap: PasteError(); break;
+    case kFilterRunNoMemory: ShowMsgBox(g_hFrameWnd, LoadStr(IDS_NO_MEMORY), kAppTitle, kMsgOk); break;
     case kFilterRunEmpty: break;
   }
+  return status == kFilterRunDone;
 }
 
 void FilterPaste(CanvData* canvas) {

@@ -74,42 +74,67 @@ int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha) {
   return ok;
 }
 
-void MixBlendInto(DibRec* composite, c_Vms* colour, c_Vms* alpha, int x, int y, int opacity) {
-  if (!composite || !colour || !alpha) return;
-  const int sw = colour->width, sh = colour->height;
-  const int x1 = x + sw - 1, y1 = y + sh - 1;
-  const int o = MixOpacityByte(opacity);
-  const size_t n = static_cast<size_t>(sw);
-  std::vector<uint8_t> back(4 * n), src(4 * n), a(n);
-  for (int i = 0; i < sh; ++i) {
-    const int t = i + y;
-    if (t < 0 || t >= composite->height) continue;
-    if (!g_DibRec.GetRun32(composite, t, x, x1, back.data())) continue;
-    g_Vms.VmsReadRow(colour, i, 0, sw - 1, src.data());
-    g_Vms.VmsReadRow(alpha, i, 0, sw - 1, a.data());
-    ToneMaskRow(t, x, x1, x, y, x1, y1, a.data(), 0);
-    MixBlendRow(back.data(), src.data(), a.data(), sw, o);
-    g_DibRec.PutRun32(composite, t, x, x1, back.data());
-  }
-}
-
-DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& s, int* srcWidth, int* srcHeight) {
-  DibRec* composite = CanvComposite(target, 0, 0, target->width - 1, target->height - 1, 0, 0);
-  if (!composite) return nullptr;
+DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& s, int* srcWidth, int* srcHeight,
+                        int maxWidth, int maxHeight) {
+  const int tw = target->width, th = target->height;
+  int fw = tw, fh = th;
+  g_Dib.FitSize(tw, th, maxWidth, maxHeight, &fw, &fh, 0);
+  DibRec* picture = g_DibRec.Create(fw, fh, 32);
+  if (!picture) return nullptr;
   c_Vms *colour, *alpha;
   if (!MixTakeSource(source, s.size, &colour, &alpha)) {
-    g_DibRec.Free(&composite);
+    g_DibRec.Free(&picture);
     return nullptr;
   }
+  const int sw = colour->width, sh = colour->height;
+  const int x1 = s.x + sw - 1, y1 = s.y + sh - 1;
+  const int o = MixOpacityByte(s.opacity);
+  // The preview's columns are canvas columns by nearest sampling; a run of
+  // them shows the source.
+  std::vector<int> columns(static_cast<size_t>(fw));
+  for (int k = 0; k < fw; ++k) columns[k] = Div(static_cast<int64_t>(k) * tw, fw);
+  std::vector<uint8_t> back(4 * static_cast<size_t>(fw)), line(4 * static_cast<size_t>(tw));
+  std::vector<uint8_t> src(4 * static_cast<size_t>(sw)), a(static_cast<size_t>(sw));
+  std::vector<uint8_t> picked(4 * static_cast<size_t>(fw)), pickedAlpha(static_cast<size_t>(fw));
+  bool ok = true;
   {
     const MixToneScope tone(s.pattern);
-    MixBlendInto(composite, colour, alpha, s.x, s.y, s.opacity);
+    // One canvas row at a time: the whole canvas as one bitmap would not
+    // fit in memory for the largest pictures.
+    for (int j = 0; ok && j < fh; ++j) {
+      const int t = Div(static_cast<int64_t>(j) * th, fh);
+      DibRec* row = CanvComposite(target, 0, t, tw - 1, t, 0, 0);
+      if (!row) {
+        ok = false;
+        break;
+      }
+      g_DibRec.GetRun32(row, 0, 0, tw - 1, line.data());
+      g_DibRec.Free(&row);
+      for (int k = 0; k < fw; ++k) std::copy_n(&line[4 * static_cast<size_t>(columns[k])], 4, &back[4 * k]);
+      const int i = t - s.y;
+      if (i >= 0 && i < sh) {
+        g_Vms.VmsReadRow(colour, i, 0, sw - 1, src.data());
+        g_Vms.VmsReadRow(alpha, i, 0, sw - 1, a.data());
+        ToneMaskRow(t, s.x, x1, s.x, s.y, x1, y1, a.data(), 0);
+        int first = -1, n = 0;
+        for (int k = 0; k < fw; ++k) {
+          const int u = columns[k] - s.x;
+          if (u < 0 || u >= sw) continue;
+          if (first < 0) first = k;
+          std::copy_n(&src[4 * static_cast<size_t>(u)], 4, &picked[4 * static_cast<size_t>(n)]);
+          pickedAlpha[n++] = a[u];
+        }
+        if (n > 0) MixBlendRow(&back[4 * static_cast<size_t>(first)], picked.data(), pickedAlpha.data(), n, o);
+      }
+      g_DibRec.PutRun32(picture, j, 0, fw - 1, back.data());
+    }
   }
-  *srcWidth = colour->width;
-  *srcHeight = colour->height;
+  *srcWidth = sw;
+  *srcHeight = sh;
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&alpha);
-  return composite;
+  if (!ok) g_DibRec.Free(&picture);
+  return picture;
 }
 
 MixRect MixFrameInView(const MixViewGeom& g, int x, int y, int tw, int th) {

@@ -70,16 +70,14 @@ void MixBlendRow(uint8_t* back, const uint8_t* source, const uint8_t* alpha, int
 // The source of a canvas at size percent: its colour and alpha images, new
 // and the caller's. 0 (both null) when either cannot be made.
 int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha);
-// Blends a scaled source with its top-left corner at canvas pixel (x, y)
-// into a composite of the whole canvas, faded by the gradation shapes
-// switched on; rows and columns outside the composite are skipped.
-void MixBlendInto(DibRec* composite, c_Vms* colour, c_Vms* alpha, int x, int y, int opacity);
 // The preview picture: the target's layers over white with the source
 // blended in as the settings say, as a new 32-bit record of the target's
-// size; the scaled source's size goes to *srcWidth, *srcHeight. Null when
-// the composite or the source cannot be made.
+// size fitted into maxWidth by maxHeight (a smaller target keeps its size;
+// rows and columns by nearest sampling), made a canvas row at a time; the
+// scaled source's size goes to *srcWidth, *srcHeight. Null when the
+// composite or the source cannot be made.
 DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& settings, int* srcWidth,
-                        int* srcHeight);
+                        int* srcHeight, int maxWidth = INT32_MAX, int maxHeight = INT32_MAX);
 
 // The source's frame in the view for a target of tw by th pixels.
 MixRect MixFrameInView(const MixViewGeom& geom, int x, int y, int tw, int th);

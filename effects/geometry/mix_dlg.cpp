@@ -360,13 +360,13 @@ void MixPreviewPaint(HWND view, HDC dc) {
   if (!target || g_mix.count < 1) return;
   CanvData* source = g_mix.docs[g_mix.chosen];
   CanvUpdateSelMask(source);
+  RECT rc;
+  GetClientRect(view, &rc);
   int sw = 0, sh = 0;
-  DibRec* picture = MixPreviewImage(target, source, g_mix.settings, &sw, &sh);
+  DibRec* picture = MixPreviewImage(target, source, g_mix.settings, &sw, &sh, rc.right, rc.bottom);
   if (!picture) return;
   g_geom.srcWidth = sw;
   g_geom.srcHeight = sh;
-  RECT rc;
-  GetClientRect(view, &rc);
   int fw = picture->width, fh = picture->height;
   g_Dib.FitSize(picture->width, picture->height, rc.right, rc.bottom, &fw, &fh, 0);
   if (DibRec* fitted = g_DibRec.Create(fw, fh, 32)) {

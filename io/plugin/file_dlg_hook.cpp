@@ -13,6 +13,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/test_hook.h"
+#include "io/plugin/file_dlg_preview.h"
 #include "io/plugin/file_dlg_state.h"
 #include "io/plugin/plug_module.h"
 #include "io/plugin/plug_paths.h"
@@ -39,6 +40,22 @@ void SetPreview(HWND hook, PackedDib preview, uint64_t bytes) {
   InvalidateRect(GetDlgItem(hook, IDC_FILE_PREVIEW), nullptr, FALSE);
 }
 
+unsigned g_previewRequest = 0;        // the full decode asked of the worker
+char g_previewPath[MAX_PATH + 1] = "";  // of this file
+
+void ForgetPreviewRequest() {
+  FileDlgPreviewCancel();
+  g_previewRequest = 0;
+  g_previewPath[0] = 0;
+}
+
+void ShowPreview(HWND hook, PackedDib preview, uint64_t bytes) {
+  int w = 0, h = 0, bits = 0;
+  PackedDibGetDims(preview, bytes, &w, &h, &bits);
+  TestHookLog("file dialog preview %dx%d", w, h);
+  SetPreview(hook, preview, bytes);
+}
+
 // The selected item changed: its information lines and its preview.
 void OnSelChange(HWND hook) {
   char path[MAX_PATH + 1] = "";
@@ -49,6 +66,10 @@ void OnSelChange(HWND hook) {
   }
   DbcsCopy(g_FileDlg.current, sizeof(g_FileDlg.current), path);
   char ext[kPathMax];
+  // The same file again (the dialog tells a selection more than once) keeps
+  // its decode; any other forgets it.
+  if (g_previewRequest && std::strcmp(path, g_previewPath) == 0) return;
+  ForgetPreviewRequest();
   if (!PlugFileExists(path) || !PlugPathExt(path, ext, sizeof(ext))) return;
   int widths[kPlugInfoArrayEntries], heights[kPlugInfoArrayEntries], depths[kPlugInfoArrayEntries],
       planes[kPlugInfoArrayEntries];
@@ -67,16 +88,26 @@ void OnSelChange(HWND hook) {
   SetDlgItemTextA(hook, IDC_FILE_LAYERS, line);
   EnableWindow(GetDlgItem(hook, IDC_FILE_PREVIEW_ON), TRUE);
   if (!g_FileDlg.previewOn) return;
-  uint64_t bytes = 0;
-  PackedDib preview = PlugLoadPreview(g_hFrameWnd, path, &bytes);
-  if (!preview) preview = PlugDecodePreview(path, g_hFrameWnd, &bytes);
+  // The embedded thumbnail or the reader's quick preview at once; else the
+  // whole file is decoded by the worker, and the dialog answers meanwhile.
   // Without a preview the area keeps what it showed.
-  if (preview) {
-    int w = 0, h = 0, bits = 0;
-    PackedDibGetDims(preview, bytes, &w, &h, &bits);
-    TestHookLog("file dialog preview %dx%d", w, h);
-    SetPreview(hook, preview, bytes);
+  uint64_t bytes = 0;
+  if (PackedDib preview = PlugLoadPreview(g_hFrameWnd, path, &bytes))
+    ShowPreview(hook, preview, bytes);
+  else {
+    g_previewRequest = FileDlgPreviewRequest(hook, path);
+    DbcsCopy(g_previewPath, sizeof(g_previewPath), path);
   }
+}
+
+void OnPreviewReady(HWND hook, unsigned number) {
+  PackedDib preview = nullptr;
+  uint64_t bytes = 0;
+  if (number != g_previewRequest || !FileDlgPreviewTake(number, &preview, &bytes)) return;
+  g_previewRequest = 0;
+  g_previewPath[0] = 0;
+  if (g_FileDlg.previewOn) ShowPreview(hook, preview, bytes);
+  else PackedDibFree(&preview);
 }
 
 void DrawPreview(const DRAWITEMSTRUCT* item) {
@@ -99,7 +130,10 @@ UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM
       switch (LOWORD(wParam)) {
         case IDC_FILE_PREVIEW_ON:
           g_FileDlg.previewOn = IsDlgButtonChecked(hook, IDC_FILE_PREVIEW_ON) == BST_CHECKED;
-          if (!g_FileDlg.previewOn) SetPreview(hook, nullptr, 0);
+          if (!g_FileDlg.previewOn) {
+            ForgetPreviewRequest();
+            SetPreview(hook, nullptr, 0);
+          }
           break;
         case IDC_FILE_LIST: {
           char folder[MAX_PATH] = "";
@@ -130,7 +164,9 @@ UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM
     case WM_DRAWITEM:
       if (wParam == IDC_FILE_PREVIEW) DrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 0;
+    case kFileDlgPreviewReady: OnPreviewReady(hook, static_cast<unsigned>(wParam)); return 0;
     case WM_DESTROY:
+      ForgetPreviewRequest();
       PackedDibFree(&g_FileDlg.preview);
       g_FileDlg.previewBytes = 0;
       return 0;

@@ -9,8 +9,8 @@
 
 // Pictures the DLL draws: at most this many pixels, each side at most
 // kStickerMaxSide. Larger blocks are refused and nothing is drawn.
-constexpr int kStickerMaxSide = 30000;
-constexpr int64_t kStickerMaxPixels = 16 * 1024 * 1024;
+constexpr int kStickerMaxSide = STICKER_MAX_SIDE;
+constexpr int64_t kStickerMaxPixels = STICKER_MAX_PIXELS;
 
 struct StickerLineJob {
   char text[STICKER_LINE_BYTES];  // the line without CR and LF, NUL-terminated

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dib/dib_file_section.h"
+#include "tests/rig/address_hog.h"
 #include "tests/rig/bmp_builder.h"
 #include "tests/rig/test_folder.h"
 
@@ -77,6 +78,34 @@ TEST(DibFileSection, SectionInANewFile) {
   EXPECT_EQ(width, 2u);
   EXPECT_EQ(bytes[40 + 4], 0x40);
   EXPECT_EQ(bytes[40 + 1024 + 4 + 1], 1);  // row 0 is the second stored row
+}
+
+TEST(DibFileSection, SectionThatCannotBeMappedLeavesNoFileBehind) {
+  TestFolder folder;
+  const std::string fresh = folder.File("fresh.dib"), kept = folder.File("kept.dib");
+  {
+    HANDLE file = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "ten bytes!", 10, &written, nullptr);
+    CloseHandle(file);
+  }
+  // 10,000 x 10,000 at 24 bits is about 300 MB, more than any free stretch
+  // of the address space left.
+  AddressHog hog(256u << 20);
+  struct Case {
+    const std::string& path;
+    DWORD creation;
+  } cases[] = {{fresh, CREATE_NEW}, {kept, OPEN_ALWAYS}};
+  for (const Case& c : cases) {
+    c_DibFileSection section;
+    EXPECT_EQ(section.CreateSectionFile(nullptr, 10000, 10000, 24, 0, c.path.c_str(), c.creation),
+              c_DibFileSection::kNoSection)
+        << c.path;
+    EXPECT_EQ(section.File(), INVALID_HANDLE_VALUE) << c.path;
+  }
+  EXPECT_EQ(GetFileAttributesA(fresh.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadBytes(kept), (std::vector<uint8_t>{'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '!'}));
 }
 
 TEST(DibFileSection, RefusalsTellTheirCause) {

@@ -97,6 +97,30 @@ TEST_F(MaskTest, FeatherSoftensTheGrownBoxAndShiftsItByAThird) {
   EXPECT_EQ(PixelsOf(mgr(), mask), std::vector<uint32_t>(100, 0));
 }
 
+TEST_F(MaskTest, FeatherOfABoxTooLargeToEnlargeStillRamps) {
+  // The store holds the box's colour copy but not the copy enlarged by 3/2,
+  // as for a box of 25,000 pixels square.
+  // A selected box (0) with unselected pixels (255) around it.
+  const int left = 20, top = 10, right = 379, bottom = 29, r = 6;
+  auto inside = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
+  c_Vms* mask = FromPixels(400, 40, 8, [&](int x, int y) { return inside(x, y) ? 0u : 255u; });
+  mgr().SetImageLimit(60000);
+  ASSERT_EQ(dib.MaskFeather(mask, r, left, top, right, bottom), 1);
+  const int mid = (top + bottom) / 2;
+  int between = 0;
+  for (int x = left - r; x <= left + r; ++x) {
+    const uint32_t v = PixelAt(mgr(), mask, x, mid);
+    if (v > 10 && v < 245) ++between;
+  }
+  EXPECT_GE(between, 3) << "a ramp, not a hard edge";
+  EXPECT_LT(PixelAt(mgr(), mask, 200, mid), 20u);
+  // Nothing can be made at all: the mask stays as it was.
+  mgr().SetImageLimit(1000);
+  const std::vector<uint32_t> before = PixelsOf(mgr(), mask);
+  EXPECT_EQ(dib.MaskFeather(mask, r, left, top, right, bottom), 0);
+  EXPECT_EQ(PixelsOf(mgr(), mask), before);
+}
+
 TEST_F(MaskTest, BoxBlurAndInversion) {
   c_Vms* row = FromPixels(3, 1, 8, [](int x, int) { return static_cast<uint32_t>(x * 90); });
   ASSERT_EQ(dib.MaskBoxBlur(row, 1), 1);

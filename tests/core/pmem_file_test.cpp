@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/pmem_file.h"
+#include "tests/rig/address_hog.h"
 
 namespace {
 
@@ -43,6 +44,30 @@ TEST(PMemFile, RoundTripsAcrossViewBoundaries) {
   std::vector<uint8_t> back(static_cast<size_t>(size));
   ASSERT_EQ(buffer.Read(0, size, back.data()), 0);
   EXPECT_EQ(back, all);
+}
+
+TEST(PMemFile, BufferOfManyGigabytesMapsItsViews) {
+  // Only one free stretch of 256 MB is left in the address space, as in a
+  // program that has run for a while: a view of a tenth of 20 GB cannot be
+  // placed, small ones can.
+  c_PMemFile buffer;
+  const uint64_t size = 20ull << 30;
+  ASSERT_EQ(buffer.Create(size, 4), 0);
+  EXPECT_LE(buffer.Window(), 32u << 20);
+  AddressHog hog(256u << 20);
+  hog.Leave(1);
+  struct Piece {
+    uint64_t at, length;
+  } pieces[] = {{0, 64}, {size / 2 - 8, 16}, {size - 100, 100}, {(10ull << 30) + 3, 70000}};
+  for (const Piece& p : pieces) {
+    const std::vector<uint8_t> bytes = Pattern(p.at, static_cast<size_t>(p.length));
+    EXPECT_EQ(buffer.Write(p.at, p.length, bytes.data()), 0) << p.at;
+  }
+  for (const Piece& p : pieces) {
+    std::vector<uint8_t> back(static_cast<size_t>(p.length));
+    EXPECT_EQ(buffer.Read(p.at, p.length, back.data()), 0) << p.at;
+    EXPECT_EQ(back, Pattern(p.at, static_cast<size_t>(p.length))) << p.at;
+  }
 }
 
 TEST(PMemFile, RefusesSizeZeroAndRangesOutside) {

@@ -159,12 +159,27 @@ TEST_F(ViewRendererTest, EveryScrollGivesTheBytesOfAFullRender) {
 TEST_F(ViewRendererTest, WithoutBitmapOrSourceNothingRenders) {
   c_ViewRenderer renderer;
   EXPECT_EQ(renderer.Render(IntRect{0, 0, 1, 1}, IntRect{0, 0, 1, 1}), -1);
-  renderer.Scroll(1, 1);
+  EXPECT_EQ(renderer.Scroll(1, 1), -1);
   renderer.SetSource(MakeStore(4, 4));
   EXPECT_EQ(renderer.Render(IntRect{0, 0, 1, 1}, IntRect{0, 0, 1, 1}), -1);
   ASSERT_EQ(renderer.MakeBitmap(nullptr, 4, 4), 1);
   renderer.SetSource(nullptr);
   EXPECT_EQ(renderer.Render(IntRect{0, 0, 1, 1}, IntRect{0, 0, 1, 1}), -1);
+}
+
+TEST_F(ViewRendererTest, RowsTheStoreCannotReadAreReported) {
+  c_ViewRenderer renderer;
+  renderer.SetSource(MakeStore(2000, 600));  // more tiles than the page cache holds
+  ASSERT_EQ(renderer.MakeBitmap(nullptr, 100, 30), 1);
+  renderer.SetView(IntRect{0, 0, 2000, 600});
+  vms.swap().SetFaultHook([](bool write, uint32_t) { return !write; });
+  EXPECT_EQ(renderer.Render(renderer.View(), IntRect{0, 0, 100, 30}), -1);
+  // The first tiles written are paged out by the last ones.
+  renderer.SetView(IntRect{1800, 540, 2000, 600});
+  EXPECT_EQ(renderer.Scroll(-1800, -540), -1);
+  vms.swap().SetFaultHook(nullptr);
+  EXPECT_EQ(renderer.Scroll(1800, 540), 0);
+  EXPECT_EQ(renderer.Render(renderer.View(), IntRect{0, 0, 100, 30}), 0);
 }
 
 TEST_F(ViewRendererTest, KeepsItsBitmapForTheSameSize) {

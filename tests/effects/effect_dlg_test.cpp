@@ -22,6 +22,7 @@
 #include "tests/core/doc_fixture.h"
 #include "tests/effects/filter_host_fixture.h"
 #include "tests/plugins/filter/filter_reference.h"
+#include "tests/rig/address_hog.h"
 #include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
@@ -101,7 +102,7 @@ class EffectDlg : public FilterHostFixture {
     RegisterClassA(&wc);
   }
 
-  EffectDlg() : canvas(kWidth, kHeight) {}
+  explicit EffectDlg(int width = kWidth, int height = kHeight) : canvas(width, height) {}
 
   void SetUp() override {
     FilterHostFixture::SetUp();
@@ -282,6 +283,40 @@ TEST_F(EffectDlg, RevertAndTheBrushTakeBackThePlanesThePlugInWrote) {
   EXPECT_EQ(Picture(canvas).px, start.px);
   EXPECT_EQ(canvas->modified, 0);
   g_Vms.VmsFree(&g_AppState.paint.patternImage);
+}
+
+// A canvas 25,000 pixels wide: the effect's bitmap of the whole canvas
+// (4.8 MB) finds no room where no free stretch of 4 MB is left. Apply
+// shows the memory message and records no undo level, counts no run and
+// leaves the pixels alone.
+class EffectDlgWide : public EffectDlg {
+ protected:
+  EffectDlgWide() : EffectDlg(25000, 64) {}
+};
+
+TEST_F(EffectDlgWide, AnApplyWhoseBitmapCannotBeMadeRecordsNothing) {
+  Install({"zk_mos.dll"});
+  const Bgr before[2] = {canvas.GetColor(0, 3, 3), canvas.GetColor(0, 24000, 60)};
+  const int undoCount = canvas->undoCount, undoPos = canvas->undoPos;
+  int boxesOnApply = -1;
+  bool revertOff = false;
+  ASSERT_TRUE(Run(CMD_CRCT_EFFECT, kEffectCaption, [&](HWND, HWND panel) {
+    Choose(panel, kMosaicRow);
+    {
+      AddressHog hog(4u << 20);
+      PostMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_CRCT_APPLY, BN_CLICKED), 0);
+      boxesOnApply = DismissBoxes(3000);
+    }
+    revertOff = !Enabled(panel, IDC_CRCT_REVERT);
+    Command(panel, IDC_CRCT_CLOSE);
+  }));
+  EXPECT_EQ(boxesOnApply, 1) << "the memory message";
+  EXPECT_TRUE(revertOff) << "no run was counted";
+  EXPECT_EQ(canvas->undoCount, undoCount);
+  EXPECT_EQ(canvas->undoPos, undoPos);
+  EXPECT_EQ(canvas.GetColor(0, 3, 3), before[0]);
+  EXPECT_EQ(canvas.GetColor(0, 24000, 60), before[1]);
+  EXPECT_EQ(canvas->modified, 0);
 }
 
 TEST_F(EffectDlg, ClosingWithoutApplyChangesNothing) {

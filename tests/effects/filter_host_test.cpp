@@ -15,6 +15,9 @@
 #include "core/doc/canv_undo.h"
 #include "tests/effects/filter_host_fixture.h"
 #include "tools/select/sel_mask.h"
+#ifdef _WIN32
+#include "tests/rig/address_hog.h"
+#endif
 
 namespace {
 
@@ -191,6 +194,35 @@ class FilterHostTest : public FilterHostFixture {
     g_fake = Fake{};
   }
 };
+
+// The caller's step before a run (Apply's undo level) comes once, right
+// before the plug-in, and never for a run that cannot start: a bitmap of
+// 25,000 x 64 pixels (4.8 MB) where no free stretch of 4 MB is left.
+TEST_F(FilterHostTest, TheStepBeforeARunComesOnlyWhenItRuns) {
+  DocCanvas canvas(25000, 64);
+  int before = 0, callsAtBefore = -1;
+  auto step = [&] {
+    ++before;
+    callsAtBefore = g_fake.calls;
+  };
+  ASSERT_EQ(FilterRunPasteEntries(canvas.get(), 2, kBitmap, nullptr, step), kFilterRunDone);
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(callsAtBefore, 0);
+  EXPECT_EQ(g_fake.calls, 1);
+#ifdef _WIN32
+  before = 0;
+  canvas->modified = 0;
+  FilterRunStatus status;
+  {
+    AddressHog hog(4u << 20);
+    status = FilterRunPasteEntries(canvas.get(), 2, kBitmap, nullptr, step);
+  }
+  EXPECT_EQ(status, kFilterRunNoMemory);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(g_fake.calls, 1) << "the plug-in did not run";
+  EXPECT_EQ(canvas->modified, 0);
+#endif
+}
 
 // Without a selection the box is the canvas clipped to the layer: both
 // forms change only the layer's rectangle, and the canvas is marked

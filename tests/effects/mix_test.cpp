@@ -17,6 +17,9 @@
 #include "tests/core/doc_fixture.h"
 #include "tools/select/sel_layer.h"
 #include "tools/tone/tone.h"
+#ifdef _WIN32
+#include "tests/rig/address_hog.h"
+#endif
 
 namespace {
 
@@ -212,6 +215,30 @@ TEST_F(MixTest, ASourceLargerThanTheTargetIsCutAtItsEdges) {
   EXPECT_EQ((std::vector<int>{sw, sh}), (std::vector<int>{12, 9}));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(DibPixel(picture, x, y), Coded(x + 2, y + 1)) << x << "," << y;
+  g_DibRec.Free(&picture);
+}
+
+// A target as wide as the largest pictures: the preview is made at the
+// view's size a row at a time, where a bitmap of the whole composite finds
+// no room (6.4 MB here, with no free stretch of 4 MB left).
+TEST_F(MixTest, ThePreviewOfAWideTargetIsMadeAtTheViewsSize) {
+  DocCanvas target(25000, 64);
+  DocCanvas source(9000, 64, {0, 0, 0});
+  int sw = 0, sh = 0;
+  DibRec* picture = nullptr;
+  {
+#ifdef _WIN32
+    AddressHog hog(4u << 20);
+#endif
+    picture = MixPreviewImage(target.get(), source.get(), {100, 100, 0, 0, 0}, &sw, &sh, 304, 464);
+  }
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GE(picture->width, 303);
+  EXPECT_LE(picture->width, 304);
+  EXPECT_EQ(picture->height, 1);
+  EXPECT_EQ((std::vector<int>{sw, sh}), (std::vector<int>{9000, 64}));
+  EXPECT_EQ(DibPixel(picture, 100, 0).b, 0) << "the source, columns 0..8999 of 25,000";
+  EXPECT_EQ(DibPixel(picture, 120, 0).b, 255) << "the target beside it";
   g_DibRec.Free(&picture);
 }
 

@@ -110,8 +110,37 @@ TEST_F(BezierTest, FlatteningStopsWhenThePointsAreFull) {
   nodes[3].beforeY = -4000000;
   Path(nodes, 0);
   BezieFlatten(canvas.get(), 0, 0, 0);
-  EXPECT_EQ(Record(kSelWorking).count, kSelPointMax);
+  EXPECT_LE(Record(kSelWorking).count, kSelPointMax);
+  EXPECT_EQ(PointsOf(kSelWorking).back(), (SelPt{190, 0})) << "the end anchor ends the points";
   EXPECT_GE(BezieHitTest(canvas.get(), 100, 0), 0);
+}
+
+// A closed outline that flattens to more points than the record holds (a
+// subject traced on a large photo) is flattened more coarsely and still
+// ends at its closing anchor, so that its fill is the outline's inside.
+TEST_F(BezierTest, ALongClosedOutlineStaysClosed) {
+  struct Case {
+    int nodes;
+    double radius;
+  } cases[] = {{400, 2500.0}, {kBezieNodeMax, 3000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nodes);
+    std::vector<BezieNode> nodes;
+    for (int i = 0; i < c.nodes; ++i) {
+      const double a = 2 * kPi * i / c.nodes;
+      const int x = static_cast<int>(3000 + c.radius * std::cos(a)), y = static_cast<int>(3000 + c.radius * std::sin(a));
+      nodes.push_back({x, y, x, y, x, y});  // straight sides
+    }
+    Path(nodes, 1);
+    BezieFlatten(canvas.get(), 1, 0, 0);
+    const std::vector<SelPt> points = PointsOf(kSelWorking);
+    ASSERT_LE(points.size(), static_cast<size_t>(kSelPointMax));
+    EXPECT_GT(points.size(), static_cast<size_t>(kSelPointMax) * 3 / 4) << "not coarser than it needs";
+    EXPECT_EQ(points.back(), (SelPt{static_cast<float>(nodes[0].x), static_cast<float>(nodes[0].y)}));
+    // Every side is followed: the points keep to the circle.
+    for (size_t i = 0; i < points.size(); i += 97)
+      EXPECT_NEAR(std::hypot(points[i].x - 3000.0, points[i].y - 3000.0), c.radius, 3.0) << i;
+  }
 }
 
 TEST_F(BezierTest, SplittingAndInsertingNodes) {

@@ -333,6 +333,32 @@ int FakeSticker(int shadow, c_Vms** text, c_Vms** frame, c_Vms** backing) {
   return 1;
 }
 
+// A text float resized beyond what the decorated-text DLL draws (30,000 a
+// side, 16 M pixels) is refused with the memory message, not committed as
+// an empty layer.
+TEST_F(PasteTest, ATextBoxLargerThanTheDecoratedTextDrawsIsRefused) {
+  const c_TextSet savedText = g_TextSet;
+  frame.RenderStickers(FakeSticker);
+  struct Case {
+    int id, width, height;
+  } cases[] = {{CMD_PASTE_MENU_PASTE, 30001, 2}, {CMD_PASTE_MENU_PASTE, 4100, 4100}, {2, 30001, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Place(20, 30, 50, 20, {0, 0, 0}, 255);
+    g_SelMgr.PasteMode = kPasteSticker;
+    g_SelMgr.floatWidth = c.width;
+    g_SelMgr.floatHeight = c.height;
+    MessageLog log;
+    EXPECT_EQ(PasteCommit(canvas.get(), c.id, 0), 1);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+    EXPECT_EQ(CanvLayerCount(canvas.get()), 1);
+    EXPECT_EQ(canvas.GetColor(0, 25, 35), (Bgr{255, 255, 255})) << "nothing written";
+    EXPECT_EQ(canvas->undoCount, 0);
+    EXPECT_EQ(g_SelMgr.floatImage, nullptr) << "the float is dropped, not tried again";
+  }
+  g_TextSet = savedText;
+}
+
 TEST_F(PasteTest, DecoratedTextIsLaidOutAnewAtTheBoxSize) {
   const c_TextSet savedText = g_TextSet;
   frame.RenderStickers(FakeSticker);

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/dib/dib.h"
+#include "core/model/app_state.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_mask.h"
@@ -146,6 +149,23 @@ TEST_F(SelTest, AMaskOnlySelectionKeepsItsMaskAndFeathersFromTheUnfeatheredOne) 
   SelCommit(canvas.get(), 0);
   EXPECT_EQ(canvas->selMaskBase, nullptr);
   EXPECT_EQ(Mask(), kAll);
+}
+
+TEST_F(SelTest, AFeatherThatCannotBeMadeLeavesTheSelectionAsDrawn) {
+  Shape(kSelKindRect, 3, 2, 8, 5);
+  SelCommit(canvas.get(), 0);
+  const std::vector<std::string> drawn = Mask();
+  const int amount = g_AppState.featherAmount;
+  const uint64_t limit = g_Vms.ImageLimit();
+  g_AppState.featherAmount = 2;
+  g_Vms.SetImageLimit(200);  // the mask fits, the feather's colour copies do not
+  MessageLog log;
+  canvas->selMaskStale = 1;
+  CanvUpdateSelMask(canvas.get());
+  g_Vms.SetImageLimit(limit);
+  g_AppState.featherAmount = amount;
+  EXPECT_EQ(Mask(), drawn) << "not shrunk with a hard edge";
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
 }
 
 TEST_F(SelTest, BoundsAreInsideTheCanvasOrExplicitlyEmpty) {

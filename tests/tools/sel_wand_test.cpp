@@ -15,6 +15,9 @@
 #include "tools/select/sel_mask.h"
 #include "tools/select/sel_wand.h"
 #include "tools/select/wand_fill.h"
+#ifdef _WIN32
+#include "tests/rig/address_hog.h"
+#endif
 
 namespace {
 
@@ -115,6 +118,62 @@ TEST_F(SelWandTest, TooManyPendingSeedsLeaveTheSelectionAsItWas) {
   SelMaskReadRow(wide.get(), 1, 0, kWide - 1, row.data());
   EXPECT_EQ(row[500], 77);
   SelMaskFree(wide.get());
+}
+
+#ifdef _WIN32
+TEST_F(SelWandTest, TheVisitedBitsOfAWidePictureNeedNoLargeBlock) {
+  // A picture 25,000 wide needs 19 MB of visited bits for 6,000 rows; no
+  // free stretch of the address space is 16 MB long, as in a program that
+  // has run for a while. A dark square is the area.
+  constexpr int kWide = 25000, kTall = 6000;
+  struct Square {
+    static void Row(void*, int y, int32_t* rgb) {
+      for (int x = 0; x < kWide; ++x)
+        for (int k = 0; k < 3; ++k) rgb[3 * x + k] = x >= 100 && x < 110 && y >= 5000 && y < 5010 ? 10 : 200;
+    }
+  };
+  const WandSource square{kWide, kTall, nullptr, Square::Row};
+  WandArea area;
+  AddressHog hog(16u << 20);
+  ASSERT_EQ(WandFill(square, 105, 5005, 20, nullptr, &area), 1);
+  EXPECT_EQ(area.left, 100);
+  EXPECT_EQ(area.top, 5000);
+  EXPECT_EQ(area.right, 109);
+  EXPECT_EQ(area.bottom, 5009);
+  EXPECT_TRUE(area.Marked(109, 5009));
+  EXPECT_FALSE(area.Marked(110, 5009));
+}
+#endif
+
+// A canvas wide enough for the seeds to overflow, with stripes to fill.
+class SelWandWideTest : public SelFixture {
+ protected:
+  static constexpr int kWide = 15004, kTall = 3;
+  SelWandWideTest() : SelFixture(kWide, kTall) {}
+  void SetUp() override {
+    Tool(CMD_TOOL_WAND);
+    for (int x = 1; x < kWide; x += 2)
+      for (int y = 1; y < kTall; ++y) canvas.SetColor(0, x, y, {0, 0, 0});
+  }
+};
+
+TEST_F(SelWandWideTest, AFillThatFailsKeepsTheCommittedSelection) {
+  SelShape& working = Record(kSelWorking);
+  working.kind = kSelKindRect;
+  working.left = 10;
+  working.top = 1;
+  working.right = 20;
+  working.bottom = 2;
+  SelCommit(canvas.get(), 0);
+  const std::vector<std::string> before = Mask();
+  MessageLog log;
+  Press({{0, 0, kScriptLeft, {}}, {0, 0, 0, {}}});
+  EXPECT_EQ(KindOf(kSelCommitted), kSelKindRect);
+  EXPECT_EQ(BoxOf(kSelCommitted), (SelBox{10, 1, 20, 2}));
+  EXPECT_EQ(KindOf(kSelWorking), kSelKindRect);
+  EXPECT_EQ(BoxOf(kSelWorking), (SelBox{10, 1, 20, 2}));
+  EXPECT_EQ(Mask(), before);
+  EXPECT_TRUE(log.Messages().empty()) << "too many seeds is no lack of memory";
 }
 
 TEST_F(SelWandTest, ARebuildKeepsTheSelectionThePressMade) {

@@ -90,6 +90,23 @@ class StickerRunTest : public ::testing::Test {
   TextSetGuard m_settings{true};
 };
 
+TEST_F(StickerRunTest, ASizeTheDllDoesNotDrawGivesNoPictures) {
+  struct Size {
+    int width, height;
+  } sizes[] = {{30001, 2}, {2, 30001}, {4097, 4096}};
+  for (const Size& size : sizes) {
+    g_TextSet.stickerWidth = size.width;
+    g_TextSet.stickerHeight = size.height;
+    c_Vms *text = nullptr, *frame = nullptr, *backing = nullptr;
+    EXPECT_EQ(Run(&text, &frame, &backing), 0) << size.width << "x" << size.height;
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(m_fake.calls, "") << "the DLL is not asked";
+  }
+  EXPECT_TRUE(StickerSizeRenders(30000, 559));
+  EXPECT_TRUE(StickerSizeRenders(4096, 4096));
+  EXPECT_FALSE(StickerSizeRenders(0, 5));
+}
+
 TEST_F(StickerRunTest, RendersThreePassesAndHandsThemOutInverted) {
   g_TextSet.stickerWidth = 120;
   g_TextSet.stickerHeight = 40;

@@ -23,6 +23,7 @@
 #include "tools/select/sel_manager.h"
 #include "tools/select/tool_frame_host.h"
 #include "tools/stroke/paint_host.h"
+#include "tools/text/sticker_run.h"
 
 namespace {
 
@@ -115,10 +116,24 @@ void PaintFloat(CanvData* canvas) {
 
 void SelectLayerTool() { ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER); }
 
+// A decorated text is laid out anew at the box's size when it is written;
+// a box larger than the decorated-text DLL draws is refused before anything
+// changes, with the memory message, and the float is dropped.
+bool StickerBoxRefused() {
+  c_SelMgr& m = Float();
+  const bool sticker = m.PasteMode == kPasteSticker || (m.PasteMode == kPastePlainText && g_TextSet.decoratedInUse);
+  if (!sticker || StickerSizeRenders(m.floatWidth, m.floatHeight)) return false;
+  m.floatCommitted = 1;
+  DocMessage(DocText(IDS_NO_MEMORY));
+  return true;
+}
+
 // Writes the float into a new layer of its rectangle; 0 when no layer
-// could be added (the user is told).
+// could be added or the text cannot be laid out at the box's size (the
+// user is told).
 int CommitAsLayer(CanvData* canvas) {
   c_SelMgr& m = Float();
+  if (StickerBoxRefused()) return 0;
   const PasteRect r = PasteFloatBounds();
   const int index = LayerAdd(canvas, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
   m.floatCommitted = 1;
@@ -268,6 +283,10 @@ int32_t PasteCommit(CanvData* canvas, int id, int forced) {
     case 1:
     case 2:
       if (id == 2 && m.PasteMode == kPastePicture) m.PasteMode = kPasteDirect;
+      if (StickerBoxRefused()) {
+        if (!forced) PasteFinish(canvas);
+        return 1;
+      }
       m.floatCommitted = 1;
       // Undo takes the paste out of the current plane again.
       g_CanvUndo.CanvUndoSave(canvas, -1, 1);

@@ -161,7 +161,29 @@ void BezieNearest(CanvData* canvas, double spacing, int first, int end, BezieSea
 void BezieFlatten(CanvData* canvas, int closed, int first, int end) {
   SelShape& shape = canvas->selShapes[kSelWorking];
   shape.count = 0;
-  Walk(closed, first, end, 1.0, Store{&shape});
+  // The spacing grows until the kept samples fit; every segment keeps its
+  // first sample, so a few more rounds may be needed than the ratio says.
+  double spacing = 1.0;
+  for (int round = 0; round < 8; ++round) {
+    int64_t kept = 0;
+    Walk(closed, first, end, spacing, [&kept](const Sample& p) {
+      kept += p.kept ? 1 : 0;
+      return true;
+    });
+    if (kept <= kSelPointMax) break;
+    spacing *= 1.05 * static_cast<double>(kept) / (kSelPointMax - 1);
+  }
+  // The last slot stays for the end anchor: samples that find the points
+  // full are passed over.
+  Walk(closed, first, end, spacing, [&shape](const Sample& p) {
+    if (!p.kept) return true;
+    if (!p.end && shape.count >= kSelPointMax - 1) return true;
+    const int at = std::min(shape.count, kSelPointMax - 1);
+    shape.points[at][0] = static_cast<float>(p.x);
+    shape.points[at][1] = static_cast<float>(p.y);
+    shape.count = at + 1;
+    return true;
+  });
 }
 
 int BezieSplit(int index, double t, double minDistance) {

@@ -8,8 +8,10 @@
 #include "core/dib/dib.h"
 #include "core/model/app_state.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 #include "core/model/canv_data.h"
+#include "res/ids.h"
 #include "frame/controls/poly_fill.h"
 #include "tools/select/bezier_draft.h"
 #include "tools/select/bezier_path.h"
@@ -159,7 +161,12 @@ void SelCommit(CanvData* canvas, int repaint) {
     case kSelKindGradEllipse: SelCircleRaster(canvas); break;
     case kSelKindPolygon: SelPolyRaster(canvas); break;
     case kSelKindWand:
-      if (wandPress) SelWandRaster(canvas);
+      // A fill that could not be made leaves the mask as it was; the
+      // selection stays the one committed before the press.
+      if (wandPress && !SelWandRaster(canvas)) {
+        std::memcpy(&s, &canvas->selShapes[kSelCommitted], sizeof(SelShape));
+        return;
+      }
       break;
     case kSelKindWire: SelWireRaster(canvas); break;
     case kSelKindBezier:
@@ -194,8 +201,12 @@ void CanvUpdateSelMask(CanvData* canvas) {
   const int n = g_AppState.featherAmount;
   if (n > 0 && canvas->selMask) {
     const SelShape& sel = canvas->selShapes[kSelCommitted];
-    g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom);
-    for (int k = 0; k < n; ++k) g_Dib.MaskMax3x3(canvas->selMask);
+    // A feather that cannot be made leaves the selection as drawn, not
+    // shrunk by the amount with a hard edge, and says why.
+    if (g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom))
+      for (int k = 0; k < n; ++k) g_Dib.MaskMax3x3(canvas->selMask);
+    else
+      DocMessage(DocText(IDS_NO_MEMORY));
   }
   canvas->selMaskStale = 0;
 }

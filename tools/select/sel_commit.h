@@ -15,7 +15,8 @@ struct CanvData;
 void SelCommit(CanvData* canvas, int repaint);
 
 // Rebuilds a selection mask marked stale: commits the working shape, then
-// softens the mask by the feather amount of the tool-options bar.
+// softens the mask by the feather amount of the tool-options bar (when the
+// softening cannot be made, the memory message and the mask as drawn).
 void CanvUpdateSelMask(CanvData* canvas);
 
 // Whether the working shape's kind has an area and an outline.

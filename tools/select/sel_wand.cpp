@@ -9,8 +9,10 @@
 #include "core/doc/view_render.h"
 #include "core/model/canv_data.h"
 #include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
+#include "res/ids.h"
 #include "tools/input/input.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_cursor.h"
@@ -129,7 +131,10 @@ int32_t SelWandFill(CanvData* canvas, int x, int y, int add) {
   if (g_source == -2) {
     source.readRow = ReadMerged;
     reader.row = g_DibRec.Create(w, 1, 32);
-    if (!reader.row) return 0;
+    if (!reader.row) {
+      DocMessage(DocText(IDS_NO_MEMORY));
+      return 0;
+    }
   } else if (g_source == -1) {
     reader.weighted = true;
   } else {
@@ -146,8 +151,13 @@ int32_t SelWandFill(CanvData* canvas, int x, int y, int add) {
     filled = WandFill(source, x, y, g_tolerance, EscapeHeld, &area);
   }
   g_DibRec.Free(&reader.row);
-  if (!filled) return 0;
+  if (filled == kWandNoMemory) DocMessage(DocText(IDS_NO_MEMORY));
+  if (filled != 1) return 0;
   SelMaskAlloc(canvas, 0);
+  if (!canvas->selMask) {
+    DocMessage(DocText(IDS_NO_MEMORY));
+    return 0;
+  }
   if (!add) SelMaskFill(canvas, 1);
   SelShape& s = canvas->selShapes[kSelWorking];
   if (area.left <= area.right) {

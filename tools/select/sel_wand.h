@@ -11,10 +11,12 @@ struct CanvData;
 // committed, which runs the fill at the pressed pixel. Returns 1.
 int32_t SelWandDown(CanvData* canvas);
 // The commit's rasteriser of a wand shape made by a press: the fill at the
-// cursor, adding while Shift is held and the canvas has a mask.
+// cursor, adding while Shift is held and the canvas has a mask; 0 when the
+// fill could not be made, as SelWandFill.
 int32_t SelWandRaster(CanvData* canvas);
 // The fill from a canvas pixel into the mask; 0 (the mask as it was) when a
-// work area cannot be had or the seeds overflow.
+// work area cannot be had (the memory message shown) or the seeds
+// overflow.
 int32_t SelWandFill(CanvData* canvas, int x, int y, int add);
 // The wand draws no outline.
 void SelWandXor(CanvData* canvas);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -56,28 +57,57 @@ class RowCache {
 
 }  // namespace
 
-WandArea::~WandArea() { std::free(m_bits); }
+WandArea::~WandArea() { Free(); }
+
+void WandArea::Free() {
+  for (uint8_t* band : m_bands) std::free(band);
+  m_bands.clear();
+  m_stride = 0;
+}
+
+bool WandArea::Alloc(size_t stride, int rows) {
+  Free();
+  const size_t count = (static_cast<size_t>(rows) + kWandBandRows - 1) / kWandBandRows;
+  try {
+    m_bands.reserve(count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    uint8_t* band = static_cast<uint8_t*>(std::calloc(stride, kWandBandRows));
+    if (!band) {
+      Free();
+      return false;
+    }
+    m_bands.push_back(band);
+  }
+  m_stride = stride;
+  return true;
+}
 
 int WandFill(const WandSource& source, int x, int y, int tolerance, bool (*stop)(), WandArea* area) {
   const int w = source.width, h = source.height;
   if (w < 1 || h < 1 || !area) return 0;
-  std::free(area->m_bits);
-  area->m_bits = nullptr;
+  area->Free();
   area->left = area->top = 1000000;
   area->right = area->bottom = -1;
   x = std::clamp(x, 0, w - 1);
   y = std::clamp(y, 0, h - 1);
   // One bit a pixel, with room to spare around the rows.
   const size_t stride = (static_cast<size_t>(w) + 8 + 7) / 8;
-  uint8_t* bits = static_cast<uint8_t*>(std::calloc(stride, static_cast<size_t>(h) + 8));
   RowCache rows(source);
   std::vector<int32_t> seeds;
-  if (!bits || !rows.Alloc()) {
-    std::free(bits);
-    return 0;
+  if (!area->Alloc(stride, h + 8) || !rows.Alloc()) {
+    area->Free();
+    return kWandNoMemory;
   }
-  seeds.reserve(2 * kWandSeedMax);
-  auto visited = [&](int px, int py) { return (bits[static_cast<size_t>(py) * stride + (px >> 3)] >> (px & 7)) & 1; };
+  try {
+    seeds.reserve(2 * kWandSeedMax);
+  } catch (const std::bad_alloc&) {
+    area->Free();
+    return kWandNoMemory;
+  }
+  auto visited = [&](int px, int py) { return area->Marked(px, py); };
   const int32_t* start = rows.Row(y);
   const int32_t r0 = start[3 * x], g0 = start[3 * x + 1], b0 = start[3 * x + 2];
   auto matches = [&](int px, int py) {
@@ -86,7 +116,7 @@ int WandFill(const WandSource& source, int x, int y, int tolerance, bool (*stop)
     return std::abs(c[0] - r0) <= tolerance && std::abs(c[1] - g0) <= tolerance && std::abs(c[2] - b0) <= tolerance;
   };
   auto mark = [&](int px, int py) {
-    bits[static_cast<size_t>(py) * stride + (px >> 3)] |= static_cast<uint8_t>(1 << (px & 7));
+    area->Row(py)[px >> 3] |= static_cast<uint8_t>(1 << (px & 7));
     area->left = std::min(area->left, px);
     area->right = std::max(area->right, px);
     area->top = std::min(area->top, py);
@@ -127,7 +157,7 @@ int WandFill(const WandSource& source, int x, int y, int tolerance, bool (*stop)
       ++x;
     }
     if (overflow) {
-      std::free(bits);
+      area->Free();
       area->left = area->top = 1000000;
       area->right = area->bottom = -1;
       return 0;
@@ -138,7 +168,5 @@ int WandFill(const WandSource& source, int x, int y, int tolerance, bool (*stop)
     x = seeds.back();
     seeds.pop_back();
   }
-  area->m_bits = bits;
-  area->m_stride = stride;
   return 1;
 }

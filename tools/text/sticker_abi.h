@@ -57,7 +57,12 @@ enum {
   STICKER_MAX_LINES = 8,
   STICKER_LINE_BYTES = 256,
   STICKER_FACE_BYTES = 32,
-  STICKER_MAX_THICKNESS = 64
+  STICKER_MAX_THICKNESS = 64,
+  /* The largest target the DLL draws: each side at most STICKER_MAX_SIDE
+   * pixels, at most STICKER_MAX_PIXELS pixels; a larger one is left as it
+   * is. */
+  STICKER_MAX_SIDE = 30000,
+  STICKER_MAX_PIXELS = 16 * 1024 * 1024
 };
 
 /* Warp codes of lineStyle. */

@@ -179,6 +179,9 @@ int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms*
     if (o) *o = nullptr;
   const c_TextSet& set = g_TextSet;
   const int w = std::max(1, set.stickerWidth), h = std::max(1, set.stickerHeight);
+  // The DLL draws nothing into a larger target (its results say nothing):
+  // no pictures rather than empty ones.
+  if (!StickerSizeRenders(w, h)) return 0;
   DibRec* target = g_DibRec.Create(w, h, 8);
   if (!target) return 0;
   StickerParam* block = static_cast<StickerParam*>(std::calloc(1, sizeof(StickerParam)));

@@ -22,12 +22,21 @@ struct StickerCalls {
 // "%stemp2.tmp", "%stemp3.tmp"), which stay until the exit clean-up.
 void StickerPassPath(int pass, char* path, int capacity);
 
+// Whether the DLL draws a sticker of this size (within STICKER_MAX_SIDE and
+// STICKER_MAX_PIXELS); inline, so that the paste tools ask it without the
+// decorated-text library.
+inline bool StickerSizeRenders(int width, int height) {
+  return width >= 1 && height >= 1 && width <= STICKER_MAX_SIDE && height <= STICKER_MAX_SIDE &&
+         static_cast<int64_t>(width) * height <= STICKER_MAX_PIXELS;
+}
+
 // Renders the text of the text settings at their sticker size in the three
 // passes (text, frame, backing paper): 8-bit pictures of that size with 0
 // for full ink and 255 for none. The text picture is first softened by the
 // shadow blur passes when shadow is set, by the text blur passes when not.
-// 1, or 0 with nothing handed out when the target cannot be made or a pass
-// picture cannot be written or read back.
+// 1, or 0 with nothing handed out when the size is one the DLL does not
+// draw, the target cannot be made or a pass picture cannot be written or
+// read back.
 int StickerRunWith(const StickerCalls& calls, uint32_t owner, int shadow, c_Vms** text, c_Vms** frame,
                    c_Vms** backing);
 

@@ -1,0 +1,347 @@
+// The largest picture the program takes, 30,000 by 30,000 pixels (a side
+// may be given as the first argument for a quick run), through the commands
+// of selection, correction, effect, geometry, compositing and the large
+// buffers, each once on the one canvas. Every command prints its seconds
+// (big_<command>_s) and whether its work was done, checked on a few pixels
+// (big_<command>_ok, 1 or 0); then the number of commands, the number that
+// failed and the peak working set. Grow and shrink run one pass (the
+// dialog's amount is asked as 1), where the tools allow up to 50.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_canvas.h"
+#include "bench/bench_curve.h"
+#include "bench/bench_util.h"
+#include "core/base/pmem_file.h"
+#include "core/dib/dib_rec.h"
+#include "core/doc/layers.h"
+#include "core/model/app_state.h"
+#include "core/model/canv_data.h"
+#include "core/vms/vms.h"
+#include "effects/canvas/canvas_ops.h"
+#include "effects/crct/crct_data.h"
+#include "effects/crct/curve_lut.h"
+#include "effects/crct/histg_model.h"
+#include "effects/filter/filter_host.h"
+#include "effects/geometry/lens_model.h"
+#include "effects/geometry/mix_calc.h"
+#include "effects/geometry/quad_warp.h"
+#include "effects/geometry/rotate_model.h"
+#include "effects/geometry/trim_model.h"
+#include "tools/select/bezier_path.h"
+#include "tools/select/sel_commands.h"
+#include "tools/select/sel_commit.h"
+#include "tools/select/sel_manager.h"
+#include "tools/select/sel_mask.h"
+#include "tools/select/sel_wand.h"
+
+namespace {
+
+int g_side = 30000;
+int g_commands = 0, g_failed = 0;
+
+void ReportInt(const char* name, long long value) {
+  std::printf("%s=%lld\n", name, value);
+  std::fflush(stdout);
+}
+
+// Runs one command: its seconds and whether its work was done.
+void Command(const char* name, const std::function<bool()>& run) {
+  Stopwatch clock;
+  const bool ok = run();
+  const std::string prefix = std::string("big_") + name;
+  Report((prefix + "_s").c_str(), clock.Seconds());
+  ReportInt((prefix + "_ok").c_str(), ok ? 1 : 0);
+  ++g_commands;
+  if (!ok) ++g_failed;
+}
+
+uint32_t Pixel(c_Vms* image, int x, int y) {
+  uint32_t p = 0;
+  g_Vms.VmsReadRow(image, y, x, x, &p);
+  return p & 0x00FFFFFFu;
+}
+
+int Value(c_Vms* image, int x, int y) {
+  uint8_t v = 0;
+  g_Vms.VmsReadRow(image, y, x, x, &v);
+  return v;
+}
+
+int Mask(CanvData* canvas, int x, int y) {
+  uint8_t v = 0;
+  SelMaskReadRow(canvas, y, x, x, &v);
+  return v;
+}
+
+c_Vms* Colour(CanvData* canvas) { return canvas->planes[0][kPlaneColor].image; }
+c_Vms* Alpha(CanvData* canvas) { return canvas->planes[0][kPlaneAlpha].image; }
+
+void CommitBox(CanvData* canvas, int kind, int l, int t, int r, int b) {
+  SelShape& s = canvas->selShapes[kSelWorking];
+  s.kind = kind;
+  s.left = l;
+  s.top = t;
+  s.right = r;
+  s.bottom = b;
+  s.count = 0;
+  SelCommit(canvas, 0);
+}
+
+int OnePass(int) { return 1; }
+
+// The line-kind plug-in of the run: every row read, inverted and written
+// back through the host's row callbacks.
+int32_t __cdecl InvertTitle(HWND, char* title, int32_t* aux, int32_t* kind) {
+  std::strcpy(title, "invert");
+  *aux = 0;
+  *kind = FILTER_KIND_LINE;
+  return 1;
+}
+int32_t __cdecl InvertLines(HWND, FilterLineInfo* info, FilterPutTable* put, FilterGetTable* get, const char*,
+                            void*) {
+  std::vector<uint8_t> row(3 * static_cast<size_t>(info->width));
+  for (int32_t y = 0; y < info->height; ++y) {
+    get->getLine(y, 0, info->width - 1, row.data());
+    for (uint8_t& v : row) v = static_cast<uint8_t>(255 - v);
+    put->putLine(y, 0, info->width - 1, row.data());
+  }
+  return 1;
+}
+
+uint8_t Channel(uint32_t p, int c) { return static_cast<uint8_t>(p >> (8 * c)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) g_side = std::max(200, std::atoi(argv[1]));
+  const int W = g_side, H = g_side;
+  PaintState& paint = g_AppState.paint;
+  paint.opacity = paint.density = 255;
+  g_AppState.channelLockMode = 0;
+  for (int32_t& f : g_AppState.channelMayChange) f = 1;
+  SelMgrInit();
+  SelSetAmountAsk(OnePass);
+
+  CanvData* canvas = nullptr;
+  {
+    Stopwatch clock;
+    canvas = BenchNewCanvas(W, H);
+    if (!canvas) {
+      std::fprintf(stderr, "big_bench: the %d x %d canvas cannot be made\n", W, H);
+      return 1;
+    }
+    Report("big_setup_s", clock.Seconds());
+  }
+  canvas->curPlane = 0;
+  const int l = W / 10, t = H / 10, r = W - 1 - W / 10, b = H - 1 - H / 10;
+
+  // ---- Selection ----
+  Command("select_rect", [&] {
+    CommitBox(canvas, kSelKindRect, l, t, r, b);
+    return Mask(canvas, W / 2, H / 2) == 0 && Mask(canvas, l - 1, H / 2) == 255 && Mask(canvas, l, t) == 0;
+  });
+  Command("feather", [&] {
+    g_AppState.featherAmount = 8;
+    canvas->selMaskStale = 1;
+    CanvUpdateSelMask(canvas);
+    g_AppState.featherAmount = 0;
+    int between = 0;
+    for (int x = l - 16; x <= l + 24; ++x) {
+      const int v = Mask(canvas, x, H / 2);
+      between += v > 0 && v < 255;
+    }
+    return between >= 3 && Mask(canvas, W / 2, H / 2) == 0 && Mask(canvas, 2, 2) == 255;
+  });
+  Command("select_ellipse", [&] {
+    CommitBox(canvas, kSelKindEllipse, 0, 0, W - 1, H - 1);
+    return Mask(canvas, W / 2, H / 2) == 0 && Mask(canvas, 1, 1) == 255 && Mask(canvas, W / 2, 2) == 0;
+  });
+  CommitBox(canvas, kSelKindRect, l, t, r, b);
+  Command("grow_one_pass", [&] {
+    SelGrow(canvas);
+    return Mask(canvas, l - 1, H / 2) == 0 && Mask(canvas, l - 2, H / 2) == 255;
+  });
+  Command("shrink_one_pass", [&] {
+    SelShrink(canvas);
+    return Mask(canvas, l - 1, H / 2) == 255 && Mask(canvas, l, H / 2) == 0;
+  });
+  Command("soften", [&] {
+    // One pass of the maximum, then of the mean: the soft edge lies inside.
+    SelSoften(canvas, 1);
+    const int edge = Mask(canvas, l, H / 2), inside = Mask(canvas, l + 1, H / 2);
+    return Mask(canvas, W / 2, H / 2) == 0 && edge > inside && inside > 0 && edge < 255 &&
+           Mask(canvas, l - 1, H / 2) == 255;
+  });
+  Command("invert_selection", [&] {
+    SelInvert(canvas);
+    return Mask(canvas, W / 2, H / 2) == 255 && Mask(canvas, 2, 2) == 0;
+  });
+  Command("magic_wand", [&] {
+    const int filled = SelWandFill(canvas, W / 2, H / 2, 0);
+    return filled == 1 && Mask(canvas, W / 2, H / 2) == 0 && Mask(canvas, 2, 2) == 255;
+  });
+  Command("bezier_outline", [&] {
+    // A closed outline of 3,000 straight sides round the middle, longer
+    // than the points of a selection hold at a pixel apart.
+    const int count = 3000;
+    const double radius = 0.45 * W;
+    for (int i = 0; i < count; ++i) {
+      const double a = 2 * 3.14159265358979 * i / count;
+      const int x = static_cast<int>(W / 2 + radius * std::cos(a)), y = static_cast<int>(H / 2 + radius * std::sin(a));
+      g_SelMgr.nodes[i] = BezieNode{x, y, x, y, x, y};
+    }
+    g_SelMgr.nodeCount = count;
+    g_SelMgr.closed = 1;
+    g_SelMgr.inProgress = 0;
+    g_SelMgr.selectedNode = -1;
+    BezieFlatten(canvas, 1, 0, 0);
+    const SelShape& s = canvas->selShapes[kSelWorking];
+    const bool closed = s.count > 0 && s.count <= kSelPointMax &&
+                        s.points[s.count - 1][0] == static_cast<float>(g_SelMgr.nodes[0].x) &&
+                        s.points[s.count - 1][1] == static_cast<float>(g_SelMgr.nodes[0].y);
+    SelMaskAlloc(canvas, 1);
+    const int filled = SelPolyRaster(canvas);
+    const bool ok = closed && filled == 1 && Mask(canvas, W / 2, H / 2) == 0 && Mask(canvas, 2, 2) == 255 &&
+                    Mask(canvas, W / 2, H / 2 + static_cast<int>(0.4 * H)) == 0;
+    g_SelMgr.nodeCount = 0;
+    return ok;
+  });
+  SelNone(canvas);
+
+  // ---- Corrections and effects, on the whole canvas ----
+  Command("tone_curve", [&] {
+    const CrctData curve = BenchSCurve();
+    const uint32_t before = Pixel(Colour(canvas), 7, 7);
+    CrctExec(1, canvas, &curve, nullptr, nullptr, nullptr);
+    const uint32_t after = Pixel(Colour(canvas), 7, 7);
+    for (int c = 0; c < 3; ++c)
+      if (Channel(after, c) != curve.table1[Channel(before, c)]) return false;
+    return true;
+  });
+  Command("levels", [&] {
+    const HistgLevels levels = {20, 120, 230, kHistgBrightness};
+    const uint32_t before = Pixel(Colour(canvas), 11, 13);
+    HistgApply(1, levels, canvas, nullptr, nullptr);
+    return Pixel(Colour(canvas), 11, 13) != before || before == 0;
+  });
+  Command("filter_lines", [&] {
+    const FilterEntries entries = {InvertTitle, reinterpret_cast<void*>(InvertLines), nullptr};
+    const uint32_t before = Pixel(Colour(canvas), W - 3, H - 5);
+    const FilterRunStatus status = FilterRunPasteEntries(canvas, 2, entries, nullptr);
+    return status == kFilterRunDone && Pixel(Colour(canvas), W - 3, H - 5) == (~before & 0x00FFFFFFu);
+  });
+  Command("flip_horizontal", [&] {
+    const uint32_t before = Pixel(Colour(canvas), W - 1, 17);
+    CanvFlipH(canvas);
+    return Pixel(Colour(canvas), 0, 17) == before;
+  });
+  Command("flip_vertical", [&] {
+    const uint32_t before = Pixel(Colour(canvas), 19, H - 1);
+    CanvFlipV(canvas);
+    return Pixel(Colour(canvas), 19, 0) == before;
+  });
+  Command("channel_copy", [&] {
+    ChEntry entries[kChEntryMax];
+    const int count = ChCopyEntries(canvas, entries);
+    if (count < 3) return false;
+    if (!ChCopyApply(canvas, entries[0].code, entries[2].code, 0, 0)) return false;
+    const uint32_t p = Pixel(Colour(canvas), W / 3, H / 3);
+    return Channel(p, 0) == Channel(p, 2);  // blue now holds red
+  });
+  Command("alpha_cut", [&] {
+    CommitBox(canvas, kSelKindRect, l, t, r, b);
+    canvas->selMaskStale = 0;
+    SelClearAlpha(canvas);
+    const bool ok = Value(Alpha(canvas), W / 2, H / 2) == 0 && Value(Alpha(canvas), 2, 2) == 255;
+    SelNone(canvas);
+    return ok;
+  });
+  Command("lens", [&] {
+    c_Lens model;
+    LensInit(&model);
+    const LensParams params = kLensDefaults;
+    return LensApply(&model, canvas, &params) != 0;
+  });
+  Command("keystone", [&] {
+    c_Vms* copy = g_Vms.VmsCreate(W, H, 24, 0, 1);
+    if (!copy || !g_Vms.VmsCopy(copy, Colour(canvas))) {
+      g_Vms.VmsFree(&copy);
+      return false;
+    }
+    const uint32_t corner = Pixel(copy, 0, 0);
+    const TrpCorners trapezoid = {{0, 0, 0, 0}, {0, 0, -W / 100, W / 100}};
+    const int done = WarpQuad(trapezoid, {copy, nullptr, Colour(canvas), nullptr}, kWarpApply);
+    g_Vms.VmsFree(&copy);
+    return done != 0 && Pixel(Colour(canvas), 0, 0) == corner;
+  });
+  Command("rotate_quarter", [&] {
+    const uint32_t topLeft = Pixel(Colour(canvas), 0, 0);
+    c_Vms* turned = RotatePreviewTurn(Colour(canvas), kRotateRight, 0);
+    // A quarter turn clockwise takes the top-left corner to the top right.
+    const bool ok = turned && turned->width == H && turned->height == W && Pixel(turned, H - 1, 0) == topLeft;
+    g_Vms.VmsFree(&turned);
+    return ok;
+  });
+  Command("composite_preview_and_ok", [&] {
+    CanvData* source = BenchNewCanvas(2000, 2000);
+    if (!source) return false;
+    source->curPlane = 0;
+    const MixSettings settings = {100, 100, 0, W / 2, H / 2};
+    int sw = 0, sh = 0;
+    DibRec* preview = MixPreviewImage(canvas, source, settings, &sw, &sh, 304, 464);
+    const bool shown = preview && preview->width <= 304 && preview->height <= 464 && sw == 2000;
+    g_DibRec.Free(&preview);
+    const uint32_t placed = Pixel(Colour(source), 5, 5);
+    const int index = MixCompose(canvas, source, settings);
+    const bool added = index > 0 && Pixel(CanvPlane(canvas, index)->image, 5, 5) == placed;
+    BenchFreeCanvas(source);
+    return shown && added;
+  });
+  Command("trim_frame_and_view", [&] {
+    // The trimming panel's frame becomes the selection, and its view shows
+    // the canvas fitted into the panel.
+    canvas->curPlane = 0;
+    const TrimRect rect = {100, 100, W - 101, H - 101};
+    TrimCommit(canvas, rect, 0);
+    c_Vms* view = TrimViewImage(canvas, rect, 304, 464);
+    const bool shown = view && view->width <= 304 && view->height <= 464;
+    g_Vms.VmsFree(&view);
+    const SelShape& s = canvas->selShapes[kSelCommitted];
+    const bool ok = shown && s.left == 100 && s.right == W - 101 && Mask(canvas, 100, 100) == 0 &&
+                    Mask(canvas, 99, 100) == 255;
+    SelNone(canvas);
+    return ok;
+  });
+
+  // ---- The page-file buffer of many gigabytes ----
+  Command("pagefile_buffer_4gb", [&] {
+    c_PMemFile buffer;
+    const uint64_t size = 4ull << 30;
+    if (buffer.Create(size, 1) != 0) return false;
+    std::vector<uint8_t> piece(1 << 20), back(1 << 20);
+    bool ok = true;
+    for (uint64_t at : {uint64_t(0), size / 3, size - piece.size()}) {
+      for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<uint8_t>((at + i) * 131 >> 3);
+      ok = ok && buffer.Write(at, piece.size(), piece.data()) == 0 && buffer.Read(at, back.size(), back.data()) == 0 &&
+           back == piece;
+    }
+    return ok;
+  });
+
+  ReportInt("big_commands", g_commands);
+  ReportInt("big_failed", g_failed);
+  Report("big_peak_working_set_mb", PeakWorkingSetMb());
+  SelSetAmountAsk(nullptr);
+  SelMaskFree(canvas);
+  BenchFreeCanvas(canvas);
+  SelMgrFree();
+  return 0;
+}
