@@ -12,6 +12,7 @@
 #include "core/win/gdi_draw.h"
 #include "frame/bars/status_bar.h"
 #include "frame/bars/tool_bar_table.h"
+#include "frame/canvas/canv_cmd_rules.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view_calc.h"
 #include "frame/controls/frame_windows.h"
@@ -110,6 +111,9 @@ void CanvCursorToImage(CanvData* canvas, POINT* point, int offsetX, int offsetY)
 
 void CanvSetZoom(HWND window, CanvData* canvas, double zoom) {
   if (!canvas || !(zoom > 0.0) || !std::isfinite(zoom)) return;
+  // The view is drawn at 10 to 1000 per cent only: a zoom from elsewhere
+  // (a plug-in, the bar's field) is held there.
+  zoom = std::min(kCanvZoomMax, std::max(kCanvZoomMin, zoom));
   // The image point that stays in place.
   POINT kept;
   POINT cursor = {0, 0};

@@ -216,6 +216,14 @@ TEST(CanvView, AZoomKeepsTheCentreOrThePointUnderTheCursor) {
   CanvSetZoom(canvas->hCanvas, canvas, 0.0);
   CanvSetZoom(canvas->hCanvas, canvas, -20.0);
   EXPECT_EQ(canvas->zoom, 50.0);
+  // A zoom beyond 10..1000 per cent is held at the nearest end.
+  const struct {
+    double asked, taken;
+  } ends[] = {{1e9, 1000.0}, {1000.5, 1000.0}, {0.001, 10.0}, {9.99, 10.0}, {1000.0, 1000.0}, {10.0, 10.0}};
+  for (const auto& e : ends) {
+    CanvSetZoom(canvas->hCanvas, canvas, e.asked);
+    EXPECT_EQ(canvas->zoom, e.taken) << e.asked;
+  }
   CursorAway();
 }
 
