@@ -238,24 +238,28 @@ TEST_F(ExifPanel, CanvasWithoutExifShowsTheEmptyText) {
 
 // A window named in the notice is read only when it is an open canvas
 // window: a window of another class, even one placed among the canvases,
-// holding a bogus pointer in its window data shows the empty text.
+// shows the empty text whatever its window data holds, a bogus pointer or
+// the address of a record with rows.
 TEST_F(ExifPanel, ReadsNoWindowButAnOpenCanvas) {
   Open();
-  const LONG_PTR bogus = 0x10;
   struct Case {
     const char* what;
     HWND parent;
     DWORD style;
+    LONG_PTR data;
   } cases[] = {
-      {"top-level window", nullptr, WS_OVERLAPPEDWINDOW},
-      {"child of the MDI client", g_hMdiClient, WS_CHILD},
+      {"top-level window, bogus pointer", nullptr, WS_OVERLAPPEDWINDOW, 0x10},
+      {"child of the MDI client, bogus pointer", g_hMdiClient, WS_CHILD, 0x10},
+      {"top-level window, a record's address", nullptr, WS_OVERLAPPEDWINDOW, reinterpret_cast<LONG_PTR>(canvas.get())},
+      {"child of the MDI client, a record's address", g_hMdiClient, WS_CHILD,
+       reinterpret_cast<LONG_PTR>(canvas.get())},
   };
   for (const Case& c : cases) {
     Show(BlockWithRows(3));
     ASSERT_EQ(Text(1), "Cam") << c.what;
     HWND foreign = CreateWindowA("ExifTestForeign", "", c.style, 0, 0, 20, 20, c.parent, nullptr, instance, nullptr);
     ASSERT_NE(foreign, nullptr);
-    SetWindowLongPtrA(foreign, 0, bogus);
+    SetWindowLongPtrA(foreign, 0, c.data);
     SendMessageA(g_hExifPanel, kExifPanelNotice, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(foreign));
     Pump();
     EXPECT_EQ(CellRect(1).right - CellRect(1).left, 0) << c.what;
