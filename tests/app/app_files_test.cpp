@@ -324,6 +324,51 @@ TEST_F(AppFiles, ASaveThatCannotReplaceTheFileSaysSo) {
   SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
 }
 
+// One second start hands over six pictures of six formats, two of them the
+// program's own layered files: every one opens, each in its own canvas.
+TEST_F(AppFiles, EveryFileOfOneSecondStartOpens) {
+  EnsureFrame();
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  // The layered file, saved by the program itself, under both its names.
+  const std::string zka = s_folder->File("six.zka"), lmv = s_folder->File("six.lmv");
+  if (GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    OpenInRunning(s_folder->File("dpi300.png"));
+    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
+    ASSERT_NE(Canvas(), nullptr);
+    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
+    HWND dialog = FindFileDialog(s_run->FramePid());
+    ASSERT_NE(dialog, nullptr);
+    ChooseAndSave(dialog, "[*.zka]", "six");
+    for (int i = 0; i < 200 && GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    Sleep(300);
+    SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  }
+  ASSERT_TRUE(CopyFileA(zka.c_str(), lmv.c_str(), FALSE));
+  std::vector<std::string> files = {lmv, zka};
+  for (const char* ext : {"jpg", "png", "tif", "bmp"}) {
+    const std::string name = s_folder->File(std::string("six.") + ext);
+    ASSERT_TRUE(CopyFileA(Fixture(std::string("dpi300.") + ext).c_str(), name.c_str(), FALSE));
+    files.insert(files.end() - 2, name);
+  }
+  ASSERT_EQ(Canvas(), nullptr);
+  const size_t before = OpenedLines().size();
+  HANDLE second = s_run->Start(files);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(WaitExit(second), 0);
+  CloseHandle(second);
+  for (const std::string& file : files) EXPECT_TRUE(s_run->WaitLog("open " + file, 20000)) << file;
+  for (int i = 0; i < 200 && OpenedLines().size() < before + files.size(); ++i) Sleep(50);
+  EXPECT_EQ(OpenedLines().size(), before + files.size());
+  HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
+  int canvases = 0;
+  for (HWND w = FindWindowExA(client, nullptr, "CanvClass", nullptr); w; w = FindWindowExA(client, w, "CanvClass", nullptr))
+    ++canvases;
+  EXPECT_EQ(canvases, static_cast<int>(files.size()));
+  if (HasFailure())
+    for (const std::string& line : s_run->Log()) std::printf("log: %s\n", line.c_str());
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+}
+
 // File > Open: the selected file shows its size and depth, its layer count
 // and a preview of its size, and OK opens it with its pixels; a PNG named
 // .jpg is refused with the message and no canvas.
