@@ -218,6 +218,17 @@ class AppFiles : public ::testing::Test {
     HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
     return client ? FindWindowExA(client, nullptr, "CanvClass", nullptr) : nullptr;
   }
+  // Opens dpi300.png in the running program and chooses the file type and
+  // name in its Save As dialog.
+  static void SaveOpenedAs(const char* type, const char* name) {
+    OpenInRunning(s_folder->File("dpi300.png"));
+    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
+    ASSERT_NE(Canvas(), nullptr);
+    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
+    HWND dialog = FindFileDialog(s_run->FramePid());
+    ASSERT_NE(dialog, nullptr);
+    ChooseAndSave(dialog, type, name);
+  }
   // Opens a file in the running program as a second start hands it over.
   static void OpenInRunning(const std::string& path) {
     HANDLE second = s_run->Start({path});
@@ -268,13 +279,8 @@ TEST_F(AppFiles, SaveAsEachFormatOpensAgainAsItWas) {
                {"[*.zka]", "out-zka", true}, {"[*.jpg]", "out-jpg", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenInRunning(s_folder->File("dpi300.png"));
-    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
-    ASSERT_NE(Canvas(), nullptr);
-    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
-    HWND dialog = FindFileDialog(s_run->FramePid());
-    ASSERT_NE(dialog, nullptr);
-    ChooseAndSave(dialog, c.type, c.name);
+    SaveOpenedAs(c.type, c.name);
+    if (HasFatalFailure()) return;
     const std::string ext = std::string(c.type).substr(3, std::strlen(c.type) - 4);
     const std::string saved = s_folder->File(std::string(c.name) + "." + ext);
     for (int i = 0; i < 200 && GetFileAttributesA(saved.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
@@ -301,13 +307,8 @@ TEST_F(AppFiles, ASaveThatCannotReplaceTheFileSaysSo) {
   CopyFileA(Fixture("rgb.png").c_str(), target.c_str(), FALSE);
   const std::string before = ReadFile(target);
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-  OpenInRunning(s_folder->File("dpi300.png"));
-  for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
-  ASSERT_NE(Canvas(), nullptr);
-  PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
-  HWND dialog = FindFileDialog(s_run->FramePid());
-  ASSERT_NE(dialog, nullptr);
-  ChooseAndSave(dialog, "[*.png]", "locked.png");
+  SaveOpenedAs("[*.png]", "locked.png");
+  if (HasFatalFailure()) return;
   // First the question, then the failure.
   HWND question = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(question, nullptr);
@@ -332,13 +333,8 @@ TEST_F(AppFiles, EveryFileOfOneSecondStartOpens) {
   // The layered file, saved by the program itself, under both its names.
   const std::string zka = s_folder->File("six.zka"), lmv = s_folder->File("six.lmv");
   if (GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    OpenInRunning(s_folder->File("dpi300.png"));
-    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
-    ASSERT_NE(Canvas(), nullptr);
-    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
-    HWND dialog = FindFileDialog(s_run->FramePid());
-    ASSERT_NE(dialog, nullptr);
-    ChooseAndSave(dialog, "[*.zka]", "six");
+    SaveOpenedAs("[*.zka]", "six");
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 200 && GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
     Sleep(300);
     SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
