@@ -220,10 +220,11 @@ class AppFiles : public ::testing::Test {
   }
   // Opens dpi300.png in the running program and chooses the file type and
   // name in its Save As dialog.
-  static void SaveOpenedAs(const char* type, const char* name) {
+  static void SaveOpenedAs(const char* type, const char* name, int addedLayers = 0) {
     OpenInRunning(s_folder->File("dpi300.png"));
     for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
     ASSERT_NE(Canvas(), nullptr);
+    for (int k = 0; k < addedLayers; ++k) SendMessageA(s_run->Frame(), WM_COMMAND, CMD_LAYER_ADD, 0);
     PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
     HWND dialog = FindFileDialog(s_run->FramePid());
     ASSERT_NE(dialog, nullptr);
@@ -330,16 +331,22 @@ TEST_F(AppFiles, ASaveThatCannotReplaceTheFileSaysSo) {
 TEST_F(AppFiles, EveryFileOfOneSecondStartOpens) {
   EnsureFrame();
   SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
-  // The layered file, saved by the program itself, under both its names.
+  // The layered files, of three layers, saved by the program itself.
   const std::string zka = s_folder->File("six.zka"), lmv = s_folder->File("six.lmv");
   if (GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    SaveOpenedAs("[*.zka]", "six");
+    SaveOpenedAs("[*.zka]", "six", 2);
     if (HasFatalFailure()) return;
     for (int i = 0; i < 200 && GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
     Sleep(300);
     SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
   }
-  ASSERT_TRUE(CopyFileA(zka.c_str(), lmv.c_str(), FALSE));
+  if (GetFileAttributesA(lmv.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    SaveOpenedAs("[*.lmv]", "six", 2);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && GetFileAttributesA(lmv.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    Sleep(300);
+    SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  }
   std::vector<std::string> files = {lmv, zka};
   for (const char* ext : {"jpg", "png", "tif", "bmp"}) {
     const std::string name = s_folder->File(std::string("six.") + ext);
@@ -355,6 +362,10 @@ TEST_F(AppFiles, EveryFileOfOneSecondStartOpens) {
   for (const std::string& file : files) EXPECT_TRUE(s_run->WaitLog("open " + file, 20000)) << file;
   for (int i = 0; i < 200 && OpenedLines().size() < before + files.size(); ++i) Sleep(50);
   EXPECT_EQ(OpenedLines().size(), before + files.size());
+  int layered = 0;
+  for (size_t k = before; k < OpenedLines().size(); ++k)
+    if (OpenedLines()[k].find(" layers 3 ") != std::string::npos) ++layered;
+  EXPECT_EQ(layered, 2) << "the lmv and the zka, with their three layers";
   HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
   int canvases = 0;
   for (HWND w = FindWindowExA(client, nullptr, "CanvClass", nullptr); w; w = FindWindowExA(client, w, "CanvClass", nullptr))
