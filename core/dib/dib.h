@@ -181,8 +181,9 @@ class c_Dib {
   // rows it holds and 0; 1 when every row was read.
   int LoadBmpInto(c_Vms* image, const char* path);
   // Width, height and depth from a BMP file's header, read at offset 14, or
-  // at 0 when afterFileHeader is 0; 0 when the file is shorter than the
-  // header (nothing is written then).
+  // at 0 when afterFileHeader is 0; the height is negative for a top-down
+  // file. 0 when the file is shorter than the header or its width is not 1
+  // to kDibMaxSide or its height's magnitude is not (nothing is written then).
   int ReadBmpInfo(const char* path, int afterFileHeader, int* width, int* height, int* bits);
   // Reads a BMP file into an existing 8-bit image as (blue + green + red) / 3,
   // inverted when asked.

@@ -122,20 +122,28 @@ int c_Dib::ReadBmpInfo(const char* path, int afterFileHeader, int* width, int* h
   // A file shorter than the header it announces gives nothing.
   uint32_t size = 0;
   if (got >= 4) std::memcpy(&size, header, 4);
+  int32_t w = 0, h = 0, depth = 0;
   if (size == 12 && got >= sizeof(BmpCoreHeader)) {
     BmpCoreHeader core;
     std::memcpy(&core, header, sizeof(core));
-    *width = core.bcWidth;
-    *height = core.bcHeight;
-    *bits = core.bcBitCount;
-    return 1;
+    w = core.bcWidth;
+    h = core.bcHeight;
+    depth = core.bcBitCount;
+  } else if (got >= sizeof(header)) {
+    BmpInfoHeader info;
+    std::memcpy(&info, header, sizeof(info));
+    w = info.biWidth;
+    h = info.biHeight;
+    depth = info.biBitCount;
+  } else {
+    return 0;
   }
-  if (got < sizeof(header)) return 0;
-  BmpInfoHeader info;
-  std::memcpy(&info, header, sizeof(info));
-  *width = info.biWidth;
-  *height = info.biHeight;
-  *bits = info.biBitCount;
+  // The sizes come from the file: only those a picture can have are given,
+  // so that the caller may take the height's magnitude as it is.
+  if (w < 1 || w > kDibMaxSide || h == 0 || h < -kDibMaxSide || h > kDibMaxSide) return 0;
+  *width = w;
+  *height = h;
+  *bits = depth;
   return 1;
 }
 

@@ -54,7 +54,8 @@ int ScrRowGet(HDC dc, int y, int x0, int x1, void* row);
 
 // Blends a rectangle toward a colour: channel := (colour * w + channel *
 // (255 - w)) / 255. Mode 0: w = 128 * k / rows for row k; mode 1: w = 128 *
-// k / columns for column k; any other mode is the weight itself.
+// k / columns for column k; any other mode is the weight itself. Weights and
+// colours out of 0..255 are taken as the nearest of 0 and 255.
 void ScrRowShadeRect(HDC dc, int x0, int y0, int x1, int y1, int blue, int green, int red, int mode);
 // The constant-weight blend with the colour given red first.
 void ScrRowTintRect(HDC dc, int x0, int y0, int x1, int y1, int red, int green, int blue, int weight);

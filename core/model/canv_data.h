@@ -90,6 +90,8 @@ struct CanvLayerGeom {
 void CanvDataInit(CanvData* record, HWND window, const CanvLayerGeom* layers, int layerCount);
 
 // Application-wide: the serial counter of the canvases (grows by one per
-// canvas) and the flag that is 1 while a canvas command runs.
+// canvas) and the count of canvas commands running, which is above 0 while
+// one runs: a command run from within another (trim runs crop) leaves it
+// above 0 for the outer one when it ends.
 extern int32_t g_CanvSerialCounter;
 extern int32_t g_CanvBusy;

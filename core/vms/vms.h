@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "core/vms/vms_cache.h"
 #include "core/vms/vms_io_thread.h"
@@ -52,6 +53,9 @@ struct VmsConfig {
   bool readAhead = true;              // and the tiles they will read next read ahead of them
   uint64_t imageLimit = UINT32_MAX;   // bytes of the largest image VmsCreate makes
   VmsSwapConfig swap;
+  // Tests: sees each reservation of the page cache and refuses it by false,
+  // as a short address space would; null tries every one.
+  std::function<bool(uint64_t)> reserveProbe;
 };
 
 // The paged-image manager: one for the run (g_Vms); tests make their own
@@ -136,11 +140,15 @@ class c_VmsMgr {
   int LiveImages() const { return m_live.load(); }
 
  private:
-  void Start();
+  // Starts the machinery once; true when the page cache has its slots. A
+  // cache that could not be reserved is tried again at the next call, when
+  // the address space may have room.
+  bool Start();
   int MoveRow(c_Vms* image, int y, int x0, int x1, void* buffer, bool write);
 
   VmsConfig m_config;
   std::atomic<bool> m_started{false};
+  std::atomic<bool> m_cacheReady{false};
   std::atomic<int> m_live{0};
   PlatLock m_startLock;
   c_VmsCache* m_cache = nullptr;

@@ -27,6 +27,7 @@ int c_VmsCache::VmsCacheInit(uint32_t slotSize, uint32_t slotCount) {
   // Halve until the address space grants one piece.
   uint8_t* memory = nullptr;
   for (; count >= kMinSlots; count /= 2) {
+    if (m_reserveProbe && !m_reserveProbe(count * size)) continue;
     memory = static_cast<uint8_t*>(PlatMemReserve(count * size));
     if (memory) break;
   }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/plat/plat.h"
@@ -58,6 +60,10 @@ class c_VmsCache {
 
   static constexpr uint32_t kMinSlots = 3;  // the scratch slot and two tiles
 
+  // Lets a test make the address space short: the probe sees the bytes of
+  // each reservation VmsCacheInit tries and returns false to refuse it.
+  void SetReserveProbe(std::function<bool(uint64_t)> probe) { m_reserveProbe = std::move(probe); }
+
  private:
   struct Slot {
     uint8_t* address;
@@ -92,4 +98,5 @@ class c_VmsCache {
   bool m_sawPinned = false;  // the last victim search passed over a pinned tile
   PlatLock m_lock;
   PlatLock m_scratchLock;
+  std::function<bool(uint64_t)> m_reserveProbe;
 };

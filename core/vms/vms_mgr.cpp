@@ -31,18 +31,26 @@ c_VmsMgr::~c_VmsMgr() {
   delete m_cache;
 }
 
-void c_VmsMgr::Start() {
-  if (m_started) return;
+bool c_VmsMgr::Start() {
+  if (m_cacheReady) return true;
   PlatLockHold hold(m_startLock);
-  if (m_started) return;
-  m_cache = new c_VmsCache();
-  const uint32_t count =
-      m_config.slotCount ? m_config.slotCount : VmsDefaultSlotCount(PlatPhysicalMemory());
-  m_cache->VmsCacheInit(m_config.slotBytes, count);
-  m_swap = new c_VmsSwap(m_config.swap);
-  m_swap->Open(m_config.growthStep);
-  if (m_config.writeBehind || m_config.readAhead) m_io = new c_VmsIoThread();
-  m_started = true;
+  if (!m_started) {
+    m_cache = new c_VmsCache();
+    m_cache->SetReserveProbe(m_config.reserveProbe);
+    m_swap = new c_VmsSwap(m_config.swap);
+    m_swap->Open(m_config.growthStep);
+    if (m_config.writeBehind || m_config.readAhead) m_io = new c_VmsIoThread();
+    m_started = true;
+  }
+  // No image holds a slot of a cache without slots, so its reservation can
+  // be tried again here.
+  if (!m_cacheReady) {
+    const uint32_t count =
+        m_config.slotCount ? m_config.slotCount : VmsDefaultSlotCount(PlatPhysicalMemory());
+    m_cacheReady = m_cache->VmsCacheInit(m_config.slotBytes, count) == 1;
+    if (!m_cacheReady) PlatDebugWrite("VmsCacheInit failed\n");
+  }
+  return m_cacheReady;
 }
 
 c_VmsCache& c_VmsMgr::Cache() {
@@ -97,8 +105,7 @@ c_Vms* c_VmsMgr::VmsCreate(int width, int height, int bits, int fill, int fillFl
     return image;
   }
 
-  Start();
-  c_VmsStore* store = m_cache->SlotCount() ? new (std::nothrow) c_VmsStore(m_cache, m_swap) : nullptr;
+  c_VmsStore* store = Start() ? new (std::nothrow) c_VmsStore(m_cache, m_swap) : nullptr;
   const uint8_t grey = static_cast<uint8_t>(fill);
   // Tiles hold only their fill value until first written, at 8 bits as at 32.
   const int built = !store ? 0

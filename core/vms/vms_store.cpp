@@ -340,6 +340,9 @@ int c_VmsStore::CopyTo(c_VmsStore* d) {
     const int rebuilt = m_cellBits == 8 ? d->Create8(m_widthPixels, m_height, static_cast<int>(m_fill & 0xFF))
                                         : d->Create32(m_widthCells, m_height, m_fill);
     if (!rebuilt) return 0;
+  } else {
+    // The copy is a write: the levels that a redo would step to go.
+    d->ClearRedo();
   }
   int ok = 1;
   for (size_t k = 0; k < m_tiles.size(); ++k)
@@ -424,16 +427,21 @@ int c_VmsStore::RedoCount() {
 }
 
 int c_VmsStore::SetUndoDepth(int depth) {
-  {
-    c_VmsStoreHold hold(m_lock);
-    for (c_VmsTile* t : m_tiles) {
-      t->ClearRedo();
-      t->ClearUndo();
-    }
+  // The levels go and the depth changes in one hold, so that a save on
+  // another thread sees either the old depth with the old levels or the new.
+  c_VmsStoreHold hold(m_lock);
+  for (c_VmsTile* t : m_tiles) {
+    t->ClearRedo();
+    t->ClearUndo();
   }
   const int old = m_undoDepth;
   m_undoDepth = depth;
   return old;
+}
+
+int c_VmsStore::UndoDepth() {
+  c_VmsStoreHold hold(m_lock);
+  return m_undoDepth;
 }
 
 void c_VmsStore::ClearRedo() {

@@ -121,7 +121,7 @@ class c_VmsStore {
   int WidthInCells() const { return m_widthCells; }
   int Height() const { return m_height; }
   int WidthInPixels() const { return m_widthPixels; }
-  int UndoDepth() const { return m_undoDepth; }
+  int UndoDepth();
   int UndoCount();
   int RedoCount();
   c_VmsTile* Tile(int tx, int ty) { return m_tiles[static_cast<size_t>(ty) * m_tilesX + tx]; }

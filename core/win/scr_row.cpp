@@ -179,7 +179,11 @@ void BlendRect(HDC dc, int x0, int y0, int x1, int y1, int blue, int green, int 
   // blended piece by piece, so that nothing unread is written back.
   constexpr int64_t kPiece = kScrRowGetMax + 1;
   std::vector<uint8_t> row(4 * static_cast<size_t>(std::min(columns, kPiece)), 0);
-  const int colour[3] = {blue, green, red};
+  // A weight or colour out of 0..255 is taken at its nearest end: the blend
+  // neither wraps a channel nor overflows its products.
+  auto byte = [](int v) { return std::min(255, std::max(0, v)); };
+  const int colour[3] = {byte(blue), byte(green), byte(red)};
+  weight = byte(weight);
   for (int64_t k = 0; k < rows; ++k) {
     const int y = static_cast<int>(y0 + k);
     for (int64_t first = 0; first < columns; first += kPiece) {

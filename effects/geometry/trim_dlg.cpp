@@ -137,6 +137,9 @@ void Command(int id, int code) {
   }
   switch (id) {
     case IDOK:
+      // A change still waiting for its commit is committed first: the crop
+      // takes the box the edits show, not the one before the last edit.
+      if (g_trim.timerId != -1) Tick();
       // The canvas answers with the frame's crop of the committed box.
       EndDialog(g_trim.outer, 1);
       if (g_hFrameWnd) PostMessageA(g_hFrameWnd, WM_COMMAND, CMD_IMAGE_TRIM, 0);

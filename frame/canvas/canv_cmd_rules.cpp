@@ -39,8 +39,8 @@ bool CanvCommandRebuildsSelMask(int id) {
   return true;
 }
 
-double CanvZoomIn(double zoom) { return std::min(zoom + 10, 1000.0); }
-double CanvZoomOut(double zoom) { return std::max(zoom - 10, 10.0); }
+double CanvZoomIn(double zoom) { return std::min(zoom + 10, kCanvZoomMax); }
+double CanvZoomOut(double zoom) { return std::max(zoom - 10, kCanvZoomMin); }
 
 double CanvZoomPreset(int id) {
   const int k = id - CMD_VIEW_ZOOM_10;

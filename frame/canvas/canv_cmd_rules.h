@@ -6,6 +6,9 @@
 // panel, help and layer commands, deselect, selection display style).
 bool CanvCommandRebuildsSelMask(int id);
 
+// The range of the zoom, per cent.
+constexpr double kCanvZoomMin = 10.0, kCanvZoomMax = 1000.0;
+
 // The zoom after zoom in (plus 10, at most 1000) and zoom out (minus 10, at
 // least 10), per cent.
 double CanvZoomIn(double zoom);

@@ -74,14 +74,14 @@ int Ask(HWND owner, int textId, int kind) { return ShowMsgBox(owner, LoadStr(tex
 
 void Prologue(CanvData* canvas, int id) {
   ForgetBrushOutline(canvas);
-  g_CanvBusy = 1;
+  ++g_CanvBusy;
   if (CanvCommandRebuildsSelMask(id)) CanvUpdateSelMask(canvas);
   std::fill(g_ToneMask.Choice, g_ToneMask.Choice + kToneCanvasChoices, 0);
   if (canvas->selShapes[kSelCommitted].kind == kSelKindGradEllipse) g_ToneMask.Choice[ToneEllipseIn] = 1;
 }
 
 void Epilogue(CanvData* canvas) {
-  g_CanvBusy = 0;
+  if (g_CanvBusy > 0) --g_CanvBusy;
   ForgetBrushOutline(canvas);
 }
 

@@ -65,9 +65,9 @@ int32_t Stroke(F stroke) {
 // 1 when the clone brush has no source yet; the user is told so.
 bool CloneLacksSource() {
   if (Paint().PenKind != kCloneKind || PenCloneSrcX >= kNoCloneSource) return false;
-  g_CanvBusy = 1;
+  ++g_CanvBusy;
   ShowMsgBox(g_hFrameWnd, kCloneNeedsSource, kAppTitle, kMsgOk);
-  g_CanvBusy = 0;
+  --g_CanvBusy;
   return true;
 }
 

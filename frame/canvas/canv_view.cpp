@@ -12,6 +12,7 @@
 #include "core/win/gdi_draw.h"
 #include "frame/bars/status_bar.h"
 #include "frame/bars/tool_bar_table.h"
+#include "frame/canvas/canv_cmd_rules.h"
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/canv_view_calc.h"
 #include "frame/controls/frame_windows.h"
@@ -64,6 +65,11 @@ void XorLayerFrame(CanvData* canvas, int x0, int y0, int w, int h) {
   ReleaseDC(canvas->hDisplay, dc);
 }
 
+// A pass of a drag loop that found nothing to do waits a moment for the
+// mouse, instead of asking again at once and holding a processor.
+constexpr uint32_t kIdleWaitMs = 10;
+void IdleUntilInput() { g_Input.Wait(kIdleWaitMs); }
+
 // Drags the layer while the left button is down; the new position, or the
 // old one when the cursor came back to it.
 POINT DragLayer(CanvData* canvas, const PlaneData& colour, int dx, int dy) {
@@ -74,7 +80,10 @@ POINT DragLayer(CanvData* canvas, const PlaneData& colour, int dx, int dy) {
   while (g_Input.InputLButton()) {
     POINT p;
     CanvCursorToImage(canvas, &p, dx, dy);
-    if (moved && p.x == previous.x && p.y == previous.y) continue;
+    if (moved && p.x == previous.x && p.y == previous.y) {
+      IdleUntilInput();
+      continue;
+    }
     moved = true;
     previous = p;
     XorLayerFrame(canvas, at.x, at.y, colour.width, colour.height);
@@ -110,6 +119,9 @@ void CanvCursorToImage(CanvData* canvas, POINT* point, int offsetX, int offsetY)
 
 void CanvSetZoom(HWND window, CanvData* canvas, double zoom) {
   if (!canvas || !(zoom > 0.0) || !std::isfinite(zoom)) return;
+  // The view is drawn at 10 to 1000 per cent only: a zoom from elsewhere
+  // (a plug-in, the bar's field) is held there.
+  zoom = std::min(kCanvZoomMax, std::max(kCanvZoomMin, zoom));
   // The image point that stays in place.
   POINT kept;
   POINT cursor = {0, 0};
@@ -200,6 +212,11 @@ int CanvPan(CanvData* canvas, int, int mode) {
     GetCursorPos(&at);
     if (mode == 3 && !g_Input.InputLButton()) {
       anchor = at;
+      IdleUntilInput();
+      continue;
+    }
+    if (at.x == anchor.x && at.y == anchor.y) {
+      IdleUntilInput();
       continue;
     }
     if (at.x != anchor.x) {
@@ -225,7 +242,10 @@ int CanvDragZoom(CanvData* canvas, int) {
   while (g_Input.InputRButton()) {
     GetCursorPos(&at);
     const int step = CanvDragZoomStep(anchor, at.x);
-    if (step == 0) continue;
+    if (step == 0) {
+      IdleUntilInput();
+      continue;
+    }
     HWND active = g_hMdiClient ? reinterpret_cast<HWND>(SendMessageA(g_hMdiClient, WM_MDIGETACTIVE, 0, 0)) : nullptr;
     if (active) SendMessageA(active, WM_COMMAND, step > 0 ? CMD_VIEW_ZOOM_IN : CMD_VIEW_ZOOM_OUT, 0);
     anchor = at.x;

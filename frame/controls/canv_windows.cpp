@@ -34,6 +34,20 @@ CanvData* CanvGetActive() {
   return canvas && !canvas->closing ? canvas : nullptr;
 }
 
+CanvData* CanvOfOpenWindow(HWND window) {
+  if (!window || !g_hMdiClient || !IsWindow(window)) return nullptr;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return nullptr;
+  char name[16] = "";
+  if (!GetClassNameA(window, name, sizeof(name)) || lstrcmpA(name, "CanvClass") != 0) return nullptr;
+  CanvData* found = nullptr;
+  ForEachCanvas([&](HWND canvas) {
+    if (canvas == window) found = CanvasOf(canvas);
+  });
+  return found;
+}
+
 void CanvRedrawAll() {
   ForEachCanvas([](HWND window) { RefreshWindow(window); });
 }

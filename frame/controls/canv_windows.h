@@ -13,6 +13,11 @@ inline CanvData* CanvasOf(HWND window) { return reinterpret_cast<CanvData*>(GetW
 // The record of the active canvas window; null when there is none or it is
 // being closed.
 CanvData* CanvGetActive();
+// The document record of a canvas window of this program's open canvases
+// (a CanvClass child of the MDI client, in this process); null for any other
+// window, so that a window named in a message is never read as a canvas
+// unless it is one.
+CanvData* CanvOfOpenWindow(HWND window);
 // Repaints every canvas window at once.
 void CanvRedrawAll();
 // 1 when a canvas window is minimised.

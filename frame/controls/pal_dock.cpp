@@ -54,6 +54,14 @@ void c_PalDock::MoveBusy(int slot, int x, int y, int width, int height) {
   m_slots[slot].busy = 0;
 }
 
+bool c_PalDock::Hangs(void* panel, void* top) const {
+  for (int step = 0; step < kSlots && panel; ++step) {
+    if (panel == top) return true;
+    panel = UpperOf(panel);
+  }
+  return false;
+}
+
 void c_PalDock::Relink(void* panel) {
   const int self = Index(panel);
   // A move the docking makes itself needs no new links.
@@ -62,21 +70,35 @@ void c_PalDock::Relink(void* panel) {
   if (!m_host.GetRect(panel, &me)) return;
   void* oldUpper = m_slots[self].upper;
   m_slots[self].upper = nullptr;
+  void* upper = nullptr;
   for (int i = 0; i < kSlots; ++i) {
     PalDockRect other;
     if (i == self || !m_slots[i].panel || !m_host.GetRect(m_slots[i].panel, &other)) continue;
-    if (Touch(other, me)) m_slots[self].upper = m_slots[i].panel;
+    if (Touch(other, me)) upper = m_slots[i].panel;
   }
-  for (int i = 0; i < kSlots; ++i) {
-    PalDockRect other;
-    if (i == self || !m_slots[i].panel || !m_host.GetRect(m_slots[i].panel, &other)) continue;
-    if (Touch(me, other) && m_slots[i].panel != m_slots[self].upper) m_slots[i].upper = panel;
+  // Dropped under a panel of its own column: that part of the column stays
+  // where it is, a column of its own, and the panel hangs under it; no link
+  // may lead round in a circle.
+  if (upper && Hangs(upper, panel)) {
+    const int below = IndexBelow(panel);
+    if (below >= 0) m_slots[below].upper = nullptr;
   }
+  m_slots[self].upper = upper;
   // A panel dropped under one that already holds a panel goes between the
   // two: the lower one then hangs under the bottom of the dropped chain.
-  if (void* upper = m_slots[self].upper) {
+  if (upper) {
     for (int i = 0; i < kSlots; ++i)
       if (i != self && m_slots[i].panel && m_slots[i].upper == upper) m_slots[i].upper = BottomOf(panel);
+  }
+  // A panel whose top touches this one's bottom hangs under the bottom of
+  // this column, so that the panels that follow this one never cover it.
+  for (int i = 0; i < kSlots; ++i) {
+    PalDockRect other;
+    void* lower = m_slots[i].panel;
+    if (i == self || !lower || !m_host.GetRect(lower, &other) || !Touch(me, other)) continue;
+    void* bottom = BottomOf(panel);
+    if (Hangs(panel, lower) || Hangs(bottom, lower)) continue;  // it is above this panel already
+    m_slots[i].upper = bottom;
   }
   if (oldUpper != m_slots[self].upper && Index(oldUpper) >= 0) Restack(oldUpper);
   if (m_slots[self].upper || IndexBelow(panel) >= 0) {

@@ -39,9 +39,11 @@ class c_PalDock {
   // are taken.
   int Add(void* panel);
   // After a move: links the panel under the panel whose bottom its top
-  // touches and the panels whose tops touch its bottom under it, then lays
-  // out the chains that changed. A panel dropped between two docked panels
-  // is inserted between them.
+  // touches and the panels whose tops touch its bottom under the bottom of
+  // its chain, then lays out the chains that changed. A panel dropped
+  // between two docked panels is inserted between them; one dropped under a
+  // panel of its own chain leaves that part of the chain above it. Every
+  // panel has at most one panel under it and no chain closes on itself.
   void Relink(void* panel);
   // After a resize: the panel's chain takes its new width. 0 for a panel not
   // in the table.
@@ -71,6 +73,8 @@ class c_PalDock {
   void MoveBusy(int slot, int x, int y, int width, int height);
   // The last panel of the chain that starts at the panel.
   void* BottomOf(void* panel) const;
+  // True when the panel is the top or hangs, at any depth, under it.
+  bool Hangs(void* panel, void* top) const;
 
   PalDockHost& m_host;
   Slot m_slots[kSlots] = {};

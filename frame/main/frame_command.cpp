@@ -310,7 +310,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
       return 1;
     case CMD_FILE_LIST:
       if (HWND list = FindWindowA("kel_exp_class_name", nullptr)) {
-        if (IsIconic(list)) SendMessageA(list, WM_SYSCOMMAND, SC_RESTORE, 0);
+        if (IsIconic(list)) PostMessageA(list, WM_SYSCOMMAND, SC_RESTORE, 0);
         else SetForegroundWindow(list);
       } else {
         StartCompanion("exp\\kel_exp.exe");

@@ -184,7 +184,10 @@ int FrameOnDropFiles(HDROP drop, LPARAM) {
   DragFinish(drop);
   HWND companion = CompanionWindow();
   FrameOpenHandedNames(g_hFrameWnd, names);
-  if (companion) SendMessageA(companion, WM_USER + 10, 0, 0);
+  // The file list is told to read its folder again by a post: the window is
+  // found by its class name alone, and one that does not answer must not
+  // hold the frame.
+  if (companion) PostMessageA(companion, WM_USER + 10, 0, 0);
   return 1;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "core/model/app_state.h"
 #include "core/vms/vms.h"
@@ -17,6 +19,8 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
+#include "frame/controls/temp_files.h"
+#include "frame/controls/test_hook.h"
 #include "frame/main/app_engine.h"
 #include "frame/main/frame_command.h"
 #include "frame/main/frame_place.h"
@@ -126,6 +130,22 @@ int FindProgramFolder() {
   return 1;
 }
 
+// The temporaries that a crash or an earlier run of the program left in its
+// folder go; no other copy runs now. A picture named on the command line
+// stays, also when it is one of them.
+void RemoveStaleTemporaries() {
+  std::vector<std::string> names;
+  for (int i = 1; i < __argc; ++i) {
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(__argv[i], sizeof(full), full, nullptr);
+    names.push_back(n > 0 && n < sizeof(full) ? full : __argv[i]);
+  }
+  std::vector<const char*> keep;
+  for (const std::string& name : names) keep.push_back(name.c_str());
+  const int removed = TempFileDeleteStale(g_AppState.programFolder, keep.data(), static_cast<int>(keep.size()));
+  if (removed) TestHookLog("stale temporaries removed %d", removed);
+}
+
 HWND CreateFrame(HINSTANCE instance, int show) {
   AppState& app = g_AppState;
   app.screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -179,6 +199,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   g_ScreenTip.Init();
   SelMgrInit();
   if (!FindProgramFolder()) return 0;
+  RemoveStaleTemporaries();
   if (!AppRegisterClasses(instance)) return 0;
   SettingsLoadAll();
   LoadMenus(instance);

@@ -228,12 +228,14 @@ int TexSlotLoadPattern(const char* folder, int slot, PaintState& paint, TexDialo
 }
 
 int TexSlotStore(const char* folder, int slot, c_Vms* colour, c_Vms* alpha) {
-  char texture[kPlatMaxPath], mask[kPlatMaxPath], cache[kPlatMaxPath];
+  char texture[kPlatMaxPath], mask[kPlatMaxPath], cache[kPlatMaxPath], kept[kPlatMaxPath];
   char freshTexture[kPlatMaxPath] = "", freshMask[kPlatMaxPath] = "";
   if (!colour || !TexSlotPath(texture, sizeof(texture), folder, slot, kTexTexture) ||
       !TexSlotPath(mask, sizeof(mask), folder, slot, kTexMask) ||
       !TexSlotPath(cache, sizeof(cache), folder, slot, kTexCache))
     return 0;
+  const int keptLength = std::snprintf(kept, sizeof(kept), "%s.old", texture);
+  if (keptLength <= 0 || static_cast<size_t>(keptLength) >= sizeof(kept)) return 0;
   const bool written = WriteNew(texture, colour, freshTexture, sizeof(freshTexture)) &&
                        (!alpha || WriteNew(mask, alpha, freshMask, sizeof(freshMask)));
   if (!written) {
@@ -241,12 +243,26 @@ int TexSlotStore(const char* folder, int slot, c_Vms* colour, c_Vms* alpha) {
       if (fresh[0]) PlatFileDelete(fresh);
     return 0;
   }
+  // The old texture stays aside until the mask is in place too: a texture
+  // and mask that do not belong together are never left in the slot.
+  PlatFileDelete(kept);
+  const bool hadTexture = PlatFileReplace(texture, kept);
+  auto restore = [&] {
+    if (hadTexture) PlatFileReplace(kept, texture);
+    else PlatFileDelete(texture);
+  };
   if (!Replace(freshTexture, texture)) {
+    restore();
     if (alpha) PlatFileDelete(freshMask);
     return 0;
   }
-  if (alpha) Replace(freshMask, mask);
-  else PlatFileDelete(mask);
+  uint64_t stamp = 0;
+  const bool maskDone = alpha ? Replace(freshMask, mask) : PlatFileDelete(mask) || !PlatFileWriteTime(mask, &stamp);
+  if (!maskDone) {
+    restore();
+    return 0;
+  }
+  PlatFileDelete(kept);
   PlatFileDelete(cache);
   return 1;
 }

@@ -60,5 +60,6 @@ int TexSlotLoadPattern(const char* programFolder, int slot, PaintState& paint, T
 
 // Replaces the slot's texture by the colour image and its mask by the alpha
 // (no alpha: the mask is deleted) and deletes the cache. 1 when done; 0 when
-// a file could not be written, and then the slot's files are as they were.
+// a file could not be written or put in its place, and then the slot's
+// files are as they were (a new texture never stands over the old mask).
 int TexSlotStore(const char* programFolder, int slot, c_Vms* colour, c_Vms* alpha);

@@ -202,7 +202,8 @@ int TexImportPath(HWND cell, const char* path) {
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&alpha);
   if (!stored) {
-    ShowMsgBox(g_hFrameWnd, "ファイルの読み込みに失敗しました", kAppTitle, kMsgOk);
+    ShowMsgBox(g_hFrameWnd, loaded ? "ファイルの書き込みに失敗しました" : "ファイルの読み込みに失敗しました", kAppTitle,
+               kMsgOk);
     return 0;
   }
   if (IsWindow(cell)) RefreshWindow(cell);

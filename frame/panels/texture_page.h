@@ -27,7 +27,9 @@ void TexCellSelect(HWND cell);
 void TexCellImport(HWND cell);
 // The import of the picture at the path into the cell's slot, through the
 // picture loader; "ファイルの読み込みに失敗しました" when nothing could be read,
-// and the slot is then left as it was. 1 when the slot was replaced.
+// "ファイルの書き込みに失敗しました" when the picture was read but the slot's
+// files could not be written, and the slot is then left as it was. 1 when
+// the slot was replaced.
 int TexImportPath(HWND cell, const char* path);
 
 // How an import reads a picture: a 32-bit colour image on white and an

@@ -170,8 +170,9 @@ void RowsFill(const uint8_t* block, int32_t size) {
 }
 
 void RowsSetDoc(HWND host, LPARAM canvasWindow) {
-  HWND window = reinterpret_cast<HWND>(canvasWindow);
-  CanvData* canvas = window && IsWindow(window) ? CanvasOf(window) : nullptr;
+  // The window comes in a message that any process may send: it is read
+  // only when it is one of the open canvas windows.
+  CanvData* canvas = CanvOfOpenWindow(reinterpret_cast<HWND>(canvasWindow));
   for (HWND cell : g_panel.cells) MoveWindow(cell, 0, 0, 0, 0, FALSE);
   g_panel.rows = 0;
   if (canvas && !canvas->closing && canvas->exifSize >= 1 && canvas->exifBlock)

@@ -108,17 +108,39 @@ int ScanFillPalette(const ScanPlan& plan, int vanilla, const TW_PALETTE8* palett
   return palette8->NumColors;
 }
 
+uint32_t ScanRowBytes(const ScanPlan& plan) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(plan.bits) * static_cast<uint64_t>(plan.width) + 7) / 8);
+}
+
 int ScanStripTake(const ScanPlan& plan, const TW_IMAGEMEMXFER& strip, uint32_t length, int last,
-                  ScanStrips* strips) {
+                  ScanStrips* strips, uint8_t* at) {
   if (strip.Compression != TWCP_NONE || strip.BytesWritten > length) return 0;
   if (strip.Rows == 0) return last && strip.BytesWritten == 0 ? 1 : 0;
-  if (strip.BytesPerRow != plan.stride || strip.Columns != static_cast<uint32_t>(plan.width) ||
-      strip.XOffset != 0 || strip.YOffset != strips->rows)
+  const uint32_t used = ScanRowBytes(plan);
+  if (strip.BytesPerRow < used || strip.Columns != static_cast<uint32_t>(plan.width) || strip.XOffset != 0 ||
+      strip.YOffset != strips->rows)
     return 0;
   if (strip.Rows > static_cast<uint32_t>(plan.height) - strips->rows) return 0;
   if (static_cast<uint64_t>(strip.Rows) * strip.BytesPerRow != strip.BytesWritten) return 0;
+  // Rows of another length than the bitmap's (a source that pads them to
+  // no 4 bytes, or to more) are laid out again at the bitmap's stride, the
+  // padding zero. The strip's rows lie at the end of those received, where
+  // the block has room for them at the stride.
+  const uint32_t from = strip.BytesPerRow, to = plan.stride;
+  if (from != to) {
+    if (!at) return 0;
+    auto place = [&](uint32_t k) {
+      std::memmove(at + static_cast<size_t>(k) * to, at + static_cast<size_t>(k) * from, used);
+      std::memset(at + static_cast<size_t>(k) * to + used, 0, to - used);
+    };
+    if (from < to) {
+      for (uint32_t k = strip.Rows; k-- > 0;) place(k);
+    } else {
+      for (uint32_t k = 0; k < strip.Rows; ++k) place(k);
+    }
+  }
   strips->rows += strip.Rows;
-  strips->written += strip.BytesWritten;
+  strips->written += static_cast<uint64_t>(strip.Rows) * to;
   return 1;
 }
 

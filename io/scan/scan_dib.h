@@ -68,12 +68,17 @@ struct ScanStrips {
   uint32_t rows;     // rows
 };
 
-// 1 when the strip that the source reports is whole rows of the image,
-// placed right after the rows so far, no longer than the buffer that was
-// offered (length) and not beyond the image; the rows are then counted.
-// An empty strip is taken only as the last one.
+// The bytes that a row's pixels take, without padding.
+uint32_t ScanRowBytes(const ScanPlan& plan);
+// 1 when the strip that the source reports is whole rows of the image, each
+// of at least ScanRowBytes bytes, placed right after the rows so far, no
+// longer than the buffer that was offered (length) and not beyond the
+// image; the rows are then counted. Rows of another length than the
+// stride, which the source wrote at at (the buffer offered, right after
+// the rows so far), are laid out again there at the stride with zero
+// padding. An empty strip is taken only as the last one.
 int ScanStripTake(const ScanPlan& plan, const TW_IMAGEMEMXFER& strip, uint32_t length, int last,
-                  ScanStrips* strips);
+                  ScanStrips* strips, uint8_t* at);
 // 1 when every row of the image has arrived.
 int ScanStripsComplete(const ScanPlan& plan, const ScanStrips& strips);
 // The buffer length to offer for the next strip: the preferred size, never

@@ -123,10 +123,11 @@ int ReceiveStrips(const ScanPlan& plan, uint8_t* rows) {
         0xffffffffu;
     strip.Memory.Flags = TWMF_APPOWNS | TWMF_POINTER;
     strip.Memory.Length = length;
-    strip.Memory.TheMem = rows + strips.written;
+    uint8_t* at = rows + strips.written;
+    strip.Memory.TheMem = at;
     const TW_UINT16 rc = SourceCall(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
-    if (rc == TWRC_SUCCESS && length > 0 && ScanStripTake(plan, strip, length, 0, &strips)) continue;
-    return rc == TWRC_XFERDONE && ScanStripTake(plan, strip, length, 1, &strips) &&
+    if (rc == TWRC_SUCCESS && length > 0 && ScanStripTake(plan, strip, length, 0, &strips, at)) continue;
+    return rc == TWRC_XFERDONE && ScanStripTake(plan, strip, length, 1, &strips, at) &&
                    ScanStripsComplete(plan, strips)
                ? 1
                : 0;

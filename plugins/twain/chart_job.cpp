@@ -22,6 +22,8 @@ constexpr Named kFaults[] = {{"none", kChartFaultNone},         {"short", kChart
                              {"huge", kChartFaultHuge},         {"negative", kChartFaultNegative},
                              {"depth16", kChartFaultDepth16},   {"close", kChartFaultClose}};
 
+constexpr Named kRowLayouts[] = {{"padded", kChartRowsPadded}, {"packed", kChartRowsPacked}, {"wide", kChartRowsWide}};
+
 template <size_t N>
 bool Lookup(const Named (&table)[N], const char* text, int* value) {
   for (const Named& n : table) {
@@ -54,6 +56,7 @@ bool Pair(const char* key, const char* value, ChartMode* mode) {
     return true;
   }
   if (std::strcmp(key, "images") == 0) return Number(value, &mode->images) && mode->images >= 1;
+  if (std::strcmp(key, "rows") == 0) return Lookup(kRowLayouts, value, &mode->rowBytes);
   return false;
 }
 
@@ -93,6 +96,7 @@ void ChartJobStart(ChartJob* job, const ChartSettings& settings, const ChartMode
   job->settings = settings;
   job->fault = mode.fault;
   job->preferred = mode.preferred;
+  job->rowBytes = mode.rowBytes;
 }
 
 void ChartJobInfo(const ChartJob& job, TW_IMAGEINFO* info) {
@@ -132,18 +136,33 @@ TW_UINT16 ChartJobStrip(ChartJob* job, TW_IMAGEMEMXFER* strip) {
   uint8_t* out = static_cast<uint8_t*>(strip->Memory.TheMem);
   if (!out || !(strip->Memory.Flags & TWMF_POINTER)) return TWRC_FAILURE;
   if (job->closeAsked) return TWRC_FAILURE;
-  uint32_t rows = strip->Memory.Length / stride;
+  // The bytes of each row in the strip: padded as a bitmap's, only the
+  // pixels' bytes, or more than the padding.
+  const uint32_t used = static_cast<uint32_t>((static_cast<uint64_t>(ChartBits(s.type)) * s.width + 7) / 8);
+  const uint32_t rowBytes = job->rowBytes == kChartRowsPacked ? used
+                            : job->rowBytes == kChartRowsWide ? stride + 4
+                                                              : stride;
+  uint32_t rows = strip->Memory.Length / rowBytes;
   if (rows > left) rows = left;
   if (job->fault == kChartFaultEmpty) rows = 0;
   else if (rows == 0) return TWRC_FAILURE;
-  for (uint32_t i = 0; i < rows; ++i) ChartRow(s.type, s.width, s.height, static_cast<int>(job->rowsSent + i), out + i * stride);
+  uint8_t* row = static_cast<uint8_t*>(std::malloc(stride));
+  if (!row) return TWRC_FAILURE;
+  for (uint32_t i = 0; i < rows; ++i) {
+    ChartRow(s.type, s.width, s.height, static_cast<int>(job->rowsSent + i), row);
+    uint8_t* at = out + static_cast<size_t>(i) * rowBytes;
+    std::memcpy(at, row, rowBytes < stride ? rowBytes : stride);
+    if (rowBytes > stride) std::memset(at + stride, 0xA5, rowBytes - stride);  // bytes the program must drop
+  }
+  std::free(row);
+  const uint32_t stripStride = rowBytes;
   strip->Compression = TWCP_NONE;
-  strip->BytesPerRow = stride;
+  strip->BytesPerRow = stripStride;
   strip->Columns = static_cast<TW_UINT32>(s.width);
   strip->Rows = rows;
   strip->XOffset = 0;
   strip->YOffset = job->rowsSent;
-  strip->BytesWritten = rows * stride;
+  strip->BytesWritten = rows * stripStride;
   switch (job->fault) {
     case kChartFaultOverlong:
       strip->BytesWritten = strip->Memory.Length + stride;

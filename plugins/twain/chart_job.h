@@ -46,10 +46,19 @@ struct ChartMode {
   int fault;            // ChartFault
   uint32_t preferred;   // the preferred buffer size, 0: the source's own
   int images;           // images per scan, at least 1
+  int rowBytes;         // ChartRowBytes: how the strips' rows are laid out
+};
+
+// The row layouts of the strips ("rows=" in the test mode).
+enum ChartRowBytes {
+  kChartRowsPadded = 0,  // "padded": a multiple of 4 bytes, as a bitmap's
+  kChartRowsPacked,      // "packed": the row's bytes, no padding (24 bits, width 1001: 3003)
+  kChartRowsWide,        // "wide": 4 bytes more than the padded row
 };
 
 // Reads the test-mode text ("width=40,height=30,resolution=300,type=rgb,
-// fault=short,preferred=256,images=2"; type is bw, gray, rgb or palette).
+// fault=short,preferred=256,images=2,rows=packed"; type is bw, gray, rgb or
+// palette, rows padded, packed or wide).
 // 0 for an unknown key or value; empty text gives no test mode.
 int ChartModeParse(const char* text, ChartMode* mode);
 
@@ -58,6 +67,7 @@ struct ChartJob {
   ChartSettings settings;
   int fault;
   uint32_t preferred;
+  int rowBytes;  // ChartRowBytes
   uint32_t rowsSent;
   int strips;
   int closeAsked;  // the source has failed and wants to be closed

@@ -218,6 +218,18 @@ class AppFiles : public ::testing::Test {
     HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
     return client ? FindWindowExA(client, nullptr, "CanvClass", nullptr) : nullptr;
   }
+  // Opens dpi300.png in the running program and chooses the file type and
+  // name in its Save As dialog.
+  static void SaveOpenedAs(const char* type, const char* name, int addedLayers = 0) {
+    OpenInRunning(s_folder->File("dpi300.png"));
+    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
+    ASSERT_NE(Canvas(), nullptr);
+    for (int k = 0; k < addedLayers; ++k) SendMessageA(s_run->Frame(), WM_COMMAND, CMD_LAYER_ADD, 0);
+    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
+    HWND dialog = FindFileDialog(s_run->FramePid());
+    ASSERT_NE(dialog, nullptr);
+    ChooseAndSave(dialog, type, name);
+  }
   // Opens a file in the running program as a second start hands it over.
   static void OpenInRunning(const std::string& path) {
     HANDLE second = s_run->Start({path});
@@ -268,13 +280,8 @@ TEST_F(AppFiles, SaveAsEachFormatOpensAgainAsItWas) {
                {"[*.zka]", "out-zka", true}, {"[*.jpg]", "out-jpg", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenInRunning(s_folder->File("dpi300.png"));
-    for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
-    ASSERT_NE(Canvas(), nullptr);
-    PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
-    HWND dialog = FindFileDialog(s_run->FramePid());
-    ASSERT_NE(dialog, nullptr);
-    ChooseAndSave(dialog, c.type, c.name);
+    SaveOpenedAs(c.type, c.name);
+    if (HasFatalFailure()) return;
     const std::string ext = std::string(c.type).substr(3, std::strlen(c.type) - 4);
     const std::string saved = s_folder->File(std::string(c.name) + "." + ext);
     for (int i = 0; i < 200 && GetFileAttributesA(saved.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
@@ -301,13 +308,8 @@ TEST_F(AppFiles, ASaveThatCannotReplaceTheFileSaysSo) {
   CopyFileA(Fixture("rgb.png").c_str(), target.c_str(), FALSE);
   const std::string before = ReadFile(target);
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-  OpenInRunning(s_folder->File("dpi300.png"));
-  for (int i = 0; i < 200 && !Canvas(); ++i) Sleep(50);
-  ASSERT_NE(Canvas(), nullptr);
-  PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_SAVE_AS, 0);
-  HWND dialog = FindFileDialog(s_run->FramePid());
-  ASSERT_NE(dialog, nullptr);
-  ChooseAndSave(dialog, "[*.png]", "locked.png");
+  SaveOpenedAs("[*.png]", "locked.png");
+  if (HasFatalFailure()) return;
   // First the question, then the failure.
   HWND question = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(question, nullptr);
@@ -321,6 +323,56 @@ TEST_F(AppFiles, ASaveThatCannotReplaceTheFileSaysSo) {
   WaitGone(failure);
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadFile(target), before);
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+}
+
+// One second start hands over six pictures of six formats, two of them the
+// program's own layered files: every one opens, each in its own canvas.
+TEST_F(AppFiles, EveryFileOfOneSecondStartOpens) {
+  EnsureFrame();
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  // The layered files, of three layers, saved by the program itself.
+  const std::string zka = s_folder->File("six.zka"), lmv = s_folder->File("six.lmv");
+  if (GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    SaveOpenedAs("[*.zka]", "six", 2);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && GetFileAttributesA(zka.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    Sleep(300);
+    SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  }
+  if (GetFileAttributesA(lmv.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    SaveOpenedAs("[*.lmv]", "six", 2);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 200 && GetFileAttributesA(lmv.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    Sleep(300);
+    SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  }
+  std::vector<std::string> files = {lmv, zka};
+  for (const char* ext : {"jpg", "png", "tif", "bmp"}) {
+    const std::string name = s_folder->File(std::string("six.") + ext);
+    ASSERT_TRUE(CopyFileA(Fixture(std::string("dpi300.") + ext).c_str(), name.c_str(), FALSE));
+    files.insert(files.end() - 2, name);
+  }
+  ASSERT_EQ(Canvas(), nullptr);
+  const size_t before = OpenedLines().size();
+  HANDLE second = s_run->Start(files);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(WaitExit(second), 0);
+  CloseHandle(second);
+  for (const std::string& file : files) EXPECT_TRUE(s_run->WaitLog("open " + file, 20000)) << file;
+  for (int i = 0; i < 200 && OpenedLines().size() < before + files.size(); ++i) Sleep(50);
+  EXPECT_EQ(OpenedLines().size(), before + files.size());
+  int layered = 0;
+  for (size_t k = before; k < OpenedLines().size(); ++k)
+    if (OpenedLines()[k].find(" layers 3 ") != std::string::npos) ++layered;
+  EXPECT_EQ(layered, 2) << "the lmv and the zka, with their three layers";
+  HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
+  int canvases = 0;
+  for (HWND w = FindWindowExA(client, nullptr, "CanvClass", nullptr); w; w = FindWindowExA(client, w, "CanvClass", nullptr))
+    ++canvases;
+  EXPECT_EQ(canvases, static_cast<int>(files.size()));
+  if (HasFailure())
+    for (const std::string& line : s_run->Log()) std::printf("log: %s\n", line.c_str());
   SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
 }
 

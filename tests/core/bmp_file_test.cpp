@@ -2,6 +2,7 @@
 // written files, and malformed files that each reader refuses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -320,6 +321,33 @@ TEST_F(BmpFileTest, HeaderInfoOfShortFilesIsRefused) {
       EXPECT_TRUE(w == 7 && h == 5 && bits == layout.bits) << c.header;
     else
       EXPECT_TRUE(w == -1 && h == -1 && bits == -1) << "nothing is written for a short file";
+  }
+}
+
+TEST_F(BmpFileTest, HeaderInfoOfSizesNoPictureHasIsRefused) {
+  struct Case {
+    int32_t width, height;
+    bool read;
+  } cases[] = {{7, 5, true},           {7, -5, true},         {30000, -30000, true}, {0, 5, false},
+               {-7, 5, false},         {7, 0, false},         {7, INT32_MIN, false}, {30001, 5, false},
+               {7, 30001, false},      {7, -30001, false},    {INT32_MIN, 5, false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    const uint32_t headerSize = 40;
+    const uint16_t bits = 24;
+    std::memcpy(&bytes[14], &headerSize, 4);
+    std::memcpy(&bytes[18], &c.width, 4);
+    std::memcpy(&bytes[22], &c.height, 4);
+    std::memcpy(&bytes[28], &bits, 2);
+    const std::string path = Write("sizes.bmp", bytes);
+    int w = -1, h = -1, depth = -1;
+    EXPECT_EQ(dib.ReadBmpInfo(path.c_str(), 1, &w, &h, &depth), c.read ? 1 : 0) << c.width << "x" << c.height;
+    if (c.read)
+      EXPECT_TRUE(w == c.width && h == c.height && depth == 24) << c.width << "x" << c.height;
+    else
+      EXPECT_TRUE(w == -1 && h == -1 && depth == -1) << c.width << "x" << c.height;
   }
 }
 

@@ -1,6 +1,7 @@
 // The screen-row blitter on the virtual display, whose depth the run chooses.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "core/doc/scr_row.h"
@@ -197,6 +198,27 @@ TEST_F(ScreenRowTest, ShadingMovesRowsTowardTheColourByTheirPlace) {
   Expected(155, 155, 255, &eb, &eg, &er);
   EXPECT_EQ(r, er);
   EXPECT_EQ(b, eb);
+}
+
+// A weight or colour beyond 0..255 blends as the nearest end of the range:
+// no channel wraps and no product overflows.
+TEST_F(ScreenRowTest, WeightsAndColoursOutOfRangeAreTakenAtTheirEnds) {
+  ASSERT_TRUE(surface.ok());
+  struct Case {
+    int colour, weight;
+    int expected;  // of a white channel
+  } cases[] = {{0, 300, 0},       {0, INT_MAX, 0},   {0, -50, 255}, {0, INT_MIN, 255},
+               {1000, 255, 255},  {-1000, 255, 0},   {INT_MAX, 200, 255}};
+  RECT all = {0, 0, 64, 4};
+  for (const Case& c : cases) {
+    FillRect(surface.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ScrRowTintRect(surface.dc(), 0, 0, 63, 3, c.colour, c.colour, c.colour, c.weight);
+    int eb, eg, er, b, g, r;
+    Expected(c.expected, c.expected, c.expected, &eb, &eg, &er);
+    Stored(10, 1, &b, &g, &r);
+    EXPECT_EQ(r, er) << c.colour << " by " << c.weight;
+    EXPECT_EQ(b, eb) << c.colour << " by " << c.weight;
+  }
 }
 
 // A screen read brings at most 2,001 pixels; a wider rectangle is shaded

@@ -134,6 +134,53 @@ TEST(CacheInit, HalvesUntilTheAddressSpaceGrantsAndRefusesTooFew) {
   EXPECT_EQ(cache.VmsCacheInit(0x7FFFFFFF, 4), 0);
 }
 
+// The manager starts its cache at the first paged image, not before: a run
+// that makes none (or only flat 1- and 4-bit ones) reserves nothing. When
+// the address space is short the count is halved until one piece fits.
+TEST(CacheInit, TheManagerReservesAtItsFirstPagedImageHalvingWhileTheSpaceIsShort) {
+  std::vector<uint64_t> asked;
+  VmsConfig config = SmallVmsConfig(64);
+  const uint64_t room = 10ull * config.slotBytes;
+  config.reserveProbe = [&](uint64_t bytes) {
+    asked.push_back(bytes);
+    return bytes <= room;
+  };
+  c_VmsMgr mgr(config);
+  c_Vms* flat = mgr.VmsCreate(10, 10, 1, 0, 1);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_FALSE(mgr.Started());
+  EXPECT_TRUE(asked.empty());
+  c_Vms* image = mgr.VmsCreate(10, 10, 32, 0, 1);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(mgr.Started());
+  const uint64_t slot = config.slotBytes;
+  EXPECT_EQ(asked, (std::vector<uint64_t>{64 * slot, 32 * slot, 16 * slot, 8 * slot}));
+  EXPECT_EQ(mgr.Cache().SlotCount(), 8u);
+  mgr.VmsFree(&image);
+  mgr.VmsFree(&flat);
+}
+
+// A cache that cannot be reserved at all makes no images, and is tried
+// again at the next one, so that the run can go on once there is room.
+TEST(CacheInit, ACacheThatCouldNotBeReservedIsTriedAgainAtTheNextImage) {
+  bool room = false;
+  VmsConfig config = SmallVmsConfig(8);
+  config.reserveProbe = [&](uint64_t) { return room; };
+  c_VmsMgr mgr(config);
+  EXPECT_EQ(mgr.VmsCreate(10, 10, 32, 0, 1), nullptr);
+  EXPECT_EQ(mgr.VmsCreate(10, 10, 8, 0, 1), nullptr);
+  room = true;
+  c_Vms* image = mgr.VmsCreate(300, 10, 32, 7, 1);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(mgr.Cache().SlotCount(), 8u);
+  uint32_t p = 0x00445566;
+  ASSERT_EQ(mgr.VmsWriteRow(image, 3, 260, 260, &p), 1);
+  uint32_t q = 0;
+  ASSERT_EQ(mgr.VmsReadRow(image, 3, 260, 260, &q), 1);
+  EXPECT_EQ(q, p);
+  mgr.VmsFree(&image);
+}
+
 TEST(CacheInit, DefaultCountIsTwoSlotsPerMegabyteWithinTheAddressSpace) {
   struct Case {
     uint64_t physical;

@@ -74,6 +74,7 @@ class ModelRun {
   void Copy(int from, int to) {
     ASSERT_TRUE(vms.mgr.VmsCopy(images[to], images[from]));
     models[to].pixels = models[from].pixels;
+    models[to].redo.clear();  // a copy is a write
   }
 
   void CopyElsewhere(int from) {

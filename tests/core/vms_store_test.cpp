@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "tests/core/vms_fixture.h"
@@ -141,6 +144,46 @@ TEST_F(StoreTest, SetUndoDepthEmptiesTheLevels) {
   EXPECT_EQ(s->UndoCount(), 0);
   EXPECT_EQ(s->RedoCount(), 0);
   EXPECT_TRUE(SwapBlocksMatch(vms.swap(), {s}));
+}
+
+// The read of the depth waits for the store's lock as its change does, so
+// that a thread that holds the lock sees no change while it works.
+TEST_F(StoreTest, UndoDepthIsReadAndChangedUnderTheStoreLock) {
+  c_VmsStore* s = NewStore();
+  ASSERT_EQ(s->Create32(10, 10, 0), 1);
+  std::atomic<int> read{-1};
+  s->Lock().Lock();
+  std::thread reader([&] { read.store(s->UndoDepth()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(read.load(), -1) << "the depth was read while another thread held the lock";
+  EXPECT_EQ(s->SetUndoDepth(7), 50);
+  s->Lock().Unlock();
+  reader.join();
+  EXPECT_EQ(read.load(), 7);
+}
+
+// A copy writes the destination: its redo levels go as with every write,
+// so that a redo after the copy cannot throw the copy away.
+TEST_F(StoreTest, CopyIntoASameSizedDestinationClearsItsRedoLevels) {
+  c_VmsStore* src = NewStore();
+  c_VmsStore* d = NewStore();
+  ASSERT_EQ(src->Create32(300, 300, 0x00020202), 1);
+  ASSERT_EQ(d->Create32(300, 300, 0), 1);
+  d->EnableSave();
+  d->Save();
+  uint32_t p = 0x123456;
+  d->WriteRow(&p, 0, 0, 1);
+  d->Save();
+  ASSERT_EQ(d->Undo(), 0);
+  ASSERT_EQ(d->RedoCount(), 1);
+  ASSERT_EQ(src->CopyTo(d), 1);
+  EXPECT_EQ(d->RedoCount(), 0);
+  EXPECT_EQ(d->Redo(), -1);
+  uint32_t q = 0;
+  d->ReadRow(&q, 0, 0, 1);
+  EXPECT_EQ(q, 0x00020202u);
+  EXPECT_EQ(d->UndoCount(), 1);
+  EXPECT_TRUE(SwapBlocksMatch(vms.swap(), {src, d}));
 }
 
 TEST_F(StoreTest, CopyKeepsLevelsOfASameSizedDestinationOnly) {

@@ -311,9 +311,13 @@ TEST_F(TrimScreen, FollowsTheRubberBandAndTheEditsAndCommitsTheBox) {
   EXPECT_EQ(Text(panel, IDC_TRIM_END_X), "6");
   EXPECT_EQ(committed.right, 6);
 
-  // Trim ends the dialog and hands the box to the canvas's trim command.
+  // Trim ends the dialog and hands the box to the canvas's trim command,
+  // with an x typed just before it: the box the edits show is committed
+  // first, not the one before the edit.
   PostedCommand();
+  dlgdrv::Type(panel, IDC_TRIM_END_X, "7");
   SendMessageA(panel, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(committed.right, 7);
   EXPECT_FALSE(IsWindowVisible(g_hTrimPanel));
   EXPECT_EQ(PostedCommand(), CMD_IMAGE_TRIM);
   Close();
@@ -321,14 +325,14 @@ TEST_F(TrimScreen, FollowsTheRubberBandAndTheEditsAndCommitsTheBox) {
   // Close gives the tool to the layer tool, whose switch destroys the
   // dialog; the selection stays.
   Open();
-  EXPECT_EQ(Edits(), (std::vector<std::string>{"5", "4", "6", "15"}));
+  EXPECT_EQ(Edits(), (std::vector<std::string>{"5", "4", "7", "15"}));
   SendMessageA(panel, WM_COMMAND, IDCANCEL, 0);
   ASSERT_EQ(PostedCommand(), CMD_TOOL_LAYER);
   SetTool(CMD_TOOL_LAYER, 0);
   EXPECT_EQ(g_hTrimPanel, nullptr);
   EXPECT_EQ(g_AppState.paint.ToolId, CMD_TOOL_LAYER);
   EXPECT_EQ(canvas->selShapes[kSelCommitted].kind, kSelKindRect);
-  EXPECT_EQ(canvas->selShapes[kSelCommitted].right, 6);
+  EXPECT_EQ(canvas->selShapes[kSelCommitted].right, 7);
 }
 
 }  // namespace

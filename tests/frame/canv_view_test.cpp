@@ -20,6 +20,7 @@
 #include "res/ids.h"
 #include "tests/frame/canvas_frame.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/tools/scripted_input.h"
 #include "tools/stroke/stroke.h"
 
 namespace {
@@ -216,7 +217,39 @@ TEST(CanvView, AZoomKeepsTheCentreOrThePointUnderTheCursor) {
   CanvSetZoom(canvas->hCanvas, canvas, 0.0);
   CanvSetZoom(canvas->hCanvas, canvas, -20.0);
   EXPECT_EQ(canvas->zoom, 50.0);
+  // A zoom beyond 10..1000 per cent is held at the nearest end.
+  const struct {
+    double asked, taken;
+  } ends[] = {{1e9, 1000.0}, {1000.5, 1000.0}, {0.001, 10.0}, {9.99, 10.0}, {1000.0, 1000.0}, {10.0, 10.0}};
+  for (const auto& e : ends) {
+    CanvSetZoom(canvas->hCanvas, canvas, e.asked);
+    EXPECT_EQ(canvas->zoom, e.taken) << e.asked;
+  }
   CursorAway();
+}
+
+// A drag whose cursor stands still waits for the mouse on every pass
+// instead of asking again at once.
+TEST(CanvViewIdle, DragLoopsWaitWhileTheCursorStandsStill) {
+  CanvasFrame frame;
+  CanvData* canvas = SizedCanvas(100, 80, 400, 300);
+  ASSERT_NE(canvas, nullptr);
+  constexpr int kMiddle = 4;
+  struct Case {
+    const char* what;
+    int buttons;
+    int (*drag)(CanvData*);
+  } cases[] = {
+      {"zoom by the right button", kScriptRight, [](CanvData* c) { return CanvDragZoom(c, 0); }},
+      {"pan by the middle button", kMiddle, [](CanvData* c) { return CanvPan(c, 0, 1); }},
+  };
+  for (const Case& c : cases) {
+    POINT at;
+    GetCursorPos(&at);
+    ScriptedInput input(ScriptTimeline{{ScriptStep{at.x, at.y, c.buttons, {}, 20}}});
+    EXPECT_EQ(c.drag(canvas), 1) << c.what;
+    EXPECT_GE(input.Waits().size(), 15u) << c.what;
+  }
 }
 
 TEST(CanvView, ACtrlClickSelectsTheVisibleLayerUnderTheCursor) {

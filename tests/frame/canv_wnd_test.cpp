@@ -216,6 +216,34 @@ TEST(CanvWindow, ThePrologueRebuildsAStaleSelectionMask) {
   }
 }
 
+// The frame of the nested command: trim hands crop to the frame, which here
+// runs another canvas command and notes the busy count after it.
+WNDPROC g_frameProc = nullptr;
+int g_busyAfterNested = -1;
+LRESULT CALLBACK NestingFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == CMD_IMAGE_CROP) {
+    SendMessageA(ActiveChild(), WM_COMMAND, CMD_HELP, 0);
+    g_busyAfterNested = g_CanvBusy;
+    return 0;
+  }
+  return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
+}
+
+// A canvas command that runs another keeps the canvas busy until it ends
+// itself, not only until the inner one ends.
+TEST(CanvWindow, ACommandRunFromAnotherLeavesTheOuterOneBusy) {
+  CanvasFrame frame;
+  HWND window = NewBlankCanvas(8, 8);
+  ASSERT_NE(window, nullptr);
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(g_hFrameWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NestingFrameProc)));
+  g_busyAfterNested = -1;
+  SendMessageA(window, WM_COMMAND, CMD_IMAGE_TRIM, 0);
+  SetWindowLongPtrA(g_hFrameWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  EXPECT_GT(g_busyAfterNested, 0);
+  EXPECT_EQ(g_CanvBusy, 0);
+}
+
 int AlphaOf(CanvData* canvas, int layer, int x, int y) {
   uint8_t value = 0;
   g_Vms.VmsReadRow(canvas->planes[layer][1].image, y, x, x, &value);

@@ -165,6 +165,56 @@ TEST_F(FrameDrop, ASecondStartsListIsQueuedAndJudgedNameByName) {
   EXPECT_EQ(SendMessageA(g_hFrameWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
 }
 
+// A window of the file list's class that does not answer: its thread makes
+// it and then waits for the test to let it go (at most a few seconds) before
+// it reads its messages.
+struct HungCompanion {
+  HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool waitedOut = false;
+  bool refreshed = false;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER + 10)
+      reinterpret_cast<HungCompanion*>(GetWindowLongPtrA(window, GWLP_USERDATA))->refreshed = true;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  static DWORD WINAPI Run(void* param) {
+    auto* self = static_cast<HungCompanion*>(param);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "kel_exp_class_name";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowA("kel_exp_class_name", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetEvent(self->made);
+    self->waitedOut = WaitForSingleObject(self->release, 5000) != WAIT_OBJECT_0;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    DestroyWindow(window);
+    UnregisterClassA("kel_exp_class_name", wc.hInstance);
+    return 0;
+  }
+};
+
+TEST_F(FrameDrop, AFileListThatDoesNotAnswerDoesNotHoldTheFrame) {
+  HungCompanion companion;
+  HANDLE thread = CreateThread(nullptr, 0, HungCompanion::Run, &companion, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(companion.made, 5000), WAIT_OBJECT_0);
+  ASSERT_EQ(FrameQueueDrop(g_hFrameWnd, {"C:\\a.jpg"}, POINT{0, 0}), 1);
+  Pump();
+  SetEvent(companion.release);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(companion.made);
+  CloseHandle(companion.release);
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"C:\\a.jpg"}));
+  EXPECT_FALSE(companion.waitedOut) << "the frame waited for the file list";
+  EXPECT_TRUE(companion.refreshed) << "the file list is still told to read its folder again";
+}
+
 TEST_F(FrameDrop, ADropListTheFrameDidNotQueueIsNeitherReadNorReleased) {
   HGLOBAL block = DropListAdd(DropListNew(POINT{0, 0}, FALSE), "C:\\a.jpg");
   ASSERT_NE(block, nullptr);

@@ -19,10 +19,14 @@ class FakeHost : public PalDockHost {
     return true;
   }
   void Move(void* panel, int x, int y, int width, int height) override {
+    const PalDockRect was = rects[panel];
     rects[panel] = PalDockRect{x, y, x + width, y + height};
     ++moves;
-    // The panel reports its move back, as a window does.
-    if (dock) dock->Relink(panel);
+    // The panel reports its change back as a window does: a new size
+    // first, then a new place.
+    if (!dock) return;
+    if (was.right - was.left != width || was.bottom - was.top != height) dock->Resize(panel);
+    if (was.left != x || was.top != y) dock->Relink(panel);
   }
   bool ShiftHeld() override { return shift; }
   bool CtrlHeld() override { return ctrl; }
@@ -153,6 +157,67 @@ TEST_F(PalDockTest, APanelDroppedUnderAnOccupiedOneGoesBetween) {
   EXPECT_EQ(At(c).top, 200);
   EXPECT_EQ(At(b).top, 250);  // moved down, never covered
   EXPECT_EQ(At(b).left, 100);
+}
+
+// No panel may end under another and no chain may close on itself: the
+// first panel under the dropped one stays the only one there.
+bool Overlap(const PalDockRect& a, const PalDockRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(PalDockTest, TheTopOfAPairDroppedOntoAFreePanelKeepsItsLowerOneAndTakesTheFreeOneBelow) {
+  void* a = Add(0, 100, 100, 200, 300);
+  void* b = Add(1, 0, 0, 220, 100);
+  void* c = Add(2, 600, 600, 200, 50);
+  Drop(b, 100, 400);
+  ASSERT_EQ(dock.UpperOf(b), a);
+  // The pair's top put with its bottom on the free panel's top.
+  Drop(a, 600, 300);
+  EXPECT_EQ(dock.UpperOf(b), a);
+  EXPECT_EQ(dock.UpperOf(c), b);
+  EXPECT_EQ(At(b).top, 600);
+  EXPECT_EQ(At(c).top, 700);
+  for (void* p : {a, b, c})
+    for (void* q : {a, b, c})
+      if (p != q) EXPECT_FALSE(Overlap(At(p), At(q))) << p << " over " << q;
+}
+
+TEST_F(PalDockTest, ATopDroppedUnderItsOwnColumnHangsBelowItWithoutACircle) {
+  struct Case {
+    int dropUnder;  // the member whose bottom the top is dropped on
+  } cases[] = {{1}, {2}};
+  for (const Case& c : cases) {
+    FakeHost h;
+    c_PalDock d(h);
+    h.dock = &d;
+    h.rects[Panel(0)] = PalDockRect{100, 100, 300, 200};
+    h.rects[Panel(1)] = PalDockRect{100, 200, 300, 300};
+    h.rects[Panel(2)] = PalDockRect{100, 300, 300, 400};
+    for (int n = 0; n < 3; ++n) ASSERT_EQ(d.Add(Panel(n)), 1);
+    ASSERT_EQ(d.UpperOf(Panel(2)), Panel(1));
+    const PalDockRect under = h.rects[Panel(c.dropUnder)];
+    h.rects[Panel(0)] = PalDockRect{under.left + 2, under.bottom + 3, under.left + 202, under.bottom + 103};
+    d.Relink(Panel(0));
+    // Every chain ends at a top within three steps: no circle.
+    for (int n = 0; n < 3; ++n) {
+      void* p = Panel(n);
+      int steps = 0;
+      while (d.UpperOf(p) && steps < 5) p = d.UpperOf(p), ++steps;
+      EXPECT_LT(steps, 3) << "panel " << n << " dropped under " << c.dropUnder;
+    }
+    EXPECT_EQ(d.UpperOf(Panel(1)), nullptr) << c.dropUnder;
+    EXPECT_EQ(h.rects[Panel(1)].top, 200) << "the rest of the column stays";
+    EXPECT_EQ(h.rects[Panel(0)].left, 100) << c.dropUnder;
+    for (int p = 0; p < 3; ++p)
+      for (int q = 0; q < 3; ++q)
+        if (p != q) EXPECT_FALSE(Overlap(h.rects[Panel(p)], h.rects[Panel(q)])) << p << " over " << q;
+    if (c.dropUnder == 1) {
+      EXPECT_EQ(d.UpperOf(Panel(0)), Panel(1));
+      EXPECT_EQ(d.UpperOf(Panel(2)), Panel(0));
+    } else {
+      EXPECT_EQ(d.UpperOf(Panel(0)), Panel(2));
+    }
+  }
 }
 
 TEST_F(PalDockTest, TheTableHoldsNinePanels) {

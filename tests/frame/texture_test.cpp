@@ -471,6 +471,21 @@ TEST_F(TextureSlots, AnImportReplacesTheSlotOrLeavesItAsItWas) {
   EXPECT_EQ(TexSlotStore(m_folder.Path().c_str(), 8, colour, alpha), 0);
   EXPECT_EQ(ReadBytes(Path(8, kTexTexture)), before);
   EXPECT_EQ(TexSlotStore(m_folder.Path().c_str(), 8, nullptr, alpha), 0);
+  // A mask that cannot be replaced, or removed when the picture has no
+  // alpha, after the texture was: the slot keeps its old texture, and no
+  // file is left beside it.
+  ASSERT_TRUE(PlatFolderCreate(Path(8, kTexMask).c_str()));
+  ASSERT_TRUE(WriteBytes(Path(8, kTexMask) + kPlatPathSeparator + "keep", {1}));
+  for (c_Vms* a : {alpha, static_cast<c_Vms*>(nullptr)}) {
+    EXPECT_EQ(TexSlotStore(m_folder.Path().c_str(), 8, colour, a), 0) << (a ? "alpha" : "none");
+    EXPECT_EQ(ReadBytes(Path(8, kTexTexture)), before) << (a ? "alpha" : "none");
+    EXPECT_TRUE(ReadBytes(Path(8, kTexTexture) + ".old").empty());
+    EXPECT_TRUE(ReadBytes(Path(8, kTexTexture) + ".new").empty());
+  }
+  // An empty slot whose mask cannot be written stays empty.
+  PlatFileDelete(Path(8, kTexTexture).c_str());
+  EXPECT_EQ(TexSlotStore(m_folder.Path().c_str(), 8, colour, alpha), 0);
+  EXPECT_TRUE(ReadBytes(Path(8, kTexTexture)).empty());
   g_Vms.VmsFree(&colour);
   g_Vms.VmsFree(&alpha);
 }

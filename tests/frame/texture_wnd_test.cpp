@@ -233,6 +233,14 @@ TEST_F(TextureWindows, AnImportReplacesTheSlotAndItsCacheOrSaysItCannotRead) {
   EXPECT_EQ(lines, std::vector<std::string>{"ファイルの読み込みに失敗しました"});
   EXPECT_EQ(ReadBytes(Path(2, kTexTexture)), texture);
   EXPECT_EQ(ReadBytes(Path(2, kTexCache)), cache);
+  // A picture that reads but whose slot cannot be written says so instead
+  // (a folder stands where the new texture would be written).
+  ASSERT_TRUE(PlatFolderCreate((Path(2, kTexTexture) + ".new").c_str()));
+  const std::vector<std::string> written = dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [&] {
+    EXPECT_EQ(TexImportPath(cell, picture.c_str()), 0);
+  });
+  EXPECT_EQ(written, std::vector<std::string>{"ファイルの書き込みに失敗しました"});
+  EXPECT_EQ(ReadBytes(Path(2, kTexTexture)), texture);
   g_TexPictureLoader = previous;
 }
 

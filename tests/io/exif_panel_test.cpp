@@ -39,7 +39,8 @@ void RegisterClasses() {
   } classes[] = {{"ExifDlgBaseClass", ExifDlgBaseWndProc, 0},
                  {"ExifGridClass", ExifGridWndProc, 0},
                  {"ExifTestFrame", ToggleFrameProc, 0},
-                 {"ExifTestCanvas", DefWindowProcA, static_cast<int>(sizeof(void*))}};
+                 {"CanvClass", DefWindowProcA, static_cast<int>(sizeof(void*))},
+                 {"ExifTestForeign", DefWindowProcA, static_cast<int>(sizeof(void*))}};
   for (const auto& c : classes) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = c.proc;
@@ -86,8 +87,12 @@ class ExifPanel : public ::testing::Test {
     RegisterClasses();
     instance = GetModuleHandleA(nullptr);
     frame = CreateWindowA("ExifTestFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr, instance, nullptr);
-    canvasWindow = CreateWindowA("ExifTestCanvas", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, instance,
-                                 nullptr);
+    // The canvas is a child of the frame's MDI client, as the program's are.
+    CLIENTCREATESTRUCT client = {};
+    g_hMdiClient = CreateWindowA("MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, frame, nullptr, instance,
+                                 &client);
+    canvasWindow = CreateWindowA("CanvClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, g_hMdiClient, nullptr,
+                                 instance, nullptr);
     canvas = std::make_unique<CanvData>();
     SetWindowLongPtrA(canvasWindow, 0, reinterpret_cast<LONG_PTR>(canvas.get()));
     g_hFrameWnd = frame;
@@ -100,7 +105,7 @@ class ExifPanel : public ::testing::Test {
     SetWindowLongPtrA(canvasWindow, 0, 0);
     DestroyWindow(canvasWindow);
     DestroyWindow(frame);
-    g_hFrameWnd = nullptr;
+    g_hFrameWnd = g_hMdiClient = nullptr;
     if (canvas->exifBlock) ExifBlobFree(canvas->exifBlock);
     ExifSetLanguage(-1);
   }
@@ -229,6 +234,37 @@ TEST_F(ExifPanel, CanvasWithoutExifShowsTheEmptyText) {
   HDC dc = GetDC(GetDlgItem(host, 0));
   EXPECT_EQ(GetPixel(dc, 2, 2), RGB(185, 208, 222));
   ReleaseDC(GetDlgItem(host, 0), dc);
+}
+
+// A window named in the notice is read only when it is an open canvas
+// window: a window of another class, even one placed among the canvases,
+// shows the empty text whatever its window data holds, a bogus pointer or
+// the address of a record with rows.
+TEST_F(ExifPanel, ReadsNoWindowButAnOpenCanvas) {
+  Open();
+  struct Case {
+    const char* what;
+    HWND parent;
+    DWORD style;
+    LONG_PTR data;
+  } cases[] = {
+      {"top-level window, bogus pointer", nullptr, WS_OVERLAPPEDWINDOW, 0x10},
+      {"child of the MDI client, bogus pointer", g_hMdiClient, WS_CHILD, 0x10},
+      {"top-level window, a record's address", nullptr, WS_OVERLAPPEDWINDOW, reinterpret_cast<LONG_PTR>(canvas.get())},
+      {"child of the MDI client, a record's address", g_hMdiClient, WS_CHILD,
+       reinterpret_cast<LONG_PTR>(canvas.get())},
+  };
+  for (const Case& c : cases) {
+    Show(BlockWithRows(3));
+    ASSERT_EQ(Text(1), "Cam") << c.what;
+    HWND foreign = CreateWindowA("ExifTestForeign", "", c.style, 0, 0, 20, 20, c.parent, nullptr, instance, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    SetWindowLongPtrA(foreign, 0, c.data);
+    SendMessageA(g_hExifPanel, kExifPanelNotice, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(foreign));
+    Pump();
+    EXPECT_EQ(CellRect(1).right - CellRect(1).left, 0) << c.what;
+    DestroyWindow(foreign);
+  }
 }
 
 TEST_F(ExifPanel, WheelScrollsOnePixelANotchWithinTheRows) {

@@ -45,10 +45,11 @@ Transfer RunChart(const char* modeText) {
     TW_IMAGEMEMXFER strip = {};
     strip.Memory.Flags = TWMF_APPOWNS | TWMF_POINTER;
     strip.Memory.Length = length;
-    strip.Memory.TheMem = t.block.data() + strips.written;
+    uint8_t* at = t.block.data() + strips.written;
+    strip.Memory.TheMem = at;
     const TW_UINT16 rc = ChartJobStrip(&job, &strip);
-    if (rc == TWRC_SUCCESS && length > 0 && ScanStripTake(t.plan, strip, length, 0, &strips)) continue;
-    t.received = rc == TWRC_XFERDONE && ScanStripTake(t.plan, strip, length, 1, &strips) &&
+    if (rc == TWRC_SUCCESS && length > 0 && ScanStripTake(t.plan, strip, length, 0, &strips, at)) continue;
+    t.received = rc == TWRC_XFERDONE && ScanStripTake(t.plan, strip, length, 1, &strips, at) &&
                  ScanStripsComplete(t.plan, strips);
     break;
   }
@@ -75,6 +76,14 @@ TEST(ScanTransfer, WholeChartsArriveBottomUpInBitmapOrder) {
       {"width=33,height=5,type=bw", kChartBw},
       {"width=17,height=12,type=palette,preferred=200", kChartPalette},
       {"width=1,height=1,type=rgb", kChartRgb},
+      // Rows without the padding to 4 bytes, or with more, are laid out again.
+      {"width=1001,height=5,type=rgb,rows=packed", kChartRgb},
+      {"width=1001,height=7,type=rgb,rows=packed,preferred=9009", kChartRgb},  // three rows a strip
+      {"width=13,height=9,type=gray,rows=packed,preferred=64", kChartGray},
+      {"width=33,height=5,type=bw,rows=packed", kChartBw},
+      {"width=17,height=12,type=palette,rows=packed,preferred=40", kChartPalette},
+      {"width=41,height=7,type=rgb,rows=wide,preferred=128", kChartRgb},
+      {"width=40,height=30,type=rgb,rows=wide", kChartRgb},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
