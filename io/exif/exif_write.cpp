@@ -1,7 +1,8 @@
 // Writing IFDs into files, and the two rewrites that give a saved JPEG or
 // TIFF file the Exif data of a block again. Each rewrite builds the new
-// file's head in memory, writes the new file into a scratch file and copies
-// it over the saved file only when everything before has succeeded.
+// file's head in memory, writes the new file beside the saved file and puts
+// it in the saved file's place only when everything has been written.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,27 +26,43 @@ bool CopyRange(PlatFile from, uint64_t at, uint64_t bytes, PlatFile to, uint64_t
   return true;
 }
 
+// A name beside path for the rewritten file ("<path>.exf" and a number)
+// that no file has yet; false when none is free or the path is too long.
+bool FreeSiblingName(const char* path, char* out) {
+  for (int n = 0; n < 100; ++n) {
+    const int written = std::snprintf(out, kPlatMaxPath, "%s.exf%d", path, n);
+    if (written < 0 || written >= static_cast<int>(kPlatMaxPath)) return false;
+    PlatFile existing = PlatFileOpenRead(out);
+    if (existing == kPlatNoFile) return true;
+    PlatFileClose(existing);
+  }
+  return false;
+}
+
 // The new file is the head followed by bytes of the saved file from an
-// offset to its end: written into a scratch file ("exf" in the system's
-// temporary folder), then copied over the saved file. False leaves the
-// saved file unchanged, unless the last copy itself fails.
+// offset to its end. It is written beside the saved file under a free name
+// and put in its place in one step only when every byte has been written,
+// so a failure at any point leaves the saved file as it was. Takes the
+// saved file's handle and closes it.
 bool RewriteFile(const char* path, PlatFile saved, const std::vector<uint8_t>& head, uint64_t from) {
   const uint64_t length = PlatFileGetLength(saved);
-  if (from > length) return false;
-  char folder[kPlatMaxPath], scratchPath[kPlatMaxPath];
-  if (!PlatTempFolder(folder, sizeof(folder))) return false;
-  PlatFile scratch = PlatFileCreateTemp(folder, "exf", scratchPath);
-  if (scratch == kPlatNoFile) return false;
-  const uint64_t total = head.size() + (length - from);
-  bool ok = PlatFileWriteAt(scratch, 0, head.data(), static_cast<uint32_t>(head.size())) == head.size() &&
-            CopyRange(saved, from, length - from, scratch, head.size());
-  PlatFileClose(saved);
-  if (ok) {
-    PlatFile target = PlatFileCreate(path);
-    ok = target != kPlatNoFile && CopyRange(scratch, 0, total, target, 0);
-    if (target != kPlatNoFile) PlatFileClose(target);
+  char newPath[kPlatMaxPath];
+  if (from > length || !FreeSiblingName(path, newPath)) {
+    PlatFileClose(saved);
+    return false;
   }
-  PlatFileClose(scratch);  // deletes it
+  PlatFile target = PlatFileCreate(newPath);
+  if (target == kPlatNoFile) {
+    PlatFileClose(saved);
+    return false;
+  }
+  const uint64_t total = head.size() + (length - from);
+  bool ok = PlatFileWriteAt(target, 0, head.data(), static_cast<uint32_t>(head.size())) == head.size() &&
+            CopyRange(saved, from, length - from, target, head.size()) && PlatFileGetLength(target) == total;
+  PlatFileClose(target);
+  PlatFileClose(saved);
+  ok = ok && PlatFileReplace(newPath, path);
+  if (!ok) PlatFileDelete(newPath);
   return ok;
 }
 

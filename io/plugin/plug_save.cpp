@@ -111,16 +111,17 @@ uint8_t* ExifThumbJpeg(CanvData* canvas, int32_t* size) {
   return bytes;
 }
 
-// The document's Exif block with a new thumbnail, written into a saved
-// JPEG (kind 1) or TIFF (kind 2) file. A failure leaves the file without
-// the block, silently.
-void ReinsertExif(const char* path, CanvData* canvas, int kind) {
-  if (!g_PlugExif.insertIntoFile) return;
+// The document's Exif block with a new thumbnail (none when it cannot be
+// made), written into a saved JPEG (kind 1) or TIFF (kind 2) file. False
+// when the rewrite failed: the save has failed.
+bool ReinsertExif(const char* path, CanvData* canvas, int kind) {
+  if (!g_PlugExif.insertIntoFile) return true;
   int32_t size = 0;
   uint8_t* jpeg = ExifThumbJpeg(canvas, &size);
-  if (!jpeg) return;
-  g_PlugExif.insertIntoFile(path, jpeg, size, canvas->width, canvas->height, canvas->exifBlock, canvas->exifSize, kind);
-  PlatGlobalFree(jpeg);
+  const int done = g_PlugExif.insertIntoFile(path, jpeg, jpeg ? size : 0, canvas->width, canvas->height,
+                                             canvas->exifBlock, canvas->exifSize, kind);
+  if (jpeg) PlatGlobalFree(jpeg);
+  return done != 0;
 }
 
 // The folder part of a path with its separator ("" for a bare name).
@@ -278,8 +279,9 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
   int result = 0;
   if (outcome == Outcome::kSaved && HasBytes(temp)) {
     const int kind = PlugExifKind(path);
-    if (canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) ReinsertExif(temp, canvas, kind);
-    result = PlatFileReplace(temp, path) ? 1 : 0;
+    const bool exifDone =
+        !(canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) || ReinsertExif(temp, canvas, kind);
+    result = exifDone && PlatFileReplace(temp, path) ? 1 : 0;
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

@@ -2,6 +2,12 @@
 // layout of the APP1 segment and of the new thumbnail's IFD, the pointers to
 // the sub-IFDs, the size tags, the TIFF merge with the saved file's own tags
 // and strips, and saved files that cannot take the data.
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "io/exif/exif.h"
 #include "tests/io/exif_fixture.h"
 
@@ -222,6 +228,59 @@ std::vector<uint8_t> SavedTiff(bool little, const std::string& pixels) {
   return build(at, nullptr);
 }
 
+#ifndef _WIN32
+// Writes fail beyond a file size while the object lives (the process's
+// file-size limit; the signal that would end the process is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+
+ private:
+  rlimit m_saved;
+  void (*m_handler)(int);
+};
+
+// A rewrite whose writing fails leaves the saved file whole, no file
+// beside it, and says so.
+TEST_F(ExifWrite, AFailingWriteKeepsTheSavedFileAndIsReported) {
+  c_Exif source;
+  PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+  PutEntry(&source.exif, 0x9003, kIfdAscii, 20, std::string("2020:01:02 03:04:05\0", 20));
+  const std::vector<uint8_t> block = BlobOf(source);
+  const std::string thumb = ThumbOf(3000);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> saved;
+    int kind;
+  } cases[] = {{"w.jpg", SavedJpeg(), kExifFileJpeg}, {"w.tif", SavedTiff(true, std::string(600, 'p')), kExifFileTiff}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.File(c.name);
+    ASSERT_TRUE(WriteFileBytes(file, c.saved));
+    int result = 1;
+    {
+      FileSizeLimit limit(c.saved.size() + 40);
+      result = ExifInsertIntoFile(file.c_str(), reinterpret_cast<const uint8_t*>(thumb.data()),
+                                  static_cast<int32_t>(thumb.size()), 4, 2, block.data(),
+                                  static_cast<int32_t>(block.size()), c.kind);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFileBytes(file), c.saved);
+    EXPECT_TRUE(ReadFileBytes(file + ".exf0").empty());
+  }
+}
+#endif
+
 TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
   std::string pixels(24, '\0');
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<char>(10 * i);
@@ -301,8 +360,9 @@ TEST_F(ExifWrite, HostEntryPointsCarryABlockFromFileToFile) {
   EXPECT_EQ(backTiff.ifd0.FirstValue("ImageWidth"), 4);
   EXPECT_EQ(backTiff.exif.FirstValue("PixelXDimension"), 4);
 
-  // A rewrite that cannot be done still reports the save's success.
-  EXPECT_EQ(ExifInsertIntoFile(folder.File("gone.jpg").c_str(), nullptr, 0, 1, 1, block, size, kExifFileJpeg), 1);
+  // A rewrite that cannot be done fails the save; a block too short to
+  // hold any data leaves nothing to write.
+  EXPECT_EQ(ExifInsertIntoFile(folder.File("gone.jpg").c_str(), nullptr, 0, 1, 1, block, size, kExifFileJpeg), 0);
   EXPECT_EQ(ExifInsertIntoFile(saved.c_str(), nullptr, 0, 1, 1, block, 100, kExifFileJpeg), 1);
   ExifBlobFree(block);
 

@@ -284,6 +284,33 @@ TEST_F(PlugSave, JpegAndTiffGetTheExifBlockBackWithANewThumbnail) {
   doc->exifSize = 0;
 }
 
+int FailInsert(const char*, const uint8_t*, int32_t, int, int, const uint8_t*, int32_t, int) { return 0; }
+
+// A rewrite that fails is a failed save: the file that was there stays.
+TEST_F(PlugSave, AFailedExifRewriteKeepsTheOldFileAndFailsTheSave) {
+  DocCanvas doc(40, 30);
+  Paint(doc, 0, 6);
+  doc->exifBlock = static_cast<uint8_t*>(g_PlugExif.blobAlloc(340));
+  doc->exifSize = 340;
+  const PlugExifHooks saved = g_PlugExif;
+  g_PlugExif.insertIntoFile = FailInsert;
+  for (const char* name : {"old.jpg", "old.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string path = host.File(name);
+    ASSERT_TRUE(WriteAll(path, "the user's picture"));
+    EXPECT_EQ(Save(doc, path), 0);
+    EXPECT_EQ(ReadAll(path), "the user's picture");
+    EXPECT_FALSE(ScratchLeft(host));
+    const auto messages = host.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, DocText(IDS_SAVE_FAILED));
+  }
+  g_PlugExif = saved;
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
+}
+
 TEST_F(PlugSave, OneImageOfARectangleComesFromItsLayer) {
   DocCanvas doc(30, 30);
   Paint(doc, 0, 7);
