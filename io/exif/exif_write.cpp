@@ -85,6 +85,13 @@ int32_t ResolutionOr96(const c_Ifd& ifd, const char* name) {
   return value ? value : 96;
 }
 
+// The pixels of a saved file are upright as they are: the orientation
+// that the block recorded for the file it came from was applied when that
+// file was read, and applying it again would turn the picture twice.
+void MarkUpright(c_Ifd& ifd) {
+  if (ifd.Find("Orientation")) ifd.SetNumber("Orientation", 1);
+}
+
 // Sets a size entry where it exists; 0 leaves it alone.
 void SetSize(c_Ifd& ifd, const char* name, int value) {
   if (value != 0) ifd.SetNumber(name, static_cast<uint32_t>(value));
@@ -235,6 +242,7 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
     ifd0.Remove("StripByteCounts");
     SetSize(ifd0, "ImageWidth", width);
     SetSize(ifd0, "ImageLength", height);
+    MarkUpright(ifd0);
   }
   SubIfds plan = PlanSubIfds(true);
   int64_t p0 = ifd0.WriteIfd(0);
@@ -335,6 +343,7 @@ int c_Exif::WriteTiff(const char* path, int width, int height) {
   for (uint32_t tag : kTiffDataTags)
     if (const c_IfdEntry* entry = ifd0.FindTag(tag)) ifd0.Remove(std::string(entry->name));
   for (const c_IfdEntry* entry : scratch.ByTag()) ifd0.MergeEntry(*entry, true);
+  MarkUpright(ifd0);
   // The offsets move; a LONG holds them wherever they go.
   ifd0.Find("StripOffsets")->type = kIfdLong;
 

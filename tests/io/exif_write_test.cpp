@@ -327,6 +327,25 @@ TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
   }
 }
 
+// The reader turned the pixels upright: a saved file says so whatever the
+// block recorded for the file it came from.
+TEST_F(ExifWrite, SavedFilesSayTheirPixelsAreUpright) {
+  for (const char* name : {"o.jpg", "o.tif"}) {
+    SCOPED_TRACE(name);
+    for (uint32_t orientation : {1u, 3u, 6u, 8u}) {
+      c_Exif source;
+      PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+      PutEntry(&source.ifd0, 0x0112, kIfdShort, 1, U16({orientation}));
+      const bool tiff = std::string(name).find(".tif") != std::string::npos;
+      ASSERT_EQ(WriteInto(name, tiff ? SavedTiff(true, std::string(24, 'p')) : SavedJpeg(), source, 4, 2, ""), 0);
+      c_Exif back;
+      ASSERT_EQ(back.Open(path.c_str()), 0);
+      EXPECT_EQ(back.ifd0.FirstValue("Orientation"), 1);
+      EXPECT_NE(back.ifd0.Find("Make"), nullptr);
+    }
+  }
+}
+
 TEST_F(ExifWrite, HostEntryPointsCarryABlockFromFileToFile) {
   // A camera JPEG read into a block, the block inserted into a saved JPEG
   // and a saved TIFF.
