@@ -166,7 +166,7 @@ bool ReadIndexed(TIFF* tif, const Picture& p, Output& out) {
       for (int x = 0; x < p.width; ++x) {
         uint16_t v;
         std::memcpy(&v, data + 2 * x, 2);
-        d[x] = static_cast<uint8_t>(v >> 8);
+        d[x] = static_cast<uint8_t>((static_cast<uint32_t>(v) * 255 + 32767) / 65535);  // to nearest
       }
       data = d;
     }
