@@ -4,6 +4,7 @@
 // written back into a saved JPEG or TIFF file).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
@@ -191,6 +192,18 @@ void FillRecords(CanvData* canvas, int x0, int y0, int x1, int y1, int mode, boo
   job.entries = records.image->count = count;
 }
 
+// True when some pixel of the 8-bit plane is not fully opaque.
+bool HasTransparency(c_Vms* alpha) {
+  if (!alpha || alpha->bits != 8 || alpha->width <= 0) return false;
+  std::vector<uint8_t> row(static_cast<size_t>(alpha->width));
+  for (int y = 0; y < alpha->height; ++y) {
+    g_Vms.VmsReadRow(alpha, y, 0, alpha->width - 1, row.data());
+    for (uint8_t a : row)
+      if (a != 255) return true;
+  }
+  return false;
+}
+
 enum class Outcome { kSaved, kDeclined, kFailed };
 
 // Writes the document into tempPath through the writer; the records are
@@ -225,6 +238,8 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
   records.image->currentLayer = job.layered ? PlaneLayerOf(canvas->curPlane) : 0;
   records.image->dpiX = records.image->dpiY = canvas->resolution;
   FillRecords(canvas, x0, y0, x1, y1, mode, job.reduced != nullptr, records, job);
+  job.ownColour = !job.layered && !job.reduced && CanvLayerCount(canvas) == 1 && PlugKeepsAlphaExt(path) &&
+                  HasTransparency(canvas->planes[0][kPlaneAlpha].image);
 
   // Rows carry no display overlay while the writer pulls them.
   const int32_t selStyle = g_EnvData.selDisplayStyle, dim = g_EnvData.dimOutsideLayer;

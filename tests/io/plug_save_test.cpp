@@ -311,6 +311,60 @@ TEST_F(PlugSave, AFailedExifRewriteKeepsTheOldFileAndFailsTheSave) {
   doc->exifSize = 0;
 }
 
+// The samples per pixel of a little-endian TIFF file's first IFD; 0 when
+// not found.
+int TiffSamples(const std::string& bytes) {
+  auto u16 = [&](size_t at) {
+    return at + 2 <= bytes.size() ? static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 : 0;
+  };
+  if (bytes.size() < 8 || bytes[0] != 'I') return 0;
+  const size_t ifd = u16(4) | static_cast<size_t>(u16(6)) << 16;
+  for (int i = 0, n = u16(ifd); i < n; ++i)
+    if (u16(ifd + 2 + 12 * i) == 277) return u16(ifd + 2 + 12 * i + 8);
+  return 0;
+}
+
+// Transparency goes into PNG, TIFF and layered files and comes back exactly,
+// colour under it included; a picture without transparency is saved
+// without an alpha channel.
+TEST_F(PlugSave, TransparencyRoundTripsExactlyAndOpaquePicturesGetNone) {
+  DocCanvas made(40, 30);
+  Paint(made, 0, 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) made.SetValue(0, kPlaneAlpha, x, y, (x * 7 + y * 13) % 256);
+  auto fixture = OpenDocument(PluginFixture("alpha.png"));
+  ASSERT_TRUE(fixture && fixture->ok());
+  struct Source {
+    const char* name;
+    CanvData* canvas;
+  } sources[] = {{"made", made.get()}, {"alpha.png", fixture->get()}};
+  for (const Source& source : sources) {
+    const LayerPixels want = PixelsOf(source.canvas, 0);
+    for (const char* ext : {".png", ".tif", ".lmv"}) {
+      SCOPED_TRACE(std::string(source.name) + ext);
+      const std::string path = host.File(std::string("clear-") + source.name + ext);
+      int saved = 0;
+      ASSERT_EQ(PlugSaveFile(source.canvas, -1, -1, -1, -1, path.c_str(), 0, &saved), 1);
+      auto back = OpenDocument(path);
+      ASSERT_TRUE(back && back->ok());
+      const LayerPixels got = PixelsOf(back->get(), 0);
+      ASSERT_EQ(got.alpha.size(), want.alpha.size());
+      EXPECT_EQ(MaxDiff(got.alpha, want.alpha), 0);
+      EXPECT_EQ(MaxDiff(got.rgb, want.rgb), 0);
+    }
+  }
+  // Opaque pictures: three samples a pixel.
+  DocCanvas opaque(20, 10);
+  Paint(opaque, 0, 5);
+  ASSERT_EQ(Save(opaque, host.File("opaque.png")), 1);
+  ASSERT_EQ(Save(opaque, host.File("opaque.tif")), 1);
+  const std::string png = ReadAll(host.File("opaque.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[25], 2);  // IHDR colour type: RGB
+  EXPECT_EQ(TiffSamples(ReadAll(host.File("opaque.tif"))), 3);
+  EXPECT_EQ(TiffSamples(ReadAll(host.File("clear-made.tif"))), 4);
+}
+
 TEST_F(PlugSave, OneImageOfARectangleComesFromItsLayer) {
   DocCanvas doc(30, 30);
   Paint(doc, 0, 7);
