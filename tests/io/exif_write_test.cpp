@@ -53,7 +53,6 @@ TEST_F(ExifWrite, JpegGetsTheExifSegmentAndANewThumbnail) {
   PutEntry(&source.ifd0, 0x8769, kIfdLong, 1, U32({1234}));
   PutEntry(&source.exif, 0xA002, kIfdLong, 1, U32({3000}));
   PutEntry(&source.exif, 0xA003, kIfdLong, 1, U32({2000}));
-  PutEntry(&source.exif, 0x927C, kIfdUndefined, 6, "maker!");
   const std::string thumb = ThumbOf(5001);
   ASSERT_EQ(WriteInto("a.jpg", SavedJpeg(), source, 640, 480, thumb), 0);
   const std::vector<uint8_t> f = ReadFileBytes(path);
@@ -98,7 +97,6 @@ TEST_F(ExifWrite, JpegGetsTheExifSegmentAndANewThumbnail) {
   ASSERT_EQ(back.Open(path.c_str()), 0);
   EXPECT_EQ(back.ifd0.FirstValue("ImageWidth"), 640);
   EXPECT_EQ(back.exif.FirstValue("PixelYDimension"), 480);
-  EXPECT_FALSE(back.exif.HasTag("MakerNote"));
   std::vector<uint8_t> again(5001);
   ASSERT_EQ(back.GetThumbnail(again.data(), 5001, nullptr), 5001);
   EXPECT_EQ(Bytes(again), thumb);
@@ -127,7 +125,9 @@ TEST_F(ExifWrite, PointersGoOnlyWithTheIfdsTheyPointTo) {
     ASSERT_EQ(WriteInto("p.jpg", SavedJpeg(), source, 0, 0, ThumbOf(10)), 0) << c.what;
     c_Exif back;
     ASSERT_EQ(back.Open(path.c_str()), 0) << c.what;
-    EXPECT_EQ(back.ifd0.HasTag("ExifIFDPointer"), c.exifHasFNumber) << c.what;
+    // The maker note alone keeps the Exif IFD.
+    EXPECT_TRUE(back.ifd0.HasTag("ExifIFDPointer")) << c.what;
+    EXPECT_TRUE(back.exif.HasTag("MakerNote")) << c.what;
     EXPECT_EQ(back.exif.HasTag("FNumber"), c.exifHasFNumber) << c.what;
     EXPECT_EQ(back.ifd0.HasTag("GPSInfoIFDPointer"), c.ifd0HasGpsPointer && c.gpsHasEntry) << c.what;
     EXPECT_EQ(back.gps.HasTag("GPSLatitudeRef"), c.ifd0HasGpsPointer && c.gpsHasEntry) << c.what;
@@ -308,7 +308,7 @@ TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
     EXPECT_EQ(back.ifd0.Find("BitsPerSample")->valueText, " 8 8 8");
     EXPECT_EQ(back.exif.FirstValue("PixelXDimension"), 4);
     EXPECT_EQ(back.exif.Find("FNumber")->valueText, " 28/10");
-    EXPECT_FALSE(back.exif.HasTag("MakerNote"));
+    EXPECT_EQ(back.exif.Find("MakerNote")->count, 4u);
     EXPECT_FALSE(back.exif.HasTag("InteroperabilityIFDPointer"));
     EXPECT_EQ(back.gps.Find("GPSLatitudeRef")->valueText, "北緯");
     EXPECT_EQ(back.ifd1.Count(), 0);
