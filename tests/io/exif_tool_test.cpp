@@ -10,22 +10,9 @@
 
 #include "io/exif/exif.h"
 #include "tests/io/exif_fixture.h"
+#include "tests/io/outside_tools.h"
 
 namespace {
-bool Have(const char* tool) { return std::system((std::string(tool) + " -ver >/dev/null 2>&1").c_str()) == 0; }
-bool HaveMagick() { return std::system("convert -version >/dev/null 2>&1") == 0; }
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
-
 // exiftool's lines ("[group] Name : value") of the metadata groups that a
 // rewrite carries, less the tags of the given names.
 std::set<std::string> Entries(const std::string& path, const std::set<std::string>& leaveOut) {
@@ -116,7 +103,7 @@ class ExifTool : public ExifTest {
  protected:
   void SetUp() override {
     ExifTest::SetUp();
-    if (!Have("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    if (!HaveExifTool()) GTEST_SKIP() << "exiftool is not installed";
     if (!HaveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
   }
   // The block of a camera file written here.
