@@ -19,11 +19,13 @@
 #include "core/port/doc_ui.h"
 #include "core/model/canv_data.h"
 #include "core/vms/vms.h"
+#include "io/exif/exif_model.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/io/exif_builder.h"
+#include "tests/io/exif_fixture.h"
 #include "tests/io/host_fixture.h"
 
 namespace {
@@ -363,6 +365,53 @@ TEST_F(PlugSave, TransparencyRoundTripsExactlyAndOpaquePicturesGetNone) {
   EXPECT_EQ(png[25], 2);  // IHDR colour type: RGB
   EXPECT_EQ(TiffSamples(ReadAll(host.File("opaque.tif"))), 3);
   EXPECT_EQ(TiffSamples(ReadAll(host.File("clear-made.tif"))), 4);
+}
+
+// A saved rectangle's Exif data give the rectangle's size, and its
+// thumbnail shows the rectangle's proportions.
+TEST_F(PlugSave, ASavedRectangleGetsItsOwnSizeInTheExifData) {
+  DocCanvas doc(64, 48);
+  Paint(doc, 0, 3);
+  c_Exif source;
+  PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+  PutEntry(&source.ifd0, 0x8769, kIfdLong, 1, U32({1}));
+  PutEntry(&source.exif, 0xA002, kIfdShort, 1, U16({64}));
+  PutEntry(&source.exif, 0xA003, kIfdShort, 1, U16({48}));
+  const std::vector<uint8_t> block = BlobOf(source);
+  doc->exifBlock = static_cast<uint8_t*>(g_PlugExif.blobAlloc(static_cast<int32_t>(block.size())));
+  std::memcpy(doc->exifBlock, block.data(), block.size());
+  doc->exifSize = static_cast<int32_t>(block.size());
+  const std::string path = host.File("part.jpg");
+  ASSERT_EQ(Save(doc, path, 8, 4, 47, 13, 1), 1);
+  c_Exif back;
+  ASSERT_EQ(back.Open(path.c_str()), 0);
+  EXPECT_EQ(back.exif.FirstValue("PixelXDimension"), 40);
+  EXPECT_EQ(back.exif.FirstValue("PixelYDimension"), 10);
+  std::vector<uint8_t> thumb(static_cast<size_t>(back.thumbLength));
+  ASSERT_GT(back.thumbLength, 0);
+  ASSERT_EQ(back.GetThumbnail(thumb.data(), back.thumbLength, nullptr), back.thumbLength);
+  const std::string thumbPath = host.File("thumb.jpg");
+  ASSERT_TRUE(WriteAll(thumbPath, std::string(thumb.begin(), thumb.end())));
+  auto shown = OpenDocument(thumbPath);
+  ASSERT_TRUE(shown && shown->ok());
+  ASSERT_EQ((*shown)->width, 160);
+  ASSERT_EQ((*shown)->height, 120);
+  // The rectangle, four times as wide as high, fills a band across the
+  // middle; above it the box is empty (one colour).
+  const LayerPixels t = PixelsOf(shown->get(), 0);
+  auto spread = [&t](int y) {
+    int lo = 255, hi = 0;
+    for (int x = 0; x < 160; ++x) {
+      lo = std::min<int>(lo, t.rgb[3 * (y * 160 + x)]);
+      hi = std::max<int>(hi, t.rgb[3 * (y * 160 + x)]);
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(spread(10), 12);
+  EXPECT_GT(spread(60), 40);
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
 }
 
 TEST_F(PlugSave, OneImageOfARectangleComesFromItsLayer) {
