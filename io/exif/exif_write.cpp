@@ -133,6 +133,14 @@ const uint32_t kJpegDropTags[] = {0x00FE, 0x00FF, 0x0102, 0x0103, 0x0106, 0x0107
                                   0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
                                   0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212};
 
+// Removes the entries that the IFD's dictionary does not describe.
+void DropUndescribed(c_Ifd& ifd) {
+  std::vector<std::string> names;
+  for (const auto& item : ifd.Entries())
+    if (item.second->description.empty()) names.push_back(item.first);
+  for (const std::string& name : names) ifd.Remove(name);
+}
+
 void DropTags(c_Ifd& ifd, const uint32_t* tags, size_t count) {
   for (size_t i = 0; i < count; ++i)
     while (const c_IfdEntry* entry = ifd.FindTag(tags[i])) ifd.Remove(std::string(entry->name));
@@ -374,9 +382,19 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
   }
   c_IfdFile out;
   // Too large for one segment with the thumbnail: without it; still too
-  // large: the file stays as it was.
+  // large: without the entries that no dictionary knows (profiles, XMP and
+  // other large blocks of the source file) and the maker note, with and
+  // without the thumbnail; still too large: the file stays as it was.
   bool built = BuildApp1(&out, width, height, thumb, thumbLen);
   if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  if (!built) {
+    for (c_Ifd* ifd : {static_cast<c_Ifd*>(&ifd0), static_cast<c_Ifd*>(&exif), static_cast<c_Ifd*>(&gps),
+                       static_cast<c_Ifd*>(&interop)})
+      DropUndescribed(*ifd);
+    exif.Remove("MakerNote");
+    built = BuildApp1(&out, width, height, thumb, thumbLen);
+    if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  }
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);
