@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,43 +158,38 @@ TEST(Hostile, AbsurdSizesFailCleanly) {
   }
 }
 
-// The most memory the process has held since the last ResetPeak, in bytes
-// (its resident set; natively the peak is reset, on Windows it is the
-// peak of the whole run, so a case counts only when it passes that).
-void ResetPeak() {
-#ifndef _WIN32
-  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-#endif
-}
-uint64_t PeakBytes() {
+// The memory the process holds (its resident set) now, and the most it has
+// held since the last call of Now. Natively Now also resets that peak; on
+// Windows the peak is that of the whole run, so a case counts only when it
+// goes past it.
+struct ResidentBytes {
+  static uint64_t Now() { return Read(false); }
+  static uint64_t Peak() { return Read(true); }
+
+ private:
+  static uint64_t Read(bool peak) {
 #ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
 #else
-  uint64_t kb = 0;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof(line), f))
-      if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtoull(line + 6, nullptr, 10);
-    std::fclose(f);
+    if (!peak)
+      if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+      }
+    uint64_t kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof(line), f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtoull(line + 6, nullptr, 10);
+      std::fclose(f);
+    }
+    return kb * 1024;
+#endif
   }
-  return kb * 1024;
-#endif
-}
-uint64_t CurrentBytes() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.WorkingSetSize : 0;
-#else
-  ResetPeak();
-  return PeakBytes();
-#endif
-}
+};
 
 // A PNG that ends inside its second chunk, which claims length bytes.
 std::vector<uint8_t> PngClaimingChunk(const char* type, uint32_t length);
@@ -212,9 +208,9 @@ TEST(Hostile, PngChunksClaimingGigabytesTakeNoMemory) {
       const std::vector<uint8_t> bytes = PngClaimingChunk(type, length);
       ASSERT_EQ(bytes.size(), 52u);
       ASSERT_TRUE(SaveBytes(path, bytes));
-      const uint64_t before = CurrentBytes();
+      const uint64_t before = ResidentBytes::Now();
       const ReadResult r = ReadWith(png, path, 0);
-      const uint64_t peak = PeakBytes();
+      const uint64_t peak = ResidentBytes::Peak();
       EXPECT_EQ(r.sizeResult, 0);
       EXPECT_EQ(r.execResult, 0);
       EXPECT_LT(peak > before ? peak - before : 0, cap);
