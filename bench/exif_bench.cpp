@@ -1,7 +1,9 @@
 // The Exif model on camera-sized data: reading a camera JPEG's Exif data
-// into a block, making the panel's rows, and rewriting a saved 8 MB JPEG and
-// a saved 48 MB TIFF file with a block (the copying of the saved file
-// dominates those).
+// into a block, making the panel's rows, rewriting a saved 8 MB JPEG and a
+// saved 48 MB TIFF file with a block (the copying of the saved file
+// dominates those), and rewriting a saved 4 MB photo with the block of a
+// camera whose maker note is an IFD of offsets from the TIFF header, which
+// the rewrite keeps valid.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,33 @@ std::vector<uint8_t> CameraJpeg() {
   uint32_t at = 0;
   build(0, &at);
   return BuildJpeg(build(at, nullptr), {Jfif()});
+}
+
+// The same camera data with a maker note of 120 entries whose 64-byte
+// values it points at from the TIFF header, as one maker's notes do.
+std::vector<uint8_t> MakerNoteJpeg() {
+  auto build = [](uint32_t noteAt) {
+    const int entries = 120;
+    std::string note;
+    auto u16 = [&note](uint32_t v) { note += static_cast<char>(v & 0xFF), note += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const uint32_t values = noteAt + 2 + 12 * entries + 4;
+    u16(entries);
+    for (int i = 0; i < entries; ++i) u16(static_cast<uint32_t>(i + 1)), u16(7), u32(64), u32(values + 64 * i);
+    u32(0);
+    for (int i = 0; i < entries; ++i) note += std::string(64, static_cast<char>('a' + i % 26));
+    TiffIfd ifd0{{Text(0x010F, "Canon"), Text(0x0110, "Canon EOS"), Num(0x0112, 3, {1}), Num(0x011A, 5, {72, 1}),
+                  Num(0x011B, 5, {72, 1}), Num(0x0128, 3, {2}), Text(0x0132, "2004:01:02 03:04:05"),
+                  Num(0x0213, 3, {2}), Pointer(0x8769, 1)}};
+    TiffIfd exif{{Num(0x829A, 5, {1, 60}), Num(0x829D, 5, {28, 10}), Num(0x8827, 3, {100}), Raw(0x9000, 7, "0231"),
+                  Text(0x9003, "2004:01:02 03:04:05"), Text(0x9010, "+09:00"), Num(0x920A, 5, {63, 10}),
+                  Raw(0x927C, 7, note), Num(0xA002, 4, {4000}), Num(0xA003, 4, {3000}), Text(0xA434, "EF50mm f/1.8")}};
+    return BuildTiff(true, {ifd0, exif});
+  };
+  const std::vector<uint8_t> first = build(0);
+  const std::string bytes(first.begin(), first.end());
+  const size_t at = bytes.find(std::string(64, 'a'));
+  return BuildJpeg(build(static_cast<uint32_t>(at - (2 + 12 * 120 + 4))), {Jfif()});
 }
 
 std::vector<uint8_t> BigTiff(size_t pixels) {
@@ -104,6 +133,28 @@ int main() {
     PlatFileDelete(saved.c_str());
   }
   ExifBlobFree(block);
+  {
+    WriteFileBytes(camera, MakerNoteJpeg());
+    block = ExifReadFromFile(camera.c_str(), &size);
+    const std::string saved = TempPath("lumivo-exif-bench-photo.jpg");
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43};
+    jpeg.resize(4 << 20, 0x55);
+    jpeg.push_back(0xFF);
+    jpeg.push_back(0xD9);
+    const int rounds = 10;
+    double seconds = 0;
+    for (int i = 0; i < rounds; ++i) {
+      WriteFileBytes(saved, jpeg);
+      Stopwatch watch;
+      ExifInsertIntoFile(saved.c_str(), reinterpret_cast<const uint8_t*>(thumb.data()), 6000, 4000, 3000, block, size,
+                         kExifFileJpeg);
+      seconds += watch.Seconds();
+    }
+    Report("exif_rewrite_camera_jpeg_ms", seconds * 1000 / rounds);
+    Report("exif_camera_block_bytes", size);
+    PlatFileDelete(saved.c_str());
+    ExifBlobFree(block);
+  }
   PlatFileDelete(camera.c_str());
   return 0;
 }

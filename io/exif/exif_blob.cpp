@@ -1,7 +1,8 @@
 // The block form of a container's Exif data: a 328-byte head, then for
 // IFD0, the Exif, Interoperability, GPS and maker-note IFDs an entry array
 // of 12-byte records followed by the values that do not fit in a record,
-// all little-endian.
+// all little-endian. The maker-note area ends with one more record (tag
+// 0xFFFF, one LONG) when the maker note's place in its file is known.
 #include <cstring>
 
 #include "io/exif/exif_model.h"
@@ -15,6 +16,7 @@ uint32_t Get32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | st
 
 // The five IFDs of a block, in block order.
 constexpr int kBlobIfds = 5;
+constexpr int kMakerNoteArea = 4;
 }  // namespace
 
 int c_Ifd::BlobSizes(int64_t* entryBytes, int64_t* valueBytes) const {
@@ -63,8 +65,8 @@ void c_Ifd::FromBlobArea(const uint8_t* block, size_t blockSize, size_t entryOff
     entry->type = record[2] | record[3] << 8;
     entry->count = Get32(record + 4);
     entry->valueOffset = static_cast<int32_t>(Get32(record + 8));
-    TagName(entry->tag, &entry->name);
-    if (entry->name.empty() || HasTag(entry->name)) continue;
+    NameOrNumber(entry->tag, &entry->name);
+    if (HasTag(entry->name)) continue;
     Description(entry->name, &entry->description);
     const int64_t size = IfdTypeSize(entry->type, entry->count);
     const uint8_t* bytes = record + 8;
@@ -88,6 +90,13 @@ int c_Exif::ToBlob(uint8_t* block) const {
     counts[i] = ifds[i]->BlobSizes(&entryBytes[i], &valueBytes[i]);
     size += entryBytes[i] + valueBytes[i];
   }
+  // The maker note's origin: one more record of the maker-note area.
+  const bool origin = makerNoteOrigin > 0;
+  if (origin) {
+    ++counts[kMakerNoteArea];
+    entryBytes[kMakerNoteArea] += 12;
+    size += 12;
+  }
   if (size > 0x7FFFFFFF) return 0;
   if (!block) return static_cast<int>(size);
   int64_t at = kExifBlobHead;
@@ -106,6 +115,13 @@ int c_Exif::ToBlob(uint8_t* block) const {
     const uint32_t entries = Get32(block + 12 * i), values = Get32(block + 12 * i + 4);
     ifds[i]->ToBlobArea(block + entries, block + values);
   }
+  if (origin) {
+    uint8_t* record = block + Get32(block + 12 * kMakerNoteArea) + 12 * (counts[kMakerNoteArea] - 1);
+    record[0] = record[1] = 0xFF;
+    record[2] = kIfdLong;
+    Put32(record + 4, 1);
+    Put32(record + 8, static_cast<uint32_t>(makerNoteOrigin));
+  }
   return static_cast<int>(size);
 }
 
@@ -120,6 +136,10 @@ int c_Exif::FromBlob(const uint8_t* block, size_t size) {
         static_cast<uint64_t>(count) * 12 > size - entries)
       continue;
     ifds[i]->FromBlobArea(block, size, entries, count);
+  }
+  if (const c_IfdEntry* origin = makerNote.FindTag(kMakerNoteOriginTag)) {
+    makerNoteOrigin = origin->type == kIfdLong ? origin->First() : 0;
+    makerNote.Remove(std::string(origin->name));
   }
   std::memcpy(sourcePath, block + 68, kExifPathMax);
   sourcePath[kExifPathMax - 1] = 0;

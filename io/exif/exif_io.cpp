@@ -79,15 +79,15 @@ int ExifWriteSideFile(const char* path, const uint8_t* block, int32_t size) {
 
 int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbLength, int width, int height,
                        const uint8_t* block, int32_t blockSize, int kind) {
-  if (!path || !block || blockSize <= 0) return 1;
+  if (!path) return 0;
+  if (!block || blockSize <= 0) return 1;
   c_Exif exif;
   if (exif.FromBlob(block, static_cast<size_t>(blockSize)) != 0) return 1;
-  if (kind == kExifFileJpeg) {
-    exif.WriteJpeg(path, width, height, thumb, thumbLength);
-  } else {
-    exif.WriteTiff(path, width, height);
-  }
-  return 1;
+  const int result =
+      kind == kExifFileJpeg ? exif.WriteJpeg(path, width, height, thumb, thumbLength) : exif.WriteTiff(path, width, height);
+  // Data too large for the file's one Exif segment leave the file as the
+  // writer made it; any other failure is a failed save.
+  return result == kExifOk || result == kExifTooLarge ? 1 : 0;
 }
 
 uint8_t* ExifLoadThumbnail(const char* path, int32_t* size) {

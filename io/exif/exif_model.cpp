@@ -46,6 +46,7 @@ int c_Exif::Open(const char* path) {
       stripTail = 0;
     }
   }
+  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) makerNoteOrigin = noteEntry->valueOffset;
   m_file.Close();
   ShareFile(nullptr, 0, 1);
   return result;

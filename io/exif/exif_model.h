@@ -10,6 +10,12 @@
 
 #include "io/exif/ifd.h"
 
+// The Exif IFD's maker note, and the record that a block's maker-note IFD
+// area ends with to keep the note's offset from the TIFF header of the file
+// it was read from (the maker-note IFD is never written into a file).
+constexpr uint32_t kMakerNoteTag = 0x927C;
+constexpr uint32_t kMakerNoteOriginTag = 0xFFFF;
+
 // Bytes of the fixed head of a block: five IFD triples, the thumbnail's
 // position and length, the source path.
 constexpr int kExifBlobHead = 328;
@@ -81,6 +87,9 @@ class c_Exif : public c_ExifBase {
   int32_t thumbPos = 0;     // absolute in the source file; 0 or less: none
   int32_t thumbLength = 0;
   int32_t stripTail = 0;
+  // Where the maker note's bytes lay from the TIFF header of the file they
+  // were read from; 0 unknown.
+  int32_t makerNoteOrigin = 0;
 
  private:
   // The six IFDs, in the order of the fields.
@@ -104,6 +113,10 @@ class c_Exif : public c_ExifBase {
   // Writes the planned sub-IFDs at the stream's position with the picture
   // size, then points the pointers at them.
   void WriteSubIfds(SubIfds* plan, int width, int height);
+  // Writes the maker note's bytes, which the Exif IFD's writing left out,
+  // at the place it had in its source file when the new data leave it
+  // free, else right after them; then writes its entry again.
+  void PlaceMakerNote();
   void PatchPointers(const SubIfds& plan);
 
   c_IfdFile m_file;

@@ -1,7 +1,9 @@
 // Writing IFDs into files, and the two rewrites that give a saved JPEG or
 // TIFF file the Exif data of a block again. Each rewrite builds the new
-// file's head in memory, writes the new file into a scratch file and copies
-// it over the saved file only when everything before has succeeded.
+// file's head in memory, writes the new file beside the saved file and puts
+// it in the saved file's place only when everything has been written.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,27 +27,43 @@ bool CopyRange(PlatFile from, uint64_t at, uint64_t bytes, PlatFile to, uint64_t
   return true;
 }
 
+// A name beside path for the rewritten file ("<path>.exf" and a number)
+// that no file has yet; false when none is free or the path is too long.
+bool FreeSiblingName(const char* path, char* out) {
+  for (int n = 0; n < 100; ++n) {
+    const int written = std::snprintf(out, kPlatMaxPath, "%s.exf%d", path, n);
+    if (written < 0 || written >= static_cast<int>(kPlatMaxPath)) return false;
+    PlatFile existing = PlatFileOpenRead(out);
+    if (existing == kPlatNoFile) return true;
+    PlatFileClose(existing);
+  }
+  return false;
+}
+
 // The new file is the head followed by bytes of the saved file from an
-// offset to its end: written into a scratch file ("exf" in the system's
-// temporary folder), then copied over the saved file. False leaves the
-// saved file unchanged, unless the last copy itself fails.
+// offset to its end. It is written beside the saved file under a free name
+// and put in its place in one step only when every byte has been written,
+// so a failure at any point leaves the saved file as it was. Takes the
+// saved file's handle and closes it.
 bool RewriteFile(const char* path, PlatFile saved, const std::vector<uint8_t>& head, uint64_t from) {
   const uint64_t length = PlatFileGetLength(saved);
-  if (from > length) return false;
-  char folder[kPlatMaxPath], scratchPath[kPlatMaxPath];
-  if (!PlatTempFolder(folder, sizeof(folder))) return false;
-  PlatFile scratch = PlatFileCreateTemp(folder, "exf", scratchPath);
-  if (scratch == kPlatNoFile) return false;
-  const uint64_t total = head.size() + (length - from);
-  bool ok = PlatFileWriteAt(scratch, 0, head.data(), static_cast<uint32_t>(head.size())) == head.size() &&
-            CopyRange(saved, from, length - from, scratch, head.size());
-  PlatFileClose(saved);
-  if (ok) {
-    PlatFile target = PlatFileCreate(path);
-    ok = target != kPlatNoFile && CopyRange(scratch, 0, total, target, 0);
-    if (target != kPlatNoFile) PlatFileClose(target);
+  char newPath[kPlatMaxPath];
+  if (from > length || !FreeSiblingName(path, newPath)) {
+    PlatFileClose(saved);
+    return false;
   }
-  PlatFileClose(scratch);  // deletes it
+  PlatFile target = PlatFileCreate(newPath);
+  if (target == kPlatNoFile) {
+    PlatFileClose(saved);
+    return false;
+  }
+  const uint64_t total = head.size() + (length - from);
+  bool ok = PlatFileWriteAt(target, 0, head.data(), static_cast<uint32_t>(head.size())) == head.size() &&
+            CopyRange(saved, from, length - from, target, head.size()) && PlatFileGetLength(target) == total;
+  PlatFileClose(target);
+  PlatFileClose(saved);
+  ok = ok && PlatFileReplace(newPath, path);
+  if (!ok) PlatFileDelete(newPath);
   return ok;
 }
 
@@ -68,9 +86,64 @@ int32_t ResolutionOr96(const c_Ifd& ifd, const char* name) {
   return value ? value : 96;
 }
 
+// The pixels of a saved file are upright as they are: the orientation
+// that the block recorded for the file it came from was applied when that
+// file was read, and applying it again would turn the picture twice.
+void MarkUpright(c_Ifd& ifd) {
+  if (ifd.Find("Orientation")) ifd.SetNumber("Orientation", 1);
+}
+
+// Adds delta to every value offset of a maker note that is a little-endian
+// IFD at the note's start whose offsets count from the TIFF header. A note
+// that does not hold such an IFD stays as it is.
+void RebaseIfdNote(c_IfdEntry* note, uint32_t delta) {
+  std::vector<int32_t>& b = note->values;
+  const size_t length = std::min<size_t>(note->count, b.size());
+  auto get = [&b](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v |= static_cast<uint32_t>(b[at + k] & 0xFF) << (8 * k);
+    return v;
+  };
+  if (length < 2) return;
+  const uint32_t n = get(0, 2);
+  if (n == 0 || n > 512 || 2 + 12 * static_cast<size_t>(n) > length) return;
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t e = 2 + 12 * static_cast<size_t>(i);
+    if (IfdTypeSize(get(e + 2, 2), get(e + 4, 4)) <= 4) continue;
+    const uint32_t offset = get(e + 8, 4) + delta;
+    for (int k = 0; k < 4; ++k) b[e + 8 + k] = static_cast<int32_t>((offset >> (8 * k)) & 0xFF);
+  }
+}
+
 // Sets a size entry where it exists; 0 leaves it alone.
 void SetSize(c_Ifd& ifd, const char* name, int value) {
   if (value != 0) ifd.SetNumber(name, static_cast<uint32_t>(value));
+}
+// The same as a LONG, whatever type the block gave it.
+void SetLongSize(c_Ifd& ifd, const char* name, int value) {
+  if (value != 0) ifd.SetLong(name, static_cast<uint32_t>(value));
+}
+
+// The tags of a TIFF file's IFD0 that describe the layout of its pixel data
+// and never belong in a JPEG's IFD0 (ImageWidth and ImageLength stay, with
+// the saved size; YCbCrPositioning stays too).
+const uint32_t kJpegDropTags[] = {0x00FE, 0x00FF, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109, 0x010A,
+                                  0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123,
+                                  0x0124, 0x0125, 0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A,
+                                  0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
+                                  0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212};
+
+// Removes the entries that the IFD's dictionary does not describe.
+void DropUndescribed(c_Ifd& ifd) {
+  std::vector<std::string> names;
+  for (const auto& item : ifd.Entries())
+    if (item.second->description.empty()) names.push_back(item.first);
+  for (const std::string& name : names) ifd.Remove(name);
+}
+
+void DropTags(c_Ifd& ifd, const uint32_t* tags, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    while (const c_IfdEntry* entry = ifd.FindTag(tags[i])) ifd.Remove(std::string(entry->name));
 }
 
 // The tags of IFD0 that describe the pixel data of a TIFF file: a rewrite
@@ -101,10 +174,16 @@ uint32_t c_Ifd::WriteValues(const c_IfdEntry& entry) {
   return static_cast<uint32_t>(size);
 }
 
-int64_t c_Ifd::WriteIfd(int64_t valuePos) {
+int64_t c_Ifd::WriteIfd(int64_t valuePos, uint32_t deferredTag) {
   std::vector<c_IfdEntry*> list;
-  for (c_IfdEntry* entry : ByTag())
-    if (IfdTypeHasValues(entry->type)) list.push_back(entry);
+  for (c_IfdEntry* entry : ByTag()) {
+    if (!IfdTypeHasValues(entry->type)) continue;
+    // An ASCII value ends with its NUL (the values hold one more 0).
+    if (entry->type == kIfdAscii && (entry->count == 0 || entry->values.size() < entry->count ||
+                                     entry->values[entry->count - 1] != 0))
+      ++entry->count;
+    list.push_back(entry);
+  }
   const int64_t n = static_cast<int64_t>(list.size());
   if (n == 0) return 0;
   WriteU16(static_cast<uint32_t>(n));
@@ -118,11 +197,18 @@ int64_t c_Ifd::WriteIfd(int64_t valuePos) {
     WriteU16(entry->tag);
     WriteU16(entry->type);
     WriteU32(entry->count);
-    if (IfdTypeSize(entry->type, entry->count) > 4) {
+    if (entry->tag == deferredTag && IfdTypeSize(entry->type, entry->count) > 4) {
+      entry->valueOffset = 0;  // placed by the caller
+      WriteU32(0);
+    } else if (IfdTypeSize(entry->type, entry->count) > 4) {
       entry->valueOffset = static_cast<int32_t>(v);
       WriteU32(static_cast<uint32_t>(v));
       Seek(v);
       v += WriteValues(*entry);
+      if (v & 1) {  // every value starts at an even offset
+        WriteU8(0);
+        ++v;
+      }
     } else {
       WriteValues(*entry);
     }
@@ -163,7 +249,6 @@ void c_Exif::StartTiff() {
 c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
   // A pointer is written only with the IFD it points to: a pointer of 0
   // would make the file unreadable.
-  exif.Remove("MakerNote");
   if (!withInterop || interop.WritableCount() == 0) exif.Remove("InteroperabilityIFDPointer");
   SubIfds plan = {};
   plan.exif = exif.WritableCount() > 0;
@@ -180,9 +265,10 @@ c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
 void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
   if (plan->exif) {
     plan->exifAt = exif.TellRel();
-    SetSize(exif, "PixelXDimension", width);
-    SetSize(exif, "PixelYDimension", height);
-    exif.WriteIfd(0);
+    SetLongSize(exif, "PixelXDimension", width);
+    SetLongSize(exif, "PixelYDimension", height);
+    exif.WriteIfd(0, kMakerNoteTag);
+    PlaceMakerNote();
     if (plan->interop) {
       plan->interopAt = interop.TellRel();
       SetSize(interop, "RelatedImageWidth", width);
@@ -194,6 +280,25 @@ void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
     plan->gpsAt = gps.TellRel();
     gps.WriteIfd(0);
   }
+}
+
+void c_Exif::PlaceMakerNote() {
+  c_IfdEntry* note = exif.FindTag(kMakerNoteTag);
+  if (!note || note->valueOffset != 0) return;
+  // Where the note lay from the TIFF header of the file it came from: most
+  // makers' notes point into themselves by offsets from that header, which
+  // hold when the note lies there again. Where the new data already reach
+  // past that place the note follows them; a note that is an IFD with such
+  // offsets (Canon's) has them moved with it, any other keeps its bytes.
+  const int64_t here = exif.TellRel();
+  const int64_t from = static_cast<uint32_t>(makerNoteOrigin);
+  const int64_t at = from >= here && (from & 1) == 0 ? from : here + (here & 1);
+  const c_IfdEntry* make = ifd0.Find("Make");
+  if (from > 0 && at != from && make && make->valueText.compare(0, 5, "Canon") == 0)
+    RebaseIfdNote(note, static_cast<uint32_t>(at - from));
+  note->valueOffset = static_cast<int32_t>(at);
+  exif.WriteEntry(*note);
+  if (exif.TellRel() & 1) exif.WriteU8(0);
 }
 
 void c_Exif::PatchPointers(const SubIfds& plan) {
@@ -213,11 +318,10 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
   ShareFile(out, 12, 1);
   StartTiff();
   if (ifd0.Count()) {
-    ifd0.Remove("StripOffsets");
-    ifd0.Remove("RowsPerStrip");
-    ifd0.Remove("StripByteCounts");
+    DropTags(ifd0, kJpegDropTags, sizeof(kJpegDropTags) / sizeof(kJpegDropTags[0]));
     SetSize(ifd0, "ImageWidth", width);
     SetSize(ifd0, "ImageLength", height);
+    MarkUpright(ifd0);
   }
   SubIfds plan = PlanSubIfds(true);
   int64_t p0 = ifd0.WriteIfd(0);
@@ -278,9 +382,19 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
   }
   c_IfdFile out;
   // Too large for one segment with the thumbnail: without it; still too
-  // large: the file stays as it was.
+  // large: without the entries that no dictionary knows (profiles, XMP and
+  // other large blocks of the source file) and the maker note, with and
+  // without the thumbnail; still too large: the file stays as it was.
   bool built = BuildApp1(&out, width, height, thumb, thumbLen);
   if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  if (!built) {
+    for (c_Ifd* ifd : {static_cast<c_Ifd*>(&ifd0), static_cast<c_Ifd*>(&exif), static_cast<c_Ifd*>(&gps),
+                       static_cast<c_Ifd*>(&interop)})
+      DropUndescribed(*ifd);
+    exif.Remove("MakerNote");
+    built = BuildApp1(&out, width, height, thumb, thumbLen);
+    if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  }
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);
@@ -315,9 +429,12 @@ int c_Exif::WriteTiff(const char* path, int width, int height) {
   }
   if (s0 < 8 || s0 > length) return kExifBadGpsIfd;
 
-  for (uint32_t tag : kTiffDataTags)
-    if (const c_IfdEntry* entry = ifd0.FindTag(tag)) ifd0.Remove(std::string(entry->name));
+  // The block's layout tags describe another file's pixels: the saved
+  // file's own take their place.
+  DropTags(ifd0, kTiffDataTags, sizeof(kTiffDataTags) / sizeof(kTiffDataTags[0]));
+  DropTags(ifd0, kJpegDropTags, sizeof(kJpegDropTags) / sizeof(kJpegDropTags[0]));
   for (const c_IfdEntry* entry : scratch.ByTag()) ifd0.MergeEntry(*entry, true);
+  MarkUpright(ifd0);
   // The offsets move; a LONG holds them wherever they go.
   ifd0.Find("StripOffsets")->type = kIfdLong;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/str_util.h"
 #include "core/port/doc_ui.h"
@@ -15,19 +16,21 @@ int64_t IfdTypeSize(uint32_t type, uint32_t count) {
   switch (type) {
     case kIfdByte:
     case kIfdAscii:
+    case kIfdSByte:
     case kIfdUndefined: return n;
-    case kIfdShort: return 2 * n;
+    case kIfdShort:
+    case kIfdSShort: return 2 * n;
     case kIfdLong:
-    case kIfdSLong: return 4 * n;
+    case kIfdSLong:
+    case kIfdFloat: return 4 * n;
     case kIfdRational:
-    case kIfdSRational: return 8 * n;
+    case kIfdSRational:
+    case kIfdDouble: return 8 * n;
     default: return 0;
   }
 }
 
-bool IfdTypeHasValues(uint32_t type) {
-  return type >= kIfdByte && type <= kIfdSRational && type != kIfdSByte && type != kIfdSShort;
-}
+bool IfdTypeHasValues(uint32_t type) { return type >= kIfdByte && type <= kIfdDouble; }
 
 void IfdEncodeValues(const c_IfdEntry& entry, uint8_t* out, bool littleEndian) {
   const std::vector<int32_t>& v = entry.values;
@@ -39,15 +42,25 @@ void IfdEncodeValues(const c_IfdEntry& entry, uint8_t* out, bool littleEndian) {
   switch (entry.type) {
     case kIfdByte:
     case kIfdAscii:
+    case kIfdSByte:
     case kIfdUndefined:
       for (uint32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(value(i));
       break;
     case kIfdShort:
+    case kIfdSShort:
       for (uint32_t i = 0; i < count; ++i) put(2 * static_cast<size_t>(i), value(i), 2);
       break;
     case kIfdLong:
     case kIfdSLong:
+    case kIfdFloat:
       for (uint32_t i = 0; i < count; ++i) put(4 * static_cast<size_t>(i), value(i), 4);
+      break;
+    case kIfdDouble:
+      // Low and high 32 bits of each value, in the byte order's places.
+      for (uint32_t i = 0; i < count; ++i) {
+        put(8 * static_cast<size_t>(i) + (littleEndian ? 0 : 4), value(2 * i), 4);
+        put(8 * static_cast<size_t>(i) + (littleEndian ? 4 : 0), value(2 * i + 1), 4);
+      }
       break;
     case kIfdRational:
     case kIfdSRational:
@@ -76,6 +89,12 @@ void AppendFormat(std::string* text, const char* format, uint32_t a, uint32_t b 
 void AppendSigned(std::string* text, const char* format, int32_t a, int32_t b = 0) {
   char part[32];
   std::snprintf(part, sizeof(part), format, a, b);
+  *text += part;
+}
+
+void AppendReal(std::string* text, double value) {
+  char part[40];
+  std::snprintf(part, sizeof(part), " %g", value);
   *text += part;
 }
 
@@ -115,6 +134,40 @@ void DecodeValues(const uint8_t* bytes, bool little, c_IfdEntry* entry) {
       for (uint32_t i = 0; i < count; ++i) {
         v.push_back(bytes[i]);
         AppendFormat(&text, " %u", bytes[i]);
+      }
+      break;
+    case kIfdSByte:
+      for (uint32_t i = 0; i < count; ++i) {
+        v.push_back(bytes[i]);
+        AppendSigned(&text, " %d", static_cast<int8_t>(bytes[i]));
+      }
+      break;
+    case kIfdSShort:
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t value = Get16(bytes + 2 * i, little);
+        v.push_back(static_cast<int32_t>(value));
+        AppendSigned(&text, " %d", static_cast<int16_t>(value));
+      }
+      break;
+    case kIfdFloat:
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t bits = Get32(bytes + 4 * i, little);
+        v.push_back(static_cast<int32_t>(bits));
+        float value;
+        std::memcpy(&value, &bits, 4);
+        AppendReal(&text, value);
+      }
+      break;
+    case kIfdDouble:
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t first = Get32(bytes + 8 * i, little), second = Get32(bytes + 8 * i + 4, little);
+        const uint32_t low = little ? first : second, high = little ? second : first;
+        v.push_back(static_cast<int32_t>(low));
+        v.push_back(static_cast<int32_t>(high));
+        const uint64_t bits = static_cast<uint64_t>(high) << 32 | low;
+        double value;
+        std::memcpy(&value, &bits, 8);
+        AppendReal(&text, value);
       }
       break;
     case kIfdShort:
@@ -161,6 +214,14 @@ bool ExifJapanese() {
 
 void ExifSetLanguage(int japanese) { g_language = japanese < 0 ? -1 : (japanese ? 1 : 0); }
 
+void c_Ifd::NameOrNumber(uint32_t tag, std::string* name) const {
+  TagName(tag, name);
+  if (!name->empty()) return;
+  char hex[8];
+  std::snprintf(hex, sizeof(hex), "%04x", tag & 0xFFFF);
+  *name = hex;
+}
+
 void c_Ifd::NameEntry(c_IfdEntry* entry) const {
   TagName(entry->tag, &entry->name);
   Description(entry->name, &entry->description);
@@ -175,10 +236,9 @@ int c_Ifd::ReadEntry(int64_t position) {
   Seek(position);
   const uint32_t tag = ReadU16();
   std::string name;
-  TagName(tag, &name);
-  // An unknown tag and a second entry of a name are dropped; their values
-  // are not worth reading.
-  if (name.empty() || HasTag(name)) return 0;
+  NameOrNumber(tag, &name);
+  // A second entry of a tag is dropped; its values are not worth reading.
+  if (HasTag(name)) return 0;
   auto entry = std::make_unique<c_IfdEntry>();
   entry->position = static_cast<int32_t>(position);
   entry->tag = tag;

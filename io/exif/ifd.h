@@ -2,8 +2,9 @@
 // the tag's name in the IFD's dictionary. The five classes differ only in
 // their dictionary: which tags they know, the names and descriptions, and
 // the display texts of enumerated values. An entry whose tag the dictionary
-// does not know has no name and is dropped on reading; the maker-note IFD
-// names every tag by its number and keeps them all.
+// does not know is kept under the tag's number as four hexadecimal digits,
+// without a description (the Exif panel shows only described entries); the
+// maker-note IFD names every tag so.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +32,9 @@ enum IfdType : uint32_t {
   kIfdDouble = 12,
 };
 
-// Bytes of count values of the type: count for 1, 2, 7; 2 x for 3; 4 x for
-// 4 and 9; 8 x for 5 and 10; 0 for every other type (whose values are not
-// kept). Values of at most 4 bytes lie in the entry itself.
+// Bytes of count values of the type: count for 1, 2, 6, 7; 2 x for 3 and 8;
+// 4 x for 4, 9 and 11; 8 x for 5, 10 and 12; 0 for every other type (whose
+// values are not kept). Values of at most 4 bytes lie in the entry itself.
 int64_t IfdTypeSize(uint32_t type, uint32_t count);
 // True for the types whose values are kept.
 bool IfdTypeHasValues(uint32_t type);
@@ -60,8 +61,9 @@ class c_IfdEntry {
   std::string description;
   std::string name;
   std::string valueText;
-  // One value per byte for BYTE, ASCII and UNDEFINED, per SHORT, LONG or
-  // SLONG, two per rational (numerator, denominator). An ASCII list ends with
+  // One value per byte for BYTE, SBYTE, ASCII and UNDEFINED, per SHORT,
+  // SSHORT, LONG, SLONG or FLOAT (its bits), two per rational (numerator,
+  // denominator) and per DOUBLE (the low and high 32 bits of its bits). An ASCII list ends with
   // one extra 0 when its last byte is 0, two otherwise; an UNDEFINED list
   // with one extra 0.
   std::vector<int32_t> values;
@@ -88,9 +90,9 @@ class c_Ifd : public c_IfdStream {
   virtual void TagName(uint32_t tag, std::string* name) const;
   virtual void Description(const std::string& name, std::string* text) const;
 
-  // Reads the entry at a position from the TIFF header. An unknown tag, a
-  // second entry of a name, and an entry whose values lie outside the file
-  // or exceed the IFD's budget are dropped. Always 0.
+  // Reads the entry at a position from the TIFF header. A second entry of a
+  // tag, and an entry whose values lie outside the file or exceed the IFD's
+  // budget are dropped. Always 0.
   int ReadEntry(int64_t position);
   // Reads a whole IFD at an offset from the TIFF header: its 16-bit count
   // and the entries. Returns the count.
@@ -148,10 +150,13 @@ class c_Ifd : public c_IfdStream {
   void FromBlobArea(const uint8_t* block, size_t blockSize, size_t entryOffset, uint32_t count);
 
   // Writing (exif_write.cpp), at the stream's position, in ascending tag
-  // order with the values from valuePos on (0: right behind the IFD).
-  // Returns the position of the next-IFD pointer from the TIFF header, 0 for
-  // an empty IFD. Entries of types whose values are not kept are left out.
-  int64_t WriteIfd(int64_t valuePos);
+  // order with the values from valuePos on (0: right behind the IFD), each
+  // at an even offset; an ASCII value that lacks its closing NUL gets it.
+  // The values of deferredTag (when larger than 4 bytes) are left for the
+  // caller, who places them and writes the entry again. Returns the
+  // position of the next-IFD pointer from the TIFF header, 0 for an empty
+  // IFD. Entries of types whose values are not kept are left out.
+  int64_t WriteIfd(int64_t valuePos, uint32_t deferredTag = 0);
   // Writes the entry's values at the stream's position; the bytes written.
   uint32_t WriteValues(const c_IfdEntry& entry);
   // Writes the entry again at its recorded position (pointers patched once
@@ -165,6 +170,9 @@ class c_Ifd : public c_IfdStream {
   bool Store(std::unique_ptr<c_IfdEntry> entry);
   // Name and description of a tag of this dictionary.
   void NameEntry(c_IfdEntry* entry) const;
+  // The dictionary's name of a tag, or for a tag it does not know the tag's
+  // number as four hexadecimal digits.
+  void NameOrNumber(uint32_t tag, std::string* name) const;
 
  private:
   std::map<std::string, std::unique_ptr<c_IfdEntry>> m_entries;

@@ -14,7 +14,8 @@ struct PlugExifHooks {
   // has none (the outputs then null and 0).
   int (*readFromFile)(const char* path, uint8_t** block, int32_t* size);
   // Rewrites a saved file (kind 1 JPEG, 2 TIFF) with the block, the JPEG
-  // bytes of a new thumbnail and the picture's size; 1 when written.
+  // bytes of a new thumbnail (null when none) and the picture's size; 1 when
+  // written, 0 when the rewrite failed and the save with it.
   int (*insertIntoFile)(const char* path, const uint8_t* thumb, int32_t thumbSize, int width, int height,
                         const uint8_t* block, int32_t blockSize, int kind);
   // The embedded JPEG thumbnail of a file as a new block and its size; 0

@@ -74,6 +74,8 @@ int PlugEntriesFor(const char* path) {
 
 bool PlugIsLayeredExt(const char* path) { return ExtIn(path, {"zka", "lmv", "psd"}); }
 
+bool PlugKeepsAlphaExt(const char* path) { return ExtIn(path, {"png", "tif", "tiff"}); }
+
 bool PlugIsFamilyExt(const char* path) { return ExtIn(path, {"zka", "lmv"}); }
 
 int PlugExifKind(const char* path) {

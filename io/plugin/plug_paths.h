@@ -24,6 +24,8 @@ bool PlugExtListHas(const char* list, const char* extension);
 int PlugEntriesFor(const char* path);
 // Layered formats, whose layers the writer takes one by one: zka, lmv, psd.
 bool PlugIsLayeredExt(const char* path);
+// Flat formats whose writers keep a picture's transparency: png, tif, tiff.
+bool PlugKeepsAlphaExt(const char* path);
 // The program's own layered formats: zka, lmv.
 bool PlugIsFamilyExt(const char* path);
 // How Exif data travels for a path: 1 JPEG (jpg, jpeg), 2 TIFF (tif, tiff),

@@ -4,6 +4,7 @@
 // written back into a saved JPEG or TIFF file).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
@@ -80,20 +81,26 @@ void WriteThumb(CanvData* canvas, const char* path) {
   g_Vms.VmsFree(&thumb);
 }
 
-// The JPEG bytes of a 160 x 120 thumbnail of the canvas as it shows, in a
-// new block of global memory; null when any step fails.
-uint8_t* ExifThumbJpeg(CanvData* canvas, int32_t* size) {
+// The part of the canvas that a save wrote: all of it, or the saved
+// rectangle of a one-image save.
+struct SavedArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The JPEG bytes of a 160 x 120 thumbnail of the saved area as the canvas
+// shows it, in a new block of global memory; null when any step fails.
+uint8_t* ExifThumbJpeg(CanvData* canvas, const SavedArea& area, int32_t* size) {
   *size = 0;
-  c_Vms* flat = g_Vms.VmsCreate(canvas->width, canvas->height, 24, 255, 1);
+  c_Vms* flat = g_Vms.VmsCreate(area.width, area.height, 24, 255, 1);
   if (!flat) return nullptr;
   PlugRowRender render;
-  for (int y = 0; y < canvas->height; ++y) {
-    const uint8_t* row = render.Row(canvas, y, 0, canvas->width - 1);
+  for (int y = 0; y < area.height; ++y) {
+    const uint8_t* row = render.Row(canvas, area.y + y, area.x, area.x + area.width - 1);
     if (!row) {
       g_Vms.VmsFree(&flat);
       return nullptr;
     }
-    g_Vms.VmsWriteRow(flat, y, 0, canvas->width - 1, row);
+    g_Vms.VmsWriteRow(flat, y, 0, area.width - 1, row);
   }
   c_Vms* thumb = g_Dib.FitIntoBox(flat, kExifThumbWidth, kExifThumbHeight);
   g_Vms.VmsFree(&flat);
@@ -111,16 +118,18 @@ uint8_t* ExifThumbJpeg(CanvData* canvas, int32_t* size) {
   return bytes;
 }
 
-// The document's Exif block with a new thumbnail, written into a saved
-// JPEG (kind 1) or TIFF (kind 2) file. A failure leaves the file without
-// the block, silently.
-void ReinsertExif(const char* path, CanvData* canvas, int kind) {
-  if (!g_PlugExif.insertIntoFile) return;
+// The document's Exif block with a new thumbnail of the saved area (none
+// when it cannot be made) and the area's size, written into a saved JPEG
+// (kind 1) or TIFF (kind 2) file. False when the rewrite failed: the save
+// has failed.
+bool ReinsertExif(const char* path, CanvData* canvas, const SavedArea& area, int kind) {
+  if (!g_PlugExif.insertIntoFile) return true;
   int32_t size = 0;
-  uint8_t* jpeg = ExifThumbJpeg(canvas, &size);
-  if (!jpeg) return;
-  g_PlugExif.insertIntoFile(path, jpeg, size, canvas->width, canvas->height, canvas->exifBlock, canvas->exifSize, kind);
-  PlatGlobalFree(jpeg);
+  uint8_t* jpeg = ExifThumbJpeg(canvas, area, &size);
+  const int done = g_PlugExif.insertIntoFile(path, jpeg, jpeg ? size : 0, area.width, area.height,
+                                             canvas->exifBlock, canvas->exifSize, kind);
+  if (jpeg) PlatGlobalFree(jpeg);
+  return done != 0;
 }
 
 // The folder part of a path with its separator ("" for a bare name).
@@ -190,12 +199,24 @@ void FillRecords(CanvData* canvas, int x0, int y0, int x1, int y1, int mode, boo
   job.entries = records.image->count = count;
 }
 
+// True when some pixel of the 8-bit plane is not fully opaque.
+bool HasTransparency(c_Vms* alpha) {
+  if (!alpha || alpha->bits != 8 || alpha->width <= 0) return false;
+  std::vector<uint8_t> row(static_cast<size_t>(alpha->width));
+  for (int y = 0; y < alpha->height; ++y) {
+    g_Vms.VmsReadRow(alpha, y, 0, alpha->width - 1, row.data());
+    for (uint8_t a : row)
+      if (a != 255) return true;
+  }
+  return false;
+}
+
 enum class Outcome { kSaved, kDeclined, kFailed };
 
 // Writes the document into tempPath through the writer; the records are
-// filled here.
+// filled here. *area: what the file holds of the canvas.
 Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* path, const char* tempPath, int mode,
-                  const char* dll) {
+                  const char* dll, SavedArea* area) {
   PlugModule module(dll);
   const Writer writer(module);
   if (!writer.Complete()) return Outcome::kFailed;
@@ -224,6 +245,14 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
   records.image->currentLayer = job.layered ? PlaneLayerOf(canvas->curPlane) : 0;
   records.image->dpiX = records.image->dpiY = canvas->resolution;
   FillRecords(canvas, x0, y0, x1, y1, mode, job.reduced != nullptr, records, job);
+  *area = SavedArea{0, 0, canvas->width, canvas->height};
+  if (mode == 1) {
+    // The rows of a one-image save are rendered from these canvas rows.
+    *area = SavedArea{job.region[0].colOffset, job.region[0].rowOffset, records.Entry(0)->width,
+                      records.Entry(0)->height};
+  }
+  job.ownColour = !job.layered && !job.reduced && CanvLayerCount(canvas) == 1 && PlugKeepsAlphaExt(path) &&
+                  HasTransparency(canvas->planes[0][kPlaneAlpha].image);
 
   // Rows carry no display overlay while the writer pulls them.
   const int32_t selStyle = g_EnvData.selDisplayStyle, dim = g_EnvData.dimOutsideLayer;
@@ -274,12 +303,14 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
   char folder[kPathMax], temp[kPathMax];
   FolderOf(path, folder, sizeof(folder));
   if (!PlugCreateUniqueFile(folder, "~lmv", ".tmp", temp, sizeof(temp))) return failed();
-  const Outcome outcome = RunWriter(canvas, x0, y0, x1, y1, path, temp, mode, dll);
+  SavedArea area;
+  const Outcome outcome = RunWriter(canvas, x0, y0, x1, y1, path, temp, mode, dll, &area);
   int result = 0;
   if (outcome == Outcome::kSaved && HasBytes(temp)) {
     const int kind = PlugExifKind(path);
-    if (canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) ReinsertExif(temp, canvas, kind);
-    result = PlatFileReplace(temp, path) ? 1 : 0;
+    const bool exifDone =
+        !(canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) || ReinsertExif(temp, canvas, area, kind);
+    result = exifDone && PlatFileReplace(temp, path) ? 1 : 0;
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

@@ -51,7 +51,7 @@ int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   CanvData* canvas = job.canvas;
   const int source = job.mode == 1 ? PlaneLayerOf(canvas->curPlane) : layer;
   const PlaneData& colour = canvas->planes[source][kPlaneColor];
-  if (job.layered && colour.image) {
+  if ((job.layered || job.ownColour) && colour.image) {
     // A one-image save takes the current layer at the rectangle's canvas
     // position; a layer save the layer's own rows.
     const int dx = job.mode == 1 ? colour.x : 0, dy = job.mode == 1 ? colour.y : 0;

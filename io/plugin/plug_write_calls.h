@@ -24,6 +24,10 @@ struct PlugSaveJob {
   };
   CanvData* canvas = nullptr;
   bool layered = false;      // layer rows come from the layers' own images
+  // A flat save of a one-layer picture with transparency into a format that
+  // keeps it: the rows are the layer's own colour, which the writer puts
+  // beside the alpha plane, instead of the picture as the canvas shows it.
+  bool ownColour = false;
   int mode = 0;              // 0: the entry the writer names; 1: the current layer
   PackedDib reduced = nullptr;  // palette saves: the 256-colour picture
   uint64_t reducedBytes = 0;    // and the length of its block

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plugins/codec/exif_orient.h"
 #include "plugins/codec/jpeg_glue.h"
 
 namespace {
@@ -50,6 +51,7 @@ bool RunDecode(DecodeJob* job) {
   jpeg_create_decompress(cinfo);
   PlugJpegLimits(reinterpret_cast<j_common_ptr>(cinfo));
   PlugJpegSource(cinfo, job->io);
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
   if (!PlugSidesOk(cinfo->image_width, cinfo->image_height)) {
     jpeg_destroy_decompress(cinfo);
@@ -62,11 +64,22 @@ bool RunDecode(DecodeJob* job) {
   cinfo->scale_denom = static_cast<unsigned>(job->scale);
   jpeg_calc_output_dimensions(cinfo);
   JpegPicture* picture = job->picture;
-  picture->width = static_cast<int>(cinfo->output_width);
-  picture->height = static_cast<int>(cinfo->output_height);
+  picture->orientation = 1;
+  for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+      picture->orientation = ExifOrientationOfApp1(m->data, m->data_length);
+      break;
+    }
+  const bool turned = OrientationTransposed(picture->orientation);
+  picture->storedWidth = static_cast<int>(cinfo->output_width);
+  picture->storedHeight = static_cast<int>(cinfo->output_height);
+  picture->width = turned ? picture->storedHeight : picture->storedWidth;
+  picture->height = turned ? picture->storedWidth : picture->storedHeight;
   picture->bits = grey ? 8 : 24;
-  picture->dpiX = DensityToDpi(cinfo->density_unit, cinfo->X_density);
-  picture->dpiY = DensityToDpi(cinfo->density_unit, cinfo->Y_density);
+  const int dpiX = DensityToDpi(cinfo->density_unit, cinfo->X_density);
+  const int dpiY = DensityToDpi(cinfo->density_unit, cinfo->Y_density);
+  picture->dpiX = turned ? dpiY : dpiX;
+  picture->dpiY = turned ? dpiX : dpiY;
   if (job->headerOnly) {
     jpeg_destroy_decompress(cinfo);
     return true;
@@ -87,7 +100,7 @@ bool RunDecode(DecodeJob* job) {
       data = bgr[0];
     }
     job->sink->row(job->sink->context, y, data);
-    if (job->progress) job->progress->Step(y + 1, picture->height);
+    if (job->progress) job->progress->Step(y + 1, picture->storedHeight);
   }
   // Every row is out: a missing end marker after the last scan is no fault.
   jpeg_destroy_decompress(cinfo);
@@ -109,12 +122,48 @@ bool Decode(PlugIo& io, int scale, bool headerOnly, JpegPicture* picture, const 
   return RunDecode(&job);
 }
 
+// Stored rows of an orientation that keeps rows as rows, handed over as
+// upright rows.
 struct CallbackSink {
   const PlugReadCallbacks* callbacks;
-  int width;
-  static void Row(void* context, int y, const uint8_t* data) {
+  const JpegPicture* picture;
+  uint8_t* mirrored;  // one row
+  static void Row(void* context, int sy, const uint8_t* data) {
     auto* self = static_cast<CallbackSink*>(context);
-    self->callbacks->putLine(y, 0, self->width - 1, data, 0);
+    const JpegPicture& p = *self->picture;
+    const int o = p.orientation;
+    const int w = p.storedWidth;
+    if (o == 2 || o == 3) {
+      const int bpp = p.bits / 8;
+      for (int x = 0; x < w; ++x) std::memcpy(self->mirrored + bpp * x, data + bpp * (w - 1 - x), bpp);
+      data = self->mirrored;
+    }
+    const int y = o == 3 || o == 4 ? p.storedHeight - 1 - sy : sy;
+    self->callbacks->putLine(y, 0, w - 1, data, 0);
+  }
+};
+
+// Stored rows of a turned orientation, collecting the upright rows y0 to
+// y0 + rows - 1: upright row y is stored column sx(y), and stored row sy
+// gives upright column x(sy).
+struct TurnSink {
+  const JpegPicture* picture;
+  uint8_t* band;  // rows upright rows
+  int y0, rows;
+  static void Row(void* context, int sy, const uint8_t* data) {
+    auto* self = static_cast<TurnSink*>(context);
+    const JpegPicture& p = *self->picture;
+    const int bpp = p.bits / 8;
+    // The upright column of the row: the stored row of upright (x, 0) is a
+    // function of x that is its own inverse.
+    int unused = 0, x = 0;
+    OrientationSource(p.orientation, p.storedWidth, p.storedHeight, sy, 0, &unused, &x);
+    for (int k = 0; k < self->rows; ++k) {
+      int sx = 0;
+      OrientationSource(p.orientation, p.storedWidth, p.storedHeight, 0, self->y0 + k, &sx, &unused);
+      std::memcpy(self->band + (static_cast<size_t>(k) * p.width + x) * bpp, data + static_cast<size_t>(sx) * bpp,
+                  bpp);
+    }
   }
 };
 
@@ -132,6 +181,39 @@ struct MemorySink {
     }
   }
 };
+
+// Hands the picture over upright through putLine.
+bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* callbacks, PlugProgress* progress) {
+  const int bpp = picture->bits / 8;
+  if (!OrientationTransposed(picture->orientation)) {
+    PlugBuffer mirrored(static_cast<size_t>(picture->storedWidth) * bpp);
+    if (!mirrored.Data()) return false;
+    CallbackSink target{callbacks, picture, mirrored.Data()};
+    JpegRowSink sink;
+    sink.row = CallbackSink::Row;
+    sink.context = &target;
+    return JpegDecode(io, 1, picture, sink, progress);
+  }
+  const int64_t rowBytes = static_cast<int64_t>(picture->width) * bpp;
+  int rows = static_cast<int>(kJpegTurnBandBytes / rowBytes);
+  if (rows < 1) rows = 1;
+  if (rows > picture->height) rows = picture->height;
+  PlugBuffer band(static_cast<size_t>(rowBytes) * rows);
+  if (!band.Data()) return false;
+  const int passes = (picture->height + rows - 1) / rows;
+  int pass = 0;
+  for (int y0 = 0; y0 < picture->height; y0 += rows, ++pass) {
+    TurnSink target{picture, band.Data(), y0, y0 + rows <= picture->height ? rows : picture->height - y0};
+    JpegRowSink sink;
+    sink.row = TurnSink::Row;
+    sink.context = &target;
+    if (!JpegDecode(io, 1, picture, sink, nullptr)) return false;
+    for (int k = 0; k < target.rows; ++k)
+      callbacks->putLine(y0 + k, 0, picture->width - 1, band.Data() + static_cast<size_t>(k) * rowBytes, 0);
+    if (progress) progress->Step(pass + 1, passes);
+  }
+  return true;
+}
 }  // namespace
 
 bool JpegProbe(PlugIo& io, JpegPicture* picture) { return Decode(io, 1, true, picture, nullptr, nullptr); }
@@ -159,12 +241,8 @@ int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const Plu
     PlugGreyPalette(grey, 256, false);
     callbacks->setPalette(grey, 0);
   }
-  CallbackSink target{callbacks, picture.width};
-  JpegRowSink sink;
-  sink.row = CallbackSink::Row;
-  sink.context = &target;
   PlugProgress progress(window, PLUG_STATUS_READING);
-  const bool ok = JpegDecode(io, 1, &picture, sink, &progress);
+  const bool ok = DeliverUpright(io, &picture, callbacks, &progress);
   progress.Done();
   return ok ? 1 : 0;
 }
@@ -172,11 +250,24 @@ int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const Plu
 bool JpegDecodeToMemory(PlugIo& io, int scale, JpegPicture* picture, PlugBuffer* bgr) {
   JpegPicture probe;
   if (!Decode(io, scale, true, &probe, nullptr, nullptr)) return false;
-  if (!bgr->Reset(static_cast<size_t>(probe.width) * probe.height * 3)) return false;
-  MemorySink target{bgr->Data(), probe.width, probe.bits};
+  const size_t bytes = static_cast<size_t>(probe.width) * probe.height * 3;
+  PlugBuffer stored;
+  PlugBuffer* into = probe.orientation == 1 ? bgr : &stored;
+  if (!into->Reset(bytes)) return false;
+  MemorySink target{into->Data(), probe.storedWidth, probe.bits};
   JpegRowSink sink;
   sink.row = MemorySink::Row;
   sink.context = &target;
   *picture = probe;
-  return JpegDecode(io, scale, picture, sink, nullptr);
+  if (!JpegDecode(io, scale, picture, sink, nullptr)) return false;
+  if (into == bgr) return true;
+  if (!bgr->Reset(bytes)) return false;
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) {
+      int sx = 0, sy = 0;
+      OrientationSource(picture->orientation, picture->storedWidth, picture->storedHeight, x, y, &sx, &sy);
+      std::memcpy(bgr->Data() + (static_cast<size_t>(y) * picture->width + x) * 3,
+                  stored.Data() + (static_cast<size_t>(sy) * picture->storedWidth + sx) * 3, 3);
+    }
+  return true;
 }

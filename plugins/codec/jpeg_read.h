@@ -1,6 +1,9 @@
 // Decoding JPEG files with libjpeg-turbo: greyscale files as 8-bit rows of a
 // grey palette, colour (YCbCr, RGB, CMYK and YCCK) as 24-bit rows of blue,
-// green and red; optionally scaled down (1/2, 1/4, 1/8) for previews.
+// green and red; optionally scaled down (1/2, 1/4, 1/8) for previews. The
+// Exif Orientation of the file is applied: the picture is handed over
+// upright (turned ones in passes over bands of rows, each decoding the file
+// again, so that no more than kJpegTurnBandBytes are held).
 #pragma once
 
 #include <cstdint>
@@ -9,24 +12,31 @@
 #include "plugins/codec/plug_io.h"
 #include "plugins/codec/plug_records.h"
 
+constexpr int64_t kJpegTurnBandBytes = 64ll << 20;
+
 struct JpegPicture {
-  int width = 0;   // after scaling
+  int width = 0;   // upright, after scaling
   int height = 0;
+  int storedWidth = 0;  // as stored, after scaling
+  int storedHeight = 0;
+  int orientation = 1;  // the file's Exif Orientation, 1 to 8
   int bits = 0;    // 8 (grey) or 24
   int dpiX = 0;
   int dpiY = 0;
 };
 
-// Receives decoded rows: width bytes (8 bits) or width × 3 bytes (24 bits).
+// Receives decoded rows as stored: storedWidth bytes (8 bits) or
+// storedWidth × 3 bytes (24 bits), y counting stored rows.
 struct JpegRowSink {
   void (*row)(void* context, int y, const uint8_t* data) = nullptr;
   void* context = nullptr;
 };
 
-// Reads the headers: size, depth and resolution; sides checked.
+// Reads the headers: size, depth, resolution and orientation; sides checked.
 bool JpegProbe(PlugIo& io, JpegPicture* picture);
-// Decodes the whole picture at 1/scale (1, 2, 4 or 8) into the sink. A
-// stream cut short, a corrupt one or one beyond the memory cap fails.
+// Decodes the whole picture at 1/scale (1, 2, 4 or 8) into the sink, rows
+// as stored. A stream cut short, a corrupt one or one beyond the memory cap
+// fails.
 bool JpegDecode(PlugIo& io, int scale, JpegPicture* picture, const JpegRowSink& sink, PlugProgress* progress);
 
 // ReadFileGetSize and ReadFileExec of the JPEG reader.
@@ -34,6 +44,6 @@ int JpegGetSize(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes);
 int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
              PlugWindow window);
 
-// A decoded picture held in memory as 24-bit rows (top first), for the
-// quick previews; false when it cannot be decoded or held.
+// A decoded picture held in memory as 24-bit upright rows (top first), for
+// the quick previews; false when it cannot be decoded or held.
 bool JpegDecodeToMemory(PlugIo& io, int scale, JpegPicture* picture, PlugBuffer* bgr);

@@ -18,8 +18,22 @@ int PlugReadExec(PlugWindow window, const char* path, PlugImageInfo* image, Plug
   return exec(io, image, planes, callbacks, window);
 }
 
-int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugWriteCallbacks* callbacks,
-                  PlugEncodeFn encode) {
+namespace {
+// True when the entry's alpha plane, pulled row by row, is below 255
+// somewhere.
+bool AlphaNotOpaque(PlugHostRows* rows, int height) {
+  PlugBuffer alpha(static_cast<size_t>(rows->width));
+  if (!alpha.Data()) return false;
+  for (int y = 0; y < height; ++y) {
+    if (!PlugHostRows::Alpha(rows, y, alpha.Data())) return false;
+    for (int x = 0; x < rows->width; ++x)
+      if (alpha.Data()[x] != 255) return true;
+  }
+  return false;
+}
+
+int WriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugPlaneEntry* planes,
+              const PlugWriteCallbacks* callbacks, PlugEncodeFn encode) {
   if (!image || image->count < 1 || !callbacks || !callbacks->getLine) return 0;
   const PlugImageEntry* entry = PlugImageEntryAt(image, 0);
   // Palette saves hand out indexes, which these writers do not take.
@@ -32,6 +46,9 @@ int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, con
   source.dpiY = image->dpiY;
   source.row = PlugHostRows::Row;
   source.context = &rows;
+  // Plug-in plane 1, the alpha plane, is plane record slot 0.
+  if (planes && image->count == 1 && planes[0].present[0] && AlphaNotOpaque(&rows, entry->height))
+    source.alpha = PlugHostRows::Alpha;
   PlugFileIo io;
   if (!io.Create(path)) return 0;
   PlugProgress progress(window, PLUG_STATUS_WRITING);
@@ -40,6 +57,17 @@ int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, con
   progress.Done();
   if (!ok) PlugDeleteFile(path);
   return ok ? 1 : 0;
+}
+}  // namespace
+
+int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugWriteCallbacks* callbacks,
+                  PlugEncodeFn encode) {
+  return WriteFlat(window, path, image, nullptr, callbacks, encode);
+}
+
+int PlugWriteFlatWithAlpha(PlugWindow window, const char* path, PlugImageInfo* image, const PlugPlaneEntry* planes,
+                           const PlugWriteCallbacks* callbacks, PlugEncodeFn encode) {
+  return WriteFlat(window, path, image, planes, callbacks, encode);
 }
 
 namespace {

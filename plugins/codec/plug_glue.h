@@ -20,6 +20,11 @@ int PlugReadExec(PlugWindow window, const char* path, PlugImageInfo* image, Plug
 // them, at its resolution, without alpha.
 int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugWriteCallbacks* callbacks,
                   PlugEncodeFn encode);
+// The same for a writer that keeps transparency: a picture of one entry
+// whose alpha plane is not opaque everywhere also hands the encoder that
+// plane's rows.
+int PlugWriteFlatWithAlpha(PlugWindow window, const char* path, PlugImageInfo* image, const PlugPlaneEntry* planes,
+                           const PlugWriteCallbacks* callbacks, PlugEncodeFn encode);
 
 // A quick preview: 24-bit rows (top first) written as a BMP into a new
 // temporary file, whose path goes to bmpPath (260 bytes).

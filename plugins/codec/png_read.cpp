@@ -159,7 +159,16 @@ bool RunDecode(DecodeJob* job) {
   png_infop info = job->info;
   png_set_read_fn(png, job->io, ReadData);
   png_set_user_limits(png, PLUG_MAX_SIDE, PLUG_MAX_SIDE);
-  png_set_chunk_malloc_max(png, 16u << 20);
+  png_set_chunk_malloc_max(png, kPngChunkCap);
+  png_set_chunk_cache_max(png, 0);
+  // libpng only warns about a chunk longer than the cap and then makes room
+  // for it, so the reader skips unread every chunk it does not use (texts,
+  // profiles, Exif, suggested palettes, unknown ones): a chunk is then
+  // passed over without memory whatever length it claims. It uses the
+  // header, the palette, its transparency, the pixel density and the data.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  static const png_byte kUsed[] = {'p', 'H', 'Y', 's', 0};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, 1);
   png_read_info(png, info);
   Picture* p = job->picture;
   p->width = static_cast<int>(png_get_image_width(png, info));

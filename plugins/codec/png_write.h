@@ -1,4 +1,5 @@
-// Encoding PNG files with libpng: 8-bit RGB, not interlaced, zlib level 6,
+// Encoding PNG files with libpng: 8-bit RGB (RGBA when the source has
+// alpha), not interlaced, zlib level 6,
 // the resolution as pHYs.
 #pragma once
 

@@ -8,6 +8,7 @@
 namespace {
 struct Picture {
   bool indexed = false;  // read as indexed strips
+  bool straight = false;  // 8-bit RGB with unassociated alpha, read as stored
   int storedWidth = 0, storedHeight = 0;
   int width = 0, height = 0;  // upright
   int orientation = ORIENTATION_TOPLEFT;
@@ -87,6 +88,8 @@ bool Inspect(TIFF* tif, Picture* p) {
   }
   char message[1024];
   if (!TIFFRGBAImageOK(tif, message)) return false;
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   uint16_t extraCount = 0;
   uint16_t* extra = nullptr;
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
@@ -98,6 +101,12 @@ bool Inspect(TIFF* tif, Picture* p) {
       photometric == PHOTOMETRIC_RGB)
     p->alpha = true;
   p->bits = p->alpha ? 32 : 24;
+  // Unassociated alpha as libtiff's RGBA interface hands it over has been
+  // multiplied into the colour, which dividing it out again cannot restore
+  // exactly: such strips are read as they are stored.
+  p->straight = !TIFFIsTiled(tif) && spp == 4 && bps == 8 && format == SAMPLEFORMAT_UINT &&
+                photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT &&
+                extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
   return true;
 }
 
@@ -166,11 +175,34 @@ bool ReadIndexed(TIFF* tif, const Picture& p, Output& out) {
       for (int x = 0; x < p.width; ++x) {
         uint16_t v;
         std::memcpy(&v, data + 2 * x, 2);
-        d[x] = static_cast<uint8_t>(v >> 8);
+        d[x] = static_cast<uint8_t>((static_cast<uint32_t>(v) * 255 + 32767) / 65535);  // to nearest
       }
       data = d;
     }
     out.callbacks->putLine(y, 0, p.width - 1, data, 0);
+    out.Step();
+  }
+  return true;
+}
+
+// 8-bit RGBA scanlines with unassociated alpha, top row first.
+bool ReadStraight(TIFF* tif, const Picture& p, Output& out) {
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  if (scanline < static_cast<tmsize_t>(p.width) * 4) return false;
+  PlugBuffer raw(static_cast<size_t>(scanline));
+  if (!raw.Data()) return false;
+  out.total = p.height;
+  for (int y = 0; y < p.height; ++y) {
+    if (TIFFReadScanline(tif, raw.Data(), static_cast<uint32_t>(y), 0) < 0) return false;
+    const uint8_t* s = raw.Data();
+    for (int x = 0; x < p.width; ++x, s += 4) {
+      out.colour[3 * x] = s[2];
+      out.colour[3 * x + 1] = s[1];
+      out.colour[3 * x + 2] = s[0];
+      out.alpha[x] = s[3];
+    }
+    out.callbacks->putLine(y, 0, p.width - 1, out.colour, 0);
+    if (out.callbacks->putMask) out.callbacks->putMask(y, 0, p.width - 1, out.alpha, 0, PLUG_PLANE_ALPHA);
     out.Step();
   }
   return true;
@@ -277,7 +309,7 @@ int Run(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugRead
     PlugBuffer colour(static_cast<size_t>(p.width) * 3);
     PlugBuffer alpha(static_cast<size_t>(p.width));
     Output out{&p, callbacks, &progress, colour.Data(), alpha.Data()};
-    ok = colour.Data() && alpha.Data() && (p.indexed ? ReadIndexed(tif, p, out) : ReadRgba(tif, p, out));
+    ok = colour.Data() && alpha.Data() && (p.indexed ? ReadIndexed(tif, p, out) : p.straight ? ReadStraight(tif, p, out) : ReadRgba(tif, p, out));
     progress.Done();
   }
   TIFFClose(tif);

@@ -1,7 +1,7 @@
 // Reading the first page of TIFF files with libtiff, turned upright by its
 // orientation tag. Palette and grey strips of 1, 2, 4, 8 and 16 bits stored
 // top-left come as indexed rows with their palette (2 bits widened to 4,
-// 16 to 8); everything else goes through libtiff's RGBA interface, in bands
+// 16 to 8, to nearest); everything else goes through libtiff's RGBA interface, in bands
 // of rows (transposed orientations in passes over column bands), with an
 // extra alpha sample as the alpha plane.
 #pragma once

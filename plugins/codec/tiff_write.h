@@ -1,4 +1,5 @@
-// Encoding TIFF files with libtiff: one page of 8-bit RGB in strips of about
+// Encoding TIFF files with libtiff: one page of 8-bit RGB (with an
+// unassociated alpha sample when the source has alpha) in strips of about
 // 64 KB, LZW with horizontal differencing, top-left orientation, the
 // resolution in dots per inch.
 #pragma once

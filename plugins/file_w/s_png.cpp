@@ -1,4 +1,5 @@
-// The PNG writer (png): 24-bit, zlib level 6. It takes 24-bit pictures only.
+// The PNG writer (png): 24-bit, with an alpha channel when the picture has
+// transparency, zlib level 6. It takes 24-bit pictures only.
 #include "io/plugin/plug_abi.h"
 #include "plugins/codec/png_write.h"
 #include "plugins/codec/plug_export.h"
@@ -16,7 +17,7 @@ PLUG_EXPORT int PLUG_CALL WriteFileInfo(PlugWindow, PlugFormatInfo* info) {
 
 PLUG_EXPORT int PLUG_CALL WriteFileInit(PlugWindow, const char*, int) { return 1; }
 
-PLUG_EXPORT int PLUG_CALL WriteFileExec(PlugWindow window, const char* path, PlugImageInfo* image, PlugPlaneEntry*,
-                                        PlugLayerEntry*, const PlugWriteCallbacks* callbacks) {
-  return PlugWriteFlat(window, path, image, callbacks, Encode);
+PLUG_EXPORT int PLUG_CALL WriteFileExec(PlugWindow window, const char* path, PlugImageInfo* image,
+                                        PlugPlaneEntry* planes, PlugLayerEntry*, const PlugWriteCallbacks* callbacks) {
+  return PlugWriteFlatWithAlpha(window, path, image, planes, callbacks, Encode);
 }

@@ -31,7 +31,7 @@ TEST_F(ExifBlob, SmallValuesStayInTheirRecordLargeOnesFollowTheEntries) {
   PutEntry(&exif.ifd0, 0x0110, kIfdAscii, 5, std::string("ABCD\0", 5));  // Model: out of line
   PutEntry(&exif.ifd0, 0x0112, kIfdShort, 1, U16({1}));                  // Orientation
   PutEntry(&exif.ifd0, 0x011A, kIfdRational, 1, U32({72, 1}));           // XResolution
-  PutEntry(&exif.exif, 0x9206, kIfdFloat, 3, U32({1, 2, 3}));           // no values kept
+  PutEntry(&exif.exif, 0x9206, kIfdFloat, 3, U32({1, 2, 3}));           // out of line
   PutEntry(&exif.gps, 0x0006, kIfdRational, 1, U32({10, 1}));
   const std::vector<uint8_t> block = BlobOf(exif);
   // IFD0: 4 entries (48 bytes) then 5 + 8 value bytes; Exif at 328 + 61.
@@ -39,9 +39,9 @@ TEST_F(ExifBlob, SmallValuesStayInTheirRecordLargeOnesFollowTheEntries) {
   EXPECT_EQ(Le32(&block[8]), 4u);
   EXPECT_EQ(Le32(&block[12]), 328u + 48 + 13);
   EXPECT_EQ(Le32(&block[20]), 1u);
-  EXPECT_EQ(Le32(&block[24]), 328u + 61 + 12);  // Interoperability: empty
-  EXPECT_EQ(Le32(&block[36]), 328u + 61 + 12);  // GPS follows
-  EXPECT_EQ(block.size(), 328u + 61 + 12 + 12 + 8);
+  EXPECT_EQ(Le32(&block[24]), 328u + 61 + 24);  // Interoperability: empty
+  EXPECT_EQ(Le32(&block[36]), 328u + 61 + 24);  // GPS follows
+  EXPECT_EQ(block.size(), 328u + 61 + 24 + 12 + 8);
   // Records in name order: Make, Model, Orientation, XResolution.
   const uint8_t* make = &block[328];
   EXPECT_EQ(Le16(make), 0x010F);
@@ -58,7 +58,8 @@ TEST_F(ExifBlob, SmallValuesStayInTheirRecordLargeOnesFollowTheEntries) {
   const uint8_t* fl = &block[328 + 61];
   EXPECT_EQ(Le16(fl + 2), kIfdFloat);
   EXPECT_EQ(Le32(fl + 4), 3u);
-  EXPECT_EQ(Le32(fl + 8), 0u);
+  EXPECT_EQ(Le32(fl + 8), 12u);
+  EXPECT_EQ(Le32(fl + 12 + 8), 3u);
 }
 
 TEST_F(ExifBlob, FirstOutOfLineValueOfTenEntriesLiesAt120) {
@@ -100,7 +101,7 @@ TEST_F(ExifBlob, RoundTripGivesTheSameBytes) {
   EXPECT_EQ(back.exif.Find("ExposureBiasValue")->position, 10);
   EXPECT_EQ(back.exif.Find("UserComment")->position, 12 * 3 + 10);
   EXPECT_EQ(back.exif.Find("FocalPlaneXResolution")->count, 1u);
-  EXPECT_TRUE(back.exif.Find("FocalPlaneXResolution")->values.empty());
+  EXPECT_EQ(back.exif.Find("FocalPlaneXResolution")->values.size(), 2u);  // a DOUBLE: two words
   EXPECT_EQ(back.gps.Find("GPSLatitude")->valueText, " 35/1 40/1 1234/100");
   EXPECT_EQ(back.thumbPos, 77);
   EXPECT_EQ(back.thumbIsJpeg, 1);

@@ -39,8 +39,10 @@ TEST_F(ExifDict, ValueTexts) {
       {kIfd0, 0x0131, kIfdAscii, 5, std::string("ab\0cd", 5), "ab"},
       {kExif, 0xA004, kIfdUndefined, 0, "", "0x: 00 "},
       {kNote, 0x0001, kIfdUndefined, 4, "0220", "0x: 30 32 32 30 00 "},
-      {kExif, 0x9206, kIfdFloat, 1, U32({0x3F800000}), ""},
-      {kExif, 0x9206, kIfdSShort, 1, U16({1}), ""},
+      {kExif, 0x9206, kIfdFloat, 1, U32({0x3F800000}), " 1"},
+      {kExif, 0x9206, kIfdSShort, 1, U16({0xFFFF}), " -1"},
+      {kExif, 0x9206, kIfdSByte, 2, std::string("\xFE\x03", 2), " -2 3"},
+      {kExif, 0x9206, kIfdDouble, 1, U32({0, 0x3FF80000}), " 1.5"},
       // Enumerated values.
       {kExif, 0x9207, kIfdShort, 1, U16({2}), "中央重点"},
       {kExif, 0x9207, kIfdShort, 1, U16({9}), " 9"},

@@ -5,21 +5,9 @@
 #include <cstdlib>
 
 #include "tests/io/exif_fixture.h"
+#include "tests/io/outside_tools.h"
 
 namespace {
-bool HaveMagick() { return std::system("convert -version >/dev/null 2>&1") == 0; }
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
-
 std::string Pixels(const std::string& path) { return Output("convert '" + path + "' -depth 8 rgb:- 2>/dev/null"); }
 
 void CameraBlock(c_Exif* exif) {

@@ -184,14 +184,21 @@ TEST_F(ExifRead, MakerNoteThumbnailReplacesTheIfd1One) {
   EXPECT_EQ(other.makerNote.Count(), 0);
 }
 
-TEST_F(ExifRead, UnknownAndRepeatedTagsAreDropped) {
+// A tag no dictionary knows is kept under its number, without a
+// description; a repeated tag is dropped.
+TEST_F(ExifRead, UnknownTagsAreKeptAndRepeatedOnesDropped) {
   TiffIfd ifd0{{Num(0x0100, 4, {640}), Num(0x8773, 7, {}), Text(0x010F, "First"), Text(0x010F, "Second")}};
   ifd0.fields[1].bytes = "icc!";
   c_Exif e;
   ASSERT_EQ(OpenBytes(&e, BuildTiff(true, {ifd0}), "u.tif"), 0);
-  EXPECT_EQ(e.ifd0.Count(), 2);
+  EXPECT_EQ(e.ifd0.Count(), 3);
   EXPECT_EQ(e.ifd0.Find("Make")->valueText, "First");
   EXPECT_EQ(e.ifd0.FirstValue("ImageWidth"), 640);
+  const c_IfdEntry* icc = e.ifd0.Find("8773");
+  ASSERT_NE(icc, nullptr);
+  EXPECT_EQ(icc->count, 4u);
+  EXPECT_EQ(icc->description, "");
+  EXPECT_EQ(icc->First(), 'i');
 }
 
 TEST_F(ExifRead, HostileFilesEndWithoutOverrunsLoopsOrHugeAllocations) {

@@ -2,6 +2,12 @@
 // layout of the APP1 segment and of the new thumbnail's IFD, the pointers to
 // the sub-IFDs, the size tags, the TIFF merge with the saved file's own tags
 // and strips, and saved files that cannot take the data.
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "io/exif/exif.h"
 #include "tests/io/exif_fixture.h"
 
@@ -47,7 +53,6 @@ TEST_F(ExifWrite, JpegGetsTheExifSegmentAndANewThumbnail) {
   PutEntry(&source.ifd0, 0x8769, kIfdLong, 1, U32({1234}));
   PutEntry(&source.exif, 0xA002, kIfdLong, 1, U32({3000}));
   PutEntry(&source.exif, 0xA003, kIfdLong, 1, U32({2000}));
-  PutEntry(&source.exif, 0x927C, kIfdUndefined, 6, "maker!");
   const std::string thumb = ThumbOf(5001);
   ASSERT_EQ(WriteInto("a.jpg", SavedJpeg(), source, 640, 480, thumb), 0);
   const std::vector<uint8_t> f = ReadFileBytes(path);
@@ -92,7 +97,6 @@ TEST_F(ExifWrite, JpegGetsTheExifSegmentAndANewThumbnail) {
   ASSERT_EQ(back.Open(path.c_str()), 0);
   EXPECT_EQ(back.ifd0.FirstValue("ImageWidth"), 640);
   EXPECT_EQ(back.exif.FirstValue("PixelYDimension"), 480);
-  EXPECT_FALSE(back.exif.HasTag("MakerNote"));
   std::vector<uint8_t> again(5001);
   ASSERT_EQ(back.GetThumbnail(again.data(), 5001, nullptr), 5001);
   EXPECT_EQ(Bytes(again), thumb);
@@ -121,7 +125,9 @@ TEST_F(ExifWrite, PointersGoOnlyWithTheIfdsTheyPointTo) {
     ASSERT_EQ(WriteInto("p.jpg", SavedJpeg(), source, 0, 0, ThumbOf(10)), 0) << c.what;
     c_Exif back;
     ASSERT_EQ(back.Open(path.c_str()), 0) << c.what;
-    EXPECT_EQ(back.ifd0.HasTag("ExifIFDPointer"), c.exifHasFNumber) << c.what;
+    // The maker note alone keeps the Exif IFD.
+    EXPECT_TRUE(back.ifd0.HasTag("ExifIFDPointer")) << c.what;
+    EXPECT_TRUE(back.exif.HasTag("MakerNote")) << c.what;
     EXPECT_EQ(back.exif.HasTag("FNumber"), c.exifHasFNumber) << c.what;
     EXPECT_EQ(back.ifd0.HasTag("GPSInfoIFDPointer"), c.ifd0HasGpsPointer && c.gpsHasEntry) << c.what;
     EXPECT_EQ(back.gps.HasTag("GPSLatitudeRef"), c.ifd0HasGpsPointer && c.gpsHasEntry) << c.what;
@@ -178,6 +184,37 @@ TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrStayOut) {
   c_Exif again;
   ASSERT_EQ(again.Open(path.c_str()), 0);
   EXPECT_EQ(again.exif.Find("FNumber")->valueText, " 28/10");
+  // A maker note beyond the segment: left out, the rest kept.
+  {
+    c_Exif large;
+    PutEntry(&large.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+    PutEntry(&large.ifd0, 0x8769, kIfdLong, 1, U32({1}));
+    PutEntry(&large.exif, 0x829D, kIfdRational, 1, U32({28, 10}));
+    PutEntry(&large.exif, 0x927C, kIfdUndefined, 66000, std::string(66000, 'm'));
+    ASSERT_EQ(WriteInto("l.jpg", SavedJpeg(), large, 0, 0, ThumbOf(100)), 0);
+    c_Exif back2;
+    ASSERT_EQ(back2.Open(path.c_str()), 0);
+    EXPECT_EQ(back2.ifd0.Find("Make")->valueText, "Cam");
+    EXPECT_FALSE(back2.exif.HasTag("MakerNote"));
+    EXPECT_EQ(back2.exif.Find("FNumber")->valueText, " 28/10");
+    EXPECT_EQ(back2.thumbLength, 100);
+  }
+  // An entry that no dictionary knows and no segment can hold (a colour
+  // profile read from a file): left out with the other such entries and the
+  // maker note; the rest and the thumbnail kept.
+  {
+    c_Exif profiled;
+    TiffIfd ifd0{{Text(0x010F, "Cam"), Raw(0x8773, 7, std::string(66000, 'p')), Raw(0xC000, 7, "keep")}};
+    ASSERT_EQ(OpenBytes(&profiled, BuildTiff(true, {ifd0}), "profiled.tif"), 0);
+    ASSERT_TRUE(profiled.ifd0.HasTag("8773"));
+    ASSERT_EQ(WriteInto("p.jpg", SavedJpeg(), profiled, 0, 0, ThumbOf(10000)), 0);
+    c_Exif back3;
+    ASSERT_EQ(back3.Open(path.c_str()), 0);
+    EXPECT_EQ(back3.ifd0.Find("Make")->valueText, "Cam");
+    EXPECT_FALSE(back3.ifd0.HasTag("8773"));
+    EXPECT_FALSE(back3.ifd0.HasTag("c000"));
+    EXPECT_EQ(back3.thumbLength, 10000);
+  }
   // Data that do not fit even alone: the file stays as the writer left it.
   PutEntry(&source.ifd0, 0x010E, kIfdAscii, 70000, std::string(69999, 'd'));
   EXPECT_EQ(WriteInto("big.jpg", SavedJpeg(), source, 0, 0, ThumbOf(10)), kExifTooLarge);
@@ -222,6 +259,59 @@ std::vector<uint8_t> SavedTiff(bool little, const std::string& pixels) {
   return build(at, nullptr);
 }
 
+#ifndef _WIN32
+// Writes fail beyond a file size while the object lives (the process's
+// file-size limit; the signal that would end the process is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+
+ private:
+  rlimit m_saved;
+  void (*m_handler)(int);
+};
+
+// A rewrite whose writing fails leaves the saved file whole, no file
+// beside it, and says so.
+TEST_F(ExifWrite, AFailingWriteKeepsTheSavedFileAndIsReported) {
+  c_Exif source;
+  PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+  PutEntry(&source.exif, 0x9003, kIfdAscii, 20, std::string("2020:01:02 03:04:05\0", 20));
+  const std::vector<uint8_t> block = BlobOf(source);
+  const std::string thumb = ThumbOf(3000);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> saved;
+    int kind;
+  } cases[] = {{"w.jpg", SavedJpeg(), kExifFileJpeg}, {"w.tif", SavedTiff(true, std::string(600, 'p')), kExifFileTiff}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.File(c.name);
+    ASSERT_TRUE(WriteFileBytes(file, c.saved));
+    int result = 1;
+    {
+      FileSizeLimit limit(c.saved.size() + 40);
+      result = ExifInsertIntoFile(file.c_str(), reinterpret_cast<const uint8_t*>(thumb.data()),
+                                  static_cast<int32_t>(thumb.size()), 4, 2, block.data(),
+                                  static_cast<int32_t>(block.size()), c.kind);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFileBytes(file), c.saved);
+    EXPECT_TRUE(ReadFileBytes(file + ".exf0").empty());
+  }
+}
+#endif
+
 TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
   std::string pixels(24, '\0');
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<char>(10 * i);
@@ -249,7 +339,7 @@ TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
     EXPECT_EQ(back.ifd0.Find("BitsPerSample")->valueText, " 8 8 8");
     EXPECT_EQ(back.exif.FirstValue("PixelXDimension"), 4);
     EXPECT_EQ(back.exif.Find("FNumber")->valueText, " 28/10");
-    EXPECT_FALSE(back.exif.HasTag("MakerNote"));
+    EXPECT_EQ(back.exif.Find("MakerNote")->count, 4u);
     EXPECT_FALSE(back.exif.HasTag("InteroperabilityIFDPointer"));
     EXPECT_EQ(back.gps.Find("GPSLatitudeRef")->valueText, "北緯");
     EXPECT_EQ(back.ifd1.Count(), 0);
@@ -265,6 +355,25 @@ TEST_F(ExifWrite, TiffKeepsItsOwnTagsAndStripsAndGainsTheExifData) {
     all.ReadIfd(8);
     ASSERT_NE(all.FindTag(0x013D), nullptr);
     EXPECT_EQ(all.FindTag(0x013D)->values[0], 1);
+  }
+}
+
+// The reader turned the pixels upright: a saved file says so whatever the
+// block recorded for the file it came from.
+TEST_F(ExifWrite, SavedFilesSayTheirPixelsAreUpright) {
+  for (const char* name : {"o.jpg", "o.tif"}) {
+    SCOPED_TRACE(name);
+    for (uint32_t orientation : {1u, 3u, 6u, 8u}) {
+      c_Exif source;
+      PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+      PutEntry(&source.ifd0, 0x0112, kIfdShort, 1, U16({orientation}));
+      const bool tiff = std::string(name).find(".tif") != std::string::npos;
+      ASSERT_EQ(WriteInto(name, tiff ? SavedTiff(true, std::string(24, 'p')) : SavedJpeg(), source, 4, 2, ""), 0);
+      c_Exif back;
+      ASSERT_EQ(back.Open(path.c_str()), 0);
+      EXPECT_EQ(back.ifd0.FirstValue("Orientation"), 1);
+      EXPECT_NE(back.ifd0.Find("Make"), nullptr);
+    }
   }
 }
 
@@ -301,8 +410,9 @@ TEST_F(ExifWrite, HostEntryPointsCarryABlockFromFileToFile) {
   EXPECT_EQ(backTiff.ifd0.FirstValue("ImageWidth"), 4);
   EXPECT_EQ(backTiff.exif.FirstValue("PixelXDimension"), 4);
 
-  // A rewrite that cannot be done still reports the save's success.
-  EXPECT_EQ(ExifInsertIntoFile(folder.File("gone.jpg").c_str(), nullptr, 0, 1, 1, block, size, kExifFileJpeg), 1);
+  // A rewrite that cannot be done fails the save; a block too short to
+  // hold any data leaves nothing to write.
+  EXPECT_EQ(ExifInsertIntoFile(folder.File("gone.jpg").c_str(), nullptr, 0, 1, 1, block, size, kExifFileJpeg), 0);
   EXPECT_EQ(ExifInsertIntoFile(saved.c_str(), nullptr, 0, 1, 1, block, 100, kExifFileJpeg), 1);
   ExifBlobFree(block);
 

@@ -19,11 +19,13 @@
 #include "core/port/doc_ui.h"
 #include "core/model/canv_data.h"
 #include "core/vms/vms.h"
+#include "io/exif/exif_model.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/io/exif_builder.h"
+#include "tests/io/exif_fixture.h"
 #include "tests/io/host_fixture.h"
 
 namespace {
@@ -279,6 +281,134 @@ TEST_F(PlugSave, JpegAndTiffGetTheExifBlockBackWithANewThumbnail) {
     EXPECT_EQ(g_inserted.thumbStart, "\xFF\xD8");  // the thumbnail is a JPEG
   }
   g_PlugExif = saved;
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
+}
+
+int FailInsert(const char*, const uint8_t*, int32_t, int, int, const uint8_t*, int32_t, int) { return 0; }
+
+// A rewrite that fails is a failed save: the file that was there stays.
+TEST_F(PlugSave, AFailedExifRewriteKeepsTheOldFileAndFailsTheSave) {
+  DocCanvas doc(40, 30);
+  Paint(doc, 0, 6);
+  doc->exifBlock = static_cast<uint8_t*>(g_PlugExif.blobAlloc(340));
+  doc->exifSize = 340;
+  const PlugExifHooks saved = g_PlugExif;
+  g_PlugExif.insertIntoFile = FailInsert;
+  for (const char* name : {"old.jpg", "old.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string path = host.File(name);
+    ASSERT_TRUE(WriteAll(path, "the user's picture"));
+    EXPECT_EQ(Save(doc, path), 0);
+    EXPECT_EQ(ReadAll(path), "the user's picture");
+    EXPECT_FALSE(ScratchLeft(host));
+    const auto messages = host.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, DocText(IDS_SAVE_FAILED));
+  }
+  g_PlugExif = saved;
+  g_PlugExif.blobFree(doc->exifBlock);
+  doc->exifBlock = nullptr;
+  doc->exifSize = 0;
+}
+
+// The samples per pixel of a little-endian TIFF file's first IFD; 0 when
+// not found.
+int TiffSamples(const std::string& bytes) {
+  auto u16 = [&](size_t at) {
+    return at + 2 <= bytes.size() ? static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 : 0;
+  };
+  if (bytes.size() < 8 || bytes[0] != 'I') return 0;
+  const size_t ifd = u16(4) | static_cast<size_t>(u16(6)) << 16;
+  for (int i = 0, n = u16(ifd); i < n; ++i)
+    if (u16(ifd + 2 + 12 * i) == 277) return u16(ifd + 2 + 12 * i + 8);
+  return 0;
+}
+
+// Transparency goes into PNG, TIFF and layered files and comes back exactly,
+// colour under it included; a picture without transparency is saved
+// without an alpha channel.
+TEST_F(PlugSave, TransparencyRoundTripsExactlyAndOpaquePicturesGetNone) {
+  DocCanvas made(40, 30);
+  Paint(made, 0, 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) made.SetValue(0, kPlaneAlpha, x, y, (x * 7 + y * 13) % 256);
+  auto fixture = OpenDocument(PluginFixture("alpha.png"));
+  ASSERT_TRUE(fixture && fixture->ok());
+  struct Source {
+    const char* name;
+    CanvData* canvas;
+  } sources[] = {{"made", made.get()}, {"alpha.png", fixture->get()}};
+  for (const Source& source : sources) {
+    const LayerPixels want = PixelsOf(source.canvas, 0);
+    for (const char* ext : {".png", ".tif", ".lmv"}) {
+      SCOPED_TRACE(std::string(source.name) + ext);
+      const std::string path = host.File(std::string("clear-") + source.name + ext);
+      int saved = 0;
+      ASSERT_EQ(PlugSaveFile(source.canvas, -1, -1, -1, -1, path.c_str(), 0, &saved), 1);
+      auto back = OpenDocument(path);
+      ASSERT_TRUE(back && back->ok());
+      const LayerPixels got = PixelsOf(back->get(), 0);
+      ASSERT_EQ(got.alpha.size(), want.alpha.size());
+      EXPECT_EQ(MaxDiff(got.alpha, want.alpha), 0);
+      EXPECT_EQ(MaxDiff(got.rgb, want.rgb), 0);
+    }
+  }
+  // Opaque pictures: three samples a pixel.
+  DocCanvas opaque(20, 10);
+  Paint(opaque, 0, 5);
+  ASSERT_EQ(Save(opaque, host.File("opaque.png")), 1);
+  ASSERT_EQ(Save(opaque, host.File("opaque.tif")), 1);
+  const std::string png = ReadAll(host.File("opaque.png"));
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[25], 2);  // IHDR colour type: RGB
+  EXPECT_EQ(TiffSamples(ReadAll(host.File("opaque.tif"))), 3);
+  EXPECT_EQ(TiffSamples(ReadAll(host.File("clear-made.tif"))), 4);
+}
+
+// A saved rectangle's Exif data give the rectangle's size, and its
+// thumbnail shows the rectangle's proportions.
+TEST_F(PlugSave, ASavedRectangleGetsItsOwnSizeInTheExifData) {
+  DocCanvas doc(64, 48);
+  Paint(doc, 0, 3);
+  c_Exif source;
+  PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
+  PutEntry(&source.ifd0, 0x8769, kIfdLong, 1, U32({1}));
+  PutEntry(&source.exif, 0xA002, kIfdShort, 1, U16({64}));
+  PutEntry(&source.exif, 0xA003, kIfdShort, 1, U16({48}));
+  const std::vector<uint8_t> block = BlobOf(source);
+  doc->exifBlock = static_cast<uint8_t*>(g_PlugExif.blobAlloc(static_cast<int32_t>(block.size())));
+  std::memcpy(doc->exifBlock, block.data(), block.size());
+  doc->exifSize = static_cast<int32_t>(block.size());
+  const std::string path = host.File("part.jpg");
+  ASSERT_EQ(Save(doc, path, 8, 4, 47, 13, 1), 1);
+  c_Exif back;
+  ASSERT_EQ(back.Open(path.c_str()), 0);
+  EXPECT_EQ(back.exif.FirstValue("PixelXDimension"), 40);
+  EXPECT_EQ(back.exif.FirstValue("PixelYDimension"), 10);
+  std::vector<uint8_t> thumb(static_cast<size_t>(back.thumbLength));
+  ASSERT_GT(back.thumbLength, 0);
+  ASSERT_EQ(back.GetThumbnail(thumb.data(), back.thumbLength, nullptr), back.thumbLength);
+  const std::string thumbPath = host.File("thumb.jpg");
+  ASSERT_TRUE(WriteAll(thumbPath, std::string(thumb.begin(), thumb.end())));
+  auto shown = OpenDocument(thumbPath);
+  ASSERT_TRUE(shown && shown->ok());
+  ASSERT_EQ((*shown)->width, 160);
+  ASSERT_EQ((*shown)->height, 120);
+  // The rectangle, four times as wide as high, fills a band across the
+  // middle; above it the box is empty (one colour).
+  const LayerPixels t = PixelsOf(shown->get(), 0);
+  auto spread = [&t](int y) {
+    int lo = 255, hi = 0;
+    for (int x = 0; x < 160; ++x) {
+      lo = std::min<int>(lo, t.rgb[3 * (y * 160 + x)]);
+      hi = std::max<int>(hi, t.rgb[3 * (y * 160 + x)]);
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(spread(10), 12);
+  EXPECT_GT(spread(60), 40);
   g_PlugExif.blobFree(doc->exifBlock);
   doc->exifBlock = nullptr;
   doc->exifSize = 0;

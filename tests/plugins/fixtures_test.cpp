@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/plugins/plug_harness.h"
+#include "tests/rig/test_folder.h"
 
 namespace {
 std::string Reader(const std::string& name) {
@@ -50,6 +51,7 @@ const Fixture kFixtures[] = {
     {"grey.tif", "l_tif", 8, false, 0, 0},
     {"fax.tif", "l_tif", 1, false, 0, 0},
     {"rgb16.tif", "l_tif", 24, false, 0, 1},
+    {"grey16.tif", "l_tif", 8, false, 0, 1},  // ImageMagick rounds down
     {"multipage.tif", "l_tif", 24, false, 0, 0},
     {"alpha.tif", "l_tif", 32, true, 0, 2},
     {"orient-TopLeft.tif", "l_tif", 24, false, 0, 0},
@@ -138,5 +140,36 @@ TEST(Fixtures, JpegQuickPreviewIsAnEighthBmp) {
   EXPECT_EQ(r.entries[0].height, 6);
   EXPECT_EQ(std::remove(bmpPath), 0);
   EXPECT_EQ(FastImage(jpeg, FixtureFolder() + "png-named.jpg", bmpPath), 0);
+}
+// 16-bit grey samples become the nearest 8-bit level, as 16-bit colour does.
+TEST(Fixtures, SixteenBitGreyTiffRoundsToNearest) {
+  const uint16_t samples[] = {0, 128, 200, 40000, 60000, 65535};
+  const int n = 6;
+  std::vector<uint8_t> f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  auto u16 = [&f](uint32_t v) { f.push_back(static_cast<uint8_t>(v)), f.push_back(static_cast<uint8_t>(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const uint32_t tags[][3] = {{256, 3, n}, {257, 3, 1}, {258, 3, 16}, {259, 3, 1}, {262, 3, 1},
+                              {273, 4, 8 + 2 + 9 * 12 + 4}, {277, 3, 1}, {278, 3, 1}, {279, 4, 2 * n}};
+  u16(9);
+  for (const auto& t : tags) {
+    u16(t[0]);
+    u16(t[1]);
+    u32(1);
+    if (t[1] == 3) u16(t[2]), u16(0);
+    else u32(t[2]);
+  }
+  u32(0);
+  for (uint16_t v : samples) u16(v);
+  TestFolder folder;
+  const std::string path = folder.File("grey16.tif");
+  ASSERT_TRUE(SaveBytes(path, f));
+  PlugLib lib(Reader("l_tif"));
+  const ReadResult r = ReadWith(lib, path, 1);
+  ASSERT_NE(r.execResult, 0);
+  ASSERT_EQ(r.pictures[0].width, n);
+  for (int x = 0; x < n; ++x) {
+    SCOPED_TRACE(samples[x]);
+    EXPECT_EQ(r.pictures[0].Pixel(x, 0)[0], (samples[x] * 255 + 32767) / 65535);
+  }
 }
 }  // namespace

@@ -4,8 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#define PSAPI_VERSION 2
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 #include "tests/plugins/plug_harness.h"
 #include "tests/rig/test_folder.h"
@@ -148,6 +157,66 @@ TEST(Hostile, AbsurdSizesFailCleanly) {
     EXPECT_TRUE(r.faults.empty()) << r.faults.front();
   }
 }
+
+// The memory the process holds (its resident set) now, and the most it has
+// held since the last call of Now. Natively Now also resets that peak; on
+// Windows the peak is that of the whole run, so a case counts only when it
+// goes past it.
+struct ResidentBytes {
+  static uint64_t Now() { return Read(false); }
+  static uint64_t Peak() { return Read(true); }
+
+ private:
+  static uint64_t Read(bool peak) {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+#else
+    if (!peak)
+      if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+      }
+    uint64_t kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof(line), f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtoull(line + 6, nullptr, 10);
+      std::fclose(f);
+    }
+    return kb * 1024;
+#endif
+  }
+};
+
+// A PNG that ends inside its second chunk, which claims length bytes.
+std::vector<uint8_t> PngClaimingChunk(const char* type, uint32_t length);
+
+// However long a chunk says it is, the reader refuses the file without
+// making room for it.
+TEST(Hostile, PngChunksClaimingGigabytesTakeNoMemory) {
+  TestFolder folder;
+  PlugLib png(Reader("l_png"));
+  ASSERT_TRUE(png.Loaded());
+  const uint64_t cap = 64u << 20;
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "eXIf", "iCCP", "sPLT", "pCAL", "sCAL", "vpAg", "prVt"})
+    for (const uint32_t length : {0x7FFFFFF0u, 0x30000000u}) {
+      SCOPED_TRACE(std::string(type) + " " + std::to_string(length));
+      const std::string path = folder.File("chunk.png");
+      const std::vector<uint8_t> bytes = PngClaimingChunk(type, length);
+      ASSERT_EQ(bytes.size(), 52u);
+      ASSERT_TRUE(SaveBytes(path, bytes));
+      const uint64_t before = ResidentBytes::Now();
+      const ReadResult r = ReadWith(png, path, 0);
+      const uint64_t peak = ResidentBytes::Peak();
+      EXPECT_EQ(r.sizeResult, 0);
+      EXPECT_EQ(r.execResult, 0);
+      EXPECT_LT(peak > before ? peak - before : 0, cap);
+      EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    }
+}
 }  // namespace
 
 #include <zlib.h>
@@ -162,6 +231,28 @@ std::vector<uint8_t> PngWithSides(std::vector<uint8_t> bytes, uint32_t width, ui
   bytes[28] = interlaced ? 1 : 0;
   const uint32_t crc = static_cast<uint32_t>(crc32(0, &bytes[12], 17));
   for (int k = 0; k < 4; ++k) bytes[29 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+  return bytes;
+}
+}  // namespace
+
+namespace {
+void PutChunk(std::vector<uint8_t>* out, const char* type, uint32_t length, const std::vector<uint8_t>& data,
+              bool withCrc) {
+  for (int k = 0; k < 4; ++k) out->push_back(static_cast<uint8_t>(length >> (24 - 8 * k)));
+  const size_t start = out->size();
+  out->insert(out->end(), type, type + 4);
+  out->insert(out->end(), data.begin(), data.end());
+  if (!withCrc) return;
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, &(*out)[start], static_cast<uInt>(out->size() - start)));
+  for (int k = 0; k < 4; ++k) out->push_back(static_cast<uint8_t>(crc >> (24 - 8 * k)));
+}
+
+std::vector<uint8_t> PngClaimingChunk(const char* type, uint32_t length) {
+  std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutChunk(&bytes, "IHDR", 13, {0, 0, 0, 16, 0, 0, 0, 16, 8, 2, 0, 0, 0}, true);
+  // The start of the claimed data: a keyword and its separator, as each
+  // of the text, profile and palette chunks begins.
+  PutChunk(&bytes, type, length, {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 0, 0}, false);
   return bytes;
 }
 }  // namespace

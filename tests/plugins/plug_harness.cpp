@@ -387,3 +387,31 @@ bool FileThere(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
 }
+
+std::vector<uint8_t> JpegWithOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool little) {
+  std::vector<uint8_t> tiff = little ? std::vector<uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                                                            1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0,
+                                                            0, 0, 0, 0}
+                                     : std::vector<uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3,
+                                                            0, 0, 0, 1, 0, static_cast<uint8_t>(orientation), 0, 0,
+                                                            0, 0, 0, 0};
+  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+  const size_t length = 2 + 6 + tiff.size();
+  const uint8_t head[] = {0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 'E', 'x', 'i',
+                          'f', 0, 0};
+  out.insert(out.end(), head, head + sizeof(head));
+  out.insert(out.end(), tiff.begin(), tiff.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+void StoredPixelOf(int orientation, int w, int h, int x, int y, int* sx, int* sy) {
+  const int table[9][6] = {
+      // sx = a * x + b * y + c (w - 1), sy = d * x + e * y + f (h - 1)
+      {}, {1, 0, 0, 0, 1, 0},  {-1, 0, 1, 0, 1, 0}, {-1, 0, 1, 0, -1, 1}, {1, 0, 0, 0, -1, 1},
+      {0, 1, 0, 1, 0, 0},      {0, 1, 0, -1, 0, 1}, {0, -1, 1, -1, 0, 1}, {0, -1, 1, 1, 0, 0},
+  };
+  const int* t = table[orientation];
+  *sx = t[0] * x + t[1] * y + t[2] * (w - 1);
+  *sy = t[3] * x + t[4] * y + t[5] * (h - 1);
+}

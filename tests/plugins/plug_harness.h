@@ -118,3 +118,10 @@ double MeanDiff(const Picture& a, const Picture& b);
 std::vector<uint8_t> LoadBytes(const std::string& path);
 bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileThere(const std::string& path);
+
+// A JPEG file's bytes with an Exif segment after its SOI whose IFD0 holds
+// only the orientation (little-endian or big-endian).
+std::vector<uint8_t> JpegWithOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool little);
+// Where upright pixel (x, y) lies in a stored picture of width w and height
+// h, by the Exif definition of each orientation (1 to 8).
+void StoredPixelOf(int orientation, int w, int h, int x, int y, int* sx, int* sy);

@@ -1,6 +1,9 @@
 // Writes the seed corpora of the plug-in fuzz targets: BMP files of every
 // kind the reader takes (bmp/), TIFF files made with libtiff in many layouts
-// and orientations (tiff/), and zka files made by the zka writer (zka/).
+// and orientations (tiff/), zka files made by the zka writer (zka/), JPEG
+// files made by the JPEG writer, with Exif orientations added (jpeg/), and
+// PNG files made by the PNG writer, with and without alpha and with extra
+// chunks (png/).
 // Usage: plug_seeds FOLDER
 #include <cstdio>
 #include <cstring>
@@ -9,7 +12,11 @@
 
 #include <tiffio.h>
 
+#include <zlib.h>
+
+#include "plugins/codec/jpeg_write.h"
 #include "plugins/codec/plug_io.h"
+#include "plugins/codec/png_write.h"
 #include "plugins/codec/tiff_glue.h"
 #include "plugins/codec/zka_write.h"
 #include "tests/plugins/bmp_bytes.h"
@@ -232,18 +239,104 @@ int ZkaSeeds(const std::string& folder) {
 }
 }  // namespace
 
+// A small picture for the writers: shading with an alpha ramp.
+struct SeedRows {
+  int width;
+  static int Row(void* context, int y, uint8_t* bgr) {
+    const int w = static_cast<SeedRows*>(context)->width;
+    for (int x = 0; x < w; ++x, bgr += 3)
+      bgr[0] = static_cast<uint8_t>(x * 11 + y), bgr[1] = static_cast<uint8_t>(y * 7), bgr[2] = static_cast<uint8_t>(x ^ y);
+    return 1;
+  }
+  static int Alpha(void* context, int y, uint8_t* alpha) {
+    const int w = static_cast<SeedRows*>(context)->width;
+    for (int x = 0; x < w; ++x) alpha[x] = static_cast<uint8_t>(x * 23 + y * 3);
+    return 1;
+  }
+};
+
+PlugRowSource SeedSource(SeedRows* rows, int width, int height, bool alpha) {
+  rows->width = width;
+  PlugRowSource source;
+  source.width = width;
+  source.height = height;
+  source.dpiX = source.dpiY = 72;
+  source.row = SeedRows::Row;
+  source.alpha = alpha ? SeedRows::Alpha : nullptr;
+  source.context = rows;
+  return source;
+}
+
+int JpegSeeds(const std::string& folder) {
+  int made = 0;
+  const int sizes[][2] = {{16, 8}, {9, 17}, {33, 5}, {1, 1}};
+  for (const auto& s : sizes) {
+    SeedRows rows;
+    PlugMemoryIo io;
+    if (!JpegEncode(io, SeedSource(&rows, s[0], s[1], false), 75, nullptr)) continue;
+    const std::vector<uint8_t> plain(io.Data(), io.Data() + io.Size());
+    const std::string name = std::to_string(s[0]) + "x" + std::to_string(s[1]);
+    made += Save(folder + name + ".jpg", plain);
+    // An Exif segment with each orientation, behind the SOI.
+    for (int o = 2; o <= 8; o += 3) {
+      const uint8_t app1[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                              0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(o), 0, 0, 0, 0, 0, 0, 0};
+      std::vector<uint8_t> turned(plain.begin(), plain.begin() + 2);
+      turned.insert(turned.end(), app1, app1 + sizeof(app1));
+      turned.insert(turned.end(), plain.begin() + 2, plain.end());
+      made += Save(folder + name + "-o" + std::to_string(o) + ".jpg", turned);
+    }
+  }
+  return made;
+}
+
+// A chunk of a PNG file with its CRC.
+void PutPngChunk(std::vector<uint8_t>* out, const char* type, const std::string& data) {
+  const uint32_t length = static_cast<uint32_t>(data.size());
+  for (int k = 0; k < 4; ++k) out->push_back(static_cast<uint8_t>(length >> (24 - 8 * k)));
+  const size_t start = out->size();
+  out->insert(out->end(), type, type + 4);
+  out->insert(out->end(), data.begin(), data.end());
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, out->data() + start, static_cast<uInt>(out->size() - start)));
+  for (int k = 0; k < 4; ++k) out->push_back(static_cast<uint8_t>(crc >> (24 - 8 * k)));
+}
+
+int PngSeeds(const std::string& folder) {
+  int made = 0;
+  const int sizes[][2] = {{16, 8}, {9, 17}, {1, 1}};
+  for (const auto& s : sizes)
+    for (const bool alpha : {false, true}) {
+      SeedRows rows;
+      PlugMemoryIo io;
+      if (!PngEncode(io, SeedSource(&rows, s[0], s[1], alpha), nullptr)) continue;
+      const std::vector<uint8_t> plain(io.Data(), io.Data() + io.Size());
+      const std::string name = std::to_string(s[0]) + "x" + std::to_string(s[1]) + (alpha ? "-alpha" : "");
+      made += Save(folder + name + ".png", plain);
+      // The chunks the reader skips, behind the header (8 + 25 bytes).
+      std::vector<uint8_t> extra(plain.begin(), plain.begin() + 33);
+      PutPngChunk(&extra, "tEXt", std::string("Comment\0seed", 12));
+      PutPngChunk(&extra, "zTXt", std::string("Comment\0\0\x78\x9C\x03\x00\x00\x00\x00\x01", 17));
+      PutPngChunk(&extra, "vpAg", std::string(9, '\1'));
+      PutPngChunk(&extra, "tRNS", alpha ? std::string() : std::string("\0\1\0\2\0\3", 6));
+      extra.insert(extra.end(), plain.begin() + 33, plain.end());
+      made += Save(folder + name + "-chunks.png", extra);
+    }
+  return made;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: plug_seeds FOLDER\n");
     return 2;
   }
   const std::string root = argv[1];
-  for (const char* sub : {"", "/bmp", "/tiff", "/zka"}) {
+  for (const char* sub : {"", "/bmp", "/tiff", "/zka", "/jpeg", "/png"}) {
     const std::string dir = root + sub;
     std::remove(dir.c_str());
     if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0) return 1;
   }
   const int bmp = BmpSeeds(root + "/bmp/"), tiff = TiffSeeds(root + "/tiff/"), zka = ZkaSeeds(root + "/zka/");
-  std::printf("seeds: %d bmp, %d tiff, %d zka\n", bmp, tiff, zka);
-  return bmp > 10 && tiff > 10 && zka == 4 ? 0 : 1;
+  const int jpeg = JpegSeeds(root + "/jpeg/"), png = PngSeeds(root + "/png/");
+  std::printf("seeds: %d bmp, %d tiff, %d zka, %d jpeg, %d png\n", bmp, tiff, zka, jpeg, png);
+  return bmp > 10 && tiff > 10 && zka == 4 && jpeg == 16 && png == 12 ? 0 : 1;
 }

@@ -1,0 +1,174 @@
+// exiftool, an outside reader, compares the Exif data of a camera-like
+// photo with what a rewrite gives a saved JPEG and a saved TIFF file: every
+// entry of IFD0, the Exif, GPS and Interoperability IFDs and of the maker
+// note comes back unchanged (whatever its tag and type), and exiftool's
+// validation of the saved JPEG finds nothing to warn about.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "io/exif/exif.h"
+#include "tests/io/exif_fixture.h"
+#include "tests/io/outside_tools.h"
+
+namespace {
+// exiftool's lines ("[group] Name : value") of the metadata groups that a
+// rewrite carries, less the tags of the given names.
+std::set<std::string> Entries(const std::string& path, const std::set<std::string>& leaveOut) {
+  std::set<std::string> lines;
+  std::istringstream in(Output("exiftool -a -u -G1 -s -e '" + path + "' 2>&1"));
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t close = line.find(']');
+    if (line.empty() || line[0] != '[' || close == std::string::npos) continue;
+    const std::string group = line.substr(1, close - 1);
+    if (group != "IFD0" && group != "ExifIFD" && group != "GPS" && group != "InteropIFD" && group != "Canon") continue;
+    std::istringstream words(line.substr(close + 1));
+    std::string name;
+    words >> name;
+    if (!leaveOut.count(name)) lines.insert(line);
+  }
+  return lines;
+}
+
+std::string UnifiedMissing(const std::set<std::string>& want, const std::set<std::string>& got) {
+  std::string missing;
+  for (const std::string& line : want)
+    if (!got.count(line)) missing += "  " + line + "\n";
+  return missing;
+}
+
+// A camera's TIFF structure: IFD0 with text, rating and a Windows title,
+// the Exif IFD with exposure, lens, time offsets, ambient data and a maker
+// note whose entries point at their values by offsets from the TIFF header,
+// a GPS IFD with its date and processing method, and an Interoperability
+// IFD.
+std::vector<uint8_t> CameraTiff() {
+  auto build = [](uint32_t noteAt) {
+    // The note: three entries, a next pointer, then the out-of-line values.
+    std::string note;
+    auto u16 = [&note](uint32_t v) { note += static_cast<char>(v & 0xFF), note += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const uint32_t values = noteAt + 2 + 3 * 12 + 4;
+    u16(3);
+    u16(0x0001), u16(3), u32(6), u32(values);            // camera settings: six SHORTs
+    u16(0x0006), u16(2), u32(13), u32(values + 12);      // image type
+    u16(0x0009), u16(2), u32(12), u32(values + 12 + 14);  // owner name
+    u32(0);
+    for (uint32_t v : {12u, 2u, 0u, 4u, 1u, 3u}) u16(v);
+    note += std::string("IMG:EOS JPEG\0\0", 14);
+    note += std::string("Lumivo User\0", 12);
+    TiffIfd ifd0{{Text(0x010F, "Canon"), Text(0x0110, "Canon EOS 5D"), Num(0x0112, 3, {1}), Num(0x011A, 5, {72, 1}),
+                  Num(0x011B, 5, {72, 1}), Num(0x0128, 3, {2}), Text(0x0131, "Firmware 1.0"),
+                  Text(0x0132, "2024:05:06 07:08:09"), Num(0x0213, 3, {2}), Pointer(0x8769, 1), Pointer(0x8825, 2)}};
+    TiffIfd exif{{Num(0x829A, 5, {1, 125}), Num(0x829D, 5, {28, 10}), Num(0x8827, 3, {400}),
+                  Raw(0x9000, 7, "0231"), Text(0x9003, "2024:05:06 07:08:09"), Text(0x9004, "2024:05:06 07:08:09"),
+                  Text(0x9010, "+09:00"), Text(0x9011, "+09:00"), Text(0x9012, "+09:00"),
+                  Raw(0x9101, 7, std::string("\x01\x02\x03\x00", 4)),
+                  Num(0x9204, 10, {0, 1}), Num(0x920A, 5, {50, 1}), Raw(0x927C, 7, note),
+                  Num(0x9400, 10, {static_cast<uint32_t>(-55), 10}), Num(0x9401, 5, {40, 1}),
+                  Raw(0xA000, 7, "0100"), Num(0xA001, 3, {1}), Num(0xA002, 3, {64}), Num(0xA003, 3, {48}),
+                  Pointer(0xA005, 3), Text(0xA431, "0123456789"), Text(0xA433, "Canon"),
+                  Num(0xA432, 5, {50, 1, 50, 1, 18, 10, 18, 10}), Text(0xA434, "EF50mm f/1.8 STM"),
+                  Text(0xA435, "0000c1234")}};
+    TiffIfd gps{{Raw(0x0000, 1, std::string("\x02\x03\x00\x00", 4)), Text(0x0001, "N"),
+                 Num(0x0002, 5, {35, 1, 40, 1, 1234, 100}), Text(0x0003, "E"),
+                 Num(0x0004, 5, {139, 1, 45, 1, 5678, 100}), Num(0x0007, 5, {7, 1, 8, 1, 9, 1}),
+                 Raw(0x001B, 7, std::string("ASCII\0\0\0GPS", 11)), Text(0x001D, "2024:05:06")}};
+    TiffIfd interop{{Text(0x0001, "R98"), Raw(0x0002, 7, "0100")}};
+    return BuildTiff(true, {ifd0, exif, gps, interop});
+  };
+  // The note's place: built once to find it, then with offsets that point
+  // into it.
+  std::vector<uint8_t> first = build(0);
+  const std::string bytes(first.begin(), first.end());
+  const size_t at = bytes.find("IMG:EOS JPEG");
+  return build(static_cast<uint32_t>(at - (2 + 3 * 12 + 4 + 12)));
+}
+
+// Entries of every type and tags no dictionary knows.
+std::vector<uint8_t> OddTiff() {
+  TiffField sbyte = Raw(0xC000, 6, std::string("\xFE\x05", 2));
+  TiffField sshort = Raw(0xC001, 8, std::string("\xFE\xFF\x05\x00", 4));
+  TiffField fl = Raw(0xC002, 11, std::string("\x00\x00\xC0\x3F\x00\x00\x20\xC1", 8));
+  TiffField db = Raw(0xC003, 12, std::string("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8));
+  TiffIfd ifd0{{Text(0x010F, "Odd"), Num(0x4746, 3, {4}), Raw(0x9C9B, 1, std::string("T\0i\0\0\0", 6)), sbyte, sshort,
+                fl, db, Pointer(0x8769, 1)}};
+  TiffIfd exif{{Num(0xA002, 4, {64}), Num(0xA003, 4, {48}), Raw(0xC100, 11, std::string("\x00\x00\x80\x3F", 4))}};
+  return BuildTiff(true, {ifd0, exif});
+}
+
+class ExifTool : public ExifTest {
+ protected:
+  void SetUp() override {
+    ExifTest::SetUp();
+    if (!HaveExifTool()) GTEST_SKIP() << "exiftool is not installed";
+    if (!HaveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  // The block of a camera file written here.
+  std::vector<uint8_t> BlockOf(const std::vector<uint8_t>& tiff, const std::string& name) {
+    const std::string path = folder.File(name);
+    EXPECT_TRUE(WriteFileBytes(path, BuildJpeg(tiff)));
+    int32_t size = 0;
+    uint8_t* block = ExifReadFromFile(path.c_str(), &size);
+    std::vector<uint8_t> bytes(block, block + size);
+    ExifBlobFree(block);
+    return bytes;
+  }
+  // A 64 x 48 picture as a writer saved it, with the block inserted.
+  std::string Saved(const std::vector<uint8_t>& block, const std::string& name) {
+    const std::string path = folder.File(name), thumb = folder.File("thumb.jpg");
+    EXPECT_EQ(std::system(("convert -size 64x48 gradient:red-blue -quality 90 '" + path + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("convert -size 160x120 xc:green '" + thumb + "'").c_str()), 0);
+    const std::vector<uint8_t> t = ReadFileBytes(thumb);
+    const int kind = name.find(".tif") != std::string::npos ? kExifFileTiff : kExifFileJpeg;
+    EXPECT_EQ(ExifInsertIntoFile(path.c_str(), t.data(), static_cast<int32_t>(t.size()), 64, 48, block.data(),
+                                 static_cast<int32_t>(block.size()), kind),
+              1);
+    return path;
+  }
+};
+
+// What the TIFF writer itself sets in its IFD0, the layout tag of YCbCr
+// data (the saved pixels are RGB) and the Interoperability IFD, which a
+// TIFF file does not get.
+const std::set<std::string> kTiffOwn = {"XResolution", "YResolution", "ResolutionUnit", "Orientation",
+                                        "YCbCrPositioning", "InteropIndex", "InteropVersion"};
+
+TEST_F(ExifTool, ACameraPhotoKeepsEveryEntryAndItsMakerNote) {
+  const std::string source = folder.File("camera.jpg");
+  const std::vector<uint8_t> block = BlockOf(CameraTiff(), "camera.jpg");
+  ASSERT_FALSE(block.empty());
+  const std::set<std::string> want = Entries(source, {});
+  ASSERT_GT(want.size(), 40u);
+  ASSERT_TRUE(want.count("[Canon]         OwnerName                       : Lumivo User"))
+      << UnifiedMissing({"[Canon] OwnerName"}, want) << Output("exiftool -a -G1 -s '" + source + "'");
+  for (const char* name : {"saved.jpg", "saved.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string saved = Saved(block, name);
+    const bool tiff = std::string(name).find(".tif") != std::string::npos;
+    const std::set<std::string> got = Entries(saved, {});
+    const std::set<std::string> wantHere = tiff ? Entries(source, kTiffOwn) : want;
+    EXPECT_EQ(UnifiedMissing(wantHere, got), "") << Output("exiftool -a -G1 -s '" + saved + "'");
+    if (!tiff) {
+      const std::string report = Output("exiftool -validate -warning -a -G1 -s '" + saved + "' 2>&1");
+      EXPECT_NE(report.find("Validate                        : OK"), std::string::npos) << report;
+      EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
+    }
+  }
+}
+
+TEST_F(ExifTool, EntriesOfEveryTypeAndUnknownTagsComeBack) {
+  const std::string source = folder.File("odd.jpg");
+  const std::vector<uint8_t> block = BlockOf(OddTiff(), "odd.jpg");
+  ASSERT_FALSE(block.empty());
+  const std::set<std::string> want = Entries(source, {});
+  ASSERT_GE(want.size(), 9u) << Output("exiftool -a -G1 -s '" + source + "'");
+  for (const char* name : {"odd-saved.jpg", "odd-saved.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string saved = Saved(block, name);
+    EXPECT_EQ(UnifiedMissing(want, Entries(saved, {})), "") << Output("exiftool -a -G1 -s '" + saved + "'");
+  }
+}
+}  // namespace
