@@ -3,8 +3,8 @@
 // canvas, captured from the screen as first shown, then repainted whole
 // (itself and every window inside it, backgrounds erased) and captured
 // again. The two captures must be equal, and every static and button with
-// a text, and every owner-drawn item that draws one, must hold pixels of
-// the text colour inside its rectangle (none cut off by its window). The
+// a text, and every owner-drawn item that draws one, must lie whole inside
+// the windows that hold it and hold pixels of the text colour. The
 // resizable ones are checked again after a resize.
 #include <gtest/gtest.h>
 
@@ -153,6 +153,8 @@ class WindowPaintTest : public ::testing::Test {
         if (first[i] == second[i]) continue;
         POINT p = {outer.left + static_cast<LONG>(i % width), outer.top + static_cast<LONG>(i / width)};
         HWND under = WindowFromPoint(p);
+        // (Not what another window over it, or the caret of one beside it, does.)
+        if (under != window && !IsChild(window, under)) continue;
         char where[96];
         std::snprintf(where, sizeof(where), " repaint changes %s %d", ClassOf(under).c_str(), GetDlgCtrlID(under));
         if (std::find(differ.begin(), differ.end(), where) == differ.end()) differ.push_back(where);
@@ -166,8 +168,9 @@ class WindowPaintTest : public ::testing::Test {
       const bool listed =
           std::find(ownerDrawnTexts.begin(), ownerDrawnTexts.end(), id) != ownerDrawnTexts.end();
       if (!listed && !DrawsItsText(child)) continue;
-      RECT seen;
-      GetWindowRect(child, &seen);
+      RECT whole, seen;
+      GetWindowRect(child, &whole);
+      seen = whole;
       char name[96];
       std::snprintf(name, sizeof(name), " %s %d \"%s\"", ClassOf(child).c_str(), id, TextOf(child).c_str());
       // What of it its parents let show; a page laid out at size zero
@@ -185,6 +188,7 @@ class WindowPaintTest : public ::testing::Test {
         faults += name + std::string(" outside its window");
         continue;
       }
+      if (!EqualRect(&seen, &whole)) faults += name + std::string(" cut off");
       const std::vector<COLORREF> pixels =
           ScreenPixels(seen.left, seen.top, seen.right - seen.left, seen.bottom - seen.top);
       const bool enabled = IsWindowEnabled(child) != FALSE;
@@ -299,6 +303,17 @@ TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
       {"channel lock", ByCommand(22001, "チャンネルロック"), Cancel, {}},
       {"layer options", ByCommand(25002, "レイヤーオプション"), Cancel, {}},
       {"name input", ByCommand(14011, "名前の入力"), Cancel, {}},
+      // The part the program adds below the file dialog's own controls.
+      {"File > Open",
+       [](HWND frame, DWORD pid) -> HWND {
+         PostMessageA(frame, WM_COMMAND, CMD_FILE_OPEN, 0);
+         HWND dialog = FindProcessWindowWhere(pid, "#32770", [](HWND w) {
+           HWND extra = FindWindowExA(w, nullptr, "#32770", nullptr);
+           return extra && GetDlgItem(extra, IDC_FILE_LIST);
+         });
+         return dialog ? FindWindowExA(dialog, nullptr, "#32770", nullptr) : nullptr;
+       },
+       [](HWND, HWND extra) { PostMessageA(GetParent(extra), WM_COMMAND, IDCANCEL, 0); }, {}},
   };
   for (const Window& w : windows) Check(w);
 }
