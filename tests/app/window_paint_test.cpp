@@ -102,6 +102,8 @@ struct Window {
   // Owner-drawn items (ids among the windows inside it) that draw a text.
   std::vector<int> ownerDrawnTexts;
   bool resizable = false;
+  // A change of what it shows (null: none), checked again afterwards.
+  std::function<void(HWND window)> change;
 };
 
 class WindowPaintTest : public ::testing::Test {
@@ -202,6 +204,10 @@ class WindowPaintTest : public ::testing::Test {
     HWND window = w.open(s_run->Frame(), s_run->FramePid());
     ASSERT_NE(window, nullptr) << w.what << " did not open";
     EXPECT_EQ(Faults(window, w.ownerDrawnTexts, w.what), "") << w.what << " as first shown";
+    if (w.change) {
+      w.change(window);
+      EXPECT_EQ(Faults(window, w.ownerDrawnTexts, std::string(w.what) + " changed"), "") << w.what << " after its change";
+    }
     if (w.resizable) {
       RECT r;
       GetWindowRect(window, &r);
@@ -270,12 +276,23 @@ HWND BrushPanel(HWND frame, DWORD pid) {
 TEST_F(WindowPaintTest, CorrectionDialogsShowEveryControl) {
   const Window windows[] = {
       {"brightness-contrast", ByCommand(21034, "色調補正"), ClosePanel,
-       Join(SliderTexts(IDC_BRCONT_LABEL, IDC_BRCONT_VALUE, 6), {IDC_BRCONT_RGB, IDC_BRCONT_CMY})},
+       Join(SliderTexts(IDC_BRCONT_LABEL, IDC_BRCONT_VALUE, 6), {IDC_BRCONT_RGB, IDC_BRCONT_CMY}), false,
+       // The balance in CMY: the labels and bars change.
+       [](HWND dialog) {
+         if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr))
+           SendMessageA(panel, WM_COMMAND, IDC_BRCONT_CMY, 0);
+       }},
       {"tone curve", ByCommand(21023, "トーンカーブ"), ClosePanel, {}},
       {"histogram", ByCommand(21035, "ヒストグラム"), ClosePanel, {}},
       {"focus", ByCommand(21058, "フォーカス"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
       {"dodge", ByCommand(21060, "覆い焼き"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
       {"burn", ByCommand(21061, "焼き込み"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"colour temperature", ByCommand(CMD_CRCT_TEMPERATURE, "色温度"),
+       [](HWND, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+       SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"text", ByCommand(21041, "文字"), [](HWND, HWND dialog) {
+         if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
+       }, {}},
   };
   for (const Window& w : windows) Check(w);
 }
@@ -303,6 +320,9 @@ TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
       {"channel lock", ByCommand(22001, "チャンネルロック"), Cancel, {}},
       {"layer options", ByCommand(25002, "レイヤーオプション"), Cancel, {}},
       {"name input", ByCommand(14011, "名前の入力"), Cancel, {}},
+      {"camera input", ByCommand(10019, "デジタルカメラから入力"), Cancel, {}},
+      {"tablet settings", ByCommand(11023, "タブレット設定"),
+       [](HWND frame, HWND) { PostMessageA(frame, WM_COMMAND, 11023, 0); }, {}},
       // The part the program adds below the file dialog's own controls.
       {"File > Open",
        [](HWND frame, DWORD pid) -> HWND {
