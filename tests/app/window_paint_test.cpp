@@ -130,7 +130,7 @@ class WindowPaintTest : public ::testing::Test {
   static void Settle(HWND window) {
     DWORD_PTR result;
     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(400);
+    Sleep(250);
     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
   }
 
@@ -243,6 +243,9 @@ void ClosePanel(HWND, HWND dialog) {
   if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, 1, 0);
 }
 
+// The dialogs that end by their close box.
+void CloseBox(HWND, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
 std::vector<int> Range(int first, int count) {
   std::vector<int> ids;
   for (int k = 0; k < count; ++k) ids.push_back(first + k);
@@ -287,9 +290,11 @@ TEST_F(WindowPaintTest, CorrectionDialogsShowEveryControl) {
       {"focus", ByCommand(21058, "フォーカス"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
       {"dodge", ByCommand(21060, "覆い焼き"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
       {"burn", ByCommand(21061, "焼き込み"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
-      {"colour temperature", ByCommand(CMD_CRCT_TEMPERATURE, "色温度"),
-       [](HWND, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+      {"colour temperature", ByCommand(CMD_CRCT_TEMPERATURE, "色温度"), CloseBox,
        SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"lens correction", ByCommand(CMD_CRCT_LENS, "レンズ補正"), CloseBox, {}},
+      {"keystone correction", ByCommand(CMD_CRCT_KEYSTONE, "変形補正"), CloseBox, {}},
+      {"rotation", ByCommand(CMD_CRCT_ROTATE, "回転"), CloseBox, {}},
       {"text", ByCommand(21041, "文字"), [](HWND, HWND dialog) {
          if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
        }, {}},
@@ -321,6 +326,8 @@ TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
       {"layer options", ByCommand(25002, "レイヤーオプション"), Cancel, {}},
       {"name input", ByCommand(14011, "名前の入力"), Cancel, {}},
       {"camera input", ByCommand(10019, "デジタルカメラから入力"), Cancel, {}},
+      {"gradation fill", ByCommand(CMD_IMAGE_GRADATION_FILL, "グラデーション作成"), Cancel, {}},
+      {"canvas size", ByCommand(CMD_IMAGE_CANVAS_SIZE, "キャンバスサイズ変更"), Cancel, {}},
       {"tablet settings", ByCommand(11023, "タブレット設定"),
        [](HWND frame, HWND) { PostMessageA(frame, WM_COMMAND, 11023, 0); }, {}},
       // The part the program adds below the file dialog's own controls.
