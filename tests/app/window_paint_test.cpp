@@ -302,6 +302,32 @@ TEST_F(WindowPaintTest, CorrectionDialogsShowEveryControl) {
   for (const Window& w : windows) Check(w);
 }
 
+// The brush button's tooltip, drawn over the Apply button beside it, goes
+// when the pointer moves on to Apply.
+TEST_F(WindowPaintTest, TheBrushButtonsTooltipGoesWithThePointer) {
+  HWND dialog = ByCommand(21034, "色調補正")(s_run->Frame(), s_run->FramePid());
+  ASSERT_NE(dialog, nullptr);
+  HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  ASSERT_NE(panel, nullptr);
+  Settle(dialog);
+  RECT brush, apply;
+  GetWindowRect(GetDlgItem(panel, 19997), &brush);
+  GetWindowRect(GetDlgItem(panel, 19999), &apply);
+  const std::vector<COLORREF> before = WindowPixels(dialog);
+  SetCursorPos((brush.left + brush.right) / 2, (brush.top + brush.bottom) / 2);
+  Sleep(800);
+  const std::vector<COLORREF> tip = WindowPixels(dialog);
+  SetCursorPos((apply.left + apply.right) / 2, (apply.top + apply.bottom) / 2);
+  Sleep(800);
+  const std::vector<COLORREF> after = WindowPixels(dialog);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Sleep(300);
+  EXPECT_NE(before, tip) << "no tooltip";
+  EXPECT_EQ(before, after) << "the tooltip stays";
+  ClosePanel(nullptr, dialog);
+  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
+}
+
 TEST_F(WindowPaintTest, TheExifPanelShowsItsRowsAlsoAfterAResize) {
   const Window exif = {
       "Exif panel",
