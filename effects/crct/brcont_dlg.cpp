@@ -11,14 +11,12 @@
 #include "effects/crct/crct.h"
 #include "effects/crct/preview_dlg.h"
 #include "effects/crct/slider_row.h"
+#include "frame/controls/dlg_util.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/strings.h"
-#include "frame/controls/text_draw.h"
 #include "res/ids.h"
 
 namespace {
-
-constexpr COLORREF kPanelFace = RGB(185, 208, 222);
 
 PreviewDlgState g_brcont;
 int32_t g_sliders[kBrContSliders];
@@ -95,35 +93,31 @@ void DrawItem(const DRAWITEMSTRUCT* item) {
     DrawCheckItemBmp(item, id == IDC_BRCONT_RGB ? "RGB" : "CMY", g_model == id - IDC_BRCONT_RGB);
     return;
   }
-  const bool up = id >= IDC_BRCONT_UP && id < IDC_BRCONT_UP + kBrContSliders;
-  const bool down = id >= IDC_BRCONT_DOWN && id < IDC_BRCONT_DOWN + kBrContSliders;
-  if (up || down) SliderDrawArrow(item, up);
+  auto in = [id](int base) { return id >= base && id < base + kBrContSliders; };
+  if (in(IDC_BRCONT_LABEL)) return SliderDrawText(item, 0, LabelOf(id - IDC_BRCONT_LABEL));
+  if (in(IDC_BRCONT_VALUE)) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "%+3d", g_sliders[id - IDC_BRCONT_VALUE]);
+    return SliderDrawText(item, 4, text);
+  }
+  if (in(IDC_BRCONT_UP) || in(IDC_BRCONT_DOWN)) SliderDrawArrow(item, in(IDC_BRCONT_UP));
 }
 
-void PaintLabelAndValue(HWND panel, int k) {
-  HWND label = Item(panel, IDC_BRCONT_LABEL + k), value = Item(panel, IDC_BRCONT_VALUE + k);
-  RECT rc;
-  GetClientRect(label, &rc);
-  HDC dc = GetDC(label);
-  GdiFillRect(dc, 0, 0, rc.right, rc.bottom, kPanelFace);
-  DrawTextAt(dc, 0, 12, 12, LabelOf(k), RGB(0, 0, 0), nullptr, nullptr);
-  ReleaseDC(label, dc);
-  GetClientRect(value, &rc);
-  dc = GetDC(value);
-  GdiFillRect(dc, 0, 0, rc.right, rc.bottom, kPanelFace);
-  char text[8];
-  std::snprintf(text, sizeof(text), "%+3d", g_sliders[k]);
-  DrawTextAt(dc, 4, 12, 12, text, RGB(0, 0, 0), nullptr, nullptr);
-  ReleaseDC(value, dc);
+// The value of slider k drawn again at once.
+void ShowValue(HWND panel, int k) {
+  HWND value = Item(panel, IDC_BRCONT_VALUE + k);
+  InvalidateRect(value, nullptr, FALSE);
+  UpdateWindow(value);
 }
 
+// The bars and sliders are statics drawn over once they have painted
+// themselves; the owner-drawn items draw themselves.
 void PaintRows(HWND panel) {
   for (int k = 0; k < kBrContSliders; ++k) {
     PaintBar(panel, k);
     PaintSlider(panel, k);
-    PaintLabelAndValue(panel, k);
-    InvalidateRect(Item(panel, IDC_BRCONT_UP + k), nullptr, FALSE);
-    InvalidateRect(Item(panel, IDC_BRCONT_DOWN + k), nullptr, FALSE);
+    for (int base : {IDC_BRCONT_LABEL, IDC_BRCONT_VALUE, IDC_BRCONT_UP, IDC_BRCONT_DOWN})
+      InvalidateRect(Item(panel, base + k), nullptr, FALSE);
   }
 }
 
@@ -141,8 +135,8 @@ void InitPanel(HWND panel) {
   for (int k = 0; k < kBrContSliders; ++k) {
     MakeChild(panel, "STATIC", WS_BORDER, IDC_BRCONT_BAR + k);
     MakeChild(panel, "STATIC", WS_BORDER, IDC_BRCONT_SLIDER + k);
-    MakeChild(panel, "STATIC", 0, IDC_BRCONT_LABEL + k);
-    MakeChild(panel, "STATIC", 0, IDC_BRCONT_VALUE + k);
+    MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_LABEL + k);
+    MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_VALUE + k);
     MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_UP + k);
     MakeChild(panel, "BUTTON", BS_OWNERDRAW, IDC_BRCONT_DOWN + k);
   }
@@ -171,14 +165,14 @@ void Layout(HWND panel, int w, int h) {
   MoveWindow(Item(panel, IDC_BRCONT_RGB), c + 58, h - 128, 78, 24, FALSE);
   MoveWindow(Item(panel, IDC_BRCONT_CMY), c + 140, h - 128, 78, 24, FALSE);
   PreviewPlaceButtons(panel, c - 4, 1);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void Arrow(HWND panel, int k, int up) {
   XorMarker(panel, k);
   g_sliders[k] = PreviewArrowStep(g_sliders[k], up);
   XorMarker(panel, k);
-  PaintLabelAndValue(panel, k);
+  ShowValue(panel, k);
   PreviewChanged(&g_brcont);
 }
 
@@ -194,7 +188,7 @@ void DragSlider(HWND panel) {
     SliderFollow(Item(panel, IDC_BRCONT_SLIDER + k), &g_sliders[k], 0,
                  [](void* c) {
                    const auto* r = static_cast<const std::pair<HWND, int>*>(c);
-                   PaintLabelAndValue(r->first, r->second);
+                   ShowValue(r->first, r->second);
                  },
                  &row);
     PreviewChanged(&g_brcont);
@@ -207,7 +201,7 @@ void Command(HWND panel, int id) {
   if (id >= IDC_BRCONT_DOWN && id < IDC_BRCONT_DOWN + kBrContSliders) return Arrow(panel, id - IDC_BRCONT_DOWN, 0);
   if (id == IDC_BRCONT_RGB || id == IDC_BRCONT_CMY) {
     g_model = id - IDC_BRCONT_RGB;
-    InvalidateRect(panel, nullptr, TRUE);
+    RepaintAfterLayout(panel);
     PreviewChanged(&g_brcont);
     return;
   }

@@ -13,6 +13,7 @@
 #include "effects/crct/crct.h"
 #include "effects/crct/curve_lut.h"
 #include "effects/crct/preview_dlg.h"
+#include "frame/controls/dlg_util.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/text_draw.h"
 #include "io/plugin/plugin.h"
@@ -107,7 +108,7 @@ void ShowRecord(HWND panel) {
 }
 
 void Repaint(HWND panel) {
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
   UpdateWindow(panel);
 }
 

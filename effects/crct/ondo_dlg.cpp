@@ -68,7 +68,7 @@ void Layout(HWND panel, int w, int h) {
   MoveWindow(GetDlgItem(panel, IDC_ONDO_REGION), x0, 16, w - 2 * x0, hp, FALSE);
   SliderRowPlace(panel, kRow, w, hp + 56);
   PreviewPlaceButtons(panel, x0 - 4, 1);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void Command(HWND panel, int id) {

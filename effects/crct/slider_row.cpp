@@ -28,12 +28,6 @@ HWND MakeChild(HWND panel, const char* cls, DWORD style, int id) {
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-void Text(const DRAWITEMSTRUCT* item, int x, const char* text) {
-  const RECT& rc = item->rcItem;
-  GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, kPanelFace);
-  DrawTextAt(item->hDC, x, 12, 12, text, RGB(0, 0, 0), nullptr, nullptr);
-}
-
 void Changed(HWND panel, const SliderRow& row) {
   InvalidateRect(Item(panel, IDC_SLIDER_VALUE, row), nullptr, FALSE);
   UpdateWindow(Item(panel, IDC_SLIDER_VALUE, row));
@@ -83,6 +77,12 @@ void SliderDrawArrow(const DRAWITEMSTRUCT* item, int up) {
   }
 }
 
+void SliderDrawText(const DRAWITEMSTRUCT* item, int x, const char* text) {
+  const RECT& rc = item->rcItem;
+  GdiFillRect(item->hDC, rc.left, rc.top, rc.right, rc.bottom, kPanelFace);
+  DrawTextAt(item->hDC, x, 12, 12, text, RGB(0, 0, 0), nullptr, nullptr);
+}
+
 void SliderRowCreate(HWND panel, const SliderRow& row) {
   MakeChild(panel, "STATIC", WS_BORDER, IDC_SLIDER_BAR + row.k);
   MakeChild(panel, "STATIC", WS_BORDER, IDC_SLIDER_SLIDER + row.k);
@@ -118,13 +118,13 @@ void SliderRowPaint(HWND panel, const SliderRow& row, int centreLine) {
 int SliderRowDrawItem(const SliderRow& row, const DRAWITEMSTRUCT* item) {
   const int id = static_cast<int>(item->CtlID) - row.k;
   if (id == IDC_SLIDER_LABEL) {
-    Text(item, 0, LoadStr(row.label));
+    SliderDrawText(item, 0, LoadStr(row.label));
     return 1;
   }
   if (id == IDC_SLIDER_VALUE) {
     char text[16];
     std::snprintf(text, sizeof(text), "%+3d", static_cast<int>(*row.value));
-    Text(item, 4, text);
+    SliderDrawText(item, 4, text);
     return 1;
   }
   if (id != IDC_SLIDER_UP && id != IDC_SLIDER_DOWN) return 0;

@@ -16,6 +16,9 @@
 void SliderXorMarker(HWND slider, int32_t value, int level);
 void SliderFollow(HWND slider, int32_t* value, int level, void (*changed)(void* context), void* context);
 void SliderDrawArrow(const DRAWITEMSTRUCT* item, int up);
+// The face of a label or value item: the panel colour with the text at
+// (x, 12).
+void SliderDrawText(const DRAWITEMSTRUCT* item, int x, const char* text);
 
 struct SliderRow {
   int k;

@@ -69,7 +69,7 @@ void Layout(OoiDialog& d, HWND panel, int w, int h) {
   MoveWindow(GetDlgItem(panel, IDC_OOI_REGION), x0, 16, w - 2 * x0, hp, FALSE);
   SliderRowPlace(panel, RowOf(d), w, hp + 56);
   PreviewPlaceButtons(panel, x0 - 4, d.burn);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void Command(OoiDialog& d, HWND panel, int id) {

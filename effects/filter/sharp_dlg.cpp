@@ -10,6 +10,7 @@
 #include "effects/crct/slider_row.h"
 #include "effects/filter/filter.h"
 #include "effects/filter/sharp_model.h"
+#include "frame/controls/dlg_util.h"
 #include "res/ids.h"
 
 namespace {
@@ -56,7 +57,7 @@ void Layout(HWND panel, int w, int h) {
   MoveWindow(GetDlgItem(panel, IDC_SHARP_REGION), x0, 16, w - 2 * x0, hp, FALSE);
   for (const SliderRow& row : kRows) SliderRowPlace(panel, row, w, hp + 36 + 40 * row.k);
   PreviewPlaceButtons(panel, x0 - 4, 0);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void Command(HWND panel, int id) {

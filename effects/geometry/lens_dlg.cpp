@@ -238,7 +238,7 @@ void LensPanelLayout(HWND panel, int cw, int ch) {
   MoveWindow(Item(panel, IDC_CRCT_APPLY), 81, 405, 102, 22, FALSE);
   MoveWindow(Item(panel, IDC_CRCT_REVERT), 185, 405, 102, 22, FALSE);
   MoveWindow(Item(panel, IDC_CRCT_CLOSE), 185, 436, 102, 22, FALSE);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void LensPanelPaint(HWND panel) {

@@ -81,7 +81,7 @@ void Layout(HWND panel, int cw, int ch) {
   MoveWindow(Item(IDC_RTT_SPIN), e + 208, f + 108, 12, 24, FALSE);
   MoveWindow(Item(IDOK), 81, 436, 102, 22, FALSE);
   MoveWindow(Item(IDCANCEL), 185, 436, 102, 22, FALSE);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void Tick() {

@@ -88,7 +88,7 @@ void Layout(HWND panel) {
       {IDOK, 81, 96, 102, 22},                  {IDCANCEL, 185, 96, 102, 22},
   };
   for (const Place& p : places) MoveWindow(GetDlgItem(panel, p.id), p.x, p.y, p.w, p.h, FALSE);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void DrawLabel(const DRAWITEMSTRUCT* item) {

@@ -290,7 +290,7 @@ void TrpBaseLayout(HWND panel, int cw, int ch) {
   place(IDC_CRCT_APPLY, 81, 405, 102, 22);
   place(IDC_CRCT_REVERT, 185, 405, 102, 22);
   place(IDC_CRCT_CLOSE, 185, 436, 102, 22);
-  InvalidateRect(panel, nullptr, TRUE);
+  RepaintAfterLayout(panel);
 }
 
 void TrpBasePaint(HWND panel) {

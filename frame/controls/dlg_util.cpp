@@ -15,6 +15,10 @@ void RefreshWindowAndChildren(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+void RepaintAfterLayout(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 namespace {
 template <typename T>
 void SetNumberText(HWND window, T value, void (*format)(char*, T)) {
@@ -35,6 +39,13 @@ void PaintDialog(HWND dialog) {
   BeginPaint(dialog, &ps);
   EndPaint(dialog, &ps);
   DrawDialogFrame(dialog);
+}
+
+void PaintOverChildren(HWND window) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void DrawDialogFrame(HWND window) {

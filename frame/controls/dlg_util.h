@@ -10,6 +10,10 @@ void RefreshWindow(HWND window);
 // Invalidates the window and every window inside it, backgrounds erased,
 // and paints them at once: a bar whose buttons' looks depend on the state.
 void RefreshWindowAndChildren(HWND window);
+// The window and every window inside it, borders included, to be erased and
+// painted anew when the thread gets to it: after a layout that moved the
+// children without repainting them.
+void RepaintAfterLayout(HWND window);
 
 // Window text "%d" of value / "%5.2f" of value / "%+d" of value.
 void SetWindowInt(HWND window, int value);
@@ -23,6 +27,13 @@ void SetWindowSigned(HWND window, int value);
 void DrawDialogFrame(HWND window);
 // A dialog's WM_PAINT: validates the window, then paints the frame above.
 void PaintDialog(HWND dialog);
+// The start of a WM_PAINT that then draws through device contexts of its
+// own, over its children too: the window's own update region is erased and
+// taken (ValidateRect would also take its children's when the window lacks
+// WS_CLIPCHILDREN, and they would stay blank until touched), then every
+// child paints what it is due, so that what the window draws afterwards
+// stays on top.
+void PaintOverChildren(HWND window);
 
 // Moves the window (keeping its size) to the centre of the primary screen.
 void CenterWindow(HWND window);

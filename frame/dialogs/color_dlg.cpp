@@ -161,7 +161,7 @@ void PaintRows(HWND dialog, int id, Pixel pixel) {
 }
 
 void OnPaint(HWND dialog) {
-  ValidateRect(dialog, nullptr);
+  PaintOverChildren(dialog);
   g_marked = false;  // the repaint wipes them
   PaintRows(dialog, IDC_CSEL_FIELD, [](int x, int y, SIZE s, int* r, int* g, int* b) {
     HsvToRgb(PickRampLevel(x, s.cx), PickRampLevel(y, s.cy), 255, r, g, b, 1);

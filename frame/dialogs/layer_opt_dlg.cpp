@@ -198,7 +198,7 @@ INT_PTR CALLBACK LayerOptDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONDOWN:
       return OnBar(dialog);
     case WM_PAINT:
-      ValidateRect(dialog, nullptr);
+      PaintOverChildren(dialog);
       PaintBar(dialog);
       DrawDialogFrame(dialog);
       return TRUE;

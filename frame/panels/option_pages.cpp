@@ -330,7 +330,7 @@ INT_PTR CALLBACK OptRangePageProc(HWND page, UINT message, WPARAM wParam, LPARAM
       LabelRangeButtons(page);
       return TRUE;
     case WM_PAINT:
-      ValidateRect(page, nullptr);
+      PaintOverChildren(page);
       PaintRamp(page);
       PaintThreshold(page);
       return TRUE;

@@ -87,7 +87,11 @@ void PanelStorePlace(HWND panel, int32_t* pos, int32_t* size) {
 }
 
 void PanelLayoutCaption(HWND panel, int width) {
-  if (HWND strip = GetDlgItem(panel, IDC_PANEL_CAPTION)) MoveWindow(strip, 0, 0, width, kCaptionHeight, TRUE);
+  // The title stands in the middle, so the whole strip is drawn again.
+  if (HWND strip = GetDlgItem(panel, IDC_PANEL_CAPTION)) {
+    MoveWindow(strip, 0, 0, width, kCaptionHeight, TRUE);
+    RepaintAfterLayout(strip);
+  }
 }
 
 void PanelPaintCaption(HWND panel) {

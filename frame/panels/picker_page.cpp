@@ -384,6 +384,8 @@ INT_PTR CALLBACK PickerPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
       const int W = LOWORD(lParam), H = HIWORD(lParam);
       Layout(page, W);
       if (g_palette) MoveWindow(g_palette, 4, 152, W - 8, H - 144 > 1 ? H - 144 : 1, TRUE);
+      // The surfaces draw their ramps to their width, so all of them again.
+      RepaintAfterLayout(page);
       return TRUE;
     }
     case WM_PAINT: {

@@ -95,7 +95,7 @@ void PanelLayout(HWND dialog, int width, int height) {
 }
 
 void PanelPaintCaption(HWND dialog) {
-  ValidateRect(dialog, nullptr);
+  PaintOverChildren(dialog);
   HWND strip = GetDlgItem(dialog, IDC_EXIF_CAPTION);
   if (!strip) return;
   RefreshWindow(strip);

@@ -363,7 +363,7 @@ INT_PTR CALLBACK PartsBoxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return TRUE;
     }
     case WM_PAINT:
-      ValidateRect(dialog, nullptr);
+      PaintOverChildren(dialog);
       RefreshWindow(GetDlgItem(dialog, kPartsBoxGridId));
       RefreshWindow(GetDlgItem(dialog, IDOK));
       RefreshWindow(GetDlgItem(dialog, IDCANCEL));

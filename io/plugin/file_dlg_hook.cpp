@@ -23,6 +23,9 @@
 
 namespace {
 
+// The template's size in dialog units (res/io_dialogs.rc).
+constexpr int kTemplateWidth = 303, kTemplateHeight = 76;
+
 int DepthName(int bits) {
   switch (bits) {
     case 1: return IDS_DEPTH_2;
@@ -116,6 +119,32 @@ void DrawPreview(const DRAWITEMSTRUCT* item) {
   if (g_FileDlg.preview) PackedDibDrawFit(item->hDC, g_FileDlg.preview, g_FileDlg.previewBytes, r.left, r.top, r.right - 1, r.bottom - 1);
 }
 
+// The common dialog does not always make room for the whole template (Wine
+// keeps its own default size and cuts the template to it): the template
+// takes its own size again and the dialog grows until the template, where
+// the dialog put it, lies inside its client area, as a drag of the size grip
+// would make it.
+void FitTemplate(HWND hook) {
+  HWND dialog = GetParent(hook);
+  RECT area = {0, 0, kTemplateWidth, kTemplateHeight};
+  MapDialogRect(hook, &area);
+  RECT now;
+  GetClientRect(hook, &now);
+  if (now.right < area.right || now.bottom < area.bottom)
+    SetWindowPos(hook, nullptr, 0, 0, now.right > area.right ? now.right : area.right,
+                 now.bottom > area.bottom ? now.bottom : area.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT origin = {0, 0};
+  MapWindowPoints(hook, dialog, &origin, 1);
+  RECT client;
+  GetClientRect(dialog, &client);
+  const int wider = origin.x + area.right - client.right, taller = origin.y + area.bottom - client.bottom;
+  if (wider <= 0 && taller <= 0) return;
+  RECT outer;
+  GetWindowRect(dialog, &outer);
+  SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left + (wider > 0 ? wider : 0),
+               outer.bottom - outer.top + (taller > 0 ? taller : 0), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +188,7 @@ UINT_PTR CALLBACK FileDlgHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) FitTemplate(hook);
       if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) OnSelChange(hook);
       return 0;
     case WM_DRAWITEM:

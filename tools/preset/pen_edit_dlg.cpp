@@ -201,13 +201,15 @@ INT_PTR CALLBACK PenEditProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       OnInit(dialog);
       return TRUE;
     case WM_PAINT:
-      ValidateRect(dialog, nullptr);
+      PaintOverChildren(dialog);
       DrawPreview(dialog, 1);
       DrawDialogFrame(dialog);
       return TRUE;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID >= IDC_PEN_EDIT_SHAPE_FIRST && item->CtlID <= IDC_PEN_EDIT_SHAPE_LAST) DrawShapeButton(item);
+      // The preview repainted on its own (uncovered, say) shows the pen again.
+      if (item->CtlID == IDC_PEN_EDIT_PREVIEW) DrawPreview(dialog, 1);
       return TRUE;
     }
     case WM_COMMAND:

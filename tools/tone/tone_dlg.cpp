@@ -133,7 +133,7 @@ INT_PTR CALLBACK ToneDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       EnableStep(dialog);
       return TRUE;
     case WM_PAINT:
-      ValidateRect(dialog, nullptr);
+      PaintOverChildren(dialog);
       DrawBar(dialog);
       DrawDialogFrame(dialog);
       return TRUE;

@@ -1,0 +1,410 @@
+// Every dialog and panel of the running program shows what it holds the
+// moment it opens: each is opened through its own command or click on a
+// canvas, captured from the screen as first shown, then repainted whole
+// (itself and every window inside it, backgrounds erased) and captured
+// again. The two captures must be equal, and every static and button with
+// a text, and every owner-drawn item that draws one, must lie whole inside
+// the windows that hold it and hold pixels of the text colour. The
+// resizable ones are checked again after a resize.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "res/ids.h"
+#include "tests/rig/bmp_builder.h"
+#include "tests/rig/screen_pixels.h"
+#include "tests/rig/test_folder.h"
+
+namespace {
+
+constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+
+// Dark enough to be text on the faces the program uses, black or the grey
+// RGB (128, 128, 128) of its quieter labels; a disabled item draws its text
+// in the system's grey.
+bool TextColoured(COLORREF c, bool enabled) {
+  const int top = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+  if (top <= 0x80) return true;
+  return !enabled && c == GetSysColor(COLOR_GRAYTEXT);
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof(name));
+  return name;
+}
+
+BOOL CALLBACK AddChild(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND window) {
+  std::vector<HWND> all;
+  EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// Visible all the way up to the top window, and of some size.
+bool Shown(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  return IsWindowVisible(child) && r.right > r.left && r.bottom > r.top;
+}
+
+// A static or button that draws the text it holds.
+bool DrawsItsText(HWND child) {
+  const std::string cls = ClassOf(child);
+  const LONG style = GetWindowLongA(child, GWL_STYLE);
+  if (lstrcmpiA(cls.c_str(), "Static") == 0) {
+    const LONG type = style & SS_TYPEMASK;
+    if (type > SS_SIMPLE && type != SS_LEFTNOWORDWRAP) return false;
+  } else if (lstrcmpiA(cls.c_str(), "Button") == 0) {
+    if ((style & BS_TYPEMASK) == BS_OWNERDRAW) return false;
+  } else {
+    return false;
+  }
+  return !TextOf(child).empty();
+}
+
+// With LUMIVO_PAINT_DUMP naming a folder, the two captures of a window that
+// a repaint changes are written there as BMP files, to be looked at.
+void DumpCaptures(const std::string& what, int width, const std::vector<COLORREF>& first,
+                  const std::vector<COLORREF>& second) {
+  char folder[MAX_PATH] = "";
+  if (!GetEnvironmentVariableA("LUMIVO_PAINT_DUMP", folder, sizeof(folder))) return;
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = -static_cast<int>(first.size() / width);
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<COLORREF>& pixels = k ? second : first;
+    WriteBytes(std::string(folder) + "\\" + what + (k ? "-repainted.bmp" : "-shown.bmp"),
+               BuildBmp(layout, [&](int x, int y) {
+                 const COLORREF c = pixels[static_cast<size_t>(y) * width + x];
+                 return (uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+               }));
+  }
+}
+
+struct Window {
+  const char* what;
+  // Opens the window and returns it (null when it did not appear).
+  std::function<HWND(HWND frame, DWORD pid)> open;
+  // Closes what open opened.
+  std::function<void(HWND frame, HWND window)> close;
+  // Owner-drawn items (ids among the windows inside it) that draw a text.
+  std::vector<int> ownerDrawnTexts;
+  bool resizable = false;
+  // A change of what it shows (null: none), checked again afterwards.
+  std::function<void(HWND window)> change;
+};
+
+class WindowPaintTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_folder = new TestFolder();
+    s_run = new ProgramRun(s_folder->Path());
+    s_run->AddShippedSettings();
+    s_started = s_run->StartFrame() && s_run->WaitLog("splash closed", 15000);
+    if (!s_started) return;
+    SetWindowPos(s_run->Frame(), HWND_TOP, 0, 0, 1000, 700, SWP_NOZORDER);
+    SendMessageA(s_run->Frame(), kTestHookCanvasMsg, 0, 0);
+    s_started = s_run->WaitLog("test canvas made");
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  static void TearDownTestSuite() {
+    delete s_run;
+    delete s_folder;
+  }
+  void SetUp() override { ASSERT_TRUE(s_started) << "the program or its canvas did not appear"; }
+
+  // Lets the window's thread serve what was posted and sent to it, then the
+  // screen settle.
+  static void Settle(HWND window) {
+    DWORD_PTR result;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    Sleep(250);
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  }
+
+  // The window captured as it stands, then after a full repaint; the items
+  // without their text. Empty when all is well.
+  static std::string Faults(HWND window, const std::vector<int>& ownerDrawnTexts, const std::string& what) {
+    std::string faults;
+    Settle(window);
+    const std::vector<COLORREF> first = WindowPixels(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle(window);
+    const std::vector<COLORREF> second = WindowPixels(window);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int width = outer.right - outer.left;
+    if (first.size() != second.size()) {
+      faults += " (the window changed its size)";
+    } else {
+      // Where the captures differ, by the innermost window under it.
+      std::vector<std::string> differ;
+      for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == second[i]) continue;
+        POINT p = {outer.left + static_cast<LONG>(i % width), outer.top + static_cast<LONG>(i / width)};
+        HWND under = WindowFromPoint(p);
+        // (Not what another window over it, or the caret of one beside it, does.)
+        if (under != window && !IsChild(window, under)) continue;
+        char where[96];
+        std::snprintf(where, sizeof(where), " repaint changes %s %d", ClassOf(under).c_str(), GetDlgCtrlID(under));
+        if (std::find(differ.begin(), differ.end(), where) == differ.end()) differ.push_back(where);
+      }
+      for (const std::string& d : differ) faults += d;
+      if (!differ.empty()) DumpCaptures(what, width, first, second);
+    }
+    for (HWND child : Descendants(window)) {
+      if (!Shown(child)) continue;
+      const int id = GetDlgCtrlID(child);
+      const bool listed =
+          std::find(ownerDrawnTexts.begin(), ownerDrawnTexts.end(), id) != ownerDrawnTexts.end();
+      if (!listed && !DrawsItsText(child)) continue;
+      RECT whole, seen;
+      GetWindowRect(child, &whole);
+      seen = whole;
+      char name[96];
+      std::snprintf(name, sizeof(name), " %s %d \"%s\"", ClassOf(child).c_str(), id, TextOf(child).c_str());
+      // What of it its parents let show; a page laid out at size zero
+      // hides what it holds on purpose.
+      bool visible = true, hidden = false;
+      for (HWND up = GetParent(child); visible && up; up = up == window ? nullptr : GetParent(up)) {
+        RECT area;
+        GetClientRect(up, &area);
+        hidden = hidden || IsRectEmpty(&area);
+        MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        visible = IntersectRect(&seen, &seen, &area) != FALSE;
+      }
+      if (hidden) continue;
+      if (!visible) {
+        faults += name + std::string(" outside its window");
+        continue;
+      }
+      if (!EqualRect(&seen, &whole)) faults += name + std::string(" cut off");
+      const std::vector<COLORREF> pixels =
+          ScreenPixels(seen.left, seen.top, seen.right - seen.left, seen.bottom - seen.top);
+      const bool enabled = IsWindowEnabled(child) != FALSE;
+      if (std::none_of(pixels.begin(), pixels.end(), [enabled](COLORREF c) { return TextColoured(c, enabled); }))
+        faults += name + std::string(" without text");
+    }
+    return faults;
+  }
+
+  static void Check(const Window& w) {
+    HWND window = w.open(s_run->Frame(), s_run->FramePid());
+    ASSERT_NE(window, nullptr) << w.what << " did not open";
+    EXPECT_EQ(Faults(window, w.ownerDrawnTexts, w.what), "") << w.what << " as first shown";
+    if (w.change) {
+      w.change(window);
+      EXPECT_EQ(Faults(window, w.ownerDrawnTexts, std::string(w.what) + " changed"), "") << w.what << " after its change";
+    }
+    if (w.resizable) {
+      RECT r;
+      GetWindowRect(window, &r);
+      SetWindowPos(window, nullptr, 0, 0, r.right - r.left + 60, r.bottom - r.top + 80, SWP_NOMOVE | SWP_NOZORDER);
+      EXPECT_EQ(Faults(window, w.ownerDrawnTexts, std::string(w.what) + " resized"), "") << w.what << " after a resize";
+      SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+      EXPECT_EQ(Faults(window, w.ownerDrawnTexts, std::string(w.what) + " back"), "") << w.what << " resized back";
+    }
+    w.close(s_run->Frame(), window);
+    for (int i = 0; i < 200 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(25);
+    Settle(s_run->Frame());
+  }
+
+  static TestFolder* s_folder;
+  static ProgramRun* s_run;
+  static bool s_started;
+};
+TestFolder* WindowPaintTest::s_folder = nullptr;
+ProgramRun* WindowPaintTest::s_run = nullptr;
+bool WindowPaintTest::s_started = false;
+
+// A command of the frame that opens a modal dialog with the caption.
+std::function<HWND(HWND, DWORD)> ByCommand(int command, const char* caption) {
+  return [command, caption](HWND frame, DWORD pid) {
+    SetForegroundWindow(frame);
+    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    return FindProcessWindow(pid, "#32770", caption);
+  };
+}
+void Cancel(HWND, HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }
+// The correction dialogs close through their panel's Close.
+void ClosePanel(HWND, HWND dialog) {
+  if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, 1, 0);
+}
+
+// The dialogs that end by their close box.
+void CloseBox(HWND, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+std::vector<int> Range(int first, int count) {
+  std::vector<int> ids;
+  for (int k = 0; k < count; ++k) ids.push_back(first + k);
+  return ids;
+}
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The labels and values of n slider rows numbered from the bases.
+std::vector<int> SliderTexts(int label, int value, int n) { return Join(Range(label, n), Range(value, n)); }
+
+// The floating panels open with their keys (and stay open, which is why
+// these cases come last).
+HWND ColourPanel(HWND frame, DWORD pid) {
+  auto find = [pid](int timeout) {
+    return FindProcessWindowWhere(
+        pid, "#32770", [](HWND w) { return GetDlgItem(w, IDC_PANEL_TAB_PICKER) != nullptr; }, timeout);
+  };
+  if (HWND panel = find(0)) return panel;
+  PostMessageA(frame, WM_KEYDOWN, VK_F2, 0);
+  return find(10000);
+}
+HWND BrushPanel(HWND frame, DWORD pid) {
+  if (HWND panel = FindProcessWindow(pid, "#32770", "ペン", 0)) return panel;
+  PostMessageA(frame, WM_KEYDOWN, VK_F3, 0);
+  return FindProcessWindow(pid, "#32770", "ペン");
+}
+
+TEST_F(WindowPaintTest, CorrectionDialogsShowEveryControl) {
+  const Window windows[] = {
+      {"brightness-contrast", ByCommand(21034, "色調補正"), ClosePanel,
+       Join(SliderTexts(IDC_BRCONT_LABEL, IDC_BRCONT_VALUE, 6), {IDC_BRCONT_RGB, IDC_BRCONT_CMY}), false,
+       // The balance in CMY: the labels and bars change.
+       [](HWND dialog) {
+         if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr))
+           SendMessageA(panel, WM_COMMAND, IDC_BRCONT_CMY, 0);
+       }},
+      {"tone curve", ByCommand(21023, "トーンカーブ"), ClosePanel, {}},
+      {"histogram", ByCommand(21035, "ヒストグラム"), ClosePanel, {}},
+      {"focus", ByCommand(21058, "フォーカス"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"dodge", ByCommand(21060, "覆い焼き"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"burn", ByCommand(21061, "焼き込み"), ClosePanel, SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"colour temperature", ByCommand(CMD_CRCT_TEMPERATURE, "色温度"), CloseBox,
+       SliderTexts(IDC_SLIDER_LABEL, IDC_SLIDER_VALUE, 1)},
+      {"lens correction", ByCommand(CMD_CRCT_LENS, "レンズ補正"), CloseBox, {}},
+      {"keystone correction", ByCommand(CMD_CRCT_KEYSTONE, "変形補正"), CloseBox, {}},
+      {"rotation", ByCommand(CMD_CRCT_ROTATE, "回転"), CloseBox, {}},
+      {"text", ByCommand(21041, "文字"), [](HWND, HWND dialog) {
+         if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
+       }, {}},
+  };
+  for (const Window& w : windows) Check(w);
+}
+
+// The brush button's tooltip, drawn over the Apply button beside it, goes
+// when the pointer moves on to Apply.
+TEST_F(WindowPaintTest, TheBrushButtonsTooltipGoesWithThePointer) {
+  HWND dialog = ByCommand(21034, "色調補正")(s_run->Frame(), s_run->FramePid());
+  ASSERT_NE(dialog, nullptr);
+  HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  ASSERT_NE(panel, nullptr);
+  Settle(dialog);
+  RECT brush, apply;
+  GetWindowRect(GetDlgItem(panel, 19997), &brush);
+  GetWindowRect(GetDlgItem(panel, 19999), &apply);
+  const std::vector<COLORREF> before = WindowPixels(dialog);
+  SetCursorPos((brush.left + brush.right) / 2, (brush.top + brush.bottom) / 2);
+  Sleep(800);
+  const std::vector<COLORREF> tip = WindowPixels(dialog);
+  SetCursorPos((apply.left + apply.right) / 2, (apply.top + apply.bottom) / 2);
+  Sleep(800);
+  const std::vector<COLORREF> after = WindowPixels(dialog);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Sleep(300);
+  EXPECT_NE(before, tip) << "no tooltip";
+  EXPECT_EQ(before, after) << "the tooltip stays";
+  ClosePanel(nullptr, dialog);
+  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
+}
+
+TEST_F(WindowPaintTest, TheExifPanelShowsItsRowsAlsoAfterAResize) {
+  const Window exif = {
+      "Exif panel",
+      [](HWND frame, DWORD pid) {
+        PostMessageA(frame, WM_COMMAND, CMD_VIEW_EXIF_PANEL, 0);
+        return FindProcessWindowWhere(pid, "#32770", [](HWND w) { return GetDlgItem(w, IDC_EXIF_ROWS) != nullptr; });
+      },
+      [](HWND frame, HWND) { PostMessageA(frame, WM_COMMAND, CMD_VIEW_EXIF_PANEL, 0); },
+      {0}, true};
+  Check(exif);
+}
+
+TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
+  const Window windows[] = {
+      {"new image", ByCommand(10002, "新規作成"), Cancel, {}},
+      {"display options", ByCommand(11000, "表示設定"), Cancel, {}},
+      {"rulers", ByCommand(11013, "ルーラー"), Cancel, {}},
+      {"grid", ByCommand(11021, "グリッド"), Cancel, {}},
+      {"make blank", ByCommand(21012, "白紙作成"), Cancel, {}},
+      {"resized duplicate", ByCommand(21028, "大きさを変えて複製"), Cancel, {}},
+      {"channel lock", ByCommand(22001, "チャンネルロック"), Cancel, {}},
+      {"layer options", ByCommand(25002, "レイヤーオプション"), Cancel, {}},
+      {"name input", ByCommand(14011, "名前の入力"), Cancel, {}},
+      {"camera input", ByCommand(10019, "デジタルカメラから入力"), Cancel, {}},
+      {"gradation fill", ByCommand(CMD_IMAGE_GRADATION_FILL, "グラデーション作成"), Cancel, {}},
+      {"canvas size", ByCommand(CMD_IMAGE_CANVAS_SIZE, "キャンバスサイズ変更"), Cancel, {}},
+      {"tablet settings", ByCommand(11023, "タブレット設定"),
+       [](HWND frame, HWND) { PostMessageA(frame, WM_COMMAND, 11023, 0); }, {}},
+      // The part the program adds below the file dialog's own controls.
+      {"File > Open",
+       [](HWND frame, DWORD pid) -> HWND {
+         PostMessageA(frame, WM_COMMAND, CMD_FILE_OPEN, 0);
+         HWND dialog = FindProcessWindowWhere(pid, "#32770", [](HWND w) {
+           HWND extra = FindWindowExA(w, nullptr, "#32770", nullptr);
+           return extra && GetDlgItem(extra, IDC_FILE_LIST);
+         });
+         return dialog ? FindWindowExA(dialog, nullptr, "#32770", nullptr) : nullptr;
+       },
+       [](HWND, HWND extra) { PostMessageA(GetParent(extra), WM_COMMAND, IDCANCEL, 0); }, {}},
+  };
+  for (const Window& w : windows) Check(w);
+}
+
+TEST_F(WindowPaintTest, ThePenEditorShowsEveryControl) {
+  const Window editor = {
+      "pen editor",
+      [](HWND frame, DWORD pid) -> HWND {
+        HWND brush = BrushPanel(frame, pid);
+        if (!brush) return nullptr;
+        HWND cell = nullptr;
+        for (HWND child : Descendants(brush))
+          if (ClassOf(child) == "SelPenPenClass" && Shown(child)) {
+            cell = child;
+            break;
+          }
+        if (!cell) return nullptr;
+        PostMessageA(cell, WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, 4));
+        return FindProcessWindow(pid, "#32770", "ブラシ");
+      },
+      Cancel, {}};
+  Check(editor);
+}
+
+TEST_F(WindowPaintTest, TheFloatingPanelsShowEveryControl) {
+  auto stay = [](HWND, HWND) {};
+  const Window windows[] = {
+      {"colour panel", ColourPanel, stay, {}, true},
+      {"texture page",
+       [](HWND frame, DWORD pid) {
+         HWND panel = ColourPanel(frame, pid);
+         if (panel) PostMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_TEXTURE, 0);
+         return panel;
+       },
+       [](HWND, HWND panel) { PostMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_PICKER, 0); }, {}, true},
+      {"brush panel", BrushPanel, stay, {}, true},
+  };
+  for (const Window& w : windows) Check(w);
+}
+
+}  // namespace
