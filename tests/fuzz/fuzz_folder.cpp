@@ -17,9 +17,14 @@ void RemoveFolder() {
 
 const std::string& FuzzFolder() {
   static const bool made = [] {
-    char pattern[] = "/tmp/lumivo-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    g_folder = std::string(pattern) + "/";
+    // In memory where the system has such a folder: the settings writers
+    // flush every file to the disk, which would be most of a run's time.
+    char inMemory[] = "/dev/shm/lumivo-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/lumivo-fuzz-XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (!made) made = mkdtemp(onDisk);
+    if (!made) return false;
+    g_folder = std::string(made) + "/";
     std::atexit(RemoveFolder);
     return true;
   }();

@@ -7,8 +7,8 @@
 #include <string>
 
 // The folder of this run with its trailing separator (made at the first
-// call, removed with its content at the end of the run); empty when none
-// could be made.
+// call, in memory when the system allows, removed with its content at the
+// end of the run); empty when none could be made.
 const std::string& FuzzFolder();
 
 // Writes the bytes as the whole file folder + name; false when it could not.

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PenBlock& pen = g_AppState.paint.pen;
   for (int k = 0; k < kTipsBuilt && k < kPenPresetCount; ++k) {
     pen.curPreset = k;
-    pen.tipAngle = static_cast<int32_t>(g_PenPresets[k].rimColor % 360);
+    pen.tipAngle = 0;  // the saved pen's angle is the settings block's (env)
     PenTipBuild(1);
   }
 
