@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/model/app_state.h"
+#include "frame/dialogs/new_image_calc.h"
 #include "frame/settings/file_hist.h"
 #include "frame/settings/settings_env.h"
 #include "frame/settings/settings_records.h"
@@ -68,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   paint.pen = g_EnvData.savedPen;
   paint.pen.TipType = 2;
   PenTipBuild(1);
+  const NewImageValues opened = NewImageOpen(g_EnvData.newImageWidth, g_EnvData.newImageHeight,
+                                             g_EnvData.newImageResolution);
+  Check(Within(opened.resolution, 1, kNewImageResolutionMax));
+  Check(Within(opened.pixelWidth, 1, kNewImagePixelMax) && Within(opened.pixelHeight, 1, kNewImagePixelMax));
+  Check(std::isfinite(opened.mmWidth) && std::isfinite(opened.inchHeight));
 
   EnvStoreState();
   const EnvData stored = g_EnvData;
