@@ -116,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rc == 2) break;
     const TW_IMAGEMEMXFER strip = Report(in, plan, strips, length);
     const uint32_t filled = strip.BytesWritten < length ? strip.BytesWritten : length;
-    std::memset(rows + strips.written, static_cast<int>(0x40 + n), filled);
-    if (rc == 0 && length > 0 && ScanStripTake(plan, strip, length, 0, &strips)) continue;
-    received = rc == 1 && ScanStripTake(plan, strip, length, 1, &strips) && ScanStripsComplete(plan, strips);
+    uint8_t* at = rows + strips.written;
+    std::memset(at, static_cast<int>(0x40 + n), filled);
+    if (rc == 0 && length > 0 && ScanStripTake(plan, strip, length, 0, &strips, at)) continue;
+    received = rc == 1 && ScanStripTake(plan, strip, length, 1, &strips, at) && ScanStripsComplete(plan, strips);
     break;
   }
   if (!received) return 0;
