@@ -1,7 +1,8 @@
 // The plug-in path of opening and saving pictures: a 6,000 x 4,000
 // photo-like picture (shading, edges, noise) in a paged canvas, saved as
-// JPEG and PNG through the writers and opened again through the readers
-// into a new paged canvas, as the open command builds it. Then, in a process
+// JPEG and PNG through the writers (with the PNG file's size) and opened
+// again through the readers into a new paged canvas, as the open command
+// builds it. Then, in a process
 // of its own, a 30,000 x 30,000 JPEG opened into a canvas, whose working set
 // stays within the fixed page cache.
 //
@@ -51,6 +52,16 @@ void PhotoRow(int y, int width, uint8_t* out) {
     out[2] = clamp(200 - (x + y) * 160 / (width + kHeight) + edge / 2 + n);
     out[3] = 0;
   }
+}
+
+// The size of a file in bytes, -1 when it cannot be opened.
+long long FileBytes(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  long long bytes = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) bytes = std::ftell(file);
+  std::fclose(file);
+  return bytes;
 }
 
 // The build folder: the one above this program's.
@@ -182,6 +193,7 @@ int main(int argc, char** argv) {
     }
     opened.reset();
     Report(("save_" + std::string(kind) + "_24mp_s").c_str(), saveSeconds);
+    if (std::strcmp(kind, "png") == 0) Report("save_png_24mp_bytes", static_cast<double>(FileBytes(path)));
     Report(("open_" + std::string(kind) + "_24mp_s").c_str(), openSeconds);
   }
   BenchFreeCanvas(picture);
