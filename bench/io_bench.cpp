@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "bench/bench_canvas.h"
+#include "bench/bench_jpeg.h"
 #include "bench/bench_util.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
 #include "io/plugin/plug_module.h"
-#include "io/plugin/plug_records.h"
 #include "io/plugin/plugin.h"
 #include "tests/io/open_document.h"
 
@@ -103,21 +103,8 @@ int PLUG_CALL HugeRow(int y, int x0, int x1, uint8_t* out, int) {
   for (int x = x0; x <= x1; ++x, out += 3) std::memcpy(out, &row[static_cast<size_t>(x) * 4], 3);
   return 1;
 }
-int PLUG_CALL NoPlane(int, int, int, uint8_t*, int, int) { return 0; }
-int PLUG_CALL NoPalette(PlugRgbQuad*) { return 0; }
-
 bool WriteHugeJpeg(const std::string& path) {
-  PlugModule module(PlugInFolder("file_w", "s_jpg").c_str());
-  auto exec = module.Get<WriteFileExecFn>("WriteFileExec");
-  PlugRecords records;
-  if (!exec || !records.Alloc(PLUG_ENTRIES_SMALL, true)) return false;
-  PlugImageEntry* e = records.Entry(0);
-  e->width = e->height = kHugeSide;
-  e->bits = 24;
-  records.image->count = 1;
-  records.image->dpiX = records.image->dpiY = 300;
-  const PlugWriteCallbacks callbacks = {HugeRow, NoPlane, NoPalette};
-  return exec(nullptr, path.c_str(), records.image, records.planes, records.layers, &callbacks) != 0;
+  return BenchWriteJpeg(PlugInFolder("file_w", "s_jpg"), path, kHugeSide, kHugeSide, HugeRow);
 }
 
 int OpenHuge(const std::string& path) {
