@@ -12,7 +12,11 @@
 // over. app_zoom_step_ms: with the frame and the canvas maximised, from a
 // zoom command to the last paint it caused, the median of 20 steps (in,
 // out, in, ...) from 100 per cent; app_zoom_step_fit_ms the same from the
-// zoom the picture opened at, which shows all of it. The times are those at which the lines reached the test
+// zoom the picture opened at, which shows all of it. Then, at 100 per cent,
+// strokes of the brush with real mouse input, each undone:
+// app_stroke_paint_ms from letting go of the button to the end of the
+// stroke's work, app_undo_stroke_ms from the undo command to the last paint
+// it caused, the medians of 5. The times are those at which the lines reached the test
 // log, which this program reads every millisecond.
 #include <windows.h>
 
@@ -31,6 +35,7 @@ namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
 constexpr int kZoomSteps = 20;
+constexpr int kStrokes = 5;
 constexpr DWORD kQuietMs = 400;  // no further paint this long: the step is over
 
 std::string ExeFolder() {
@@ -154,9 +159,9 @@ double LastPaint(HookLog& log, size_t from, double since, const Stopwatch& clock
   }
 }
 
-// The time from a zoom command to the last paint it caused; -1 when none
-// came.
-double ZoomStep(HWND frame, int command, HookLog& log, const Stopwatch& clock) {
+// The time from a command (a zoom step, an undo) to the last paint it
+// caused; -1 when none came.
+double CommandPaint(HWND frame, int command, HookLog& log, const Stopwatch& clock) {
   const size_t from = log.Count();
   const double start = clock.Seconds() * 1000.0;
   SendMessageA(frame, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -166,15 +171,64 @@ double ZoomStep(HWND frame, int command, HookLog& log, const Stopwatch& clock) {
 
 // The median of kZoomSteps zoom steps (in, out, in, ...); -1 when one of
 // them painted nothing.
-double MedianZoomStep(HWND frame, HookLog& log, const Stopwatch& clock) {
+double MedianCommandPaint(HWND frame, HookLog& log, const Stopwatch& clock) {
   std::vector<double> steps;
   for (int i = 0; i < kZoomSteps; ++i) {
-    const double ms = ZoomStep(frame, i % 2 == 0 ? CMD_VIEW_ZOOM_IN : CMD_VIEW_ZOOM_OUT, log, clock);
+    const double ms = CommandPaint(frame, i % 2 == 0 ? CMD_VIEW_ZOOM_IN : CMD_VIEW_ZOOM_OUT, log, clock);
     if (ms < 0) return -1;
     steps.push_back(ms);
   }
   std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
   return steps[steps.size() / 2];
+}
+
+BOOL CALLBACK DisplayOf(HWND window, LPARAM lParam) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (std::strcmp(name, "CanvWndDispClass") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(lParam) = window;
+  return FALSE;
+}
+
+void Button(DWORD flag) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flag;
+  SendInput(1, &in, sizeof(in));
+}
+
+// A stroke of the brush across the middle of the visible picture with real
+// mouse input; the time from letting go to the end of the stroke's work
+// (its press served) or to the last paint it caused, whichever comes later;
+// -1 when the press was not served.
+double Stroke(HWND frame, HookLog& log, const Stopwatch& clock, int round) {
+  HWND display = nullptr;
+  EnumChildWindows(frame, DisplayOf, reinterpret_cast<LPARAM>(&display));
+  RECT shown;
+  if (!display || !GetWindowRect(GetParent(display), &shown)) return -1;
+  const int cx = (shown.left + shown.right) / 2, cy = (shown.top + shown.bottom) / 2 - 120 + 40 * round;
+  SetCursorPos(cx - 200, cy);
+  Sleep(100);
+  const size_t from = log.Count();
+  Button(MOUSEEVENTF_LEFTDOWN);
+  Sleep(60);
+  for (int i = 1; i <= 20; ++i) {
+    SetCursorPos(cx - 200 + 20 * i, cy + (i % 2) * 6);
+    Sleep(15);
+  }
+  Sleep(60);
+  const double start = clock.Seconds() * 1000.0;
+  Button(MOUSEEVENTF_LEFTUP);
+  const int served = log.WaitFor("left press served", from, clock, 10000);
+  if (served < 0) return -1;
+  const double last = std::max(log.Poll(clock)[static_cast<size_t>(served)].ms, LastPaint(log, from, start, clock));
+  SetCursorPos(0, 0);
+  return last - start;
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -232,16 +286,33 @@ int main() {
         LastPaint(log, log.Count(), clock.Seconds() * 1000.0, clock);
         // Zoom steps from the zoom the picture opened at (the whole picture
         // in the window), then from 100 per cent (the window full of it).
-        const double fit = MedianZoomStep(find.found, log, clock);
+        const double fit = MedianCommandPaint(find.found, log, clock);
         SendMessageA(find.found, WM_COMMAND, CMD_VIEW_ZOOM_100, 0);
         LastPaint(log, log.Count(), clock.Seconds() * 1000.0, clock);
-        const double full = MedianZoomStep(find.found, log, clock);
+        const double full = MedianCommandPaint(find.found, log, clock);
         if (fit < 0 || full < 0) {
           std::fprintf(stderr, "a zoom step painted nothing\n");
           status = 1;
         } else {
           Report("app_zoom_step_fit_ms", fit);
           Report("app_zoom_step_ms", full);
+        }
+        // Strokes of the brush at 100 per cent, each undone.
+        SendMessageA(find.found, WM_COMMAND, CMD_TOOL_BRUSH, 0);
+        std::vector<double> strokes, undos;
+        for (int round = 0; round < kStrokes; ++round) {
+          const double stroke = Stroke(find.found, log, clock, round);
+          const double undo = stroke < 0 ? -1 : CommandPaint(find.found, CMD_EDIT_UNDO, log, clock);
+          if (undo < 0) break;
+          strokes.push_back(stroke);
+          undos.push_back(undo);
+        }
+        if (undos.size() == static_cast<size_t>(kStrokes)) {
+          Report("app_stroke_paint_ms", Median(strokes));
+          Report("app_undo_stroke_ms", Median(undos));
+        } else {
+          std::fprintf(stderr, "a stroke or its undo painted nothing\n");
+          status = 1;
         }
       }
       if (find.found) PostMessageA(find.found, WM_CLOSE, 0, 0);
