@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -189,7 +190,12 @@ bool PngStripes::LaunchFull() {
   Stripe* s = full.get();
   const size_t rowBytes = m_rowBytes, bpp = static_cast<size_t>(m_pixelBytes);
   const int level = m_level;
-  s->worker = std::thread([s, rowBytes, bpp, level] { s->Run(rowBytes, bpp, level); });
+  try {
+    s->worker = std::thread([s, rowBytes, bpp, level] { s->Run(rowBytes, bpp, level); });
+  } catch (const std::system_error&) {
+    // Without another thread the stripe is deflated on this one.
+    s->Run(rowBytes, bpp, level);
+  }
   m_running.push_back(std::move(full));
   while (m_ok && static_cast<int>(m_running.size()) > m_threads) m_ok = EmitOldest();
   return m_ok;

@@ -1,10 +1,15 @@
 #include "plugins/filter/kernel/filter_workers.h"
 
 #include <algorithm>
+#include <system_error>
 
 FilterWorkers::FilterWorkers(int threads) {
   if (threads <= 0) threads = std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
-  for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+  // A thread that cannot be had leaves the work to fewer.
+  try {
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 FilterWorkers::~FilterWorkers() {
