@@ -19,6 +19,7 @@ int32_t PenCloneSrcX = -2000, PenCloneSrcY = -64;
 namespace {
 
 constexpr double kTurnDegrees = 20.0;
+constexpr int kMeanSums = 5 * 255 + 1;  // the sums of up to five values
 constexpr double kPi = 3.14159265358979323846;
 
 int Count(int x0, int x1) { return x1 - x0 + 1; }
@@ -93,7 +94,10 @@ void ReadSourceRow(CanvData* canvas, int y, int x0, int x1, SourcePixel* out) {
     for (int i = 0; i < n; ++i) out[i] = ReadSource(canvas, x0 + i, y);
     return;
   }
-  thread_local std::vector<uint8_t> colour, alpha, protect;
+  thread_local std::vector<uint8_t> colourRow, alphaRow, protectRow;
+  std::vector<uint8_t>& colour = colourRow;
+  std::vector<uint8_t>& alpha = alphaRow;
+  std::vector<uint8_t>& protect = protectRow;
   const PlaneData& rec = *CanvPlane(canvas, canvas->curPlane);
   const ClampedSpan c = ClampInto(rec, y, x0, x1);
   colour.assign(static_cast<size_t>(Count(c.x0, c.x1)) * 4, 0);
@@ -111,17 +115,20 @@ void ReadSourceRow(CanvData* canvas, int y, int x0, int x1, SourcePixel* out) {
       g_LayerIo.LayerReadPlaneRow(canvas, a.y, a.x0, a.x1, alpha.data(), kPlaneAlpha);
     }
   }
+  const uint8_t* colours = colour.data();
+  const uint8_t* alphas = a.x0 <= a.x1 ? alpha.data() : nullptr;
+  const uint8_t* protects = protect.data();
   for (int i = 0; i < n; ++i) {
     const int x = x0 + i;
     SourcePixel& p = out[i];
     p = SourcePixel{false, 0, 0, 0, 0};
-    if (protect[i] > 0) continue;
-    const uint8_t* px = &colour[static_cast<size_t>(std::clamp(x, c.x0, c.x1) - c.x0) * 4];
+    if (protects[i] > 0) continue;
+    const uint8_t* px = colours + static_cast<size_t>(std::clamp(x, c.x0, c.x1) - c.x0) * 4;
     p.usable = true;
     p.b = px[0];
     p.g = px[1];
     p.r = px[2];
-    if (a.x0 <= a.x1) p.a = alpha[static_cast<size_t>(std::clamp(x, a.x0, a.x1) - a.x0)];
+    if (alphas) p.a = alphas[std::clamp(x, a.x0, a.x1) - a.x0];
   }
 }
 
@@ -208,13 +215,22 @@ int PenSrcBlur(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t*
   // above and below: the row itself with a pixel more on either side, and
   // the rows above and below.
   const int n = Count(x0, x1);
-  thread_local std::vector<SourcePixel> here, above, below;
-  here.resize(static_cast<size_t>(n) + 2);
-  above.resize(static_cast<size_t>(n));
-  below.resize(static_cast<size_t>(n));
-  ReadSourceRow(canvas, y, x0 - 1, x1 + 1, here.data());
-  ReadSourceRow(canvas, y - 1, x0, x1, above.data());
-  ReadSourceRow(canvas, y + 1, x0, x1, below.data());
+  thread_local std::vector<SourcePixel> rows;
+  std::vector<SourcePixel>& all = rows;
+  all.resize(3 * static_cast<size_t>(n) + 2);
+  SourcePixel* here = all.data();
+  SourcePixel* above = here + n + 2;
+  SourcePixel* below = above + n;
+  ReadSourceRow(canvas, y, x0 - 1, x1 + 1, here);
+  ReadSourceRow(canvas, y - 1, x0, x1, above);
+  ReadSourceRow(canvas, y + 1, x0, x1, below);
+  // The rounded means of up to five values of up to 255, by table.
+  static const std::vector<uint8_t> kMeans = [] {
+    std::vector<uint8_t> t(6 * kMeanSums);
+    for (int used = 1; used <= 5; ++used)
+      for (int sum = 0; sum < kMeanSums; ++sum) t[used * kMeanSums + sum] = static_cast<uint8_t>((sum + used / 2) / used);
+    return t;
+  }();
   for (int i = 0; i < n; ++i) {
     const SourcePixel* points[5] = {&here[i], &here[i + 2], &here[i + 1], &above[i], &below[i]};
     int sum[4] = {0, 0, 0, 0}, used = 0;
@@ -229,9 +245,10 @@ int PenSrcBlur(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t*
     uint8_t* out = colourRow + static_cast<size_t>(i) * 4;
     maskRow[i] = used ? 0 : 255;
     if (!used) continue;
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + used / 2) / used);
+    const uint8_t* mean = &kMeans[static_cast<size_t>(used) * kMeanSums];
+    for (int c = 0; c < 3; ++c) out[c] = mean[sum[c]];
     out[3] = 0;
-    alphaRow[i] = static_cast<uint8_t>((sum[3] + used / 2) / used);
+    alphaRow[i] = mean[sum[3]];
   }
   *kind = kSrcAlphaMove;
   return 1;
