@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = 6000, kHeight = kBenchPhotoHeight;
 constexpr int kZoomSteps = 20;
 constexpr int kStrokes = 5;
 constexpr DWORD kQuietMs = 400;  // no further paint this long: the step is over
@@ -50,21 +50,6 @@ std::string BuildFolder() {
   std::string folder = ExeFolder();
   folder.pop_back();
   return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-// A photo-like row: shading, hard edges and grain.
-int PLUG_CALL PhotoRow(int y, int x0, int x1, uint8_t* out, int) {
-  uint32_t noise = 2654435761u * static_cast<uint32_t>(y + 1);
-  for (int x = x0; x <= x1; ++x, out += 3) {
-    noise = noise * 1664525u + 1013904223u;
-    const int n = static_cast<int>(noise >> 28) - 8;
-    const int edge = ((x / 397 + y / 263) & 1) ? 70 : 0;
-    auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    out[0] = clamp(40 + x * 150 / kWidth + edge + n);
-    out[1] = clamp(60 + y * 140 / kHeight + n);
-    out[2] = clamp(200 - (x + y) * 160 / (kWidth + kHeight) + edge / 2 + n);
-  }
-  return 1;
 }
 
 // The program, its plug-ins and its shipped settings in a folder of their
@@ -243,7 +228,7 @@ int main() {
   const std::string photo = folder + "photo.jpg", logPath = folder + "hook.log";
   int status = 0;
   if (!PlaceProgram(build, folder, &placed) ||
-      !BenchWriteJpeg(build + "file_w\\s_jpg.dll", photo, kWidth, kHeight, PhotoRow)) {
+      !BenchWritePhotoJpeg(build + "file_w\\s_jpg.dll", photo, kWidth, kHeight)) {
     std::fprintf(stderr, "cannot place the program and its picture in %s\n", folder.c_str());
     status = 1;
   }

@@ -36,23 +36,8 @@
 namespace {
 
 constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+constexpr int kHeight = kBenchPhotoHeight;
 constexpr int kHugeSide = 30000;
-
-// One row of the photo-like picture as four-byte pixels.
-void PhotoRow(int y, int width, uint8_t* out) {
-  uint32_t noise = 2654435761u * static_cast<uint32_t>(y + 1);
-  for (int x = 0; x < width; ++x, out += 4) {
-    noise = noise * 1664525u + 1013904223u;
-    const int n = static_cast<int>(noise >> 28) - 8;
-    const int edge = ((x / 397 + y / 263) & 1) ? 70 : 0;
-    auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    out[0] = clamp(40 + x * 150 / width + edge + n);
-    out[1] = clamp(60 + y * 140 / kHeight + n);
-    out[2] = clamp(200 - (x + y) * 160 / (width + kHeight) + edge / 2 + n);
-    out[3] = 0;
-  }
-}
 
 // The size of a file in bytes, -1 when it cannot be opened.
 long long FileBytes(const std::string& path) {
@@ -85,7 +70,7 @@ CanvData* NewPicture() {
   canvas->resolution = 300;
   std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4);
   for (int y = 0; y < kHeight; ++y) {
-    PhotoRow(y, kWidth, row.data());
+    BenchPhotoRow(y, kWidth, row.data());
     g_Vms.VmsWriteRow(canvas->planes[0][kPlaneColor].image, y, 0, kWidth - 1, row.data());
   }
   return canvas;
@@ -95,16 +80,9 @@ std::string PlugInFolder(const char* folder, const char* name) {
   return BuildFolder() + folder + kPlatPathSeparator + name + kPlugModuleSuffix;
 }
 
-// A 30,000 x 30,000 JPEG written straight through the JPEG writer from
-// rows made on the fly, so that no picture of that size is ever held.
-int PLUG_CALL HugeRow(int y, int x0, int x1, uint8_t* out, int) {
-  static thread_local std::vector<uint8_t> row(static_cast<size_t>(kHugeSide) * 4);
-  PhotoRow(y % kHeight, kHugeSide, row.data());
-  for (int x = x0; x <= x1; ++x, out += 3) std::memcpy(out, &row[static_cast<size_t>(x) * 4], 3);
-  return 1;
-}
+// A 30,000 x 30,000 JPEG of the photo-like picture.
 bool WriteHugeJpeg(const std::string& path) {
-  return BenchWriteJpeg(PlugInFolder("file_w", "s_jpg"), path, kHugeSide, kHugeSide, HugeRow);
+  return BenchWritePhotoJpeg(PlugInFolder("file_w", "s_jpg"), path, kHugeSide, kHugeSide);
 }
 
 int OpenHuge(const std::string& path) {
