@@ -131,7 +131,9 @@ struct PngStripes::Stripe {
     z.next_out = compressed.data();
     z.avail_out = static_cast<uInt>(compressed.size());
     const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    ok = (last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0;
+    // A sync flush that filled the output may have more to give: the
+    // buffer holds the bound of it, so that counts as a failure.
+    ok = (last ? result == Z_STREAM_END : result == Z_OK && z.avail_out > 0) && z.avail_in == 0;
     compressed.resize(compressed.size() - z.avail_out);
     deflateEnd(&z);
   }
