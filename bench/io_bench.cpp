@@ -1,7 +1,8 @@
 // The plug-in path of opening and saving pictures: a 6,000 x 4,000
 // photo-like picture (shading, edges, noise) in a paged canvas, saved as
-// JPEG and PNG through the writers and opened again through the readers
-// into a new paged canvas, as the open command builds it. Then, in a process
+// JPEG and PNG through the writers (with the PNG file's size) and opened
+// again through the readers into a new paged canvas, as the open command
+// builds it. Then, in a process
 // of its own, a 30,000 x 30,000 JPEG opened into a canvas, whose working set
 // stays within the fixed page cache.
 //
@@ -22,35 +23,30 @@
 #include <vector>
 
 #include "bench/bench_canvas.h"
+#include "bench/bench_jpeg.h"
 #include "bench/bench_util.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/plat/plat.h"
 #include "core/vms/vms.h"
 #include "io/plugin/plug_module.h"
-#include "io/plugin/plug_records.h"
 #include "io/plugin/plugin.h"
 #include "tests/io/open_document.h"
 
 namespace {
 
 constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+constexpr int kHeight = kBenchPhotoHeight;
 constexpr int kHugeSide = 30000;
 
-// One row of the photo-like picture as four-byte pixels.
-void PhotoRow(int y, int width, uint8_t* out) {
-  uint32_t noise = 2654435761u * static_cast<uint32_t>(y + 1);
-  for (int x = 0; x < width; ++x, out += 4) {
-    noise = noise * 1664525u + 1013904223u;
-    const int n = static_cast<int>(noise >> 28) - 8;
-    const int edge = ((x / 397 + y / 263) & 1) ? 70 : 0;
-    auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    out[0] = clamp(40 + x * 150 / width + edge + n);
-    out[1] = clamp(60 + y * 140 / kHeight + n);
-    out[2] = clamp(200 - (x + y) * 160 / (width + kHeight) + edge / 2 + n);
-    out[3] = 0;
-  }
+// The size of a file in bytes, -1 when it cannot be opened.
+long long FileBytes(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  long long bytes = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) bytes = std::ftell(file);
+  std::fclose(file);
+  return bytes;
 }
 
 // The build folder: the one above this program's.
@@ -74,7 +70,7 @@ CanvData* NewPicture() {
   canvas->resolution = 300;
   std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4);
   for (int y = 0; y < kHeight; ++y) {
-    PhotoRow(y, kWidth, row.data());
+    BenchPhotoRow(y, kWidth, row.data());
     g_Vms.VmsWriteRow(canvas->planes[0][kPlaneColor].image, y, 0, kWidth - 1, row.data());
   }
   return canvas;
@@ -84,29 +80,9 @@ std::string PlugInFolder(const char* folder, const char* name) {
   return BuildFolder() + folder + kPlatPathSeparator + name + kPlugModuleSuffix;
 }
 
-// A 30,000 x 30,000 JPEG written straight through the JPEG writer from
-// rows made on the fly, so that no picture of that size is ever held.
-int PLUG_CALL HugeRow(int y, int x0, int x1, uint8_t* out, int) {
-  static thread_local std::vector<uint8_t> row(static_cast<size_t>(kHugeSide) * 4);
-  PhotoRow(y % kHeight, kHugeSide, row.data());
-  for (int x = x0; x <= x1; ++x, out += 3) std::memcpy(out, &row[static_cast<size_t>(x) * 4], 3);
-  return 1;
-}
-int PLUG_CALL NoPlane(int, int, int, uint8_t*, int, int) { return 0; }
-int PLUG_CALL NoPalette(PlugRgbQuad*) { return 0; }
-
+// A 30,000 x 30,000 JPEG of the photo-like picture.
 bool WriteHugeJpeg(const std::string& path) {
-  PlugModule module(PlugInFolder("file_w", "s_jpg").c_str());
-  auto exec = module.Get<WriteFileExecFn>("WriteFileExec");
-  PlugRecords records;
-  if (!exec || !records.Alloc(PLUG_ENTRIES_SMALL, true)) return false;
-  PlugImageEntry* e = records.Entry(0);
-  e->width = e->height = kHugeSide;
-  e->bits = 24;
-  records.image->count = 1;
-  records.image->dpiX = records.image->dpiY = 300;
-  const PlugWriteCallbacks callbacks = {HugeRow, NoPlane, NoPalette};
-  return exec(nullptr, path.c_str(), records.image, records.planes, records.layers, &callbacks) != 0;
+  return BenchWritePhotoJpeg(PlugInFolder("file_w", "s_jpg"), path, kHugeSide, kHugeSide);
 }
 
 int OpenHuge(const std::string& path) {
@@ -182,6 +158,7 @@ int main(int argc, char** argv) {
     }
     opened.reset();
     Report(("save_" + std::string(kind) + "_24mp_s").c_str(), saveSeconds);
+    if (std::strcmp(kind, "png") == 0) Report("save_png_24mp_bytes", static_cast<double>(FileBytes(path)));
     Report(("open_" + std::string(kind) + "_24mp_s").c_str(), openSeconds);
   }
   BenchFreeCanvas(picture);

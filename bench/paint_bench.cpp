@@ -3,7 +3,8 @@
 // loop as scripted cursor samples on a zigzag, the single dab of the largest
 // tip, and the memory traffic of a dab beside the machine's copy speed. A
 // stroke keeps up with a 1,000 Hz mouse at size 100 while a dab takes at
-// most 1 ms.
+// most 1 ms. Then a dab of the 100-pixel tip of every brush kind the tools
+// offer, and of restore painting, each the median of many at fresh places.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +61,47 @@ std::vector<ScriptPoint> Zigzag(double* length) {
     points.push_back({x, y});
   }
   return points;
+}
+
+// The median time of single dabs of the current brush at places spread over
+// the canvas, in milliseconds. Smudge alternates picking up (even dab
+// counters) and laying down; the parity chooses which of them is timed.
+double MedianDabMs(CanvData* canvas, int restore, int counterParity) {
+  PaintState& p = g_AppState.paint;
+  std::vector<double> times;
+  for (int i = 0; i < 101; ++i) {
+    p.dabCounter = 2 * i + counterParity;
+    int first = 1;
+    const double x = 600.0 + (i * 97) % 4800, y = 600.0 + (i * 61) % 2800;
+    Stopwatch watch;
+    PenDab(canvas, nullptr, x, y, restore, nullptr, nullptr, nullptr, nullptr, 1.0, &first);
+    times.push_back(watch.Seconds() * 1e3);
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+void ReportDabKinds(CanvData* canvas) {
+  PaintState& p = g_AppState.paint;
+  SetBrush(kBrushRadius);
+  PenCloneSrcX = -400;
+  PenCloneSrcY = -300;
+  const struct {
+    const char* name;
+    int kind, restore, parity;
+  } kinds[] = {
+      {"dab_colour_100px_ms", kPenColour, 0, 0},     {"dab_blur_100px_ms", kPenBlur, 0, 0},
+      {"dab_smudge_100px_ms", kPenSmudge, 0, 0},     {"dab_smudge_lay_100px_ms", kPenSmudge, 0, 1},
+      {"dab_clone_100px_ms", kPenClone, 0, 0},       {"dab_rainbow_100px_ms", kPenRainbow, 0, 0},
+      {"dab_eraser_100px_ms", kPenEraser, 0, 0},     {"dab_restore_100px_ms", kPenColour, 1, 0},
+  };
+  PenSnapshot(canvas);
+  for (const auto& k : kinds) {
+    p.PenKind = k.kind;
+    Report(k.name, MedianDabMs(canvas, k.restore, k.parity));
+  }
+  PenSrcClear();
+  p.PenKind = kPenColour;
 }
 
 double MemcpyMbps() {
@@ -132,6 +174,7 @@ int main() {
   Report("dab_bytes", dabBytes);
   Report("stroke_mbps", dabBytes * dabs / seconds / 1e6);
   Report("memcpy_mbps", MemcpyMbps());
+  ReportDabKinds(canvas);
   Report("peak_working_set_mb", PeakWorkingSetMb());
   PenTipFree();
   BenchFreeCanvas(canvas);

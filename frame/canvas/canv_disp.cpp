@@ -51,6 +51,9 @@ void OnPaint(HWND window) {
   SelXorDraw(canvas, 1);
   PasteDraw(canvas, 1);
   if (outline) OutlineAtLast(canvas);
+  // For the benchmark of the running program: when the picture reached the
+  // screen.
+  TestHookLog("display painted %ld,%ld-%ld,%ld", r.left, r.top, r.right, r.bottom);
 }
 
 // A stroke with the frame timer kept from drawing outlines meanwhile.

@@ -138,18 +138,24 @@ void CanvSetZoom(HWND window, CanvData* canvas, double zoom) {
   CanvBuildZoomMaps(canvas);
   const int h = std::max(0, CanvImageToViewX(canvas, kept.x) - canvas->clientWidth / 2);
   const int v = std::max(0, CanvImageToViewY(canvas, kept.y) - canvas->clientHeight / 2);
-  // The canvas window lays the container out again, which resizes the
-  // display window and sets the scroll bars; twice the size first, so that
-  // the layout runs even when the size is the same.
-  if (window) {
+  if (window && canvas->hScroll) {
+    // The container is laid out once at its own size with the new
+    // positions: the layout clamps them into the new range, sets the scroll
+    // bars and puts the display window, at its new size, where they show
+    // it, so the picture is painted once, at the new zoom.
+    canvas->hScrollPos = h;
+    canvas->vScrollPos = v;
     RECT client;
-    GetClientRect(window, &client);
-    const WPARAM type = IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    SendMessageA(window, WM_SIZE, type, MAKELPARAM(2 * client.right, 2 * client.bottom));
-    SendMessageA(window, WM_SIZE, type, MAKELPARAM(client.right, client.bottom));
+    GetClientRect(canvas->hScroll, &client);
+    SendMessageA(canvas->hScroll, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    if (canvas->rulerMode != 0) {
+      if (canvas->hRulerH) InvalidateRect(canvas->hRulerH, nullptr, TRUE);
+      if (canvas->hRulerV) InvalidateRect(canvas->hRulerV, nullptr, TRUE);
+    }
+  } else {
+    CanvScrollTo(canvas, SB_HORZ, h);
+    CanvScrollTo(canvas, SB_VERT, v);
   }
-  CanvScrollTo(canvas, SB_HORZ, h);
-  CanvScrollTo(canvas, SB_VERT, v);
   StatusSetZoom(window, canvas);
   CanvSetTitle(canvas);
   RepaintToolButton(CMD_VIEW_ZOOM_IN);

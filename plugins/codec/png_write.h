@@ -1,6 +1,6 @@
-// Encoding PNG files with libpng: 8-bit RGB (RGBA when the source has
-// alpha), not interlaced, zlib level 6,
-// the resolution as pHYs.
+// Encoding PNG files: 8-bit RGB (RGBA when the source has alpha), not
+// interlaced, the rows filtered as libpng filters them and deflated at zlib
+// level 6 on several threads (png_stripes.h), the resolution as pHYs.
 #pragma once
 
 #include "plugins/codec/plug_io.h"

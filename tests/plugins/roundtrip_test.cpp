@@ -62,6 +62,27 @@ TEST(RoundTrip, EachFormatGivesThePictureAndResolutionBack) {
   }
 }
 
+// The PNG writer deflates stripes of rows on several threads: pictures of
+// several stripes, of stripes of a few wide rows (a dictionary of one row),
+// and of one stripe of a narrow picture give every byte back.
+TEST(RoundTrip, PngOfManyStripesGivesThePictureBack) {
+  TestFolder folder;
+  PlugLib writer(Writer("s_png")), reader(Reader("l_png"));
+  ASSERT_TRUE(writer.Loaded() && reader.Loaded());
+  for (auto [width, height] : {std::pair{700, 1600}, {30000, 40}, {1, 3000}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const Picture photo = MakePhoto(width, height, width % 7);
+    const std::string path = folder.File("stripes.png");
+    ASSERT_NE(WriteWith(writer, path, FlatJob(photo, 72)).execResult, 0);
+    const ReadResult r = ReadWith(reader, path, 0);
+    ASSERT_NE(r.execResult, 0);
+    EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+    ASSERT_EQ(r.pictures.size(), 1u);
+    EXPECT_EQ(r.head.dpiX, 72);
+    EXPECT_TRUE(r.pictures[0].rgb == photo.rgb);
+  }
+}
+
 TEST(RoundTrip, ExfileWritesTheSameJpegAsTheJpegWriter) {
   TestFolder folder;
   const Picture photo = MakePhoto(40, 30, 8);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/dib/dib_rec.h"
+#include "core/doc/layer_io.h"
 #include "core/vms/vms.h"
 #include "core/model/app_state.h"
 #include "core/base/color_models.h"
@@ -322,6 +324,119 @@ TEST(PenSrcClear, TheBrushGivesWayToTheLayerTool) {
     EXPECT_EQ(frame.Presses(), c.presses) << c.tool;
   }
 }
+
+// The sampling sources read the layer a row at a time; what they make must
+// be what the rule point by point makes: each point's colour clamped into
+// the plane, the layer alpha there, and nothing where a mask protects the
+// unclamped point.
+struct PointSample {
+  bool usable = false;
+  int b = 0, g = 0, r = 0, a = 0;
+};
+
+PointSample SampleAt(CanvData* canvas, int x, int y) {
+  PointSample p;
+  const bool colour = PlaneNumberOf(canvas->curPlane) == kPlaneColor;
+  if (colour) {
+    int protect = 0;
+    g_LayerIo.LayerGetProtectPixel(canvas, x, y, PlaneIndexOf(PlaneLayerOf(canvas->curPlane), 0), &protect);
+    if (protect > 0) return p;
+  }
+  g_LayerIo.PlaneGetPixel(canvas, x, y, &p.r, &p.g, &p.b);
+  if (colour) g_LayerIo.LayerGetPlanePixelClamped(canvas, x, y, kPlaneAlpha, &p.a);
+  p.usable = true;
+  return p;
+}
+
+// A layer placed off the canvas's corner with random colours and alpha, a
+// mask that protects where set, one that protects where clear and one
+// disabled, all with random values.
+class SampledLayer {
+ public:
+  explicit SampledLayer(std::mt19937& random) : canvas(30, 24) {
+    layer = canvas.AddLayer(-3, 2, 25, 19, Bgr{0, 0, 0}, 0);
+    const int set = canvas.AddMask(layer, 0), clear = canvas.AddMask(layer, 255), off = canvas.AddMask(layer, 0);
+    canvas.Plane(layer, set).protectSet = 1;
+    canvas.Plane(layer, clear).protectClear = 1;
+    canvas.Plane(layer, off).protectSet = 1;
+    canvas.Plane(layer, off).maskDisabled = 1;
+    masks = {set, clear, off};
+    auto value = [&](int rare) { return random() % 4 == 0 ? static_cast<int>(random() % 256) : rare; };
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 25; ++x) {
+        canvas.SetColor(layer, x, y, Bgr{int(random() % 256), int(random() % 256), int(random() % 256)});
+        canvas.SetValue(layer, kPlaneAlpha, x, y, static_cast<int>(random() % 256));
+        canvas.SetValue(layer, set, x, y, value(0));
+        canvas.SetValue(layer, clear, x, y, value(255));
+        canvas.SetValue(layer, off, x, y, static_cast<int>(random() % 256));
+      }
+  }
+  DocCanvas canvas;
+  int layer = 0;
+  std::vector<int> masks;
+};
+
+TEST(SampledSources, BlurAndSmudgeMatchThePointRuleOnRandomLayers) {
+  PaintGuard guard;
+  std::mt19937 random(33);
+  for (int round = 0; round < 6; ++round) {
+    SampledLayer s(random);
+    CanvData* canvas = s.canvas.get();
+    // The colour plane, then a mask plane (8 bits, no alpha, no protect).
+    canvas->curPlane = PlaneIndexOf(s.layer, round % 3 == 2 ? s.masks[0] : kPlaneColor);
+    for (int trial = 0; trial < 40; ++trial) {
+      const int y = static_cast<int>(random() % 24);
+      const int x0 = static_cast<int>(random() % 36) - 6, x1 = x0 + static_cast<int>(random() % 12);
+      const size_t n = static_cast<size_t>(x1 - x0 + 1);
+      std::vector<uint8_t> colour(n * 4, 0xEE), alpha(n, 0xEE), mask(n, 0xEE);
+      int kind = -1;
+      g_AppState.paint.PenKind = kPenBlur;
+      if (!PenSrcRow(canvas, colour.data(), alpha.data(), mask.data(), y, x0, x1, 0, 0, 0, 0, &kind)) continue;
+      std::vector<uint8_t> protect(n, 0);
+      if (PlaneNumberOf(canvas->curPlane) == kPlaneColor)
+        g_LayerIo.LayerGetProtectRow(canvas, y, x0, x1, protect.data(), PlaneIndexOf(s.layer, 0));
+      for (size_t i = 0; i < n; ++i) {
+        const int x = x0 + static_cast<int>(i);
+        int sum[4] = {0, 0, 0, 0}, used = 0;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, 0}, {0, -1}, {0, 1}}) {
+          const PointSample p = SampleAt(canvas, x + dx, y + dy);
+          if (!p.usable) continue;
+          sum[0] += p.b;
+          sum[1] += p.g;
+          sum[2] += p.r;
+          sum[3] += p.a;
+          ++used;
+        }
+        ASSERT_EQ(mask[i], used ? protect[i] : 255) << "blur at " << x << ", " << y;
+        if (!used) continue;
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(colour[i * 4 + c], (sum[c] + used / 2) / used) << x << ", " << y;
+        ASSERT_EQ(alpha[i], (sum[3] + used / 2) / used) << x << ", " << y;
+      }
+
+      // A smudge capture of a footprint around the span, then each of its
+      // pixels laid down at the same place.
+      const int l = x0 - static_cast<int>(random() % 3), t = y - static_cast<int>(random() % 3);
+      const int r = x1 + static_cast<int>(random() % 3), b = y + 2;
+      g_AppState.paint.PenKind = kPenSmudge;
+      g_AppState.paint.dabCounter = 2 * trial;
+      PenSrcRow(canvas, colour.data(), alpha.data(), mask.data(), y, x0, x1, l, t, r, b, &kind);
+      g_AppState.paint.dabCounter = 2 * trial + 1;
+      ASSERT_TRUE(PenSrcRow(canvas, colour.data(), alpha.data(), mask.data(), y, x0, x1, l, t, r, b, &kind));
+      for (size_t i = 0; i < n; ++i) {
+        const int x = x0 + static_cast<int>(i);
+        const PointSample p = SampleAt(canvas, x, y);
+        if (!p.usable) {
+          ASSERT_EQ(mask[i], 255) << "smudge at " << x << ", " << y;
+          continue;
+        }
+        ASSERT_EQ(mask[i], protect[i]) << "smudge at " << x << ", " << y;
+        ASSERT_EQ((Bgr{colour[i * 4], colour[i * 4 + 1], colour[i * 4 + 2]}), (Bgr{p.b, p.g, p.r})) << x << ", " << y;
+        ASSERT_EQ(alpha[i], p.a) << x << ", " << y;
+      }
+    }
+  }
+}
+
 
 TEST(CloneSource, AShiftDragSetsTheOffsetAtTheZoom) {
   PaintGuard guard;

@@ -8,6 +8,7 @@
 #include "core/doc/layer_io.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/vms/vms.h"
 #include "tools/stroke/pen_blend.h"
 #include "tools/stroke/pen_src.h"
 #include "tools/stroke/paint_rand.h"
@@ -18,6 +19,7 @@ int32_t PenCloneSrcX = -2000, PenCloneSrcY = -64;
 namespace {
 
 constexpr double kTurnDegrees = 20.0;
+constexpr int kMeanSums = 5 * 255 + 1;  // the sums of up to five values
 constexpr double kPi = 3.14159265358979323846;
 
 int Count(int x0, int x1) { return x1 - x0 + 1; }
@@ -54,6 +56,82 @@ SourcePixel ReadSource(CanvData* canvas, int x, int y) {
   return p;
 }
 
+// Whether a row of the layer can be read at once with what ReadSource gives
+// at each of its points: the current plane, the layer alpha and the
+// protecting masks are paged images of the depths the row reads expect.
+bool RowsReadable(CanvData* canvas) {
+  const c_Vms* image = CanvPlane(canvas, canvas->curPlane)->image;
+  if (!image || image->kind != kVmsTiled || (image->bits != 8 && image->bits != 32)) return false;
+  if (!ColourPlane(canvas)) return true;
+  const PlaneData* planes = canvas->planes[PlaneLayerOf(canvas->curPlane)];
+  const c_Vms* alpha = planes[kPlaneAlpha].image;
+  if (alpha && (alpha->kind != kVmsTiled || alpha->bits != 8)) return false;
+  for (int p = kPlaneFirstMask; p < kPlanesPerLayer && planes[p].image; ++p) {
+    const PlaneData& mask = planes[p];
+    if (mask.maskDisabled || (!mask.protectSet && !mask.protectClear)) continue;
+    if (mask.image->kind != kVmsTiled || mask.image->bits != 8) return false;
+  }
+  return true;
+}
+
+// The row of the plane nearest to canvas row y and its columns nearest to
+// x0..x1: the span that the clamped points of x0..x1 on row y read.
+struct ClampedSpan {
+  int y, x0, x1;
+};
+ClampedSpan ClampInto(const PlaneData& rec, int y, int x0, int x1) {
+  const int64_t left = rec.x, right = static_cast<int64_t>(rec.x) + rec.image->width - 1;
+  const int64_t top = rec.y, bottom = static_cast<int64_t>(rec.y) + rec.image->height - 1;
+  return {static_cast<int>(std::clamp<int64_t>(y, top, bottom)), static_cast<int>(std::clamp<int64_t>(x0, left, right)),
+          static_cast<int>(std::clamp<int64_t>(x1, left, right))};
+}
+
+// The pixels of canvas row y at columns x0..x1 as ReadSource gives them, from
+// one read of the plane's row, of the alpha row and of the protect row.
+void ReadSourceRow(CanvData* canvas, int y, int x0, int x1, SourcePixel* out) {
+  const int n = Count(x0, x1);
+  if (!RowsReadable(canvas)) {
+    for (int i = 0; i < n; ++i) out[i] = ReadSource(canvas, x0 + i, y);
+    return;
+  }
+  thread_local std::vector<uint8_t> colourRow, alphaRow, protectRow;
+  std::vector<uint8_t>& colour = colourRow;
+  std::vector<uint8_t>& alpha = alphaRow;
+  std::vector<uint8_t>& protect = protectRow;
+  const PlaneData& rec = *CanvPlane(canvas, canvas->curPlane);
+  const ClampedSpan c = ClampInto(rec, y, x0, x1);
+  colour.assign(static_cast<size_t>(Count(c.x0, c.x1)) * 4, 0);
+  g_LayerIo.PlaneReadRow(canvas, c.y, c.x0, c.x1, colour.data());
+  const bool colourPlane = ColourPlane(canvas);
+  protect.assign(static_cast<size_t>(n), 0);
+  ClampedSpan a{0, 0, -1};
+  if (colourPlane) {
+    const int layer = PlaneLayerOf(canvas->curPlane);
+    g_LayerIo.LayerGetProtectRow(canvas, y, x0, x1, protect.data(), PlaneIndexOf(layer, 0));
+    const PlaneData& alphaRec = canvas->planes[layer][kPlaneAlpha];
+    if (alphaRec.image) {
+      a = ClampInto(alphaRec, y, x0, x1);
+      alpha.assign(static_cast<size_t>(Count(a.x0, a.x1)), 0);
+      g_LayerIo.LayerReadPlaneRow(canvas, a.y, a.x0, a.x1, alpha.data(), kPlaneAlpha);
+    }
+  }
+  const uint8_t* colours = colour.data();
+  const uint8_t* alphas = a.x0 <= a.x1 ? alpha.data() : nullptr;
+  const uint8_t* protects = protect.data();
+  for (int i = 0; i < n; ++i) {
+    const int x = x0 + i;
+    SourcePixel& p = out[i];
+    p = SourcePixel{false, 0, 0, 0, 0};
+    if (protects[i] > 0) continue;
+    const uint8_t* px = colours + static_cast<size_t>(std::clamp(x, c.x0, c.x1) - c.x0) * 4;
+    p.usable = true;
+    p.b = px[0];
+    p.g = px[1];
+    p.r = px[2];
+    if (alphas) p.a = alphas[std::clamp(x, a.x0, a.x1) - a.x0];
+  }
+}
+
 void PutSource(const SourcePixel& p, uint8_t* colour, uint8_t* alpha, uint8_t* mask) {
   colour[0] = p.b;
   colour[1] = p.g;
@@ -83,11 +161,16 @@ int Capture(CanvData* canvas, uint8_t* maskRow, int y, int x0, int x1, int l, in
     work.captureWidth = w;
     work.captureHeight = h;
   }
-  const int row = y - t;
-  for (int x = std::max(x0, l); x <= std::min(x1, r); ++x) {
-    const size_t at = static_cast<size_t>(row) * w + (x - l);
-    const SourcePixel p = ReadSource(canvas, x, y);
-    PutSource(p, work.captureColour + at * 4, work.captureAlpha + at, work.captureMask + at);
+  const int row = y - t, first = std::max(x0, l), last = std::min(x1, r);
+  if (first <= last) {
+    thread_local std::vector<SourcePixel> pixels;
+    pixels.resize(static_cast<size_t>(Count(first, last)));
+    ReadSourceRow(canvas, y, first, last, pixels.data());
+    for (int x = first; x <= last; ++x) {
+      const size_t at = static_cast<size_t>(row) * w + (x - l);
+      PutSource(pixels[static_cast<size_t>(x - first)], work.captureColour + at * 4, work.captureAlpha + at,
+                work.captureMask + at);
+    }
   }
   std::memset(maskRow, 255, static_cast<size_t>(Count(x0, x1)));
   *kind = kSrcPaint;
@@ -128,25 +211,44 @@ int Rotate(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t* mas
 
 int PenSrcBlur(CanvData* canvas, uint8_t* colourRow, uint8_t* alphaRow, uint8_t* maskRow, int y, int x0, int x1, int,
                int, int, int, int* kind) {
-  static const int kDx[5] = {-1, 1, 0, 0, 0}, kDy[5] = {0, 0, 0, -1, 1};
+  // Each pixel is the mean of its usable neighbours left, right, itself,
+  // above and below: the row itself with a pixel more on either side, and
+  // the rows above and below.
   const int n = Count(x0, x1);
+  thread_local std::vector<SourcePixel> rows;
+  std::vector<SourcePixel>& all = rows;
+  all.resize(3 * static_cast<size_t>(n) + 2);
+  SourcePixel* here = all.data();
+  SourcePixel* above = here + n + 2;
+  SourcePixel* below = above + n;
+  ReadSourceRow(canvas, y, x0 - 1, x1 + 1, here);
+  ReadSourceRow(canvas, y - 1, x0, x1, above);
+  ReadSourceRow(canvas, y + 1, x0, x1, below);
+  // The rounded means of up to five values of up to 255, by table.
+  static const std::vector<uint8_t> kMeans = [] {
+    std::vector<uint8_t> t(6 * kMeanSums);
+    for (int used = 1; used <= 5; ++used)
+      for (int sum = 0; sum < kMeanSums; ++sum) t[used * kMeanSums + sum] = static_cast<uint8_t>((sum + used / 2) / used);
+    return t;
+  }();
   for (int i = 0; i < n; ++i) {
+    const SourcePixel* points[5] = {&here[i], &here[i + 2], &here[i + 1], &above[i], &below[i]};
     int sum[4] = {0, 0, 0, 0}, used = 0;
-    for (int k = 0; k < 5; ++k) {
-      const SourcePixel p = ReadSource(canvas, x0 + i + kDx[k], y + kDy[k]);
-      if (!p.usable) continue;
-      sum[0] += p.b;
-      sum[1] += p.g;
-      sum[2] += p.r;
-      sum[3] += p.a;
+    for (const SourcePixel* p : points) {
+      if (!p->usable) continue;
+      sum[0] += p->b;
+      sum[1] += p->g;
+      sum[2] += p->r;
+      sum[3] += p->a;
       ++used;
     }
     uint8_t* out = colourRow + static_cast<size_t>(i) * 4;
     maskRow[i] = used ? 0 : 255;
     if (!used) continue;
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + used / 2) / used);
+    const uint8_t* mean = &kMeans[static_cast<size_t>(used) * kMeanSums];
+    for (int c = 0; c < 3; ++c) out[c] = mean[sum[c]];
     out[3] = 0;
-    alphaRow[i] = static_cast<uint8_t>((sum[3] + used / 2) / used);
+    alphaRow[i] = mean[sum[3]];
   }
   *kind = kSrcAlphaMove;
   return 1;

@@ -1,12 +1,17 @@
 // The Gaussian blur of the rows and the soft glow built on it. The blur is
-// separable: each row is blurred across as it is read, kept in a window of
-// blurred rows, and the window is blurred down for the row that is put.
+// separable: each row is blurred across once it is read, kept in a ring of
+// blurred rows, and the ring is blurred down for the rows that are put.
+// Batches of rows are read, blurred on several threads and put in turn;
+// every value is summed in the same order on any thread.
 // Weights exp(-k^2 / 2 sigma^2) for k = -reach..reach, normalised; the
 // border continues outwards; results round to nearest.
 #include "plugins/filter/kernel/filter_catalog.h"
 #include "plugins/filter/kernel/filter_pixel.h"
-#include "plugins/filter/kernel/filter_row_window.h"
+#include "plugins/filter/kernel/filter_workers.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,55 +19,126 @@ namespace {
 using FinishRow = void (*)(const uint8_t* original, const uint8_t* blurred, uint8_t* out, int32_t width,
                            const int32_t* params);
 
+// The weighted sum of the taps around each of n values, in single
+// precision and always in the same order, four values at a time:
+// weights[0] x centre, then + weights[k] x (before[k] + after[k]) for
+// k = 1 .. reach, where before[k] and after[k] point at the values k taps
+// away on either side.
+void SumTaps(const float* weights, int32_t reach, const float* centre, const float* const* before,
+             const float* const* after, int64_t n, float* out) {
+  int64_t i = 0;
+  const __m128 w0 = _mm_set1_ps(weights[0]);
+  for (; i + 4 <= n; i += 4) {
+    __m128 sum = _mm_mul_ps(w0, _mm_loadu_ps(centre + i));
+    for (int32_t k = 1; k <= reach; ++k) {
+      const __m128 pair = _mm_add_ps(_mm_loadu_ps(before[k] + i), _mm_loadu_ps(after[k] + i));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[k]), pair));
+    }
+    _mm_storeu_ps(out + i, sum);
+  }
+  for (; i < n; ++i) {
+    float sum = weights[0] * centre[i];
+    for (int32_t k = 1; k <= reach; ++k) sum += weights[k] * (before[k][i] + after[k][i]);
+    out[i] = sum;
+  }
+}
+
+// Batches of this many rows are made on the threads at once.
+constexpr int32_t kBatchRows = 64;
+// Pictures of fewer pixels are made on the calling thread alone.
+constexpr int64_t kThreadedPixels = 1 << 18;
+
 int GaussRows(const FilterRows& rows, int32_t reach, double sigma, FinishRow finish, const int32_t* params) {
-  const int32_t w = rows.width, taps = 2 * reach + 1;
-  FilterRowWindow window(rows, reach);
-  // The blurred-across rows of the window, by channel, and the work rows.
-  const uint64_t plane = static_cast<uint64_t>(w);
-  FilterArray<float> across(3 * plane * taps), padded(plane + 2 * reach), down(3 * plane), weights(taps);
-  FilterArray<uint8_t> blurred(3 * plane), out(3 * plane);
-  if (!window.Valid() || !across.Valid() || !padded.Valid() || !down.Valid() || !weights.Valid() ||
-      !blurred.Valid() || !out.Valid())
-    return 0;
+  if (rows.Empty() || reach < 0) return 0;
+  const int32_t w = rows.width, h = rows.height;
+  const uint64_t plane = static_cast<uint64_t>(w), span = plane + 2 * static_cast<uint64_t>(reach);
+  // Rings of the unprocessed rows (two batches and the reach above and
+  // below them), of their blurred-across rows (by channel; a batch and the
+  // reach around it) and of the finished rows (two batches).
+  const int32_t rawSlots = 2 * kBatchRows + 2 * reach, acrossSlots = kBatchRows + 2 * reach;
+  FilterArray<uint8_t> raw(3 * plane * rawSlots), out(3 * plane * 2 * kBatchRows);
+  FilterArray<float> acrossRing(3 * plane * acrossSlots), weights(reach + 1);
+  if (!raw.Valid() || !out.Valid() || !acrossRing.Valid() || !weights.Valid()) return 0;
+  // weights[k] is the weight of the taps k away from the centre.
   double total = 0;
   for (int32_t k = -reach; k <= reach; ++k) total += std::exp(-(k * k) / (2.0 * sigma * sigma));
-  for (int32_t k = -reach; k <= reach; ++k)
-    weights[k + reach] = static_cast<float>(std::exp(-(k * k) / (2.0 * sigma * sigma)) / total);
+  for (int32_t k = 0; k <= reach; ++k) weights[k] = static_cast<float>(std::exp(-(k * k) / (2.0 * sigma * sigma)) / total);
 
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const int32_t first = window.ReadCount();
-    window.MoveTo(y);
-    for (int32_t r = first; r < window.ReadCount(); ++r) {
-      const uint8_t* row = window.Row(r);
-      float* target = &across[3 * plane * window.Slot(r)];
-      for (int c = 0; c < 3; ++c) {
-        for (int32_t i = 0; i < w + 2 * reach; ++i) padded[i] = row[3 * static_cast<int64_t>(FilterClamp(i - reach, 0, w - 1)) + c];
-        // The weights are symmetric: each pair of taps shares one product.
-        float* dst = target + plane * c;
-        const float* centre = padded.Data() + reach;
-        for (int32_t x = 0; x < w; ++x) dst[x] = weights[reach] * centre[x];
-        for (int32_t k = 1; k <= reach; ++k) {
-          const float wk = weights[reach + k];
-          const float* left = centre - k;
-          const float* right = centre + k;
-          for (int32_t x = 0; x < w; ++x) dst[x] += wk * (left[x] + right[x]);
-        }
+  FilterWorkers workers(static_cast<int64_t>(w) * h < kThreadedPixels ? 1 : 0);
+  const int threads = workers.Threads();
+  // Each thread's work rows.
+  FilterArray<float> padded(3 * span * threads), down(3 * plane * threads);
+  FilterArray<uint8_t> blurred(3 * plane * threads);
+  FilterArray<const float*> pointers(2 * (reach + 1) * static_cast<uint64_t>(threads));
+  if (!padded.Valid() || !down.Valid() || !blurred.Valid() || !pointers.Valid()) return 0;
+  // Rows outside the picture are its first or last.
+  auto slot = [&](int32_t y, int32_t slots) { return static_cast<uint64_t>(FilterClamp(y, 0, h - 1) % slots); };
+  auto rawRow = [&](int32_t y) { return raw.Data() + 3 * plane * slot(y, rawSlots); };
+  auto acrossRow = [&](int32_t y) { return acrossRing.Data() + 3 * plane * slot(y, acrossSlots); };
+
+  // Row y blurred across, each channel apart, the border continued outwards.
+  auto blurAcross = [&](int32_t y, int thread) {
+    float* pad = padded.Data() + 3 * span * thread;
+    const float** before = pointers.Data() + 2 * (reach + 1) * static_cast<uint64_t>(thread);
+    const float** after = before + reach + 1;
+    const uint8_t* row = rawRow(y);
+    for (int32_t i = 0; i < w + 2 * reach; ++i) {
+      const uint8_t* px = row + 3 * static_cast<int64_t>(FilterClamp(i - reach, 0, w - 1));
+      for (int c = 0; c < 3; ++c) pad[span * c + i] = px[c];
+    }
+    float* target = acrossRow(y);
+    for (int c = 0; c < 3; ++c) {
+      const float* centre = pad + span * c + reach;
+      for (int32_t k = 1; k <= reach; ++k) {
+        before[k] = centre - k;
+        after[k] = centre + k;
       }
+      SumTaps(weights.Data(), reach, centre, before, after, w, target + plane * c);
     }
-    const float* centre = &across[3 * plane * window.Slot(y)];
-    for (uint64_t i = 0; i < 3 * plane; ++i) down[i] = weights[reach] * centre[i];
+  };
+  // Row y blurred down from the rows across, finished into out's row.
+  auto blurDown = [&](int32_t y, uint8_t* result, int thread) {
+    float* sum = down.Data() + 3 * plane * thread;
+    uint8_t* bytes = blurred.Data() + 3 * plane * thread;
+    const float** before = pointers.Data() + 2 * (reach + 1) * static_cast<uint64_t>(thread);
+    const float** after = before + reach + 1;
     for (int32_t k = 1; k <= reach; ++k) {
-      const float wk = weights[reach + k];
-      const float* above = &across[3 * plane * window.Slot(y - k)];
-      const float* below = &across[3 * plane * window.Slot(y + k)];
-      for (uint64_t i = 0; i < 3 * plane; ++i) down[i] += wk * (above[i] + below[i]);
+      before[k] = acrossRow(y - k);
+      after[k] = acrossRow(y + k);
     }
+    SumTaps(weights.Data(), reach, acrossRow(y), before, after, static_cast<int64_t>(3 * plane), sum);
     for (int32_t x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c)
-        blurred[3 * static_cast<uint64_t>(x) + c] = FilterByte(static_cast<int32_t>(down[plane * c + x] + 0.5f));
-    finish(window.Row(y), blurred.Data(), out.Data(), w, params);
-    rows.Put(y, out.Data());
+        bytes[3 * static_cast<uint64_t>(x) + c] = FilterByte(static_cast<int32_t>(sum[plane * c + x] + 0.5f));
+    finish(rawRow(y), bytes, result, w, params);
+  };
+
+  // While the threads blur a batch across, the calling thread reads the
+  // next batch's rows; while they blur it down, it puts the batch before.
+  int32_t read = 0;  // rows 0 .. read - 1 have been read
+  auto readTo = [&](int32_t last) {
+    for (last = std::min(h - 1, last); read <= last; ++read) rows.Get(read, rawRow(read));
+  };
+  auto outRow = [&](int32_t y) { return out.Data() + 3 * plane * (y % (2 * kBatchRows)); };
+  readTo(kBatchRows - 1 + reach);
+  int32_t across = 0;  // rows 0 .. across - 1 have been blurred across
+  for (int32_t y0 = 0; y0 < h; y0 += kBatchRows) {
+    const int32_t y1 = std::min(h, y0 + kBatchRows);
+    const int32_t first = across, end = read, parts = std::min(threads, std::max<int32_t>(1, end - first));
+    workers.Start(parts, [&, first, end, parts](int32_t part) {
+      for (int32_t r = first + part; r < end; r += parts) blurAcross(r, part);
+    });
+    readTo(y1 + kBatchRows - 1 + reach);
+    workers.Wait();
+    across = end;
+    const int32_t downParts = std::min(threads, y1 - y0);
+    workers.Start(downParts, [&, y0, y1, downParts](int32_t part) {
+      for (int32_t y = y0 + part; y < y1; y += downParts) blurDown(y, outRow(y), part);
+    });
+    for (int32_t y = std::max(0, y0 - kBatchRows); y < y0; ++y) rows.Put(y, outRow(y));
+    workers.Wait();
   }
+  for (int32_t y = std::max(0, (h - 1) / kBatchRows * kBatchRows); y < h; ++y) rows.Put(y, outRow(y));
   return 1;
 }
 

@@ -4,10 +4,13 @@
 // the reference version of the effect.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "plugins/filter/kernel/filter_catalog.h"
+#include "plugins/filter/kernel/filter_pixel.h"
 #include "plugins/filter/kernel/filter_run.h"
 #include "tests/plugins/filter/filter_fixture.h"
 #include "tests/rig/test_folder.h"
@@ -96,6 +99,75 @@ TEST(FilterRowKernelTest, ReadEachRowBeforePuttingItOnAnyShape) {
       const RefPic want = RefFind(plugin->name)(source, 2, kColour);
       EXPECT_EQ(CountDifferences(rows.Result(), want, Tolerance(plugin->name)), 0);
     }
+  }
+}
+
+// The Gaussian in single precision as a plain loop: the weights of taps k
+// away, each row summed across and the sums summed down, every sum
+// weights[0] x centre and then + weights[k] x (the pair k away) for k = 1,
+// 2, ..., rounded to nearest; the border continues outwards.
+RefPic SinglePrecisionGauss(const RefPic& src, int reach, double sigma) {
+  std::vector<float> weights(reach + 1);
+  double total = 0;
+  for (int k = -reach; k <= reach; ++k) total += std::exp(-(k * k) / (2.0 * sigma * sigma));
+  for (int k = 0; k <= reach; ++k) weights[k] = static_cast<float>(std::exp(-(k * k) / (2.0 * sigma * sigma)) / total);
+  auto clamp = [](int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; };
+  std::vector<float> across(static_cast<size_t>(src.w) * src.h * 3);
+  auto at = [&](int x, int y, int c) -> float& { return across[(static_cast<size_t>(y) * src.w + x) * 3 + c]; };
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < src.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        float sum = weights[0] * static_cast<float>(src.Get(x, y, c));
+        for (int k = 1; k <= reach; ++k)
+          sum += weights[k] * (static_cast<float>(src.Get(clamp(x - k, src.w), y, c)) +
+                               static_cast<float>(src.Get(clamp(x + k, src.w), y, c)));
+        at(x, y, c) = sum;
+      }
+  RefPic out(src.w, src.h);
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < src.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        float sum = weights[0] * at(x, y, c);
+        for (int k = 1; k <= reach; ++k) sum += weights[k] * (at(x, clamp(y - k, src.h), c) + at(x, clamp(y + k, src.h), c));
+        out.Set(x, y, c, FilterByte(static_cast<int32_t>(sum + 0.5f)));
+      }
+  return out;
+}
+
+// The blur and the soft glow, made in batches of rows on several threads,
+// give exactly the single-precision rule on random pictures of many shapes
+// and at every radius, the large ones on the threads.
+TEST(FilterGaussTest, MatchesTheSinglePrecisionRuleExactly) {
+  std::mt19937 random(6);
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape shape : {Shape{37, 150}, Shape{130, 3}, Shape{1, 200}, Shape{600, 450}, Shape{5, 129}}) {
+    RefPic source(shape.w, shape.h);
+    // Flats and noise, so that sums fall on every side of the rounding.
+    for (size_t i = 0; i < source.px.size(); ++i)
+      source.px[i] = static_cast<uint8_t>(i % 97 < 40 ? 128 + (i / 300) % 3 : random() % 256);
+    const int radius = 2 + static_cast<int>(random() % 9), strength = 20 + static_cast<int>(random() % 81);
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " radius " + std::to_string(radius));
+    {
+      RowsFromPicture rows(source);
+      const int32_t params[1] = {radius};
+      ASSERT_EQ(kFilterGauss.lines(rows.Rows(), params), 1);
+      EXPECT_EQ(rows.Faults() + rows.Unput(), 0);
+      EXPECT_EQ(CountDifferences(rows.Result(), SinglePrecisionGauss(source, radius, radius / 3.0), 0), 0);
+    }
+    RowsFromPicture rows(source);
+    const int32_t params[2] = {strength, radius};
+    ASSERT_EQ(kFilterSoftGlow.lines(rows.Rows(), params), 1);
+    EXPECT_EQ(rows.Faults() + rows.Unput(), 0);
+    const RefPic blur = SinglePrecisionGauss(source, 2 * radius, 2 * radius / 3.0);
+    RefPic want(shape.w, shape.h);
+    const int cover = strength * 255 / 100;
+    for (size_t i = 0; i < want.px.size(); ++i) {
+      const int glow = (blur.px[i] + FilterScreen(source.px[i], blur.px[i]) + 1) / 2;
+      want.px[i] = FilterBlend(source.px[i], glow, cover);
+    }
+    EXPECT_EQ(CountDifferences(rows.Result(), want, 0), 0);
   }
 }
 
