@@ -16,6 +16,7 @@
 #include "frame/canvas/canv_wnd.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -213,8 +214,9 @@ void OnTextCommand(HWND frame) {
   g_AppState.pasteStateFlag = 1;
   // From now on every text is decorated text.
   g_TextSet.decoratedInUse = 1;
-  if (result == 0) SendMessageA(frame, WM_COMMAND, CMD_TOOL_PASTE_IMAGE, 0);
-  else if (result == 1) SendMessageA(frame, WM_COMMAND, CMD_EDIT_PASTE_TEXT, 0);
+  // The dialog's choice is a step of this command.
+  if (result == 0) CommandGateSend(frame, CMD_TOOL_PASTE_IMAGE, 0);
+  else if (result == 1) CommandGateSend(frame, CMD_EDIT_PASTE_TEXT, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -155,6 +156,7 @@ void OnDestroy(HWND frame) {
   for (c_Vms** image : {&paint.patternImage, &paint.patternAlpha, &paint.snapshotImage, &paint.snapshotAlpha})
     g_Vms.VmsFree(image);
   g_hFrameWnd = nullptr;
+  CommandGateRemove();
   PostQuitMessage(0);
 }
 
@@ -186,6 +188,14 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     TestHookLog("command %d refused", id);
     return 0;
   }
+  // One command at a time: one that arrives while another runs its dialog
+  // or waits for its worker is refused, unless the running one sends it.
+  // The path and the scanner image come only from the program's own sends.
+  const CommandGateRun run(id == CMD_FILE_OPEN_PATH || id == CMD_SCANNER_IMAGE);
+  if (!run.Runs()) {
+    TestHookLog("command %d refused: another runs", id);
+    return 0;
+  }
   int result = FrameOnCommand(frame, wParam, lParam);
   TestHookLog("command %d frame %d", id, result);
   if (result == 0) return 0;
@@ -210,6 +220,7 @@ void OpenStartFiles(HWND frame) {
 
 int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   g_hFrameWnd = window;
+  CommandGateInstall();
   TabletCurveBuild();
   IcmLoadSettings(window, g_AppState.programFolder);
   ScrRowInit(window);
