@@ -31,6 +31,8 @@ void CommandGateRemove() {
 
 void CommandGateIdle(int waiting) { t_idle = waiting != 0; }
 
+int CommandGateBusy() { return t_running > 0 ? 1 : 0; }
+
 CommandGateRun::CommandGateRun(bool handedOver) : m_runs(false), m_outerMark(t_mark) {
   handedOver = handedOver || t_handOver;
   t_handOver = false;  // only the command handed over, not one inside its loops
@@ -49,11 +51,12 @@ CommandGateRun::~CommandGateRun() {
   t_mark = m_outerMark;
 }
 
+CommandGateHandOver::CommandGateHandOver() : m_outer(t_handOver) { t_handOver = true; }
+
+CommandGateHandOver::~CommandGateHandOver() { t_handOver = m_outer; }
+
 LRESULT CommandGateSend(HWND frame, WPARAM wParam, LPARAM lParam) {
-  const bool outer = t_handOver;
-  t_handOver = true;
+  const CommandGateHandOver step;
   // A send to a window of this thread calls its procedure at once.
-  const LRESULT result = SendMessageA(frame, WM_COMMAND, wParam, lParam);
-  t_handOver = outer;
-  return result;
+  return SendMessageA(frame, WM_COMMAND, wParam, lParam);
 }

@@ -26,12 +26,16 @@ void CommandGateRemove();
 // when it has one (0).
 void CommandGateIdle(int waiting);
 
+// 1 while a command runs (also while its dialog or worker wait serves
+// messages).
+int CommandGateBusy();
+
 // One command that reaches the frame: whether it runs, and while it runs
 // the commands arriving meanwhile are gated against it.
 class CommandGateRun {
  public:
-  // handedOver: the program's own code hands this command over (a value
-  // that only its own sends carry was taken).
+  // handedOver: the program's own code hands this command over (as a
+  // value that only its own sends carry).
   explicit CommandGateRun(bool handedOver);
   ~CommandGateRun();
   CommandGateRun(const CommandGateRun&) = delete;
@@ -43,7 +47,20 @@ class CommandGateRun {
   unsigned m_outerMark;
 };
 
-// Sends the window (the frame, on this thread) the command as a step of
+// While it lives, the next command that reaches the frame is a step of
 // the running command, also after the running command's dialog has taken
-// messages.
+// messages; a command inside that step's own loops is not.
+class CommandGateHandOver {
+ public:
+  CommandGateHandOver();
+  ~CommandGateHandOver();
+  CommandGateHandOver(const CommandGateHandOver&) = delete;
+  CommandGateHandOver& operator=(const CommandGateHandOver&) = delete;
+
+ private:
+  bool m_outer;
+};
+
+// Sends the window (the frame, on this thread) the command as a step of
+// the running command.
 LRESULT CommandGateSend(HWND frame, WPARAM wParam, LPARAM lParam);

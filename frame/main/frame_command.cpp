@@ -193,8 +193,10 @@ void OnCameraInput(HWND frame) {
     choice[length] = '\\';
     choice[length + 1] = 0;
     char chosen[MAX_PATH] = "";
-    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(IDS_CAMERA_INPUT)))
+    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(IDS_CAMERA_INPUT))) {
+      const CommandGateHandOver step;  // the picture chosen is opened by this command
       FrameSendOpenPath(frame, chosen);
+    }
   } else if (CompareNoCase(choice, "TWAIN") == 0) {
     TwainEndSession(0);
     TwainCloseSource();
@@ -275,6 +277,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     case CMD_FILE_OPEN: {
       char path[MAX_PATH] = "", name[MAX_PATH] = "";
       if (!FileDlgOpen(frame, path, name, g_AppState.startFolder)) return 1;
+      const CommandGateHandOver step;  // the file chosen is opened by this command
       FrameSendOpenPath(frame, path);
       return 0;
     }

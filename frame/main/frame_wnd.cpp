@@ -114,6 +114,7 @@ void OnTimer(HWND frame) {
     g_Vms.VmsDiskStatusShown();
     FrameSetTimer(frame, 1);
   }
+  FrameRepostWaitingDrops(frame);
   ToolBar3SyncFeather();
   PenSizePageSync();
   CanvTrackBrushOutline();
@@ -190,8 +191,9 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   }
   // One command at a time: one that arrives while another runs its dialog
   // or waits for its worker is refused, unless the running one sends it.
-  // The path and the scanner image come only from the program's own sends.
-  const CommandGateRun run(id == CMD_FILE_OPEN_PATH || id == CMD_SCANNER_IMAGE);
+  // The scanner's image comes only from the scanner input's own hand-over,
+  // which keeps no copy of it.
+  const CommandGateRun run(id == CMD_SCANNER_IMAGE);
   if (!run.Runs()) {
     TestHookLog("command %d refused: another runs", id);
     return 0;
