@@ -8,6 +8,7 @@
 #include "core/model/canv_data.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -302,7 +303,7 @@ void PreviewBrushHandOff(PreviewDlgState* s, int (*correct)(PreviewDlgState*), i
   if (post)
     PostMessageA(g_hFrameWnd, WM_COMMAND, CMD_TOOL_BRUSH, 10);
   else if (g_hFrameWnd)
-    SendMessageA(g_hFrameWnd, WM_COMMAND, CMD_TOOL_BRUSH, 10);
+    CommandGateSend(g_hFrameWnd, CMD_TOOL_BRUSH, 10);  // a step of the running correction
 }
 
 void PreviewPaintFace(HWND panel, HDC dc) {

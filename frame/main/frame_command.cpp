@@ -16,6 +16,7 @@
 #include "frame/canvas/canv_wnd.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -192,8 +193,10 @@ void OnCameraInput(HWND frame) {
     choice[length] = '\\';
     choice[length + 1] = 0;
     char chosen[MAX_PATH] = "";
-    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(IDS_CAMERA_INPUT)))
+    if (PartsBoxShow(frame, choice, chosen, "*.*", LoadStr(IDS_CAMERA_INPUT))) {
+      const CommandGateHandOver step;  // the picture chosen is opened by this command
       FrameSendOpenPath(frame, chosen);
+    }
   } else if (CompareNoCase(choice, "TWAIN") == 0) {
     TwainEndSession(0);
     TwainCloseSource();
@@ -213,8 +216,9 @@ void OnTextCommand(HWND frame) {
   g_AppState.pasteStateFlag = 1;
   // From now on every text is decorated text.
   g_TextSet.decoratedInUse = 1;
-  if (result == 0) SendMessageA(frame, WM_COMMAND, CMD_TOOL_PASTE_IMAGE, 0);
-  else if (result == 1) SendMessageA(frame, WM_COMMAND, CMD_EDIT_PASTE_TEXT, 0);
+  // The dialog's choice is a step of this command.
+  if (result == 0) CommandGateSend(frame, CMD_TOOL_PASTE_IMAGE, 0);
+  else if (result == 1) CommandGateSend(frame, CMD_EDIT_PASTE_TEXT, 0);
 }
 
 }  // namespace
@@ -273,6 +277,7 @@ int FrameOnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     case CMD_FILE_OPEN: {
       char path[MAX_PATH] = "", name[MAX_PATH] = "";
       if (!FileDlgOpen(frame, path, name, g_AppState.startFolder)) return 1;
+      const CommandGateHandOver step;  // the file chosen is opened by this command
       FrameSendOpenPath(frame, path);
       return 0;
     }

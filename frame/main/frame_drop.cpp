@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/port/status_msg.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/strings.h"
 #include "frame/controls/test_hook.h"
@@ -21,6 +22,7 @@ namespace {
 // Drop lists posted to the frame and not taken yet.
 constexpr int kQueuedMax = 16;
 HGLOBAL g_queued[kQueuedMax];
+bool g_waiting[kQueuedMax];  // came while a command ran: to be posted again
 int g_queuedCount = 0;
 
 // The names of a drop list's bytes, wide names in the code page; false for
@@ -115,6 +117,7 @@ int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT poin
   HGLOBAL block = DropListNew(point, FALSE);
   for (const std::string& name : names) block = DropListAdd(block, name.c_str());
   if (!block) return 0;
+  g_waiting[g_queuedCount] = false;
   g_queued[g_queuedCount++] = block;
   if (PostMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) return 1;
   --g_queuedCount;
@@ -125,10 +128,21 @@ int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT poin
 int FrameTakeQueuedDrop(HDROP drop) {
   for (int i = 0; i < g_queuedCount; ++i) {
     if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
-    g_queued[i] = g_queued[--g_queuedCount];
+    --g_queuedCount;
+    g_queued[i] = g_queued[g_queuedCount];
+    g_waiting[i] = g_waiting[g_queuedCount];
     return 1;
   }
   return 0;
+}
+
+void FrameRepostWaitingDrops(HWND frame) {
+  if (CommandGateBusy()) return;
+  for (int i = 0; i < g_queuedCount; ++i) {
+    if (!g_waiting[i]) continue;
+    g_waiting[i] = false;
+    PostMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(g_queued[i]), 0);
+  }
 }
 
 void FrameOpenHandedNames(HWND frame, const std::vector<std::string>& names) {
@@ -173,6 +187,15 @@ int FrameDropTargetRegister(HWND frame) {
 void FrameDropTargetRevoke(HWND frame) { RevokeDragDrop(frame); }
 
 int FrameOnDropFiles(HDROP drop, LPARAM) {
+  // A list that comes inside a running command's loop waits for its end.
+  if (CommandGateBusy()) {
+    for (int i = 0; i < g_queuedCount; ++i) {
+      if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
+      g_waiting[i] = true;
+      TestHookLog("drop waits");
+      return 0;
+    }
+  }
   // Only the frame's own queued lists: a handle from anywhere else is
   // neither read nor released.
   if (!FrameTakeQueuedDrop(drop)) {

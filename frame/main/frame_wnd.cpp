@@ -19,6 +19,7 @@
 #include "frame/canvas/canv_scroll.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -113,6 +114,7 @@ void OnTimer(HWND frame) {
     g_Vms.VmsDiskStatusShown();
     FrameSetTimer(frame, 1);
   }
+  FrameRepostWaitingDrops(frame);
   ToolBar3SyncFeather();
   PenSizePageSync();
   CanvTrackBrushOutline();
@@ -155,6 +157,7 @@ void OnDestroy(HWND frame) {
   for (c_Vms** image : {&paint.patternImage, &paint.patternAlpha, &paint.snapshotImage, &paint.snapshotAlpha})
     g_Vms.VmsFree(image);
   g_hFrameWnd = nullptr;
+  CommandGateRemove();
   PostQuitMessage(0);
 }
 
@@ -186,6 +189,15 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     TestHookLog("command %d refused", id);
     return 0;
   }
+  // One command at a time: one that arrives while another runs its dialog
+  // or waits for its worker is refused, unless the running one sends it.
+  // The scanner's image comes only from the scanner input's own hand-over,
+  // which keeps no copy of it.
+  const CommandGateRun run(id == CMD_SCANNER_IMAGE);
+  if (!run.Runs()) {
+    TestHookLog("command %d refused: another runs", id);
+    return 0;
+  }
   int result = FrameOnCommand(frame, wParam, lParam);
   TestHookLog("command %d frame %d", id, result);
   if (result == 0) return 0;
@@ -210,6 +222,7 @@ void OpenStartFiles(HWND frame) {
 
 int FrameOnCreate(HWND window, const CREATESTRUCTA*) {
   g_hFrameWnd = window;
+  CommandGateInstall();
   TabletCurveBuild();
   IcmLoadSettings(window, g_AppState.programFolder);
   ScrRowInit(window);

@@ -15,6 +15,7 @@
 #include "core/model/app_state.h"
 #include "core/vms/vms.h"
 #include "frame/bars/screen_tip.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -161,7 +162,11 @@ HWND CreateFrame(HINSTANCE instance, int show) {
 
 int RunLoop(HWND frame, HACCEL accel) {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    CommandGateIdle(1);
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    CommandGateIdle(0);
+    if (got <= 0) break;
     if (g_hMdiClient && TranslateMDISysAccel(g_hMdiClient, &msg)) continue;
     if (accel && g_hFrameWnd && TranslateAcceleratorA(g_hFrameWnd, accel, &msg)) continue;
     if (g_TwainSession.sourceOpen && TwainProcessEvent(&msg, g_hFrameWnd)) continue;

@@ -307,6 +307,35 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
 }
 
+// While the colour temperature dialog works on a canvas, commands posted to
+// the frame (close all, a new picture, the recent-file list's commands) are
+// refused rather than run inside the dialog's loop; the canvas stays, and
+// once the dialog is closed the frame serves commands again.
+TEST_F(AppRun, CommandsPostedWhileADialogRunsAreRefused) {
+  SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
+  ASSERT_TRUE(s_run->WaitLog("test canvas made"));
+  HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
+  ASSERT_NE(client, nullptr);
+  PostMessageA(Frame(), WM_COMMAND, CMD_CRCT_TEMPERATURE, 0);
+  HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "色温度");
+  ASSERT_NE(dialog, nullptr);
+  for (int id : {12002, 10002, 10000, 21059}) {
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    EXPECT_TRUE(s_run->WaitLog("command " + std::to_string(id) + " refused: another runs")) << id;
+  }
+  EXPECT_NE(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
+  EXPECT_EQ(FindProcessWindow(s_run->FramePid(), "#32770", "新規作成", 300), nullptr);
+  EXPECT_TRUE(IsWindow(dialog));
+  // Its title bar's close ends it, and close all runs again.
+  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  for (int i = 0; i < 250 && IsWindow(dialog); ++i) Sleep(20);
+  EXPECT_FALSE(IsWindow(dialog));
+  const int closed = Count(s_run->Log(), "command 12002 frame 0");
+  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
+  for (int i = 0; i < 250 && Count(s_run->Log(), "command 12002 frame 0") == closed; ++i) Sleep(20);
+  EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
+}
+
 // File > New: the new-image dialog of the running program takes a size, and
 // OK brings a canvas window of that size, which the status bar reports.
 TEST_F(AppRun, FileNewOpensACanvasOfTheChosenSize) {

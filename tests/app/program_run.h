@@ -27,6 +27,8 @@ class ProgramRun {
   bool StartFrame();
   HWND Frame() const { return m_frame; }
   DWORD FramePid() const { return m_pid; }
+  // The first instance's process, null before StartFrame and after Close.
+  HANDLE Process() const { return m_process; }
 
   // Ends the first instance through its close command; false on timeout.
   bool Close();

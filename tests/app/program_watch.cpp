@@ -37,11 +37,13 @@ std::vector<HANDLE> RunningLocked() {
   return running;
 }
 
+}  // namespace
+
 // What each thread of the process has on its stack: the function it is in
 // and, from the top of its stack down, the return addresses into the
 // program, each told by the name of its function. Without frame pointers
 // no exact backtrace can be had; a stale address or two may show among them.
-std::string StackScan(HANDLE process) {
+std::string ProgramStacks(HANDLE process) {
   static const CoffSymbols symbols(LUMIVO_EXE);
   constexpr uint32_t kImageBase = 0x400000;
   constexpr int kMostFrames = 24;
@@ -93,6 +95,8 @@ std::string StackScan(HANDLE process) {
   return out;
 }
 
+namespace {
+
 void EndAll(const std::vector<HANDLE>& processes) {
   for (HANDLE p : processes) TerminateProcess(p, 3);
   for (HANDLE p : processes) WaitForSingleObject(p, 5000);
@@ -117,7 +121,7 @@ void Watch() {
     std::fprintf(stderr, "%s has run for %lu s: its program no longer answers; ending %u process(es)\n",
                  name.c_str(), static_cast<unsigned long>(kHangLimitMs / 1000), static_cast<unsigned>(hung.size()));
     for (HANDLE p : hung)
-      std::fprintf(stderr, "process %lu:\n%s", static_cast<unsigned long>(GetProcessId(p)), StackScan(p).c_str());
+      std::fprintf(stderr, "process %lu:\n%s", static_cast<unsigned long>(GetProcessId(p)), ProgramStacks(p).c_str());
     EndAll(hung);
     for (HANDLE p : hung) CloseHandle(p);
   }

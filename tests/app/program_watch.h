@@ -9,5 +9,10 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Watches the process (the handle is duplicated; the caller keeps its own).
 void WatchProgramProcess(HANDLE process);
+// What the threads of the process have on their stacks, each return
+// address told by the name of its function.
+std::string ProgramStacks(HANDLE process);

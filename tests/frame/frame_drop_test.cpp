@@ -17,6 +17,7 @@
 #include "frame/controls/frame_windows.h"
 #include "frame/main/drop_list.h"
 #include "frame/main/frame_command.h"
+#include "frame/controls/command_gate.h"
 #include "frame/main/frame_drop.h"
 #include "frame/main/frame_wnd.h"
 #include "res/ids.h"
@@ -234,6 +235,25 @@ TEST_F(FrameDrop, ADropListTheFrameDidNotQueueIsNeitherReadNorReleased) {
   EXPECT_EQ(FrameTakeQueuedDrop(reinterpret_cast<HDROP>(msg.wParam)), 1);
   EXPECT_EQ(FrameTakeQueuedDrop(reinterpret_cast<HDROP>(msg.wParam)), 0);
   GlobalFree(reinterpret_cast<HGLOBAL>(msg.wParam));
+}
+
+// A list that reaches the frame while a command runs (inside its dialog's
+// loop) is not opened there: it waits, also through the timer's calls while
+// the command still runs, and opens once the command has ended.
+TEST_F(FrameDrop, AListThatComesWhileACommandRunsWaitsForItsEnd) {
+  ASSERT_EQ(FrameQueueDrop(g_hFrameWnd, {"C:\\later.jpg"}, POINT{0, 0}), 1);
+  {
+    const CommandGateRun running(false);
+    ASSERT_TRUE(running.Runs());
+    Pump();
+    EXPECT_TRUE(g_opened.empty());
+    FrameRepostWaitingDrops(g_hFrameWnd);
+    Pump();
+    EXPECT_TRUE(g_opened.empty());
+  }
+  FrameRepostWaitingDrops(g_hFrameWnd);
+  Pump();
+  EXPECT_EQ(g_opened, std::vector<std::string>{"C:\\later.jpg"});
 }
 
 }  // namespace
