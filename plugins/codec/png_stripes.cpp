@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
+
+#include "plugins/codec/plug_thread.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ void FilterRow(const uint8_t* raw, const uint8_t* prior, size_t n, size_t bpp, u
 }
 
 int DefaultThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return std::max(1, std::min(kMaxThreads, static_cast<int>(n)));
+  return std::max(1, std::min(kMaxThreads, PlugThread::Processors()));
 }
 
 }  // namespace
@@ -98,7 +97,7 @@ struct PngStripes::Stripe {
   uint32_t adler = 1;
   size_t filteredBytes = 0;
   bool ok = false;
-  std::thread worker;
+  PlugThread worker;
 
   uint8_t* Row(int k, size_t rowBytes) { return raw.data() + static_cast<size_t>(k) * rowBytes; }
 
@@ -154,7 +153,7 @@ PngStripes::PngStripes(size_t rowBytes, int pixelBytes, int height, int level, O
 
 PngStripes::~PngStripes() {
   for (auto& s : m_running)
-    if (s->worker.joinable()) s->worker.join();
+    s->worker.Join();
 }
 
 std::unique_ptr<PngStripes::Stripe> PngStripes::NewStripe(const Stripe* before) const {
@@ -192,12 +191,8 @@ bool PngStripes::LaunchFull() {
   Stripe* s = full.get();
   const size_t rowBytes = m_rowBytes, bpp = static_cast<size_t>(m_pixelBytes);
   const int level = m_level;
-  try {
-    s->worker = std::thread([s, rowBytes, bpp, level] { s->Run(rowBytes, bpp, level); });
-  } catch (const std::system_error&) {
-    // Without another thread the stripe is deflated on this one.
-    s->Run(rowBytes, bpp, level);
-  }
+  // Without another thread the stripe is deflated on this one.
+  if (!s->worker.Start([s, rowBytes, bpp, level] { s->Run(rowBytes, bpp, level); })) s->Run(rowBytes, bpp, level);
   m_running.push_back(std::move(full));
   while (m_ok && static_cast<int>(m_running.size()) > m_threads) m_ok = EmitOldest();
   return m_ok;
@@ -206,7 +201,7 @@ bool PngStripes::LaunchFull() {
 bool PngStripes::EmitOldest() {
   std::unique_ptr<Stripe> s = std::move(m_running.front());
   m_running.pop_front();
-  s->worker.join();
+  s->worker.Join();
   if (!s->ok) return false;
   if (!m_headerDone) {
     // Deflate with a 32 KB window, the default level's flags.

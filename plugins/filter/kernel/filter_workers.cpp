@@ -1,24 +1,24 @@
 #include "plugins/filter/kernel/filter_workers.h"
 
 #include <algorithm>
-#include <system_error>
 
 FilterWorkers::FilterWorkers(int threads) {
-  if (threads <= 0) threads = std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
+  if (threads <= 0) threads = std::min(8, PlugThread::Processors());
   // A thread that cannot be had leaves the work to fewer.
-  try {
-    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
-  } catch (const std::system_error&) {
+  for (int i = 1; i < threads; ++i) {
+    auto worker = std::make_unique<PlugThread>();
+    if (!worker->Start([this] { Work(); })) break;
+    m_workers.push_back(std::move(worker));
   }
 }
 
 FilterWorkers::~FilterWorkers() {
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PlugHold hold(m_lock);
     m_stop = true;
   }
-  m_wake.notify_all();
-  for (std::thread& t : m_workers) t.join();
+  m_wake.WakeAll();
+  for (auto& t : m_workers) t->Join();
 }
 
 // Takes parts of the current job until none is left; called with the lock
@@ -27,7 +27,7 @@ void FilterWorkers::TakeParts() {
   for (;;) {
     int32_t k;
     {
-      std::lock_guard<std::mutex> hold(m_lock);
+      PlugHold hold(m_lock);
       if (m_next >= m_count) return;
       k = m_next++;
     }
@@ -39,35 +39,35 @@ void FilterWorkers::Work() {
   uint64_t seen = 0;
   for (;;) {
     {
-      std::unique_lock<std::mutex> hold(m_lock);
-      m_wake.wait(hold, [&] { return m_stop || m_job != seen; });
+      PlugHold hold(m_lock);
+      while (!m_stop && m_job == seen) m_wake.Wait(m_lock);
       if (m_stop) return;
       seen = m_job;
       ++m_running;
     }
     TakeParts();
     {
-      std::lock_guard<std::mutex> hold(m_lock);
+      PlugHold hold(m_lock);
       --m_running;
     }
-    m_done.notify_all();
+    m_done.WakeAll();
   }
 }
 
 void FilterWorkers::Start(int32_t count, std::function<void(int32_t)> part) {
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PlugHold hold(m_lock);
     m_part = std::move(part);
     m_count = count;
     m_next = 0;
     ++m_job;
   }
-  if (!m_workers.empty() && count > 1) m_wake.notify_all();
+  if (!m_workers.empty() && count > 1) m_wake.WakeAll();
 }
 
 void FilterWorkers::Wait() {
   TakeParts();
   // Every part is taken; wait for the workers still in theirs.
-  std::unique_lock<std::mutex> hold(m_lock);
-  m_done.wait(hold, [&] { return m_running == 0; });
+  PlugHold hold(m_lock);
+  while (m_running != 0) m_done.Wait(m_lock);
 }

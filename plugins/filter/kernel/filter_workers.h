@@ -5,12 +5,12 @@
 // so none outlives the run.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
+
+#include "plugins/codec/plug_thread.h"
 
 class FilterWorkers {
  public:
@@ -32,9 +32,9 @@ class FilterWorkers {
   void Work();
   void TakeParts();
 
-  std::vector<std::thread> m_workers;
-  std::mutex m_lock;
-  std::condition_variable m_wake, m_done;
+  std::vector<std::unique_ptr<PlugThread>> m_workers;
+  PlugLock m_lock;
+  PlugCondition m_wake, m_done;
   std::function<void(int32_t)> m_part;
   int32_t m_count = 0, m_next = 0, m_running = 0;
   uint64_t m_job = 0;
