@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/dib/dib.h"
@@ -19,6 +20,8 @@ namespace {
 // Outside NT a colour copy larger than this is refused before memory is
 // taken.
 constexpr uint64_t kMaxImageBlockBytes = 16384000;
+// Any copy larger than this.
+uint64_t g_blockLimit = 512ull << 20;
 
 enum PrivateFormat { kTransp = 0, kSelArea = 1, kMask = 2 };
 
@@ -99,6 +102,10 @@ c_Vms* PastePrivate(PrivateFormat which) {
 // An 8-bit copy of plane P with the selection area.
 int CopyPlane8(CanvData* canvas, int x0, int y0, int x1, int y1, int plane) {
   if (x1 < x0 || y1 < y0) return 0;
+  if (ClipPlaneBlockBytes(x1 - x0 + 1, y1 - y0 + 1) > g_blockLimit) {
+    NoMemory();
+    return 0;
+  }
   PackedDib values = ClipBuildPlane(canvas, x0, y0, x1, y1, plane);
   if (!values) {
     NoMemory();
@@ -119,6 +126,12 @@ int CopyPlane8(CanvData* canvas, int x0, int y0, int x1, int y1, int plane) {
 
 }  // namespace
 
+uint64_t ClipSetBlockLimit(uint64_t bytes) {
+  const uint64_t previous = g_blockLimit;
+  g_blockLimit = bytes;
+  return previous;
+}
+
 int ClipCopy(CanvData* canvas) {
   if (!canvas) return 0;
   int x0, y0, x1, y1;
@@ -132,7 +145,8 @@ int ClipCopy(CanvData* canvas) {
 int ClipCopyImage(CanvData* canvas, int x0, int y0, int x1, int y1) {
   const int64_t width = static_cast<int64_t>(x1) - x0 + 1, height = static_cast<int64_t>(y1) - y0 + 1;
   if (width < 1 || height < 1) return 0;
-  if (!IsWinNT() && ClipImageBlockBytes(static_cast<int>(width), static_cast<int>(height)) > kMaxImageBlockBytes) {
+  const uint64_t limit = IsWinNT() ? g_blockLimit : std::min(g_blockLimit, kMaxImageBlockBytes);
+  if (ClipImageBlockBytes(static_cast<int>(width), static_cast<int>(height)) > limit) {
     NoMemory();
     return 0;
   }

@@ -8,6 +8,8 @@
 // call returns. The blocks themselves are built and read in clip_dib.h.
 #pragma once
 
+#include <cstdint>
+
 struct CanvData;
 struct c_Vms;
 
@@ -24,6 +26,13 @@ int ClipCopy(CanvData* canvas);
 int ClipCopyImage(CanvData* canvas, int x0, int y0, int x1, int y1);
 int ClipCopyAlpha(CanvData* canvas, int x0, int y0, int x1, int y1);
 int ClipCopyPlane(CanvData* canvas, int x0, int y0, int x1, int y1, int plane);
+
+// The largest bitmap a copy hands to the clipboard, in bytes: the block is
+// one piece of the process's memory beside the page cache, so a larger copy
+// is refused with the memory message before memory is taken (outside NT a
+// colour copy of more than 16,384,000 bytes). 512 MB unless a test sets
+// another; returns the previous limit.
+uint64_t ClipSetBlockLimit(uint64_t bytes);
 
 // 1 when the clipboard holds a device-independent bitmap that a paste can
 // read, with its size and depth; else 0.

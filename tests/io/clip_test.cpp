@@ -174,9 +174,10 @@ TEST_F(ClipTest, WhatAPasteCannotReadGivesNothing) {
   EXPECT_EQ(ClipPasteMask(), nullptr);
 }
 
-// A copy larger than any free stretch of the address space: the colour
-// plane's 32-bit bitmap and the alpha plane's 8-bit one are each refused
-// with the memory message, and the clipboard keeps the picture it held.
+// A copy larger than any free stretch of the address space, or than the
+// limit of a clipboard block: the colour plane's 32-bit bitmap and the alpha
+// plane's 8-bit one are each refused with the memory message, and the
+// clipboard keeps the picture it held.
 TEST_F(ClipTest, ACopyMemoryCannotHoldSaysSoAndLeavesTheClipboard) {
   DocCanvas wide(2100, 2000);
   for (const int plane : {kPlaneColor, kPlaneAlpha}) {
@@ -185,20 +186,29 @@ TEST_F(ClipTest, ACopyMemoryCannotHoldSaysSoAndLeavesTheClipboard) {
     l.width = 3;
     l.height = 2;
     l.bits = 24;
-    Offer({{CF_DIB, PackedBlock(l, [](int, int) { return 0u; })}});
     wide->curPlane = plane;
-    MessageLog log;
-    int copied = -1;
-    {
-      AddressHog hog(4u << 20);
-      copied = ClipCopy(wide.get());
+    for (const bool overLimit : {false, true}) {
+      SCOPED_TRACE(overLimit ? "over the block limit" : "no room");
+      Offer({{CF_DIB, PackedBlock(l, [](int, int) { return 0u; })}});
+      MessageLog log;
+      int copied = -1;
+      if (overLimit) {
+        // The largest copy of the program, scaled down: a block larger than
+        // the limit is refused though memory could hold it.
+        const uint64_t limit = ClipSetBlockLimit(2u << 20);
+        copied = ClipCopy(wide.get());
+        ClipSetBlockLimit(limit);
+      } else {
+        AddressHog hog(4u << 20);
+        copied = ClipCopy(wide.get());
+      }
+      EXPECT_EQ(copied, 0);
+      EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+      int w = 0, h = 0, bits = 0;
+      ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), 1);
+      EXPECT_EQ(w, 3) << "the earlier picture stays";
+      EXPECT_EQ(h, 2);
     }
-    EXPECT_EQ(copied, 0);
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
-    int w = 0, h = 0, bits = 0;
-    ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), 1);
-    EXPECT_EQ(w, 3) << "the earlier picture stays";
-    EXPECT_EQ(h, 2);
     EXPECT_EQ(ClipCopy(wide.get()), 1) << "with the room back the copy is made";
   }
 }
