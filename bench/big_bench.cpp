@@ -1,11 +1,18 @@
 // The largest picture the program takes, 30,000 by 30,000 pixels (a side
 // may be given as the first argument for a quick run), through the commands
-// of selection, correction, effect, geometry, compositing and the large
-// buffers, each once on the one canvas. Every command prints its seconds
+// of selection, correction, effect, geometry, compositing, the clipboard,
+// the new canvases of a crop and of a canvas size, a decorated text
+// committed through the decorated-text DLL, and the large buffers,
+// each once on the one canvas. Every command prints its seconds
 // (big_<command>_s) and whether its work was done, checked on a few pixels
 // (big_<command>_ok, 1 or 0); then the number of commands, the number that
 // failed and the peak working set. Grow and shrink run one pass (the
-// dialog's amount is asked as 1), where the tools allow up to 50.
+// dialog's amount is asked as 1), where the tools allow up to 50. A copy of
+// the whole canvas, whose bitmap is larger than a clipboard block may be, is
+// done when it is refused with the memory message and the clipboard keeps
+// what it held.
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,9 +28,14 @@
 #include "bench/bench_util.h"
 #include "core/base/pmem_file.h"
 #include "core/dib/dib_rec.h"
+#include "core/doc/canv_build.h"
+#include "core/doc/new_canv_req.h"
 #include "core/doc/layers.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/model/text_set.h"
+#include "core/plat/plat.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 #include "effects/canvas/canvas_ops.h"
 #include "effects/crct/crct_data.h"
@@ -35,12 +47,18 @@
 #include "effects/geometry/quad_warp.h"
 #include "effects/geometry/rotate_model.h"
 #include "effects/geometry/trim_model.h"
+#include "io/clip/clip.h"
+#include "io/clip/clip_dib.h"
+#include "res/ids.h"
+#include "tools/paste/paste.h"
 #include "tools/select/bezier_path.h"
 #include "tools/select/sel_commands.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_manager.h"
 #include "tools/select/sel_mask.h"
 #include "tools/select/sel_wand.h"
+#include "tools/select/tool_frame_host.h"
+#include "tools/text/text.h"
 
 namespace {
 
@@ -97,6 +115,47 @@ void CommitBox(CanvData* canvas, int kind, int l, int t, int r, int b) {
 
 int OnePass(int) { return 1; }
 
+// The decorated text drawn by the DLL beside the program, one folder up.
+int DllSticker(int shadow, c_Vms** text, c_Vms** frame, c_Vms** backing) {
+  return StickerRun(nullptr, shadow, text, frame, backing);
+}
+void UseStickerBesideProgram() {
+  char exe[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, exe, sizeof(exe));
+  std::string folder(exe);
+  folder.erase(folder.find_last_of('\\') + 1);
+  std::snprintf(g_AppState.programFolder, sizeof(g_AppState.programFolder), "%s..\\", folder.c_str());
+}
+
+// The messages the commands show, which go here instead of a box.
+std::vector<std::string> g_messages;
+void TakeMessage(const char* text) { g_messages.push_back(text); }
+
+// The new canvas a request describes, built as the new-canvas command
+// builds it; null when it cannot be built.
+CanvData* BuildCanvas(const NewCanvReq& req) {
+  CanvData* canvas = static_cast<CanvData*>(PlatGlobalAlloc(sizeof(CanvData)));
+  if (!canvas) return nullptr;
+  CanvLayerGeom layers[kLayerMax];
+  CanvDataInit(canvas, nullptr, layers, NewCanvReqGeometry(req, layers));
+  if (CanvBuildLayersFrom(canvas, req, CanvBuildEnv{}) != 1) {
+    BenchFreeCanvas(canvas);
+    return nullptr;
+  }
+  return canvas;
+}
+
+// Whether the colour and alpha of the new canvas at (x, y) are those of the
+// source at (x + dx, y + dy), at a few points.
+bool SameAs(CanvData* built, CanvData* source, int dx, int dy) {
+  const int points[][2] = {{0, 0}, {built->width - 1, built->height - 1}, {built->width / 2, built->height / 3}};
+  for (const auto& p : points)
+    if (Pixel(Colour(built), p[0], p[1]) != Pixel(Colour(source), p[0] + dx, p[1] + dy) ||
+        Value(Alpha(built), p[0], p[1]) != Value(Alpha(source), p[0] + dx, p[1] + dy))
+      return false;
+  return true;
+}
+
 // The line-kind plug-in of the run: every row read, inverted and written
 // back through the host's row callbacks.
 int32_t __cdecl InvertTitle(HWND, char* title, int32_t* aux, int32_t* kind) {
@@ -129,6 +188,7 @@ int main(int argc, char** argv) {
   for (int32_t& f : g_AppState.channelMayChange) f = 1;
   SelMgrInit();
   SelSetAmountAsk(OnePass);
+  DocSetMessageSink(TakeMessage);
 
   CanvData* canvas = nullptr;
   {
@@ -321,6 +381,117 @@ int main(int argc, char** argv) {
     return ok;
   });
 
+  // ---- The new canvases of a crop and of a canvas size ----
+  Command("trim_crop", [&] {
+    // The trimming panel's Trim: its frame becomes the selection, which
+    // the crop cuts out as a new canvas.
+    const TrimRect rect = {l, t, r, b};
+    TrimCommit(canvas, rect, 0);
+    NewCanvReq req;
+    CanvData* crop = NewCanvReqCrop(&req, canvas) ? BuildCanvas(req) : nullptr;
+    SelNone(canvas);
+    const bool ok = crop && crop->width == r - l + 1 && crop->height == b - t + 1 && SameAs(crop, canvas, l, t);
+    if (crop) BenchFreeCanvas(crop);
+    return ok;
+  });
+  Command("canvas_size", [&] {
+    // A canvas a tenth smaller on each side, the picture moved up and left
+    // by a twentieth.
+    NewCanvReq req;
+    if (!NewCanvReqDuplicate(&req, canvas)) return false;
+    req.kind = kNewCanvResize;
+    req.width[0] = W - W / 10;
+    req.height[0] = H - H / 10;
+    req.shiftX[0] = -W / 20;
+    req.shiftY[0] = -H / 20;
+    CanvData* sized = BuildCanvas(req);
+    const bool ok = sized && sized->width == W - W / 10 && SameAs(sized, canvas, W / 20, H / 20);
+    if (sized) BenchFreeCanvas(sized);
+    return ok;
+  });
+
+  // ---- The clipboard ----
+  const int cl = W / 3, ct = H / 3, cr = cl + std::min(1999, W / 3), cb = ct + std::min(1999, H / 3);
+  Command("copy_paste_selection", [&] {
+    // A box of the colour plane copied and pasted back as a picture.
+    CommitBox(canvas, kSelKindRect, cl, ct, cr, cb);
+    canvas->curPlane = 0;
+    const bool copied = ClipCopy(canvas) == 1;
+    SelNone(canvas);
+    c_Vms* pasted = copied ? ClipPasteImage() : nullptr;
+    bool ok = pasted && pasted->width == cr - cl + 1 && pasted->height == cb - ct + 1;
+    for (int k = 0; ok && k < 3; ++k) {
+      const int x = k * (cr - cl) / 2, y = (2 - k) * (cb - ct) / 2;
+      ok = Pixel(pasted, x, y) == Pixel(Colour(canvas), cl + x, ct + y);
+    }
+    g_Vms.VmsFree(&pasted);
+    return ok;
+  });
+  // Nothing selected: the whole canvas. Its bitmap (3.6 GB in colour,
+  // 900 MB as the alpha plane at 30,000 a side) is larger than a clipboard
+  // block may be, so the copy is refused with the memory message and the
+  // clipboard keeps the box; on a canvas whose bitmap fits, it is made.
+  for (const int plane : {0, static_cast<int>(kPlaneAlpha)}) {
+    Command(plane == 0 ? "copy_whole" : "copy_whole_alpha", [&] {
+      const uint64_t bytes = plane == 0 ? ClipImageBlockBytes(W, H) : ClipPlaneBlockBytes(W, H);
+      const bool fits = bytes <= (512ull << 20);
+      canvas->curPlane = plane;
+      g_messages.clear();
+      const int copied = ClipCopy(canvas);
+      canvas->curPlane = 0;
+      int w = 0, h = 0;
+      const bool held = ClipGetDibInfo(&w, &h, nullptr) == 1;
+      if (fits) return copied == 1 && held && w == W && h == H && g_messages.empty();
+      const bool kept = held && w == cr - cl + 1 && h == cb - ct + 1;
+      return copied == 0 && kept && g_messages == std::vector<std::string>{DocText(IDS_NO_MEMORY)};
+    });
+    if (plane == 0 && ClipImageBlockBytes(W, H) <= (512ull << 20)) {
+      // The box again on the clipboard for the alpha plane's case.
+      CommitBox(canvas, kSelKindRect, cl, ct, cr, cb);
+      ClipCopy(canvas);
+      SelNone(canvas);
+    }
+  }
+
+  // ---- Text ----
+  Command("text_commit", [&] {
+    // A decorated text of 4,000 by 1,200 pixels on its backing paper,
+    // committed as a new layer near the bottom-right corner.
+    UseStickerBesideProgram();
+    TextSetInit();
+    std::strcpy(g_TextSet.text, "Lumivo");
+    g_TextSet.backingOn = 1;
+    g_TextSet.shadowOn = 0;
+    ToolFrameHost host = *ToolFrameHostGet();
+    host.stickerRun = DllSticker;
+    const ToolFrameHost* previous = ToolFrameHostSet(&host);
+    c_SelMgr& m = g_SelMgr;
+    const int layers = CanvLayerCount(canvas);
+    const int x = W - 4500, y = H - 1500, w = 4000, h = 1200;
+    m.floatImage = g_Vms.VmsCreate(1, 1, 24, 255, 1);
+    m.PasteMode = kPasteSticker;
+    m.floatX = x;
+    m.floatY = y;
+    m.floatWidth = w;
+    m.floatHeight = h;
+    m.shadowX = m.shadowY = 0;
+    m.floatShadow = 0;
+    m.floatPlaced = 1;
+    m.floatCommitted = 0;
+    m.draftCanvas = canvas;
+    canvas->curPlane = 0;
+    g_messages.clear();
+    PasteCommit(canvas, CMD_PASTE_MENU_PASTE, 0);
+    ToolFrameHostSet(previous);
+    const bool added = CanvLayerCount(canvas) == layers + 1 && g_messages.empty();
+    const PlaneData* layer = added ? &canvas->planes[layers][kPlaneColor] : nullptr;
+    const bool ok = layer && layer->x == x && layer->y == y && layer->width == w && layer->height == h &&
+                    Value(canvas->planes[layers][kPlaneAlpha].image, w / 2, h / 2) > 0;
+    canvas->curPlane = 0;
+    TextSetFree();
+    return ok;
+  });
+
   // ---- The page-file buffer of many gigabytes ----
   Command("pagefile_buffer_4gb", [&] {
     c_PMemFile buffer;
@@ -340,6 +511,7 @@ int main(int argc, char** argv) {
   ReportInt("big_failed", g_failed);
   Report("big_peak_working_set_mb", PeakWorkingSetMb());
   SelSetAmountAsk(nullptr);
+  DocSetMessageSink(nullptr);
   SelMaskFree(canvas);
   BenchFreeCanvas(canvas);
   SelMgrFree();

@@ -74,15 +74,40 @@ int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha) {
   return ok;
 }
 
+bool MixSourceCache::Take(CanvData* source, int size, c_Vms** colour, c_Vms** alpha) {
+  if (!m_colour || source != m_source || size != m_size) {
+    Drop();
+    if (!MixTakeSource(source, size, &m_colour, &m_alpha)) return false;
+    m_source = source;
+    m_size = size;
+  }
+  *colour = m_colour;
+  *alpha = m_alpha;
+  return true;
+}
+
+void MixSourceCache::Drop() {
+  g_Vms.VmsFree(&m_colour);
+  g_Vms.VmsFree(&m_alpha);
+  m_source = nullptr;
+  m_size = 0;
+}
+
 DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& s, int* srcWidth, int* srcHeight,
                         int maxWidth, int maxHeight) {
+  MixSourceCache once;
+  return MixPreviewImage(target, &once, source, s, srcWidth, srcHeight, maxWidth, maxHeight);
+}
+
+DibRec* MixPreviewImage(CanvData* target, MixSourceCache* cache, CanvData* source, const MixSettings& s,
+                        int* srcWidth, int* srcHeight, int maxWidth, int maxHeight) {
   const int tw = target->width, th = target->height;
   int fw = tw, fh = th;
   g_Dib.FitSize(tw, th, maxWidth, maxHeight, &fw, &fh, 0);
   DibRec* picture = g_DibRec.Create(fw, fh, 32);
   if (!picture) return nullptr;
   c_Vms *colour, *alpha;
-  if (!MixTakeSource(source, s.size, &colour, &alpha)) {
+  if (!cache->Take(source, s.size, &colour, &alpha)) {
     g_DibRec.Free(&picture);
     return nullptr;
   }
@@ -131,8 +156,6 @@ DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& s
   }
   *srcWidth = sw;
   *srcHeight = sh;
-  g_Vms.VmsFree(&colour);
-  g_Vms.VmsFree(&alpha);
   if (!ok) g_DibRec.Free(&picture);
   return picture;
 }

@@ -70,6 +70,28 @@ void MixBlendRow(uint8_t* back, const uint8_t* source, const uint8_t* alpha, int
 // The source of a canvas at size percent: its colour and alpha images, new
 // and the caller's. 0 (both null) when either cannot be made.
 int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha);
+// The source taken at a size, kept for the repaints that do not change
+// it, so that a large source is extracted and scaled once rather than on
+// every repaint. Take gives the images of the source at size percent, made
+// anew only when the source or the size differs from the last (the cache
+// keeps them; the caller does not free them); false when they cannot be
+// made. Drop frees them, for a source that may change or end.
+class MixSourceCache {
+ public:
+  MixSourceCache() = default;
+  ~MixSourceCache() { Drop(); }
+  MixSourceCache(const MixSourceCache&) = delete;
+  MixSourceCache& operator=(const MixSourceCache&) = delete;
+  bool Take(CanvData* source, int size, c_Vms** colour, c_Vms** alpha);
+  void Drop();
+
+ private:
+  CanvData* m_source = nullptr;
+  int m_size = 0;
+  c_Vms* m_colour = nullptr;
+  c_Vms* m_alpha = nullptr;
+};
+
 // The preview picture: the target's layers over white with the source
 // blended in as the settings say, as a new 32-bit record of the target's
 // size fitted into maxWidth by maxHeight (a smaller target keeps its size;
@@ -78,6 +100,9 @@ int MixTakeSource(CanvData* source, int size, c_Vms** colour, c_Vms** alpha);
 // composite or the source cannot be made.
 DibRec* MixPreviewImage(CanvData* target, CanvData* source, const MixSettings& settings, int* srcWidth,
                         int* srcHeight, int maxWidth = INT32_MAX, int maxHeight = INT32_MAX);
+// The same with the source taken through the cache.
+DibRec* MixPreviewImage(CanvData* target, MixSourceCache* cache, CanvData* source, const MixSettings& settings,
+                        int* srcWidth, int* srcHeight, int maxWidth, int maxHeight);
 
 // The source's frame in the view for a target of tw by th pixels.
 MixRect MixFrameInView(const MixViewGeom& geom, int x, int y, int tw, int th);

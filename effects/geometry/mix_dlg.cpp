@@ -52,6 +52,9 @@ struct MixState {
 
 MixState g_mix;
 MixViewGeom g_geom;
+// The chosen source as the preview shows it, taken once for the repaints
+// of a drag or an opacity change; dropped when the dialog ends.
+MixSourceCache g_shown;
 
 HWND Item(int id) { return GetDlgItem(g_mix.panel, id); }
 
@@ -363,7 +366,7 @@ void MixPreviewPaint(HWND view, HDC dc) {
   RECT rc;
   GetClientRect(view, &rc);
   int sw = 0, sh = 0;
-  DibRec* picture = MixPreviewImage(target, source, g_mix.settings, &sw, &sh, rc.right, rc.bottom);
+  DibRec* picture = MixPreviewImage(target, &g_shown, source, g_mix.settings, &sw, &sh, rc.right, rc.bottom);
   if (!picture) return;
   g_geom.srcWidth = sw;
   g_geom.srcHeight = sh;
@@ -408,7 +411,9 @@ int MixOpen(HWND owner, CanvData* target) {
     return 0;
   }
   g_mix.settings = {100, 100, 0, 0, 0};
+  g_shown.Drop();
   const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_MIX, owner, MixDlgProc, 0);
+  g_shown.Drop();
   const MixState chosen = g_mix;
   g_mix = MixState{};
   if (result != 1) return 0;

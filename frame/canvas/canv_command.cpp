@@ -418,8 +418,8 @@ void RunCommand(HWND window, CanvData* canvas, int id) {
       CanvSetModified(canvas);
       break;
     case CMD_EDIT_CUT:
-      ClipCopy(canvas);
-      SelCutAlpha(canvas);
+      // What the clipboard did not take stays on the canvas.
+      if (ClipCopy(canvas)) SelCutAlpha(canvas);
       RepaintToolBarButton(CMD_EDIT_PASTE);
       break;
     case CMD_EDIT_PASTE_TEXT: PasteText(canvas); break;

@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/dib/dib.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 #include "frame/controls/files.h"
 #include "frame/controls/frame_windows.h"
-#include "frame/controls/msgbox.h"
-#include "frame/controls/strings.h"
 #include "io/clip/clip_dib.h"
 #include "res/ids.h"
 
@@ -20,6 +20,8 @@ namespace {
 // Outside NT a colour copy larger than this is refused before memory is
 // taken.
 constexpr uint64_t kMaxImageBlockBytes = 16384000;
+// Any copy larger than this.
+uint64_t g_blockLimit = 512ull << 20;
 
 enum PrivateFormat { kTransp = 0, kSelArea = 1, kMask = 2 };
 
@@ -30,7 +32,7 @@ UINT Format(PrivateFormat which) {
   return RegisterClipboardFormatA(kNames[which]);
 }
 
-void NoMemory() { ShowMsgBox(g_hFrameWnd, LoadStr(IDS_NO_MEMORY), kAppTitle, kMsgOk); }
+void NoMemory() { DocMessage(DocText(IDS_NO_MEMORY)); }
 
 // Hands a block to the open clipboard, which owns it from then on; a block
 // it refuses is freed.
@@ -99,8 +101,16 @@ c_Vms* PastePrivate(PrivateFormat which) {
 
 // An 8-bit copy of plane P with the selection area.
 int CopyPlane8(CanvData* canvas, int x0, int y0, int x1, int y1, int plane) {
+  if (x1 < x0 || y1 < y0) return 0;
+  if (ClipPlaneBlockBytes(x1 - x0 + 1, y1 - y0 + 1) > g_blockLimit) {
+    NoMemory();
+    return 0;
+  }
   PackedDib values = ClipBuildPlane(canvas, x0, y0, x1, y1, plane);
-  if (!values) return 0;
+  if (!values) {
+    NoMemory();
+    return 0;
+  }
   PackedDib area = ClipBuildSelArea(canvas, x0, y0, x1, y1);
   OpenClipboardScope clipboard;
   if (!clipboard.Open()) {
@@ -116,20 +126,27 @@ int CopyPlane8(CanvData* canvas, int x0, int y0, int x1, int y1, int plane) {
 
 }  // namespace
 
-void ClipCopy(CanvData* canvas) {
-  if (!canvas) return;
+uint64_t ClipSetBlockLimit(uint64_t bytes) {
+  const uint64_t previous = g_blockLimit;
+  g_blockLimit = bytes;
+  return previous;
+}
+
+int ClipCopy(CanvData* canvas) {
+  if (!canvas) return 0;
   int x0, y0, x1, y1;
   ClipCopyRect(canvas, &x0, &y0, &x1, &y1);
   const int plane = PlaneNumberOf(canvas->curPlane);
-  if (plane == kPlaneColor) ClipCopyImage(canvas, x0, y0, x1, y1);
-  else if (plane == kPlaneAlpha) ClipCopyAlpha(canvas, x0, y0, x1, y1);
-  else ClipCopyPlane(canvas, x0, y0, x1, y1, plane);
+  if (plane == kPlaneColor) return ClipCopyImage(canvas, x0, y0, x1, y1);
+  if (plane == kPlaneAlpha) return ClipCopyAlpha(canvas, x0, y0, x1, y1);
+  return ClipCopyPlane(canvas, x0, y0, x1, y1, plane);
 }
 
 int ClipCopyImage(CanvData* canvas, int x0, int y0, int x1, int y1) {
   const int64_t width = static_cast<int64_t>(x1) - x0 + 1, height = static_cast<int64_t>(y1) - y0 + 1;
   if (width < 1 || height < 1) return 0;
-  if (!IsWinNT() && ClipImageBlockBytes(static_cast<int>(width), static_cast<int>(height)) > kMaxImageBlockBytes) {
+  const uint64_t limit = IsWinNT() ? g_blockLimit : std::min(g_blockLimit, kMaxImageBlockBytes);
+  if (ClipImageBlockBytes(static_cast<int>(width), static_cast<int>(height)) > limit) {
     NoMemory();
     return 0;
   }

@@ -233,6 +233,10 @@ uint64_t ClipImageBlockBytes(int width, int height) {
   return (static_cast<uint64_t>(width) * 32 + 31) / 32 * height * 4 + 552;
 }
 
+uint64_t ClipPlaneBlockBytes(int width, int height) {
+  return (static_cast<uint64_t>(width) * 8 + 31) / 32 * height * 4 + 1064;
+}
+
 PackedDib ClipBuildImage(CanvData* canvas, int x0, int y0, int x1, int y1) {
   int width, height;
   if (!RectSize(x0, y0, x1, y1, &width, &height)) return nullptr;

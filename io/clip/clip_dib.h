@@ -77,3 +77,6 @@ PackedDib ClipBuildSelArea(CanvData* canvas, int x0, int y0, int x1, int y1);
 // Bytes of the colour block of a copy of that size, with the allowance for a
 // header and palette: (width * 32 + 31) / 32 * height * 4 + 552.
 uint64_t ClipImageBlockBytes(int width, int height);
+// Bytes of the 8-bit block of a copy of that size with its header and grey
+// palette: (width + 3) / 4 * 4 * height + 1064.
+uint64_t ClipPlaneBlockBytes(int width, int height);

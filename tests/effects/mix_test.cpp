@@ -218,6 +218,46 @@ TEST_F(MixTest, ASourceLargerThanTheTargetIsCutAtItsEdges) {
   g_DibRec.Free(&picture);
 }
 
+// The dialog's repaints take the source through a cache: a drag or an
+// opacity change shows the same pixels as a preview that takes the source
+// anew, without taking it again; a new size or source is taken anew.
+TEST_F(MixTest, RepaintsThroughTheSourceCacheShowTheSamePreview) {
+  DocCanvas target(16, 12);
+  FillCoded(target);
+  DocCanvas source(9, 7), other(5, 5, {0, 0, 200});
+  FillCoded(source);
+  MixSourceCache cache;
+  struct Case {
+    CanvData* source;
+    MixSettings settings;
+    bool takenAnew;
+  } cases[] = {{source.get(), {100, 100, 0, 1, 2}, true},  {source.get(), {100, 100, 0, 6, -3}, false},
+               {source.get(), {40, 100, 1, 6, -3}, false}, {source.get(), {70, 50, 0, 3, 3}, true},
+               {other.get(), {70, 50, 0, 3, 3}, true},     {other.get(), {100, 50, 2, -2, 9}, false}};
+  c_Vms* last = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.x);
+    int sw = -1, sh = -1, cw = -2, ch = -2;
+    DibRec* fresh = MixPreviewImage(target.get(), c.source, c.settings, &sw, &sh, 12, 9);
+    DibRec* cached = MixPreviewImage(target.get(), &cache, c.source, c.settings, &cw, &ch, 12, 9);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ((std::vector<int>{cw, ch}), (std::vector<int>{sw, sh}));
+    ASSERT_EQ((std::vector<int>{cached->width, cached->height}), (std::vector<int>{fresh->width, fresh->height}));
+    for (int y = 0; y < fresh->height; ++y)
+      for (int x = 0; x < fresh->width; ++x) EXPECT_EQ(DibPixel(cached, x, y), DibPixel(fresh, x, y)) << x << "," << y;
+    g_DibRec.Free(&fresh);
+    g_DibRec.Free(&cached);
+    c_Vms *colour = nullptr, *alpha = nullptr;
+    ASSERT_TRUE(cache.Take(c.source, c.settings.size, &colour, &alpha));
+    if (!c.takenAnew) {
+      EXPECT_EQ(colour, last) << "the source was not taken again";
+    }
+    last = colour;
+  }
+  cache.Drop();
+}
+
 // A target as wide as the largest pictures: the preview is made at the
 // view's size a row at a time, where a bitmap of the whole composite finds
 // no room (6.4 MB here, with no free stretch of 4 MB left).

@@ -285,6 +285,7 @@ TEST_F(ClipCopyTest, ColourCopyCarriesResolutionAlphaAndSelection) {
 
   EXPECT_EQ(ClipBuildImage(canvas.get(), 5, 5, 4, 9), nullptr) << "an empty rectangle";
   EXPECT_EQ(ClipImageBlockBytes(100, 50), 100u * 50 * 4 + 552);
+  EXPECT_EQ(ClipPlaneBlockBytes(101, 50), 104u * 50 + 1064);
 }
 
 TEST_F(ClipCopyTest, WithoutMaskTheAreaIsAllSelectedAndPlanesReadZerosWhereAbsent) {

@@ -1,20 +1,25 @@
 // The clipboard itself under Windows: a copy puts its three bitmaps there
 // and a paste reads them back; bitmaps of other programs, of every depth,
-// come back as 32-bit pictures; what a paste cannot read gives nothing.
+// come back as 32-bit pictures; what a paste cannot read gives nothing; a
+// copy whose bitmap memory cannot hold leaves the clipboard as it was.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/dib/packed_dib.h"
 #include "core/model/app_state.h"
+#include "core/port/doc_ui.h"
 #include "core/vms/vms.h"
 #include "frame/controls/frame_windows.h"
 #include "io/clip/clip.h"
+#include "res/ids.h"
 #include "tests/core/doc_fixture.h"
+#include "tests/rig/address_hog.h"
 #include "tests/rig/dib_blocks.h"
 #include "tests/rig/test_folder.h"
 
@@ -167,6 +172,45 @@ TEST_F(ClipTest, WhatAPasteCannotReadGivesNothing) {
   EXPECT_EQ(ClipPasteImage(), nullptr);
   EXPECT_EQ(ClipPasteSelArea(), nullptr);
   EXPECT_EQ(ClipPasteMask(), nullptr);
+}
+
+// A copy larger than any free stretch of the address space, or than the
+// limit of a clipboard block: the colour plane's 32-bit bitmap and the alpha
+// plane's 8-bit one are each refused with the memory message, and the
+// clipboard keeps the picture it held.
+TEST_F(ClipTest, ACopyMemoryCannotHoldSaysSoAndLeavesTheClipboard) {
+  DocCanvas wide(2100, 2000);
+  for (const int plane : {kPlaneColor, kPlaneAlpha}) {
+    SCOPED_TRACE(plane);
+    BmpLayout l;
+    l.width = 3;
+    l.height = 2;
+    l.bits = 24;
+    wide->curPlane = plane;
+    for (const bool overLimit : {false, true}) {
+      SCOPED_TRACE(overLimit ? "over the block limit" : "no room");
+      Offer({{CF_DIB, PackedBlock(l, [](int, int) { return 0u; })}});
+      MessageLog log;
+      int copied = -1;
+      if (overLimit) {
+        // The largest copy of the program, scaled down: a block larger than
+        // the limit is refused though memory could hold it.
+        const uint64_t limit = ClipSetBlockLimit(2u << 20);
+        copied = ClipCopy(wide.get());
+        ClipSetBlockLimit(limit);
+      } else {
+        AddressHog hog(4u << 20);
+        copied = ClipCopy(wide.get());
+      }
+      EXPECT_EQ(copied, 0);
+      EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+      int w = 0, h = 0, bits = 0;
+      ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), 1);
+      EXPECT_EQ(w, 3) << "the earlier picture stays";
+      EXPECT_EQ(h, 2);
+    }
+    EXPECT_EQ(ClipCopy(wide.get()), 1) << "with the room back the copy is made";
+  }
 }
 
 }  // namespace

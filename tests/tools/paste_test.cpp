@@ -333,17 +333,28 @@ int FakeSticker(int shadow, c_Vms** text, c_Vms** frame, c_Vms** backing) {
   return 1;
 }
 
+// The decorated-text renderer when the DLL cannot draw the text, as when
+// its images of the box's size find no memory.
+int FailingSticker(int, c_Vms**, c_Vms**, c_Vms**) { return 0; }
+
 // A text float resized beyond what the decorated-text DLL draws (30,000 a
-// side, 16 M pixels) is refused with the memory message, not committed as
-// an empty layer.
+// side, 16 M pixels), or one of a size it draws that it fails to draw, is
+// refused with the memory message, not committed as an empty layer nor
+// with an undo level of nothing.
 TEST_F(PasteTest, ATextBoxLargerThanTheDecoratedTextDrawsIsRefused) {
   const c_TextSet savedText = g_TextSet;
-  frame.RenderStickers(FakeSticker);
   struct Case {
     int id, width, height;
-  } cases[] = {{CMD_PASTE_MENU_PASTE, 30001, 2}, {CMD_PASTE_MENU_PASTE, 4100, 4100}, {2, 30001, 2}};
+    ToolFrameRecorder::StickerFn render;
+  } cases[] = {{CMD_PASTE_MENU_PASTE, 30001, 2, FakeSticker},
+               {CMD_PASTE_MENU_PASTE, 4100, 4100, FakeSticker},
+               {2, 30001, 2, FakeSticker},
+               {CMD_PASTE_MENU_PASTE, 50, 20, FailingSticker},
+               {1, 50, 20, FailingSticker}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
+    SCOPED_TRACE(c.id);
+    frame.RenderStickers(c.render);
     Place(20, 30, 50, 20, {0, 0, 0}, 255);
     g_SelMgr.PasteMode = kPasteSticker;
     g_SelMgr.floatWidth = c.width;

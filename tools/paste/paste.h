@@ -92,6 +92,12 @@ void PastePlanes(CanvData* canvas, c_Vms* picture, c_Vms* alpha, c_Vms* textMask
 void PasteKeepTextSettings();
 void PasteDropTextSettings();
 const c_TextSet& PasteTextSettings();
+// Lays the float's decorated text out at the box's size ahead of its
+// commit, so that a text that cannot be drawn is refused before anything
+// changes; the next decorated text painted at that size takes it. 0 when
+// the text cannot be drawn. Forget frees a text laid out and not painted.
+int PasteStickerLayOut(int width, int height);
+void PasteStickerForget();
 // The drop shadow of a decorated text: an 8-bit ink mask of the text's
 // size, ink where the text or its frame has ink (0 ink, 255 none), softened
 // by passes of the 3 x 3 blur. Null when it cannot be made.

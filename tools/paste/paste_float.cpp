@@ -117,12 +117,14 @@ void PaintFloat(CanvData* canvas) {
 void SelectLayerTool() { ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER); }
 
 // A decorated text is laid out anew at the box's size when it is written;
-// a box larger than the decorated-text DLL draws is refused before anything
-// changes, with the memory message, and the float is dropped.
+// a box larger than the decorated-text DLL draws, or a text the DLL cannot
+// draw at the box's size, is refused before anything changes, with the
+// memory message, and the float is dropped.
 bool StickerBoxRefused() {
   c_SelMgr& m = Float();
   const bool sticker = m.PasteMode == kPasteSticker || (m.PasteMode == kPastePlainText && g_TextSet.decoratedInUse);
-  if (!sticker || StickerSizeRenders(m.floatWidth, m.floatHeight)) return false;
+  if (!sticker) return false;
+  if (StickerSizeRenders(m.floatWidth, m.floatHeight) && PasteStickerLayOut(m.floatWidth, m.floatHeight)) return false;
   m.floatCommitted = 1;
   DocMessage(DocText(IDS_NO_MEMORY));
   return true;
@@ -315,6 +317,7 @@ void PasteFinish(CanvData*) {
   m.floatPlaced = 0;
   m.floatCommitted = 0;
   FreeImages();
+  PasteStickerForget();
   m.draftCanvas = nullptr;
   if (owner) PaintHostGet()->repaint(owner);
 }

@@ -93,6 +93,29 @@ int RenderSticker(int width, int height, c_Vms** text, c_Vms** frame, c_Vms** ba
   return made;
 }
 
+// A decorated text laid out ahead of its commit, at the box's size.
+struct LaidOut {
+  c_Vms *text, *frame, *backing;
+  int width, height;
+};
+LaidOut g_laidOut = {nullptr, nullptr, nullptr, 0, 0};
+
+// The text of the box's size: the one laid out ahead when it has the size,
+// else laid out now; false when the text cannot be drawn.
+bool TakeLaidOut(int width, int height, c_Vms** text, c_Vms** frame, c_Vms** backing) {
+  if (g_laidOut.text && g_laidOut.width == width && g_laidOut.height == height) {
+    *text = g_laidOut.text;
+    *frame = g_laidOut.frame;
+    *backing = g_laidOut.backing;
+    g_laidOut = LaidOut{nullptr, nullptr, nullptr, 0, 0};
+    return true;
+  }
+  PasteStickerForget();
+  if (RenderSticker(width, height, text, frame, backing) && *text) return true;
+  for (c_Vms** image : {text, frame, backing}) g_Vms.VmsFree(image);
+  return false;
+}
+
 // A decorated text laid out anew at the box's size and painted in its
 // layers: backing paper, shadow, frame, then the text in the user's brush.
 void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int shadowX, int shadowY) {
@@ -100,10 +123,7 @@ void PasteSticker(CanvData* canvas, int x, int y, int width, int height, int sha
   PasteStickerPlaces(x, y, shadowX, shadowY, &textX, &textY, &shadeX, &shadeY);
   const c_TextSet t = PasteTextSettings();
   c_Vms *text = nullptr, *frame = nullptr, *backing = nullptr;
-  if (!RenderSticker(width, height, &text, &frame, &backing) || !text) {
-    for (c_Vms** image : {&text, &frame, &backing}) g_Vms.VmsFree(image);
-    return;
-  }
+  if (!TakeLaidOut(width, height, &text, &frame, &backing)) return;
   if (backing) InkInColour(canvas, backing, textX, textY, t.backingR, t.backingG, t.backingB);
   if (t.shadowOn && frame) {
     c_Vms* shade = PasteStickerShadow(text, frame, t.shadowBlur);
@@ -125,6 +145,19 @@ void PasteKeepTextSettings() {
 }
 
 void PasteDropTextSettings() { g_floatTextKept = false; }
+
+int PasteStickerLayOut(int width, int height) {
+  PasteStickerForget();
+  c_Vms *text = nullptr, *frame = nullptr, *backing = nullptr;
+  if (!TakeLaidOut(width, height, &text, &frame, &backing)) return 0;
+  g_laidOut = LaidOut{text, frame, backing, width, height};
+  return 1;
+}
+
+void PasteStickerForget() {
+  for (c_Vms** image : {&g_laidOut.text, &g_laidOut.frame, &g_laidOut.backing}) g_Vms.VmsFree(image);
+  g_laidOut.width = g_laidOut.height = 0;
+}
 
 const c_TextSet& PasteTextSettings() { return g_floatTextKept ? g_floatText : g_TextSet; }
 
