@@ -65,6 +65,23 @@ void ProgramRun::AddShippedSettings() {
   CopyFileA((shipped + "env_2.env").c_str(), (m_folder + "env_2.env").c_str(), FALSE);
 }
 
+bool ProgramRun::AddPluginFolder(const std::string& sub) {
+  std::string build = LUMIVO_EXE;
+  build.erase(build.find_last_of("\\/") + 1);
+  CreateDirectoryA((m_folder + sub).c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((build + sub + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::string from = build + sub + "\\" + found.cFileName, to = m_folder + sub + "\\" + found.cFileName;
+    ok = (CreateHardLinkA(to.c_str(), from.c_str(), nullptr) || CopyFileA(from.c_str(), to.c_str(), FALSE)) && ok;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return ok;
+}
+
 HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
   std::string line = "\"" + m_exe + "\"";
   for (const std::string& a : args) line += " \"" + a + "\"";

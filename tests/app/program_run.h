@@ -19,6 +19,10 @@ class ProgramRun {
   // the tool bar and the status bar shown) into the folder, as a first
   // start on a user's machine finds them.
   void AddShippedSettings();
+  // Puts the files of a plug-in folder of the build (file_r, filter...)
+  // into the same folder beside the copied program; false when one of them
+  // cannot be placed or the build has no such folder.
+  bool AddPluginFolder(const std::string& sub);
 
   // Starts the program with the arguments (each quoted); the process handle,
   // null when it cannot start. The caller waits for and closes it.

@@ -112,6 +112,18 @@ class WindowPaintTest : public ::testing::Test {
     s_folder = new TestFolder();
     s_run = new ProgramRun(s_folder->Path());
     s_run->AddShippedSettings();
+    // The effect dialogs list what the filter plug-ins beside the program
+    // offer; the material folder is where the parts box opens.
+    s_run->AddPluginFolder("filter");
+    CreateDirectoryA(s_folder->File("material").c_str(), nullptr);
+    // A texture with a mask in the first slot, which opens the texture
+    // dialog when chosen.
+    CreateDirectoryA(s_folder->File("pattern").c_str(), nullptr);
+    BmpLayout texture;
+    texture.width = texture.height = 32;
+    WriteBytes(s_folder->File("pattern\\00001.bmp"), BuildBmp(texture, [](int x, int y) { return BmpPattern(24, x, y); }));
+    WriteBytes(s_folder->File("pattern\\00001t.bmp"),
+               BuildBmp(texture, [](int x, int) { return 0x010101u * static_cast<uint32_t>(x * 8); }));
     s_started = s_run->StartFrame() && s_run->WaitLog("splash closed", 15000);
     if (!s_started) return;
     SetWindowPos(s_run->Frame(), HWND_TOP, 0, 0, 1000, 700, SWP_NOZORDER);
@@ -219,6 +231,8 @@ class WindowPaintTest : public ::testing::Test {
     w.close(s_run->Frame(), window);
     for (int i = 0; i < 200 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(25);
     Settle(s_run->Frame());
+    // (What it held disabled while it stood takes input again.)
+    EXPECT_TRUE(IsWindowEnabled(s_run->Frame())) << "the frame stays disabled after " << w.what;
   }
 
   static TestFolder* s_folder;
@@ -302,6 +316,76 @@ TEST_F(WindowPaintTest, CorrectionDialogsShowEveryControl) {
   for (const Window& w : windows) Check(w);
 }
 
+// A command that works on the selection's mask: the selection is inverted
+// first, which makes one, and dropped again when the dialog has closed.
+std::function<HWND(HWND, DWORD)> OnSelection(int command, const char* caption) {
+  return [command, caption](HWND frame, DWORD pid) {
+    SendMessageA(frame, WM_COMMAND, CMD_SEL_INVERT, 0);
+    return ByCommand(command, caption)(frame, pid);
+  };
+}
+void CancelAndDeselect(HWND frame, HWND dialog) {
+  Cancel(frame, dialog);
+  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
+  PostMessageA(frame, WM_COMMAND, CMD_SEL_NONE, 0);
+}
+
+// The effect dialogs' level buttons and preview switch.
+std::vector<int> EffectTexts() { return Join(Range(IDC_EFFECT_LEVEL, 5), {IDC_EFFECT_SWITCH}); }
+void ChooseSecondEffect(HWND dialog) {
+  HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  ASSERT_NE(panel, nullptr);
+  // (The effects that the plug-ins beside the program offer.)
+  ASSERT_GT(SendDlgItemMessageA(panel, IDC_EFFECT_COMBO, CB_GETCOUNT, 0, 0), 1) << "no effects listed";
+  SendDlgItemMessageA(panel, IDC_EFFECT_COMBO, CB_SETCURSEL, 1, 0);
+  SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_EFFECT_COMBO, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(panel, IDC_EFFECT_COMBO)));
+}
+
+TEST_F(WindowPaintTest, TheEffectAndImageDialogsShowEveryControl) {
+  const Window windows[] = {
+      // Each with another effect chosen afterwards.
+      {"effect", ByCommand(CMD_CRCT_EFFECT, "エフェクト"), ClosePanel, EffectTexts(), false, ChooseSecondEffect},
+      {"camera effect", ByCommand(CMD_CRCT_CAMERA, "カメラ効果"), ClosePanel, EffectTexts(), false,
+       ChooseSecondEffect},
+      // The rotated copy opens the rotation dialog on the active canvas.
+      {"rotated copy", ByCommand(CMD_IMAGE_ROTATED_COPY, "回転"), CloseBox, {}},
+      {"channel copy", ByCommand(CMD_IMAGE_CHANNEL_COPY, "チャンネル間のコピー"), Cancel, {}},
+      {"selection grow", OnSelection(CMD_SEL_GROW, "領域を太らせる"), CancelAndDeselect, {}},
+      {"selection shrink", OnSelection(CMD_SEL_SHRINK, "領域を痩せさせる"), CancelAndDeselect, {}},
+      {"material folder", ByCommand(CMD_EDIT_PASTE_MATERIAL, "素材フォルダ"), Cancel, {}, true},
+      // The tool's panel, which the layer tool takes down again.
+      {"trimming panel",
+       [](HWND frame, DWORD pid) {
+         PostMessageA(frame, WM_COMMAND, CMD_TOOL_TRIM, 0);
+         return FindProcessWindow(pid, "#32770", "トリミング");
+       },
+       [](HWND frame, HWND) { PostMessageA(frame, WM_COMMAND, CMD_TOOL_LAYER, 0); },
+       {IDC_TRIM_START_LABEL, IDC_TRIM_END_LABEL, IDC_TRIM_START_X_LABEL, IDC_TRIM_START_Y_LABEL,
+        IDC_TRIM_END_X_LABEL, IDC_TRIM_END_Y_LABEL}},
+      // Compositing with no second canvas to take from says so in a message box.
+      {"message box",
+       [](HWND frame, DWORD pid) {
+         PostMessageA(frame, WM_COMMAND, CMD_CRCT_COMPOSITE, 0);
+         return FindProcessWindowWhere(pid, "#32770", [](HWND w) { return GetDlgItem(w, IDC_MSGBOX_LIST) != nullptr; });
+       },
+       [](HWND, HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }, {IDC_MSGBOX_LIST}},
+      // Compositing takes its source from a second canvas, made here.
+      {"compositing",
+       [](HWND frame, DWORD pid) {
+         SendMessageA(frame, kTestHookCanvasMsg, MAKEWPARAM(48, 40), 0);
+         Settle(frame);
+         return ByCommand(CMD_CRCT_COMPOSITE, "画像の合成")(frame, pid);
+       },
+       // (Through its panel's Cancel.)
+       [](HWND, HWND dialog) {
+         if (HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr)) PostMessageA(panel, WM_COMMAND, IDCANCEL, 0);
+       },
+       {IDC_MIX_PERCENT, IDC_MIX_PERCENT + 1, IDC_MIX_LABEL, IDC_MIX_LABEL + 1, IDC_MIX_PATTERN_LABEL}},
+  };
+  for (const Window& w : windows) Check(w);
+}
+
 // The brush button's tooltip, drawn over the Apply button beside it, goes
 // when the pointer moves on to Apply.
 TEST_F(WindowPaintTest, TheBrushButtonsTooltipGoesWithThePointer) {
@@ -346,6 +430,21 @@ TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
       {"display options", ByCommand(11000, "表示設定"), Cancel, {}},
       {"rulers", ByCommand(11013, "ルーラー"), Cancel, {}},
       {"grid", ByCommand(11021, "グリッド"), Cancel, {}},
+      // The colour choice that the grid's colour button opens over it.
+      {"colour choice",
+       [](HWND frame, DWORD pid) -> HWND {
+         HWND grid = ByCommand(11021, "グリッド")(frame, pid);
+         if (!grid) return nullptr;
+         PostMessageA(grid, WM_COMMAND, IDC_GRID_COLOR, 0);
+         return FindProcessWindow(pid, "#32770", "グリッドの色");
+       },
+       [](HWND, HWND dialog) {
+         HWND grid = GetWindow(dialog, GW_OWNER);
+         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+         for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
+         if (grid) PostMessageA(grid, WM_COMMAND, IDCANCEL, 0);
+       },
+       {}},
       {"make blank", ByCommand(21012, "白紙作成"), Cancel, {}},
       {"resized duplicate", ByCommand(21028, "大きさを変えて複製"), Cancel, {}},
       {"channel lock", ByCommand(22001, "チャンネルロック"), Cancel, {}},
@@ -402,6 +501,29 @@ TEST_F(WindowPaintTest, TheFloatingPanelsShowEveryControl) {
          return panel;
        },
        [](HWND, HWND panel) { PostMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_PICKER, 0); }, {}, true},
+      // The dialog that the first texture slot opens with its mask.
+      {"texture dialog",
+       [](HWND frame, DWORD pid) -> HWND {
+         HWND panel = ColourPanel(frame, pid);
+         if (!panel) return nullptr;
+         SendMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_TEXTURE, 0);
+         Settle(panel);
+         for (HWND cell : Descendants(panel))
+           if (ClassOf(cell) == "TexPalPokClass" && GetDlgCtrlID(cell) == 0) {
+             PostMessageA(cell, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+             PostMessageA(cell, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+             return FindProcessWindow(pid, "#32770", "テクスチャ");
+           }
+         return nullptr;
+       },
+       [](HWND frame, HWND dialog) {
+         Cancel(frame, dialog);
+         for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
+         DWORD pid = 0;
+         GetWindowThreadProcessId(frame, &pid);
+         if (HWND panel = ColourPanel(frame, pid)) PostMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_PICKER, 0);
+       },
+       Join(Join(Range(IDC_TEX_LABEL_SIZE, 2), Range(IDC_TEX_VALUE_SIZE, 2)), Range(IDC_TEX_ROTATE_FIRST, 5))},
       {"brush panel", BrushPanel, stay, {}, true},
   };
   for (const Window& w : windows) Check(w);
