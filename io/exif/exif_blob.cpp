@@ -2,7 +2,10 @@
 // IFD0, the Exif, Interoperability, GPS and maker-note IFDs an entry array
 // of 12-byte records followed by the values that do not fit in a record,
 // all little-endian. The maker-note area ends with one more record (tag
-// 0xFFFF, one LONG) when the maker note's place in its file is known.
+// 0xFFFF, one LONG) when the maker note's place in its file is known, and
+// also, holding 0, when the maker note has an entry of tag 0xFFFF of its
+// own: the last record of the area is the origin when it has that tag, type
+// and count, so a note's own entry is never taken for it.
 #include <cstring>
 
 #include "io/exif/exif_model.h"
@@ -91,7 +94,7 @@ int c_Exif::ToBlob(uint8_t* block) const {
     size += entryBytes[i] + valueBytes[i];
   }
   // The maker note's origin: one more record of the maker-note area.
-  const bool origin = makerNoteOrigin > 0;
+  const bool origin = makerNoteOrigin > 0 || makerNote.FindTag(kMakerNoteOriginTag) != nullptr;
   if (origin) {
     ++counts[kMakerNoteArea];
     entryBytes[kMakerNoteArea] += 12;
@@ -120,7 +123,7 @@ int c_Exif::ToBlob(uint8_t* block) const {
     record[0] = record[1] = 0xFF;
     record[2] = kIfdLong;
     Put32(record + 4, 1);
-    Put32(record + 8, static_cast<uint32_t>(makerNoteOrigin));
+    Put32(record + 8, static_cast<uint32_t>(makerNoteOrigin > 0 ? makerNoteOrigin : 0));
   }
   return static_cast<int>(size);
 }
@@ -128,18 +131,25 @@ int c_Exif::ToBlob(uint8_t* block) const {
 int c_Exif::FromBlob(const uint8_t* block, size_t size) {
   if (!block || size < static_cast<size_t>(kExifBlobHead)) return -1;
   c_Ifd* const ifds[kBlobIfds] = {&ifd0, &exif, &interop, &gps, &makerNote};
+  makerNoteOrigin = 0;
   for (int i = 0; i < kBlobIfds; ++i) {
-    const uint32_t entries = Get32(block + 12 * i), count = Get32(block + 12 * i + 8);
+    const uint32_t entries = Get32(block + 12 * i);
+    uint32_t count = Get32(block + 12 * i + 8);
     if (count == 0) continue;
     // An area that does not lie inside the block is left out.
     if (entries < static_cast<uint32_t>(kExifBlobHead) || entries > size ||
         static_cast<uint64_t>(count) * 12 > size - entries)
       continue;
+    // The maker-note area's last record may be the note's origin.
+    if (i == kMakerNoteArea) {
+      const uint8_t* last = block + entries + 12 * static_cast<size_t>(count - 1);
+      if ((last[0] | last[1] << 8) == kMakerNoteOriginTag && (last[2] | last[3] << 8) == kIfdLong && Get32(last + 4) == 1) {
+        const uint32_t at = Get32(last + 8);
+        makerNoteOrigin = at <= 0x7FFFFFFF ? static_cast<int32_t>(at) : 0;
+        --count;
+      }
+    }
     ifds[i]->FromBlobArea(block, size, entries, count);
-  }
-  if (const c_IfdEntry* origin = makerNote.FindTag(kMakerNoteOriginTag)) {
-    makerNoteOrigin = origin->type == kIfdLong ? origin->First() : 0;
-    makerNote.Remove(std::string(origin->name));
   }
   std::memcpy(sourcePath, block + 68, kExifPathMax);
   sourcePath[kExifPathMax - 1] = 0;

@@ -12,7 +12,9 @@
 
 // The Exif IFD's maker note, and the record that a block's maker-note IFD
 // area ends with to keep the note's offset from the TIFF header of the file
-// it was read from (the maker-note IFD is never written into a file).
+// it was read from (the maker-note IFD is never written into a file). The
+// record is a LONG of count 1 and is there too, holding 0, when the note has
+// an entry of this tag of its own.
 constexpr uint32_t kMakerNoteTag = 0x927C;
 constexpr uint32_t kMakerNoteOriginTag = 0xFFFF;
 

@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
                                42, std::string(80, 'x')));
   seed("jis.jpg", BuildJpeg(BuildTiff(true, {{{Pointer(0x8769, 1)}},
                                              {{Raw(0x9286, 7, std::string("JIS\0\0\0\0\0\x1B$B0!\x1B(B", 16))}}})));
+  // A maker note with an entry of tag 0xFFFF, the tag of a block's record of the note's origin.
+  const std::string ownOrigin = std::string("OLYMP\0\1\0", 8) + Le({2}, 2) + Le({0x0200, 3}, 2) + Le({1, 7}, 4) +
+                                Le({0xFFFF, 4}, 2) + Le({1, 5, 0}, 4);
+  seed("note-ffff.jpg", BuildJpeg(BuildTiff(true, {{{Text(0x010F, "OLYMPUS"), Pointer(0x8769, 1)}},
+                                                   {{Raw(0x927C, 7, ownOrigin)}}})));
   TiffField huge = Raw(0x010F, 2, "");
   huge.count = 0xFFFFFFFF;
   huge.valueOffset = 0x10;

@@ -108,6 +108,72 @@ TEST_F(ExifBlob, RoundTripGivesTheSameBytes) {
   EXPECT_STREQ(back.sourcePath, "pic.tif");
 }
 
+// The maker note's origin record has tag 0xFFFF: a note with an entry of
+// that tag of its own keeps both the entry and the origin through a block.
+TEST_F(ExifBlob, MakerNoteEntryOfTheOriginTagStaysAnEntry) {
+  struct Case {
+    const char* what;
+    uint32_t type, count;
+    std::string bytes;  // of the note's own 0xFFFF entry; none when empty
+    int32_t origin;
+  } cases[] = {
+      {"own LONG, origin known", kIfdLong, 1, U32({5}), 344},
+      {"own LONG, origin unknown", kIfdLong, 1, U32({5}), 0},
+      {"own SHORT, origin known", kIfdShort, 1, U16({9}), 344},
+      {"own UNDEFINED out of line, origin known", kIfdUndefined, 6, "abcdef", 344},
+      {"own entry of an unkept type, origin known", 0xFFFF, 0xFFFFFFFF, "", 344},
+      {"no own entry, origin known", 0, 0, "", 344},
+  };
+  for (const Case& c : cases) {
+    c_Exif exif;
+    PutEntry(&exif.makerNote, 0x0100, kIfdUndefined, 6, "thumbs");
+    if (c.type != 0) {
+      ASSERT_NE(PutEntry(&exif.makerNote, 0xFFFF, c.type, c.count, c.bytes), nullptr) << c.what;
+    }
+    exif.makerNoteOrigin = c.origin;
+    const std::vector<uint8_t> first = BlobOf(exif);
+
+    c_Exif back;
+    ASSERT_EQ(back.FromBlob(first.data(), first.size()), 0) << c.what;
+    EXPECT_EQ(BlobOf(back), first) << c.what;
+    EXPECT_EQ(back.makerNoteOrigin, c.origin) << c.what;
+    EXPECT_EQ(back.makerNote.Count(), exif.makerNote.Count()) << c.what;
+    if (c.type == 0) continue;
+    const c_IfdEntry* own = back.makerNote.FindTag(0xFFFF);
+    ASSERT_NE(own, nullptr) << c.what;
+    EXPECT_EQ(own->type, c.type) << c.what;
+    EXPECT_EQ(own->count, c.count) << c.what;
+    EXPECT_EQ(own->values, exif.makerNote.FindTag(0xFFFF)->values) << c.what;
+  }
+}
+
+// A file whose maker-note IFD has an entry of tag 0xFFFF gives a block that
+// reads back into the same block, the entry and the note's origin kept.
+TEST_F(ExifBlob, FileWithMakerNoteEntryOfTheOriginTagGivesAFixedBlock) {
+  const std::string note = std::string("OLYMP\0\1\0", 8) + U16({2}) + U16({0x0200, 3}) + U32({1, 7}) +
+                           U16({0xFFFF, 0xFFFF}) + U32({0xFFFFFFFF, 0}) + U32({0});
+  TiffIfd ifd0{{Text(0x010F, "OLYMPUS"), Pointer(0x8769, 1)}};
+  TiffIfd exif{{Raw(0x927C, 7, note)}};
+  exif.fields[0].valueOffset = 100;
+  exif.fields[0].count = static_cast<int64_t>(note.size());
+  std::vector<uint8_t> tiff = BuildTiff(true, {ifd0, exif});
+  tiff.resize(200, 0);
+  std::copy(note.begin(), note.end(), tiff.begin() + 100);
+  c_Exif e;
+  ASSERT_EQ(OpenBytes(&e, BuildJpeg(tiff)), 0);
+  ASSERT_NE(e.makerNote.FindTag(0xFFFF), nullptr);
+  EXPECT_EQ(e.makerNoteOrigin, 100);
+  const std::vector<uint8_t> block = BlobOf(e);
+
+  c_Exif back;
+  ASSERT_EQ(back.FromBlob(block.data(), block.size()), 0);
+  EXPECT_EQ(BlobOf(back), block);
+  EXPECT_EQ(back.makerNoteOrigin, 100);
+  EXPECT_EQ(back.makerNote.Count(), 2);
+  ASSERT_NE(back.makerNote.FindTag(0xFFFF), nullptr);
+  EXPECT_EQ(back.makerNote.FindTag(0xFFFF)->type, 0xFFFFu);
+}
+
 TEST_F(ExifBlob, BlocksThatLieAreReadOnlyAsFarAsTheyHold) {
   c_Exif exif;
   PutEntry(&exif.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
