@@ -52,7 +52,8 @@ void ChooseAndSave(HWND dialog, const char* type, const char* name) {
   const std::vector<std::string> items = ComboTexts(types);
   const std::string pattern = type;
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].size() >= pattern.size() && items[i].compare(items[i].size() - pattern.size(), pattern.size(), pattern) == 0) {
+    if (items[i].size() >= pattern.size() &&
+        items[i].compare(items[i].size() - pattern.size(), pattern.size(), pattern) == 0) {
       SendMessageA(types, CB_SETCURSEL, i, 0);
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
     }
@@ -62,5 +63,6 @@ void ChooseAndSave(HWND dialog, const char* type, const char* name) {
 }
 
 HWND FindFileDialog(DWORD pid, int timeoutMs) {
-  return FindProcessWindowWhere(pid, "#32770", [](HWND w) { return GetDlgItem(w, cmb1) != nullptr; }, timeoutMs);
+  return FindProcessWindowWhere(
+      pid, "#32770", [](HWND w) { return GetDlgItem(w, cmb1) != nullptr; }, timeoutMs);
 }

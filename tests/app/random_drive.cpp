@@ -128,4 +128,3 @@ std::string LastIds(const std::vector<int>& posted) {
     out += " " + std::to_string(posted[i]);
   return out;
 }
-

@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <dlgs.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,21 @@ int SoakMinutes() {
 struct Sample {
   double privateMb = 0;
   double gdi = 0, user = 0, handles = 0;
+  int threads = 0;
 };
+
+// The threads the process runs.
+int ThreadsOf(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    count += entry.th32OwnerProcessID == pid;
+  CloseHandle(snapshot);
+  return count;
+}
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM lParam) {
   reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
@@ -124,15 +140,43 @@ std::string ObjectText(HANDLE handle, ULONG what) {
   return out;
 }
 
+// Which thread the process's thread handles stand for most often, and how
+// many stand for it: many handles of one live thread are copies of its
+// handle that were never closed.
+std::string ThreadsHeld(HANDLE process, const std::vector<HandleEntry>& list, int type) {
+  std::vector<std::pair<int, DWORD>> ids;  // count, thread id
+  for (const HandleEntry& e : list) {
+    HANDLE own = nullptr;
+    if (e.type != type || !DuplicateHandle(process, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(e.value)),
+                                           GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
+      continue;
+    const DWORD id = GetThreadId(own);
+    CloseHandle(own);
+    auto it = std::find_if(ids.begin(), ids.end(), [&](const std::pair<int, DWORD>& c) { return c.second == id; });
+    if (it == ids.end())
+      ids.push_back({1, id});
+    else
+      ++it->first;
+  }
+  if (ids.empty()) return "";
+  std::sort(ids.rbegin(), ids.rend());
+  char text[96];
+  std::snprintf(text, sizeof(text), "%d of thread %lx", ids[0].first, static_cast<unsigned long>(ids[0].second));
+  return text;
+}
+
 // The kinds of handle the process holds most of, each with the name of
 // its newest one: where handles pile up, this says of what.
 std::string HandleKinds(HANDLE process) {
   std::vector<HandleEntry> list = HandleList(GetProcessId(process));
   std::vector<std::pair<int, int>> counts;  // count, type
   for (const HandleEntry& e : list) {
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const std::pair<int, int>& c) { return c.second == e.type; });
-    if (it == counts.end()) counts.push_back({1, e.type});
-    else ++it->first;
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [&](const std::pair<int, int>& c) { return c.second == e.type; });
+    if (it == counts.end())
+      counts.push_back({1, e.type});
+    else
+      ++it->first;
   }
   std::sort(counts.rbegin(), counts.rend());
   std::string out;
@@ -146,9 +190,11 @@ std::string HandleKinds(HANDLE process) {
                                   GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
       kind = ObjectText(own, 2);
       name = ObjectText(own, 1);
+      if (!name.empty()) name = "newest " + name;
       CloseHandle(own);
     }
-    out += " " + kind + "=" + std::to_string(counts[k].first) + (name.empty() ? "" : " (newest " + name + ")");
+    if (kind == "Thread") name = ThreadsHeld(process, list, counts[k].second);
+    out += " " + kind + "=" + std::to_string(counts[k].first) + (name.empty() ? "" : " (" + name + ")");
   }
   return out;
 }
@@ -172,12 +218,13 @@ double GdiObjectsOf(HANDLE process) {
     return 0;
   constexpr SIZE_T kTableAt = 0x94, kEntryBytes = 24, kEntries = 0x4000;
   uint32_t table = 0;
-  if (!ReadProcessMemory(process, static_cast<uint8_t*>(basic.peb) + kTableAt, &table, sizeof(table), nullptr) || !table)
+  if (!ReadProcessMemory(process, static_cast<uint8_t*>(basic.peb) + kTableAt, &table, sizeof(table), nullptr) ||
+      !table)
     return 0;
   std::vector<uint8_t> entries(kEntryBytes * kEntries);
   SIZE_T read = 0;
-  if (!ReadProcessMemory(process, reinterpret_cast<void*>(static_cast<uintptr_t>(table)), entries.data(), entries.size(),
-                         &read))
+  if (!ReadProcessMemory(process, reinterpret_cast<void*>(static_cast<uintptr_t>(table)), entries.data(),
+                         entries.size(), &read))
     return 0;
   int used = 0;
   for (SIZE_T i = 0; i + kEntryBytes <= read; i += kEntryBytes) {
@@ -206,6 +253,7 @@ Sample Take(HANDLE process) {
   DWORD handles = 0;
   if (GetProcessHandleCount(process, &handles)) s.handles = handles;
   if (s.handles == 0) s.handles = static_cast<double>(HandleList(GetProcessId(process)).size());
+  s.threads = ThreadsOf(GetProcessId(process));
   return s;
 }
 
@@ -227,14 +275,12 @@ bool AddExif(const std::string& from, const std::string& to) {
   if (jpeg.size() < 4 || static_cast<uint8_t>(jpeg[0]) != 0xFF || static_cast<uint8_t>(jpeg[1]) != 0xD8) return false;
   // Little-endian TIFF header, one directory of two entries: Make (ASCII,
   // at offset 38) and Orientation 6 (rotated right), no next directory.
-  const uint8_t tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0,
-                          0x0F, 0x01, 2, 0, 6, 0, 0, 0, 38, 0, 0, 0,
-                          0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
-                          0, 0, 0, 0, 'S', 'o', 'a', 'k', 'X', 0};
+  const uint8_t tiff[] = {'I',  'I',  42, 0, 8, 0, 0, 0, 2, 0, 0x0F, 0x01, 2, 0, 6, 0, 0,   0,   38,  0,   0,   0,
+                          0x12, 0x01, 3,  0, 1, 0, 0, 0, 6, 0, 0,    0,    0, 0, 0, 0, 'S', 'o', 'a', 'k', 'X', 0};
   std::string block = std::string("Exif\0\0", 6) + std::string(reinterpret_cast<const char*>(tiff), sizeof(tiff));
   const size_t length = block.size() + 2;
-  const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
-                              static_cast<char>(length & 0xFF) + block;
+  const std::string segment =
+      std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + block;
   std::ofstream out(to, std::ios::binary);
   out << jpeg.substr(0, 2) << segment << jpeg.substr(2);
   return static_cast<bool>(out);
@@ -244,16 +290,34 @@ class Soak {
  public:
   Soak(ProgramRun& run, const TestFolder& folder, uint32_t seed)
       : m_run(run), m_folder(folder), m_dice(seed), m_commands(MenuCommands()) {
+    // The scanner commands are left out: the colour-chart source's window
+    // that they bring up stays after each scan, as a scanner's does, and a
+    // scan at the random sizes its boxes get runs for minutes, holding every
+    // later command back.
+    m_commands.erase(std::remove_if(m_commands.begin(), m_commands.end(),
+                                    [](int id) {
+                                      return id == CMD_FILE_SCANNER || id == CMD_FILE_SCANNER_SOURCE ||
+                                             id == CMD_FILE_CAMERA_INPUT;
+                                    }),
+                     m_commands.end());
     m_frame = run.Frame();
     m_pid = run.FramePid();
     m_scratch = folder.File("scratch");
     CreateDirectoryA(m_scratch.c_str(), nullptr);
     // The pictures: those made for the plug-in tests (every reader's
     // formats, sizes, alpha, palettes) and a camera JPEG with Exif.
-    for (const char* name : {"photo.jpg", "progressive.jpg", "grey.jpg", "cmyk.jpg", "dpi300.jpg", "rgb.png",
-                             "alpha.png", "alpha16.png", "trns.png", "pal4.png", "interlaced.png", "rgb16.tif",
-                             "alpha.tif", "lzw.tif", "multipage.tif", "orient-RightTop.tif", "rgb24.bmp", "alpha.bmp",
-                             "pal8.bmp", "rle8.bmp", "png-named.zka", "truncated-photo.jpg", "truncated-rgb.png"}) {
+    for (const char* name : {"photo.jpg",        "progressive.jpg",
+                             "grey.jpg",         "cmyk.jpg",
+                             "dpi300.jpg",       "rgb.png",
+                             "alpha.png",        "alpha16.png",
+                             "trns.png",         "pal4.png",
+                             "interlaced.png",   "rgb16.tif",
+                             "alpha.tif",        "lzw.tif",
+                             "multipage.tif",    "orient-RightTop.tif",
+                             "rgb24.bmp",        "alpha.bmp",
+                             "pal8.bmp",         "rle8.bmp",
+                             "png-named.zka",    "truncated-photo.jpg",
+                             "truncated-rgb.png"}) {
       const std::string copy = folder.File(name);
       if (CopyFileA(Fixture(name).c_str(), copy.c_str(), FALSE)) m_pictures.push_back(copy);
     }
@@ -282,17 +346,28 @@ class Soak {
     if (!Alive()) return false;
     ++m_steps;
     const uint32_t roll = m_dice.Below(100);
-    if (roll < 34) MenuCommand();
-    else if (roll < 42) MakeCanvas();
-    else if (roll < 49) OpenPicture();
-    else if (roll < 64) Stroke();
-    else if (roll < 70) Keys();
-    else if (roll < 75) UndoRedoRun();
-    else if (roll < 78) Zoom();
-    else if (roll < 82) CopyPaste();
-    else if (roll < 87) CloseCanvas();
-    else if (roll < 93) SaveAndReopen();
-    else PenSize();
+    if (roll < 34)
+      MenuCommand();
+    else if (roll < 42)
+      MakeCanvas();
+    else if (roll < 49)
+      OpenPicture();
+    else if (roll < 64)
+      Stroke();
+    else if (roll < 70)
+      Keys();
+    else if (roll < 75)
+      UndoRedoRun();
+    else if (roll < 78)
+      Zoom();
+    else if (roll < 82)
+      CopyPaste();
+    else if (roll < 87)
+      CloseCanvas();
+    else if (roll < 93)
+      SaveAndReopen();
+    else
+      PenSize();
     Sleep(kPaceMs);
     for (int i = 0; i < 8 && AnswerDialogs(false); ++i) Sleep(kPaceMs);
     CheckAnswers();
@@ -349,9 +424,17 @@ class Soak {
     if (!SendMessageTimeoutA(Client(), WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &active)) return nullptr;
     return reinterpret_cast<HWND>(active);
   }
+  // A dialog of the program that waits for an answer: one that takes input
+  // while its owner does not. The floating panels, dialogs as well, leave
+  // the frame enabled and are never answered.
+  static bool Waiting(HWND window) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    return owner && !IsWindowEnabled(owner) && IsWindowVisible(window) && IsWindowEnabled(window) &&
+           ClassOf(window) == "#32770";
+  }
   bool DialogUp() const {
     for (HWND window : ProcessWindows(m_pid))
-      if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && ClassOf(window) == "#32770") return true;
+      if (Waiting(window)) return true;
     return false;
   }
 
@@ -386,12 +469,28 @@ class Soak {
   // A drag of the real mouse across the active canvas's display with a
   // random tool (a selection tool among them), held keys now and then.
   void Stroke() {
-    static const int kTools[] = {CMD_TOOL_DAB_BRUSH, CMD_TOOL_RECT, CMD_TOOL_LINE, CMD_TOOL_ELLIPSE,
-                                 CMD_TOOL_BRUSH, CMD_TOOL_WAND, CMD_TOOL_POLYLINE, CMD_TOOL_SPLINE,
-                                 CMD_TOOL_LAYER, CMD_TOOL_PAINT_LINE, CMD_TOOL_PAINT_RECT, CMD_TOOL_PAINT_ELLIPSE,
-                                 CMD_TOOL_SMUDGE, CMD_TOOL_BLUR, CMD_TOOL_CLONE, CMD_TOOL_GRAD_ELLIPSE,
-                                 CMD_TOOL_RAINBOW, CMD_TOOL_ERASER, CMD_TOOL_EYEDROPPER, CMD_TOOL_HAND,
-                                 CMD_TOOL_PAINT_RECT_OUTLINE, CMD_TOOL_PAINT_ELLIPSE_OUTLINE};
+    static const int kTools[] = {CMD_TOOL_DAB_BRUSH,
+                                 CMD_TOOL_RECT,
+                                 CMD_TOOL_LINE,
+                                 CMD_TOOL_ELLIPSE,
+                                 CMD_TOOL_BRUSH,
+                                 CMD_TOOL_WAND,
+                                 CMD_TOOL_POLYLINE,
+                                 CMD_TOOL_SPLINE,
+                                 CMD_TOOL_LAYER,
+                                 CMD_TOOL_PAINT_LINE,
+                                 CMD_TOOL_PAINT_RECT,
+                                 CMD_TOOL_PAINT_ELLIPSE,
+                                 CMD_TOOL_SMUDGE,
+                                 CMD_TOOL_BLUR,
+                                 CMD_TOOL_CLONE,
+                                 CMD_TOOL_GRAD_ELLIPSE,
+                                 CMD_TOOL_RAINBOW,
+                                 CMD_TOOL_ERASER,
+                                 CMD_TOOL_EYEDROPPER,
+                                 CMD_TOOL_HAND,
+                                 CMD_TOOL_PAINT_RECT_OUTLINE,
+                                 CMD_TOOL_PAINT_ELLIPSE_OUTLINE};
     if (DialogUp()) return;
     HWND canvas = ActiveCanvas();
     HWND scroll = canvas ? FindWindowExA(canvas, nullptr, "CanvWndClass", nullptr) : nullptr;
@@ -443,10 +542,10 @@ class Soak {
       WORD key;
       bool ctrl;
     };
-    static const Press kPresses[] = {{'Z', true},     {'Y', true},      {'C', true},      {'V', true},
-                                     {'X', true},     {'A', true},      {VK_ADD, false},  {VK_SUBTRACT, false},
-                                     {VK_LEFT, false}, {VK_DOWN, false}, {VK_DELETE, false}, {VK_ESCAPE, false},
-                                     {VK_RETURN, false}, {VK_TAB, false}, {'B', false},    {'E', false}};
+    static const Press kPresses[] = {{'Z', true},        {'Y', true},      {'C', true},        {'V', true},
+                                     {'X', true},        {'A', true},      {VK_ADD, false},    {VK_SUBTRACT, false},
+                                     {VK_LEFT, false},   {VK_DOWN, false}, {VK_DELETE, false}, {VK_ESCAPE, false},
+                                     {VK_RETURN, false}, {VK_TAB, false},  {'B', false},       {'E', false}};
     SetForegroundWindow(m_frame);
     const int count = m_dice.Between(1, 6);
     for (int i = 0; i < count; ++i) {
@@ -466,7 +565,7 @@ class Soak {
   }
 
   void Zoom() {
-    static const int kZooms[] = {CMD_VIEW_ZOOM_IN, CMD_VIEW_ZOOM_OUT, CMD_VIEW_ZOOM_10, CMD_VIEW_ZOOM_50,
+    static const int kZooms[] = {CMD_VIEW_ZOOM_IN,  CMD_VIEW_ZOOM_OUT, CMD_VIEW_ZOOM_10,  CMD_VIEW_ZOOM_50,
                                  CMD_VIEW_ZOOM_100, CMD_VIEW_ZOOM_200, CMD_VIEW_ZOOM_400, CMD_VIEW_ZOOM_1000};
     Post(kZooms[m_dice.Below(sizeof(kZooms) / sizeof(kZooms[0]))]);
   }
@@ -523,7 +622,8 @@ class Soak {
 
   static bool Written(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) && (data.nFileSizeLow || data.nFileSizeHigh);
+    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
+           (data.nFileSizeLow || data.nFileSizeHigh);
   }
 
   int OpenedLines() const {
@@ -548,8 +648,7 @@ class Soak {
     for (int i = 0; i < 150 && OpenedLines() == before; ++i) {
       Sleep(100);
       for (HWND window : ProcessWindows(m_pid))
-        if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && ClassOf(window) == "#32770")
-          said += " [" + TextOf(window) + "]";
+        if (Waiting(window)) said += " [" + TextOf(window) + "]";
       AnswerDialogs(true);
     }
     if (second) {
@@ -575,8 +674,15 @@ class Soak {
   int AnswerDialogs(bool ok) {
     int answered = 0;
     for (HWND window : ProcessWindows(m_pid)) {
-      if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !GetWindow(window, GW_OWNER)) continue;
-      if (ClassOf(window) != "#32770") continue;
+      if (!Waiting(window)) continue;
+      // A dialog that stays through many answers is told once and left.
+      if (++m_answers[window] > 20) {
+        if (m_answers[window] == 21) {
+          std::printf("soak: the dialog \"%s\" stays up through every answer\n", TextOf(window).c_str());
+          std::fflush(stdout);
+        }
+        continue;
+      }
       ++answered;
       if (GetDlgItem(window, cmb1)) {
         AnswerFileDialog(window, ok);
@@ -585,8 +691,9 @@ class Soak {
       std::vector<int> buttons;
       for (int id : {IDOK, IDCANCEL, IDYES, IDNO, IDRETRY, IDIGNORE, IDABORT})
         if (GetDlgItem(window, id)) buttons.push_back(id);
-      const bool box = std::find(buttons.begin(), buttons.end(), IDYES) != buttons.end() ||
-                       (!FindWindowExA(window, nullptr, "Edit", nullptr) && !FindWindowExA(window, nullptr, "#32770", nullptr));
+      const bool box =
+          std::find(buttons.begin(), buttons.end(), IDYES) != buttons.end() ||
+          (!FindWindowExA(window, nullptr, "Edit", nullptr) && !FindWindowExA(window, nullptr, "#32770", nullptr));
       if (box && !buttons.empty()) {
         int id = buttons[m_dice.Below(static_cast<uint32_t>(buttons.size()))];
         if (ok) id = buttons.front();
@@ -648,8 +755,7 @@ class Soak {
   // Every dialog answered No (a question whether to save) or cancelled.
   void DeclineDialogs() {
     for (HWND window : ProcessWindows(m_pid)) {
-      if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !GetWindow(window, GW_OWNER)) continue;
-      if (ClassOf(window) != "#32770") continue;
+      if (!Waiting(window)) continue;
       if (HWND no = GetDlgItem(window, IDNO))
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(no));
       else
@@ -691,6 +797,7 @@ class Soak {
   std::string m_scratch;
   std::vector<std::string> m_pictures;
   std::vector<int> m_posted;
+  std::map<HWND, int> m_answers;  // how often each dialog was answered
   int m_steps = 0, m_hangs = 0, m_savedReopened = 0, m_lost = 0, m_saves = 0;
 };
 
@@ -724,24 +831,35 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
     if (!alive) break;
     last = soak.Quiet();
     if (minute == baseMinute) base = last;
-    std::printf("soak_sample minute=%d commands=%d private_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n", minute,
-                soak.commands(), last.privateMb, last.gdi, last.user, last.handles);
+    std::printf(
+        "soak_sample minute=%d commands=%d private_mb=%.1f gdi=%.0f "
+        "user=%.0f handles=%.0f threads=%d\n",
+        minute, soak.commands(), last.privateMb, last.gdi, last.user, last.handles, last.threads);
     std::printf("soak_handle_kinds minute=%d%s\n", minute, HandleKinds(run.Process()).c_str());
     std::fflush(stdout);
   }
   alive = soak.Alive() && soak.Answers();
+  if (std::getenv("LUMIVO_SOAK_STACKS") && soak.Alive())
+    std::printf("stacks:\n%s", ProgramStacks(run.Process()).c_str());
   if (!alive && soak.Alive()) std::printf("stacks:\n%s", ProgramStacks(run.Process()).c_str());
   if (!soak.Alive())
     std::printf("soak: the program ended with code %d; the last commands:%s\n", WaitExit(run.Process(), 1),
                 LastIds(soak.posted()).c_str());
-  if (baseMinute == 1) std::printf("soak: a run shorter than 8 minutes measures growth from its first minute\n");
-  std::printf("soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_reopened=%d\nsoak_lost=%d\n",
-              soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.lost());
+  if (baseMinute == 1)
+    std::printf(
+        "soak: a run shorter than 8 minutes measures growth from its "
+        "first minute\n");
+  std::printf(
+      "soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_"
+      "reopened=%d\nsoak_lost=%d\n",
+      soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.lost());
   std::printf("soak_private_mb_growth_pct=%.1f\n", Growth(base.privateMb, last.privateMb));
   if (base.gdi > 0)
     std::printf("soak_gdi_objects_growth_pct=%.1f\n", Growth(base.gdi, last.gdi));
   else
-    std::printf("soak_gdi_objects_growth_pct=unknown (the system counts no GDI objects of a process)\n");
+    std::printf(
+        "soak_gdi_objects_growth_pct=unknown (the system counts no GDI "
+        "objects of a process)\n");
   std::printf("soak_user_objects_growth_pct=%.1f\n", Growth(base.user, last.user));
   std::printf("soak_handles_growth_pct=%.1f\n", Growth(base.handles, last.handles));
   std::fflush(stdout);
