@@ -39,6 +39,7 @@ constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 constexpr DWORD kAnswerMs = 10000;
 constexpr DWORD kPaceMs = 120;
 constexpr int kMostCanvases = 6;
+constexpr int kMostAnswers = 20;
 
 int SoakMinutes() {
   const char* text = std::getenv("LUMIVO_SOAK_MINUTES");
@@ -424,13 +425,14 @@ class Soak {
     if (!SendMessageTimeoutA(Client(), WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &active)) return nullptr;
     return reinterpret_cast<HWND>(active);
   }
-  // A dialog of the program that waits for an answer: one that takes input
-  // while its owner does not. The floating panels, dialogs as well, leave
-  // the frame enabled and are never answered.
-  static bool Waiting(HWND window) {
-    HWND owner = GetWindow(window, GW_OWNER);
-    return owner && !IsWindowEnabled(owner) && IsWindowVisible(window) && IsWindowEnabled(window) &&
-           ClassOf(window) == "#32770";
+  // A dialog of the program that takes input. The floating panels are
+  // dialogs as well: one that stays through many answers is left alone.
+  bool Waiting(HWND window) const {
+    if (!GetWindow(window, GW_OWNER) || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        ClassOf(window) != "#32770")
+      return false;
+    auto it = m_answers.find(window);
+    return it == m_answers.end() || it->second <= kMostAnswers;
   }
   bool DialogUp() const {
     for (HWND window : ProcessWindows(m_pid))
@@ -675,12 +677,10 @@ class Soak {
     int answered = 0;
     for (HWND window : ProcessWindows(m_pid)) {
       if (!Waiting(window)) continue;
-      // A dialog that stays through many answers is told once and left.
-      if (++m_answers[window] > 20) {
-        if (m_answers[window] == 21) {
-          std::printf("soak: the dialog \"%s\" stays up through every answer\n", TextOf(window).c_str());
-          std::fflush(stdout);
-        }
+      if (++m_answers[window] > kMostAnswers) {
+        std::printf("soak: the dialog \"%s\" stays up through every answer (a panel); left alone\n",
+                    TextOf(window).c_str());
+        std::fflush(stdout);
         continue;
       }
       ++answered;
