@@ -16,7 +16,7 @@
 namespace {
 
 // The longest case takes under a minute; the entry's time limit is ten.
-constexpr DWORD kHangLimitMs = 240000;
+DWORD g_hangLimitMs = 240000;
 
 std::mutex g_mutex;
 std::vector<HANDLE> g_processes;  // every watched process not yet seen ended
@@ -109,7 +109,7 @@ void Watch() {
     std::string name;
     {
       std::lock_guard<std::mutex> hold(g_mutex);
-      if (g_case.empty() || g_caseEnded || GetTickCount() - g_caseStart < kHangLimitMs) continue;
+      if (g_case.empty() || g_caseEnded || GetTickCount() - g_caseStart < g_hangLimitMs) continue;
       g_caseEnded = true;
       name = g_case;
       for (HANDLE p : RunningLocked()) {
@@ -119,7 +119,7 @@ void Watch() {
       }
     }
     std::fprintf(stderr, "%s has run for %lu s: its program no longer answers; ending %u process(es)\n",
-                 name.c_str(), static_cast<unsigned long>(kHangLimitMs / 1000), static_cast<unsigned>(hung.size()));
+                 name.c_str(), static_cast<unsigned long>(g_hangLimitMs / 1000), static_cast<unsigned>(hung.size()));
     for (HANDLE p : hung)
       std::fprintf(stderr, "process %lu:\n%s", static_cast<unsigned long>(GetProcessId(p)), ProgramStacks(p).c_str());
     EndAll(hung);
@@ -209,6 +209,11 @@ const bool g_installed = [] {
 }();
 
 }  // namespace
+
+void SetProgramHangLimit(DWORD ms) {
+  std::lock_guard<std::mutex> hold(g_mutex);
+  g_hangLimitMs = ms;
+}
 
 void WatchProgramProcess(HANDLE process) {
   HANDLE own = nullptr;

@@ -13,6 +13,8 @@
 
 // Watches the process (the handle is duplicated; the caller keeps its own).
 void WatchProgramProcess(HANDLE process);
+// A case that runs longer than the usual limit of four minutes sets its own.
+void SetProgramHangLimit(DWORD ms);
 // What the threads of the process have on their stacks, each return
 // address told by the name of its function.
 std::string ProgramStacks(HANDLE process);
