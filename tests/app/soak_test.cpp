@@ -31,6 +31,7 @@
 #include "program_watch.h"
 #include "random_drive.h"
 #include "res/ids.h"
+#include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -66,22 +67,10 @@ int ThreadsOf(DWORD pid) {
   return count;
 }
 
-BOOL CALLBACK CollectChild(HWND child, LPARAM lParam) {
-  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
-  return TRUE;
-}
-
-// The windows inside the window, at every depth.
-std::vector<HWND> Descendants(HWND window) {
-  std::vector<HWND> found;
-  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // The process's windows, its top-level ones and all of theirs.
 int WindowCount(DWORD pid) {
   int count = 0;
-  for (HWND window : ProcessWindows(pid)) count += 1 + static_cast<int>(Descendants(window).size());
+  for (HWND window : ProcessWindows(pid)) count += 1 + static_cast<int>(dlgdrv::ChildWindows(window).size());
   return count;
 }
 
@@ -585,7 +574,7 @@ class Soak {
     for (HWND window : ProcessWindows(m_pid)) {
       if (!IsWindowVisible(window)) continue;
       HWND found = nullptr;
-      for (HWND child : Descendants(window))
+      for (HWND child : dlgdrv::ChildWindows(window))
         if (GetDlgCtrlID(child) == IDC_PEN_SIZE && ClassOf(child) == "Edit" &&
             GetDlgItem(GetParent(child), IDC_PEN_SIZE_SPIN))
           found = child;
@@ -729,7 +718,7 @@ class Soak {
   // Every number box of the dialog (and of its panels) gets a number near
   // the one it shows, or now and then one far from it.
   void RandomValues(HWND dialog) {
-    for (HWND child : Descendants(dialog)) {
+    for (HWND child : dlgdrv::ChildWindows(dialog)) {
       if (ClassOf(child) != "Edit" || !IsWindowEnabled(child) || m_dice.Below(3) == 0) continue;
       const std::string text = TextOf(child);
       char* end = nullptr;

@@ -19,6 +19,7 @@
 #include "program_run.h"
 #include "res/ids.h"
 #include "tests/rig/bmp_builder.h"
+#include "tests/rig/dialog_driver.h"
 #include "tests/rig/screen_pixels.h"
 #include "tests/rig/test_folder.h"
 
@@ -39,17 +40,6 @@ std::string ClassOf(HWND window) {
   char name[64] = "";
   GetClassNameA(window, name, sizeof(name));
   return name;
-}
-
-BOOL CALLBACK AddChild(HWND child, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND window) {
-  std::vector<HWND> all;
-  EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&all));
-  return all;
 }
 
 // Visible all the way up to the top window, and of some size.
@@ -176,7 +166,7 @@ class WindowPaintTest : public ::testing::Test {
       for (const std::string& d : differ) faults += d;
       if (!differ.empty()) DumpCaptures(what, width, first, second);
     }
-    for (HWND child : Descendants(window)) {
+    for (HWND child : dlgdrv::ChildWindows(window)) {
       if (!Shown(child)) continue;
       const int id = GetDlgCtrlID(child);
       const bool listed =
@@ -477,7 +467,7 @@ TEST_F(WindowPaintTest, ThePenEditorShowsEveryControl) {
         HWND brush = BrushPanel(frame, pid);
         if (!brush) return nullptr;
         HWND cell = nullptr;
-        for (HWND child : Descendants(brush))
+        for (HWND child : dlgdrv::ChildWindows(brush))
           if (ClassOf(child) == "SelPenPenClass" && Shown(child)) {
             cell = child;
             break;
@@ -508,7 +498,7 @@ TEST_F(WindowPaintTest, TheFloatingPanelsShowEveryControl) {
          if (!panel) return nullptr;
          SendMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_TEXTURE, 0);
          Settle(panel);
-         for (HWND cell : Descendants(panel))
+         for (HWND cell : dlgdrv::ChildWindows(panel))
            if (ClassOf(cell) == "TexPalPokClass" && GetDlgCtrlID(cell) == 0) {
              PostMessageA(cell, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
              PostMessageA(cell, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));

@@ -32,16 +32,7 @@ void RegisterPartsBoxClasses() {
   RegisterTestClass("PartsBoxThmlClass", PartsCellWndProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
 }
 
-BOOL CALLBACK AddChild(HWND child, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-  return TRUE;
-}
-
-std::vector<HWND> Cells(HWND grid) {
-  std::vector<HWND> cells;
-  EnumChildWindows(grid, AddChild, reinterpret_cast<LPARAM>(&cells));
-  return cells;
-}
+std::vector<HWND> Cells(HWND grid) { return dlgdrv::ChildWindows(grid); }
 
 HWND CellWithId(HWND grid, int id) {
   for (HWND cell : Cells(grid))

@@ -90,6 +90,19 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+namespace {
+BOOL CALLBACK AddChildWindow(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> ChildWindows(HWND window) {
+  std::vector<HWND> all;
+  EnumChildWindows(window, AddChildWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
 int FocusedControlId(HWND dialog) {
   GUITHREADINFO info;
   std::memset(&info, 0, sizeof(info));

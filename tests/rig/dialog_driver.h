@@ -28,6 +28,8 @@ std::vector<std::string> ListBoxItems(HWND dialog, int id);
 std::vector<std::string> ComboBoxItems(HWND dialog, int id);
 // The window text of the dialog or of a control.
 std::string WindowText(HWND window);
+// The windows inside the window, at every depth.
+std::vector<HWND> ChildWindows(HWND window);
 // Id of the control that has the keyboard focus in the dialog's thread, -1
 // when none.
 int FocusedControlId(HWND dialog);
