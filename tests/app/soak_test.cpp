@@ -8,7 +8,8 @@
 // given, whether the program is alive, how many commands it left unanswered
 // for ten seconds, how many saved files opened again and how many did not,
 // and how much each sample grew after the first five minutes (after the
-// first minute in a run shorter than eight).
+// first minute in a run shorter than eight). It fails when the program
+// ends, hangs, loses a file or piles objects up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -52,6 +53,7 @@ struct Sample {
   double privateMb = 0;
   double gdi = 0, user = 0, handles = 0;
   int threads = 0;
+  int fileDialogKeys = 0;  // left open by Wine's file dialog, not counted in handles
 };
 
 // The threads the process runs.
@@ -225,6 +227,28 @@ double GdiObjectsOf(HANDLE process) {
   return used;
 }
 
+// The handles of the file dialog's list of last folders that the process
+// holds. Wine's file dialog opens that key each time it is confirmed and
+// never closes it, in any program (a bare program that only calls
+// GetSaveFileName twelve times holds twelve more handles): the soak counts
+// them apart, so that the program's own handles are measured.
+int FileDialogKeys(HANDLE process) {
+  static const char kKey[] = "\\ComDlg32\\LastVisitedMRU";
+  int count = 0;
+  for (const HandleEntry& e : HandleList(GetProcessId(process))) {
+    HANDLE own = nullptr;
+    if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(e.value)), GetCurrentProcess(), &own,
+                         0, FALSE, DUPLICATE_SAME_ACCESS))
+      continue;
+    if (ObjectText(own, 2) == "Key") {
+      const std::string name = ObjectText(own, 1);
+      count += name.size() >= sizeof(kKey) - 1 && name.compare(name.size() - (sizeof(kKey) - 1), std::string::npos, kKey) == 0;
+    }
+    CloseHandle(own);
+  }
+  return count;
+}
+
 // Wine counts no GUI resources nor handles of another process (it reports
 // none): its GDI objects are then counted in its handle table, its USER
 // objects told by its windows and its handles by the system's handle list.
@@ -243,6 +267,8 @@ Sample Take(HANDLE process) {
   DWORD handles = 0;
   if (GetProcessHandleCount(process, &handles)) s.handles = handles;
   if (s.handles == 0) s.handles = static_cast<double>(HandleList(GetProcessId(process)).size());
+  s.fileDialogKeys = FileDialogKeys(process);
+  s.handles -= s.fileDialogKeys;
   s.threads = ThreadsOf(GetProcessId(process));
   return s;
 }
@@ -368,6 +394,7 @@ class Soak {
   // The program's figures with its canvases closed and its dialogs gone.
   Sample Quiet() {
     CloseAll();
+    ClosePanels();
     Sleep(1000);
     return Take(m_run.Process());
   }
@@ -763,6 +790,23 @@ class Soak {
     }
   }
 
+  // The floating panels closed from their title bars, so that every
+  // sample counts the windows of the same program: a panel holds a few
+  // hundred windows of its own while it is open.
+  void ClosePanels() {
+    for (int round = 0; round < 10 && Alive(); ++round) {
+      bool any = false;
+      for (HWND window : ProcessWindows(m_pid)) {
+        if (!GetWindow(window, GW_OWNER) || !IsWindowVisible(window) || ClassOf(window) != "#32770") continue;
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG, kAnswerMs, &result);
+        any = true;
+      }
+      if (!any) return;
+      Sleep(150);
+    }
+  }
+
   static void Key(WORD key, bool up) {
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
@@ -851,11 +895,28 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
         "objects of a process)\n");
   std::printf("soak_user_objects_growth_pct=%.1f\n", Growth(base.user, last.user));
   std::printf("soak_handles_growth_pct=%.1f\n", Growth(base.handles, last.handles));
+  std::printf("soak_file_dialog_keys=%d (held by Wine's file dialog, not counted in the handles)\n",
+              last.fileDialogKeys);
   std::fflush(stdout);
 
   EXPECT_TRUE(alive) << Described(run);
   EXPECT_EQ(soak.hangs(), 0);
   EXPECT_EQ(soak.lost(), 0);
+  // Objects that pile up are a leak: each sample may be a tenth above the
+  // base, or a few objects, for a worker that runs while it is taken holds
+  // a thread, its events and a bitmap or two.
+  if (!alive) return;
+  const auto grewAtMost = [](double base, double end, double few) { return end <= std::max(base * 1.1, base + few); };
+  EXPECT_TRUE(grewAtMost(base.gdi, last.gdi, 16)) << "GDI objects " << base.gdi << " -> " << last.gdi;
+  EXPECT_TRUE(grewAtMost(base.user, last.user, 8)) << "USER objects " << base.user << " -> " << last.user;
+  EXPECT_TRUE(grewAtMost(base.handles, last.handles, 8)) << "handles " << base.handles << " -> " << last.handles;
+  // The private bytes count the page cache, which fills with the pictures
+  // a run opens for a good while: only a long run, measured from its fifth
+  // minute, shows a leak in them.
+  if (minutes >= 30) {
+    EXPECT_TRUE(grewAtMost(base.privateMb, last.privateMb, 0))
+        << "private bytes " << base.privateMb << " MB -> " << last.privateMb << " MB";
+  }
 }
 
 }  // namespace
