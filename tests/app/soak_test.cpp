@@ -51,6 +51,7 @@ int SoakMinutes() {
 
 struct Sample {
   double privateMb = 0;
+  double cacheMb = 0;  // the largest block of it: the page cache, committed whole
   double gdi = 0, user = 0, handles = 0;
   int threads = 0;
   int fileDialogKeys = 0;  // left open by Wine's file dialog, not counted in handles
@@ -249,17 +250,43 @@ int FileDialogKeys(HANDLE process) {
   return count;
 }
 
+// The memory committed to the process alone, which is what the system's
+// counter of private bytes gives, and the largest block of it. Wine's
+// counter holds only the pages that were touched, so that the page cache,
+// committed whole when the program starts, would seem to grow for as long
+// as it is filling.
+struct Committed {
+  double mb = 0, largestMb = 0;
+};
+Committed PrivateCommit(HANDLE process) {
+  Committed out;
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const uint8_t* at = nullptr; VirtualQueryEx(process, at, &region, sizeof(region)) == sizeof(region);) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      const double mb = static_cast<double>(region.RegionSize) / (1024.0 * 1024.0);
+      out.mb += mb;
+      out.largestMb = std::max(out.largestMb, mb);
+    }
+    const uint8_t* next = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  return out;
+}
+
 // Wine counts no GUI resources nor handles of another process (it reports
 // none): its GDI objects are then counted in its handle table, its USER
-// objects told by its windows and its handles by the system's handle list.
-// Of its memory Wine fills only the commit charge, which is the private
-// bytes.
+// objects told by its windows, its handles by the system's handle list and
+// its private bytes by its committed memory.
 Sample Take(HANDLE process) {
   Sample s;
   PROCESS_MEMORY_COUNTERS_EX memory = {};
   memory.cb = sizeof(memory);
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory)))
-    s.privateMb = (memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage) / (1024.0 * 1024.0);
+    s.privateMb = memory.PrivateUsage / (1024.0 * 1024.0);
+  const Committed committed = PrivateCommit(process);
+  if (s.privateMb == 0) s.privateMb = committed.mb;
+  s.cacheMb = committed.largestMb;
   s.gdi = GetGuiResources(process, GR_GDIOBJECTS);
   s.user = GetGuiResources(process, GR_USEROBJECTS);
   if (s.gdi == 0) s.gdi = GdiObjectsOf(process);
@@ -852,8 +879,8 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   // The base: after five minutes, or in a short run after the first.
   const int baseMinute = minutes >= 8 ? 5 : 1;
   Sample base = soak.Quiet(), last = base;
-  std::printf("soak_sample minute=0 private_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n", base.privateMb, base.gdi,
-              base.user, base.handles);
+  std::printf("soak_sample minute=0 private_mb=%.1f page_cache_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n",
+              base.privateMb, base.cacheMb, base.gdi, base.user, base.handles);
   const DWORD start = GetTickCount();
   int minute = 0;
   bool alive = true;
@@ -865,9 +892,9 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
     last = soak.Quiet();
     if (minute == baseMinute) base = last;
     std::printf(
-        "soak_sample minute=%d commands=%d private_mb=%.1f gdi=%.0f "
+        "soak_sample minute=%d commands=%d private_mb=%.1f page_cache_mb=%.1f gdi=%.0f "
         "user=%.0f handles=%.0f threads=%d\n",
-        minute, soak.commands(), last.privateMb, last.gdi, last.user, last.handles, last.threads);
+        minute, soak.commands(), last.privateMb, last.cacheMb, last.gdi, last.user, last.handles, last.threads);
     std::printf("soak_handle_kinds minute=%d%s\n", minute, HandleKinds(run.Process()).c_str());
     std::fflush(stdout);
   }
@@ -887,6 +914,9 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
       "reopened=%d\nsoak_lost=%d\n",
       soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.lost());
   std::printf("soak_private_mb_growth_pct=%.1f\n", Growth(base.privateMb, last.privateMb));
+  const double baseOutside = base.privateMb - base.cacheMb, lastOutside = last.privateMb - last.cacheMb;
+  std::printf("soak_private_mb_outside_cache_growth_pct=%.1f (%.1f MB -> %.1f MB)\n", Growth(baseOutside, lastOutside),
+              baseOutside, lastOutside);
   if (base.gdi > 0)
     std::printf("soak_gdi_objects_growth_pct=%.1f\n", Growth(base.gdi, last.gdi));
   else
@@ -910,12 +940,12 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   EXPECT_TRUE(grewAtMost(base.gdi, last.gdi, 16)) << "GDI objects " << base.gdi << " -> " << last.gdi;
   EXPECT_TRUE(grewAtMost(base.user, last.user, 8)) << "USER objects " << base.user << " -> " << last.user;
   EXPECT_TRUE(grewAtMost(base.handles, last.handles, 8)) << "handles " << base.handles << " -> " << last.handles;
-  // The private bytes count the page cache, which fills with the pictures
-  // a run opens for a good while: only a long run, measured from its fifth
-  // minute, shows a leak in them.
+  // The private bytes beside the page cache: the heap still grows for a
+  // while as fonts, plug-ins and the shell's file dialog are first used, so
+  // only a long run, measured from its fifth minute, shows a leak in them.
   if (minutes >= 30) {
-    EXPECT_TRUE(grewAtMost(base.privateMb, last.privateMb, 0))
-        << "private bytes " << base.privateMb << " MB -> " << last.privateMb << " MB";
+    EXPECT_TRUE(grewAtMost(baseOutside, lastOutside, 0))
+        << "private bytes beside the page cache " << baseOutside << " MB -> " << lastOutside << " MB";
   }
 }
 
