@@ -173,7 +173,13 @@ int CanvOnCreate(HWND window) {
   CanvLayerGeom layers[kLayerMax];
   CanvDataInit(canvas, window, layers, NewCanvReqGeometry(g_NewCanvReq, layers));
   canvas->serial = g_CanvSerialCounter++;
-  if (!CanvBuildLayers(canvas)) return 0;
+  if (!CanvBuildLayers(canvas)) {
+    // The window is not made. Whether the system still sends it WM_DESTROY
+    // differs (Wine does not), so the record and what the building left go
+    // here, unless the building closed the window and freed them already.
+    if (CanvasOf(window) == canvas) CanvOnDestroy(window);
+    return 0;
+  }
   // The building may close the window (a scratch copy that stands for
   // another picture); the record is then gone and must not be touched.
   if (CanvasOf(window) != canvas || !IsWindow(window)) return 0;

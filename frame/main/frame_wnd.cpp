@@ -25,6 +25,7 @@
 #include "frame/controls/msgbox.h"
 #include "frame/controls/own_send.h"
 #include "frame/controls/strings.h"
+#include "frame/controls/heap_census.h"
 #include "frame/controls/test_hook.h"
 #include "frame/dialogs/splash.h"
 #include "frame/main/app_engine.h"
@@ -54,6 +55,10 @@ void TestHookDump(WPARAM what) {
     if (what == 2) image = canvas->selMask;
   }
   const int n = static_cast<int>(what);
+  if (what == 4) {
+    HeapCensusLog();
+    return;
+  }
   if (what == 3 && canvas && PlaneIndexValid(canvas->curPlane)) {
     // The layers instead of a picture: their count and where the current
     // one lies.

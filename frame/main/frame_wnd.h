@@ -29,7 +29,8 @@ constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 // BMP file "testhook<wParam>.bmp" in the program folder (wParam: 0 its colour
 // plane, 1 its alpha plane, 2 the selection mask), logged as "dump <n>
 // written", "dump <n> none" (no such image) or "dump <n> failed"; wParam 3
-// logs "layer <current> of <count> at <x>,<y> size <width>,<height>"; and the
+// logs "layer <current> of <count> at <x>,<y> size <width>,<height>", wParam
+// 4 the heaps' blocks in use (frame/controls/heap_census.h); and the
 // paint tools' random sequence started again from the seed in wParam.
 constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
 constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;

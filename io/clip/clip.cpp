@@ -182,14 +182,32 @@ int ClipCopyPlane(CanvData* canvas, int x0, int y0, int x1, int y1, int plane) {
 }
 
 int ClipGetDibInfo(int* width, int* height, int* bits) {
-  OpenClipboardScope clipboard;
-  if (!clipboard.Open() || !IsClipboardFormatAvailable(CF_DIB)) return 0;
-  ClipBlock block(CF_DIB);
-  ClipDibLayout layout;
-  if (!ClipDibParse(block.Data(), block.Bytes(), &layout)) return 0;
-  if (width) *width = layout.width;
-  if (height) *height = layout.height;
-  if (bits) *bits = layout.bits;
+  // Asked at every paint of the toolbar and menu: the clipboard's bitmap is
+  // read once for each change of the clipboard (its sequence number), for
+  // getting it copies the whole block (and, under Wine, keeps a kilobyte
+  // each time).
+  struct Known {
+    DWORD sequence = 0;
+    int held = 0;
+    ClipDibLayout layout = {};
+  };
+  static Known known;
+  const DWORD sequence = GetClipboardSequenceNumber();
+  if (sequence == 0 || sequence != known.sequence) {
+    OpenClipboardScope clipboard;
+    if (!clipboard.Open()) return 0;
+    Known now;
+    now.sequence = sequence;
+    if (IsClipboardFormatAvailable(CF_DIB)) {
+      ClipBlock block(CF_DIB);
+      now.held = ClipDibParse(block.Data(), block.Bytes(), &now.layout) ? 1 : 0;
+    }
+    known = now;
+  }
+  if (!known.held) return 0;
+  if (width) *width = known.layout.width;
+  if (height) *height = known.layout.height;
+  if (bits) *bits = known.layout.bits;
   return 1;
 }
 

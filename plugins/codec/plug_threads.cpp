@@ -27,6 +27,11 @@
 #include <pthread.h>
 #include <windows.h>
 
+// The C++ runtime's release of the memory it keeps for good.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace {
 // The states of a pthread_once_t, which starts as PTHREAD_ONCE_INIT (0).
 constexpr LONG kNotRun = PTHREAD_ONCE_INIT;
@@ -82,8 +87,13 @@ void NTAPI ThreadsCallback(PVOID, DWORD reason, PVOID reserved) {
     RunDestructors();
   } else if (reason == DLL_PROCESS_DETACH) {
     // Freed by FreeLibrary (not the process's end): the unloading thread's
-    // values go now, the other threads' with the process.
-    if (!reserved) RunDestructors();
+    // values go now, the other threads' with the process, and so does the
+    // runtime's reserve for throwing when memory is short, which it takes
+    // from the heap on load and never gives back by itself (18 KB a load).
+    if (!reserved) {
+      RunDestructors();
+      __gnu_cxx::__freeres();
+    }
     const LONG count = g_keyCount < kMaxKeys ? g_keyCount : kMaxKeys;
     for (LONG k = 0; k < count; ++k) {
       const DWORD index = TakeIndex(g_keys[k]);

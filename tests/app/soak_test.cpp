@@ -38,6 +38,7 @@
 namespace {
 
 constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
 constexpr DWORD kAnswerMs = 10000;
 constexpr DWORD kPaceMs = 120;
 constexpr int kMostCanvases = 6;
@@ -374,8 +375,11 @@ class Soak {
       HANDLE search = FindFirstFileA((dir + "\\*.*").c_str(), &found);
       if (search != INVALID_HANDLE_VALUE) {
         do {
-          if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != '.')
-            m_pictures.push_back(dir + "\\" + found.cFileName);
+          // Copies, for a save over an opened picture writes the file.
+          const std::string copy = folder.File(found.cFileName);
+          if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != '.' &&
+              CopyFileA((dir + "\\" + found.cFileName).c_str(), copy.c_str(), FALSE))
+            m_pictures.push_back(copy);
         } while (FindNextFileA(search, &found));
         FindClose(search);
       }
@@ -424,6 +428,16 @@ class Soak {
     ClosePanels();
     Sleep(1000);
     return Take(m_run.Process());
+  }
+
+  // The program's heaps in use, as its test hook counts them.
+  std::string HeapCensus() const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(m_frame, kTestHookDumpMsg, 4, 0, SMTO_ABORTIFHUNG, kAnswerMs, &result);
+    const std::vector<std::string> log = m_run.Log();
+    for (auto line = log.rbegin(); line != log.rend(); ++line)
+      if (line->rfind("heap ", 0) == 0) return line->substr(5);
+    return "unknown";
   }
 
   bool Alive() const { return WaitForSingleObject(m_run.Process(), 0) == WAIT_TIMEOUT; }
@@ -544,7 +558,8 @@ class Soak {
       MakeCanvas();
       return;
     }
-    Post(kTools[m_dice.Below(sizeof(kTools) / sizeof(kTools[0]))]);
+    const int tool = kTools[m_dice.Below(sizeof(kTools) / sizeof(kTools[0]))];
+    Post(tool);
     Sleep(50);
     SetForegroundWindow(m_frame);
     RECT shown, box;
@@ -571,12 +586,19 @@ class Soak {
     Sleep(25);
     Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
     if (held) Key(held, true);
-    // A double click ends the tools that draw line by line.
+    // A double click now and then; the path tools take points click by
+    // click until the right button ends the path, as a user ends it.
     if (m_dice.Below(3) == 0) {
       Button(MOUSEEVENTF_LEFTDOWN);
       Button(MOUSEEVENTF_LEFTUP);
       Button(MOUSEEVENTF_LEFTDOWN);
       Button(MOUSEEVENTF_LEFTUP);
+    }
+    if (tool == CMD_TOOL_POLYLINE || tool == CMD_TOOL_SPLINE) {
+      Sleep(25);
+      Button(MOUSEEVENTF_RIGHTDOWN);
+      Sleep(25);
+      Button(MOUSEEVENTF_RIGHTUP);
     }
   }
 
@@ -881,6 +903,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   Sample base = soak.Quiet(), last = base;
   std::printf("soak_sample minute=0 private_mb=%.1f page_cache_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n",
               base.privateMb, base.cacheMb, base.gdi, base.user, base.handles);
+  std::printf("soak_heap minute=0 %s\n", soak.HeapCensus().c_str());
   const DWORD start = GetTickCount();
   int minute = 0;
   bool alive = true;
@@ -896,6 +919,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
         "user=%.0f handles=%.0f threads=%d\n",
         minute, soak.commands(), last.privateMb, last.cacheMb, last.gdi, last.user, last.handles, last.threads);
     std::printf("soak_handle_kinds minute=%d%s\n", minute, HandleKinds(run.Process()).c_str());
+    std::printf("soak_heap minute=%d %s\n", minute, soak.HeapCensus().c_str());
     std::fflush(stdout);
   }
   alive = soak.Alive() && soak.Answers();

@@ -32,6 +32,7 @@
 #include "tests/frame/canvas_frame.h"
 #include "tests/plugins/stub_install.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/rig/heap_bytes.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -406,6 +407,39 @@ TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(CanvCount(), 0);
   EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES);
+  PlugFree();
+  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
+}
+
+// A picture whose reading fails makes no canvas, and the record made for it
+// goes with the window that never came: a record is several megabytes, so
+// opening damaged files must not pile them up.
+TEST(CanvWindow, ACanvasWhosePictureCannotBeReadLeavesNothingBehind) {
+  CanvasFrame frame;
+  TestFolder folder;
+  const std::string saved = g_AppState.programFolder;
+  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", folder.Path().c_str());
+  CreateDirectoryA(folder.File("file_r").c_str(), nullptr);
+  ASSERT_TRUE(InstallStub(folder.File("file_r\\"), "stub", StubKind::Reader, "extensions tmp\nentry 8 8 24\nexec 0\n"));
+  PlugRegistryLoad(g_AppState.programFolder);
+  const std::string picture = folder.File("damaged.tmp");
+  WriteFile(picture, "picture");
+  const auto openOnce = [&] {
+    NewCanvReqClear(&g_NewCanvReq);
+    g_NewCanvReq.layerCount = 1;
+    g_NewCanvReq.kind = kNewCanvFile;
+    g_NewCanvReq.width[0] = g_NewCanvReq.height[0] = 8;
+    g_NewCanvReq.bits[0] = 24;
+    g_NewCanvReq.planes[0] = 1;
+    std::snprintf(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), "%s", picture.c_str());
+    EXPECT_EQ(CanvCreateWindow(), nullptr);
+    PumpMessages();
+    EXPECT_EQ(CanvCount(), 0);
+  };
+  openOnce();
+  const uint64_t before = HeapBytesInUse();
+  for (int i = 0; i < 3; ++i) openOnce();
+  EXPECT_LT(HeapBytesInUse(), before + sizeof(CanvData)) << "the records of the failed canvases are kept";
   PlugFree();
   std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
 }

@@ -112,6 +112,32 @@ TEST_F(ClipTest, AlphaCopyLeavesNoTranspAndAnEightBitPicture) {
   EXPECT_EQ(ClipPasteTransp(), nullptr);
 }
 
+// The answer is kept between clipboard changes (the toolbar asks at every
+// paint), so each change must show at once.
+TEST_F(ClipTest, TheBitmapsSizeFollowsEveryChangeOfTheClipboard) {
+  BmpLayout l;
+  l.bits = 24;
+  struct Step {
+    int width, height;  // 0: no bitmap offered
+  } steps[] = {{3, 2}, {5, 4}, {0, 0}, {7, 1}, {7, 1}};
+  for (const Step& step : steps) {
+    if (step.width) {
+      l.width = step.width;
+      l.height = step.height;
+      Offer({{CF_DIB, PackedBlock(l, [](int, int) { return 0u; })}});
+    } else {
+      Offer({});
+    }
+    int w = 0, h = 0, bits = 0;
+    ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), step.width ? 1 : 0) << step.width;
+    ASSERT_EQ(ClipGetDibInfo(&w, &h, &bits), step.width ? 1 : 0) << "asked again";
+    if (!step.width) continue;
+    EXPECT_EQ(w, step.width);
+    EXPECT_EQ(h, step.height);
+    EXPECT_EQ(bits, 24);
+  }
+}
+
 TEST_F(ClipTest, OtherProgramsBitmapsOfEveryDepth) {
   BmpLayout l;
   l.width = 3;

@@ -1,8 +1,8 @@
 // The program loads a plug-in DLL for every open, save, preview, effect run,
 // decorated text, scan and tablet session and frees it afterwards. Loading
 // and freeing every DLL the build places beside the program many times over
-// must leave the process's thread-local slots (about 1088 of them) as they
-// were, and the DLL must still load and answer afterwards.
+// must leave the process's thread-local slots (about 1088 of them) and its
+// heap as they were, and the DLL must still load and answer afterwards.
 #if defined(_WIN32)
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "io/plugin/plug_abi.h"
 #include "io/scan/twain_abi.h"
 #include "tests/plugins/plug_harness.h"
+#include "tests/rig/heap_bytes.h"
 #include "tools/text/sticker_abi.h"
 #include "tools/tablet/wintab_abi.h"
 
@@ -26,6 +27,9 @@ constexpr int kLoads = 40;
 // Slots a DLL's loads may take for good (Wine's own libraries may take one
 // when first loaded); one per load is a leak.
 constexpr DWORD kSlack = 2;
+// Heap bytes that all the loads of a DLL may keep (what Wine's loader or a
+// first call sets up once); a DLL that keeps a block per load keeps more.
+constexpr uint64_t kHeapSlack = 8 * 1024;
 
 // The lowest free thread-local slot: one slot lost moves it up.
 DWORD NextFreeSlot() {
@@ -80,7 +84,7 @@ std::string CallOneExport(HMODULE dll) {
   return "";
 }
 
-TEST(PluginUnload, EveryDllLoadsAndFreesWithoutLosingThreadSlots) {
+TEST(PluginUnload, EveryDllLoadsAndFreesWithoutLosingThreadSlotsOrMemory) {
   int loaded = 0;
   const struct {
     const char* folder;
@@ -98,6 +102,7 @@ TEST(PluginUnload, EveryDllLoadsAndFreesWithoutLosingThreadSlots) {
       ASSERT_NE(first, nullptr);
       FreeLibrary(first);
       const DWORD before = NextFreeSlot();
+      const uint64_t heapBefore = HeapBytesInUse();
       // A leaking DLL before took the slots; the runtime aborts once none is left.
       ASSERT_LT(before, 1000u) << "the thread-local slots are nearly gone before the loads";
       for (int i = 0; i < kLoads; ++i) {
@@ -105,6 +110,9 @@ TEST(PluginUnload, EveryDllLoadsAndFreesWithoutLosingThreadSlots) {
         ASSERT_NE(dll, nullptr) << "LoadLibrary failed on load " << i;
         FreeLibrary(dll);
       }
+      const uint64_t heapAfter = HeapBytesInUse();
+      EXPECT_LE(heapAfter, heapBefore + kHeapSlack)
+          << kLoads << " loads kept " << (heapAfter - heapBefore) / kLoads << " heap bytes each";
       const DWORD after = NextFreeSlot();
       ASSERT_NE(after, TLS_OUT_OF_INDEXES) << "no thread-local slot left after the loads";
       EXPECT_LE(after - before, kSlack) << kLoads << " loads took slots " << before << " to " << after;
