@@ -374,28 +374,52 @@ void PumpMessages() {
   }
 }
 
-// A scratch copy of the program folder stands for another picture: the
-// canvas closes itself once its creation has ended, and neither the
-// creation nor the fit that it had posted touches the freed record. (A
-// stub reader takes the scratch file.)
-TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
-  CanvasFrame frame;
-  TestFolder folder;
-  const std::string saved = g_AppState.programFolder;
-  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", folder.Path().c_str());
-  CreateDirectoryA(folder.File("file_r").c_str(), nullptr);
-  ASSERT_TRUE(InstallStub(folder.File("file_r\\"), "stub", StubKind::Reader, "extensions tmp\nentry 8 8 24\n"));
-  PlugRegistryLoad(g_AppState.programFolder);
-  const std::string scratch = folder.File("~~initcanv00042.tmp");
-  WriteFile(scratch, "picture");
-  WriteFile(folder.File("~~initcanv00042.fn"), "C:\\pictures\\real.jpg");
+// The program folder moved into a test folder whose file_r holds the stub
+// reader with the given settings; put back when the scope ends.
+class StubReaderFolder {
+ public:
+  explicit StubReaderFolder(const std::string& settings) : m_saved(g_AppState.programFolder) {
+    std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", m_folder.Path().c_str());
+    CreateDirectoryA(m_folder.File("file_r").c_str(), nullptr);
+    m_installed = InstallStub(m_folder.File("file_r\\"), "stub", StubKind::Reader, settings);
+    PlugRegistryLoad(g_AppState.programFolder);
+  }
+  ~StubReaderFolder() {
+    PlugFree();
+    std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", m_saved.c_str());
+  }
+  bool Installed() const { return m_installed; }
+  std::string File(const std::string& name) const { return m_folder.File(name); }
+
+ private:
+  TestFolder m_folder;
+  std::string m_saved;
+  bool m_installed = false;
+};
+
+// The request of a one-layer 8 by 8 picture read from path.
+void RequestFile(const std::string& path) {
   NewCanvReqClear(&g_NewCanvReq);
   g_NewCanvReq.layerCount = 1;
   g_NewCanvReq.kind = kNewCanvFile;
   g_NewCanvReq.width[0] = g_NewCanvReq.height[0] = 8;
   g_NewCanvReq.bits[0] = 24;
   g_NewCanvReq.planes[0] = 1;
-  std::snprintf(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), "%s", scratch.c_str());
+  std::snprintf(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), "%s", path.c_str());
+}
+
+// A scratch copy of the program folder stands for another picture: the
+// canvas closes itself once its creation has ended, and neither the
+// creation nor the fit that it had posted touches the freed record. (A
+// stub reader takes the scratch file.)
+TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
+  CanvasFrame frame;
+  StubReaderFolder folder("extensions tmp\nentry 8 8 24\n");
+  ASSERT_TRUE(folder.Installed());
+  const std::string scratch = folder.File("~~initcanv00042.tmp");
+  WriteFile(scratch, "picture");
+  WriteFile(folder.File("~~initcanv00042.fn"), "C:\\pictures\\real.jpg");
+  RequestFile(scratch);
   HWND window = CanvCreateWindow();
   ASSERT_NE(window, nullptr);
   CanvData* canvas = RecordOf(window);
@@ -407,8 +431,6 @@ TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(CanvCount(), 0);
   EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES);
-  PlugFree();
-  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
 }
 
 // A picture whose reading fails makes no canvas, and the record made for it
@@ -416,22 +438,12 @@ TEST(CanvWindow, ACanvasThatClosesFromItsCreationGoesCleanly) {
 // opening damaged files must not pile them up.
 TEST(CanvWindow, ACanvasWhosePictureCannotBeReadLeavesNothingBehind) {
   CanvasFrame frame;
-  TestFolder folder;
-  const std::string saved = g_AppState.programFolder;
-  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", folder.Path().c_str());
-  CreateDirectoryA(folder.File("file_r").c_str(), nullptr);
-  ASSERT_TRUE(InstallStub(folder.File("file_r\\"), "stub", StubKind::Reader, "extensions tmp\nentry 8 8 24\nexec 0\n"));
-  PlugRegistryLoad(g_AppState.programFolder);
+  StubReaderFolder folder("extensions tmp\nentry 8 8 24\nexec 0\n");
+  ASSERT_TRUE(folder.Installed());
   const std::string picture = folder.File("damaged.tmp");
   WriteFile(picture, "picture");
   const auto openOnce = [&] {
-    NewCanvReqClear(&g_NewCanvReq);
-    g_NewCanvReq.layerCount = 1;
-    g_NewCanvReq.kind = kNewCanvFile;
-    g_NewCanvReq.width[0] = g_NewCanvReq.height[0] = 8;
-    g_NewCanvReq.bits[0] = 24;
-    g_NewCanvReq.planes[0] = 1;
-    std::snprintf(g_NewCanvReq.path, sizeof(g_NewCanvReq.path), "%s", picture.c_str());
+    RequestFile(picture);
     EXPECT_EQ(CanvCreateWindow(), nullptr);
     PumpMessages();
     EXPECT_EQ(CanvCount(), 0);
@@ -440,8 +452,6 @@ TEST(CanvWindow, ACanvasWhosePictureCannotBeReadLeavesNothingBehind) {
   const uint64_t before = HeapBytesInUse();
   for (int i = 0; i < 3; ++i) openOnce();
   EXPECT_LT(HeapBytesInUse(), before + sizeof(CanvData)) << "the records of the failed canvases are kept";
-  PlugFree();
-  std::snprintf(g_AppState.programFolder, kAppFolderMax, "%s", saved.c_str());
 }
 
 // Q asks the tool under the cursor for its menu, but only when the cursor
