@@ -595,9 +595,11 @@ class Soak {
       Button(MOUSEEVENTF_LEFTUP);
     }
     if (tool == CMD_TOOL_POLYLINE || tool == CMD_TOOL_SPLINE) {
+      // Held as long as a hand holds it: the path polls the button, and a
+      // press shorter than a redraw of the path goes unseen.
       Sleep(25);
       Button(MOUSEEVENTF_RIGHTDOWN);
-      Sleep(25);
+      Sleep(200);
       Button(MOUSEEVENTF_RIGHTUP);
     }
   }
