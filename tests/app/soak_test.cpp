@@ -902,7 +902,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
 
   // The base: after five minutes, or in a short run after the first.
   const int baseMinute = minutes >= 8 ? 5 : 1;
-  Sample base = soak.Quiet(), last = base;
+  Sample base = soak.Quiet(), last = base, middle = base;
   std::printf("soak_sample minute=0 private_mb=%.1f page_cache_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n",
               base.privateMb, base.cacheMb, base.gdi, base.user, base.handles);
   std::printf("soak_heap minute=0 %s\n", soak.HeapCensus().c_str());
@@ -916,6 +916,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
     if (!alive) break;
     last = soak.Quiet();
     if (minute == baseMinute) base = last;
+    if (minute == minutes / 2) middle = last;
     std::printf(
         "soak_sample minute=%d commands=%d private_mb=%.1f page_cache_mb=%.1f gdi=%.0f "
         "user=%.0f handles=%.0f threads=%d\n",
@@ -943,6 +944,10 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   const double baseOutside = base.privateMb - base.cacheMb, lastOutside = last.privateMb - last.cacheMb;
   std::printf("soak_private_mb_outside_cache_growth_pct=%.1f (%.1f MB -> %.1f MB)\n", Growth(baseOutside, lastOutside),
               baseOutside, lastOutside);
+  const double middleOutside = middle.privateMb - middle.cacheMb;
+  if (minutes >= 30)
+    std::printf("soak_private_mb_outside_cache_second_half_growth_pct=%.1f (%.1f MB at minute %d -> %.1f MB)\n",
+                Growth(middleOutside, lastOutside), middleOutside, minutes / 2, lastOutside);
   if (base.gdi > 0)
     std::printf("soak_gdi_objects_growth_pct=%.1f\n", Growth(base.gdi, last.gdi));
   else
@@ -966,12 +971,15 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   EXPECT_TRUE(grewAtMost(base.gdi, last.gdi, 16)) << "GDI objects " << base.gdi << " -> " << last.gdi;
   EXPECT_TRUE(grewAtMost(base.user, last.user, 8)) << "USER objects " << base.user << " -> " << last.user;
   EXPECT_TRUE(grewAtMost(base.handles, last.handles, 8)) << "handles " << base.handles << " -> " << last.handles;
-  // The private bytes beside the page cache: the heap still grows for a
-  // while as fonts, plug-ins and the shell's file dialog are first used, so
-  // only a long run, measured from its fifth minute, shows a leak in them.
+  // The private bytes beside the page cache: the heap grows for a good
+  // while as fonts, plug-ins, the shell's file dialog and the caches behind
+  // the windows are first used, up to a level that depends on what the dice
+  // asked for first (between 10 and 20 minutes in an hour's runs). A leak
+  // goes on growing after that, so a long run checks its second half.
   if (minutes >= 30) {
-    EXPECT_TRUE(grewAtMost(baseOutside, lastOutside, 0))
-        << "private bytes beside the page cache " << baseOutside << " MB -> " << lastOutside << " MB";
+    EXPECT_TRUE(grewAtMost(middleOutside, lastOutside, 0))
+        << "private bytes beside the page cache " << middleOutside << " MB at minute " << minutes / 2 << " -> "
+        << lastOutside << " MB";
   }
 }
 
