@@ -54,9 +54,10 @@ void DrawGrid(CanvData* canvas, HDC dc, int ix0, int iy0, int ix1, int iy1, int 
 }
 
 // Records for the tiles' pictures, kept from one redraw to the next (as
-// many as a large screen's redraw has tiles): a kept record whose block
-// holds a tile's pixels takes the tile's size, instead of new memory for
-// every tile. User-interface thread only.
+// many as a large screen's redraw has tiles, and no more pixels than two
+// large screens hold, for the records stay when the canvases close): a kept
+// record whose block holds a tile's pixels takes the tile's size, instead
+// of new memory for every tile. User-interface thread only.
 class TileBitmaps {
  public:
   DibRec* Take(int width, int height) {
@@ -66,6 +67,7 @@ class TileBitmaps {
       if (m_free[k].bytes >= bytes) {
         const Kept kept = m_free[k];
         m_free.erase(m_free.begin() + static_cast<ptrdiff_t>(k));
+        m_freeBytes -= kept.bytes;
         Reshape(kept.rec, width, height);
         m_bytes[kept.rec] = kept.bytes;
         return kept.rec;
@@ -77,8 +79,10 @@ class TileBitmaps {
   void Give(DibRec* rec) {
     if (!rec) return;
     m_free.push_back(Kept{rec, m_bytes[rec]});
+    m_freeBytes += m_free.back().bytes;
     m_bytes.erase(rec);
-    if (m_free.size() > kKept) {
+    while (m_free.size() > kKept || m_freeBytes > kKeptBytes) {
+      m_freeBytes -= m_free.front().bytes;
       g_DibRec.Free(&m_free.front().rec);
       m_free.erase(m_free.begin());
     }
@@ -102,7 +106,9 @@ class TileBitmaps {
     std::memcpy(rec->block, &header, sizeof(header));
   }
   static constexpr size_t kKept = 256;
+  static constexpr uint64_t kKeptBytes = 2ull * 2560 * 1600 * 4;
   std::vector<Kept> m_free;
+  uint64_t m_freeBytes = 0;  // the room of the kept records
   std::map<DibRec*, uint64_t> m_bytes;  // the room of the records handed out
 };
 

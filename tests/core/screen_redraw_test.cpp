@@ -10,6 +10,7 @@
 #include "core/win/view_draw.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/core/screen_fixture.h"
+#include "tests/rig/heap_bytes.h"
 
 namespace {
 
@@ -101,4 +102,20 @@ TEST_F(ScreenRedrawTest, TheGridLiesOnTheLeftAndTopEdgesOfItsPixels) {
   CanvRedrawRect(doc.get(), drawn.dc(), 0, 0, 63, 63);
   EXPECT_EQ(GetPixel(drawn.dc(), 2, 5), red);
   EXPECT_EQ(GetPixel(drawn.dc(), 4, 5), red);
+}
+
+// The pictures of the tiles are kept from one redraw to the next, and they
+// stay when the canvases close: a redraw of a view larger than two large
+// screens keeps no more than two screens' pixels.
+TEST(ScreenRedrawMemory, TheKeptTilePicturesStayWithinTwoLargeScreens) {
+  constexpr int kSide = 4096;  // 64 MB of view pixels
+  DocCanvas big(kSide, kSide);
+  big->zoom = 100;
+  CanvBuildZoomMaps(big.get());
+  ScreenSurface drawn(kSide, kSide);
+  ASSERT_TRUE(drawn.ok());
+  const uint64_t before = HeapBytesInUse();
+  CanvRedrawRect(big.get(), drawn.dc(), 0, 0, kSide - 1, kSide - 1);
+  const uint64_t kept = HeapBytesInUse() - before;
+  EXPECT_LE(kept, 2ull * 2560 * 1600 * 4 + (4u << 20)) << kept / (1 << 20) << " MB kept after the redraw";
 }
