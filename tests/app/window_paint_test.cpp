@@ -136,15 +136,27 @@ class WindowPaintTest : public ::testing::Test {
     SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
   }
 
+  // The window's pixels once they have stopped changing: a loaded machine can
+  // leave a first paint, or a preview worker's, unfinished at the first look.
+  static std::vector<COLORREF> SettledPixels(HWND window) {
+    Settle(window);
+    std::vector<COLORREF> last = WindowPixels(window);
+    for (int i = 0; i < 40; ++i) {
+      Settle(window);
+      std::vector<COLORREF> now = WindowPixels(window);
+      if (now == last) break;
+      last = std::move(now);
+    }
+    return last;
+  }
+
   // The window captured as it stands, then after a full repaint; the items
   // without their text. Empty when all is well.
   static std::string Faults(HWND window, const std::vector<int>& ownerDrawnTexts, const std::string& what) {
     std::string faults;
-    Settle(window);
-    const std::vector<COLORREF> first = WindowPixels(window);
+    const std::vector<COLORREF> first = SettledPixels(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Settle(window);
-    const std::vector<COLORREF> second = WindowPixels(window);
+    const std::vector<COLORREF> second = SettledPixels(window);
     RECT outer;
     GetWindowRect(window, &outer);
     const int width = outer.right - outer.left;
