@@ -22,6 +22,7 @@
 #include "io/plugin/plug_paths.h"
 #include "io/plugin/plug_records.h"
 #include "io/plugin/plug_row_render.h"
+#include "io/plugin/plug_scratch.h"
 #include "io/plugin/plug_side_file.h"
 #include "io/plugin/plug_write_calls.h"
 #include "io/plugin/plugin.h"
@@ -299,10 +300,12 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
   if (!dll || PlugFileReadOnly(path)) return failed();
 
   // The writer writes a new file beside the target, which replaces the
-  // target only once it is complete: an existing file is never lost.
+  // target only once it is complete: an existing file is never lost. What
+  // a killed save left in that folder goes first.
   char folder[kPathMax], temp[kPathMax];
   FolderOf(path, folder, sizeof(folder));
-  if (!PlugCreateUniqueFile(folder, "~lmv", ".tmp", temp, sizeof(temp))) return failed();
+  PlugRemoveSaveLeftovers(folder);
+  if (!PlugCreateSaveScratch(folder, temp, sizeof(temp))) return failed();
   SavedArea area;
   const Outcome outcome = RunWriter(canvas, x0, y0, x1, y1, path, temp, mode, dll, &area);
   int result = 0;
