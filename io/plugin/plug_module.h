@@ -54,6 +54,11 @@ void PlugListFiles(const char* folder, const char* prefix, bool (*visit)(void* c
 uint32_t PlugProcessId();
 bool PlugProcessRuns(uint32_t id);
 
+// The signal of a plug-in call that failed for want of memory (plug_abi.h):
+// cleared before the call, read right after it returned 0.
+void PlugClearNoMemory();
+bool PlugNoMemorySaid();
+
 // True when a file (not a folder) exists at the path.
 bool PlugFileExists(const char* path);
 // True when a file exists at the path and may not be written (read-only).

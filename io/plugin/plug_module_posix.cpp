@@ -73,6 +73,10 @@ bool PlugProcessRuns(uint32_t id) {
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
+void PlugClearNoMemory() { errno = 0; }
+
+bool PlugNoMemorySaid() { return errno == ENOMEM; }
+
 bool PlugFileExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISREG(info.st_mode);

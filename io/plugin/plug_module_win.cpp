@@ -79,6 +79,13 @@ bool PlugProcessRuns(uint32_t id) {
   return state != WAIT_OBJECT_0;
 }
 
+void PlugClearNoMemory() { SetLastError(ERROR_SUCCESS); }
+
+bool PlugNoMemorySaid() {
+  const DWORD error = GetLastError();
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+}
+
 bool PlugFileExists(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

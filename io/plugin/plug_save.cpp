@@ -212,7 +212,7 @@ bool HasTransparency(c_Vms* alpha) {
   return false;
 }
 
-enum class Outcome { kSaved, kDeclined, kFailed };
+enum class Outcome { kSaved, kDeclined, kFailed, kNoMemory };
 
 // Writes the document into tempPath through the writer; the records are
 // filled here. *area: what the file holds of the canvas.
@@ -264,9 +264,12 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
     outcome = Outcome::kDeclined;
   } else {
     PlugWriteScope scope(&job);
-    if (scope.Ready() &&
-        writer.exec(StatusWindow(), tempPath, records.image, records.planes, records.layers, scope.Callbacks()))
-      outcome = Outcome::kSaved;
+    if (scope.Ready()) {
+      PlugClearNoMemory();
+      const int written =
+          writer.exec(StatusWindow(), tempPath, records.image, records.planes, records.layers, scope.Callbacks());
+      outcome = written ? Outcome::kSaved : PlugNoMemorySaid() ? Outcome::kNoMemory : Outcome::kFailed;
+    }
   }
   g_EnvData.selDisplayStyle = selStyle;
   g_EnvData.dimOutsideLayer = dim;
@@ -320,7 +323,8 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     PlatFileDelete(thumbSide);
     PlatFileDelete(exifSide);
   }
-  if (!result && outcome != Outcome::kDeclined) PlugHostMessage(DocText(IDS_SAVE_FAILED), PlugAppTitle());
+  if (!result && outcome != Outcome::kDeclined)
+    PlugHostMessage(DocText(outcome == Outcome::kNoMemory ? IDS_NO_MEMORY : IDS_SAVE_FAILED), PlugAppTitle());
   if (saved) *saved = result;
   return result;
 }

@@ -30,6 +30,9 @@
 #include "tests/io/exif_builder.h"
 #include "tests/io/exif_fixture.h"
 #include "tests/io/host_fixture.h"
+#if !defined(_WIN32)
+#include "tests/io/worker_alloc_failure.h"
+#endif
 
 namespace {
 
@@ -479,6 +482,37 @@ TEST_F(PlugSave, AFlatSaveOfLayersIsWhatTheCanvasShows) {
     }
   }
 }
+
+#if !defined(_WIN32)
+// Memory that runs out on a thread of the PNG writer fails the save with
+// the memory message; the program goes on with its canvas as it was, the
+// file that was there stays, and the next save succeeds.
+TEST_F(PlugSave, MemoryThatRunsOutOnAWritersThreadFailsTheSaveAlone) {
+  DocCanvas doc(400, 300);
+  Paint(doc, 0, 3);
+  const LayerPixels before = PixelsOf(doc.get(), 0);
+  const std::string path = host.File("big.png");
+  ASSERT_TRUE(WriteAll(path, "the user's picture"));
+  const int failures = WorkerAllocFailure::Failures();
+  {
+    WorkerAllocFailure failing(64 << 10);
+    EXPECT_EQ(Save(doc, path), 0);
+  }
+  EXPECT_GT(WorkerAllocFailure::Failures(), failures) << "an allocation failed on a worker";
+  const auto messages = host.TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, DocText(IDS_NO_MEMORY));
+  EXPECT_EQ(ReadAll(path), "the user's picture");
+  EXPECT_FALSE(ScratchLeft(host));
+  const LayerPixels after = PixelsOf(doc.get(), 0);
+  EXPECT_EQ(after.rgb, before.rgb);
+  EXPECT_EQ(after.alpha, before.alpha);
+  ASSERT_EQ(Save(doc, path), 1);
+  auto back = OpenDocument(path);
+  ASSERT_TRUE(back && back->ok());
+  EXPECT_EQ(PixelsOf(back->get(), 0).rgb, before.rgb);
+}
+#endif
 
 // A save killed before it put its new file in place leaves its scratch
 // files; the next save into the folder removes those whose process has
