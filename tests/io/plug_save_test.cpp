@@ -618,14 +618,17 @@ TEST(PlugReduce, TheCommonestColoursOnTheGridMakeThePalette) {
 }
 
 // Whatever goes wrong, the file that was there keeps its bytes, and the
-// user is told, except when the writer itself declined.
+// user is told (of the memory when the writer says it ran out of it),
+// except when the writer itself declined.
 TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
   struct Case {
     const char* name;
     const char* writerText;
     bool readOnly;
     bool told;
+    int message = IDS_SAVE_FAILED;
   } cases[] = {
+      {"m.stb", "extensions stb\nwrite\nexec 0\nnomemory\n", false, true, IDS_NO_MEMORY},
       {"a.stb", "extensions stb\nwrite\nexec 0\n", false, true},  // writes, then reports failure
       {"b.stb", "extensions stb\nexec 1\n", false, true},         // succeeds but writes nothing
       {"c.stb", "extensions stb\nwrite\n", true, true},           // a read-only target
@@ -650,7 +653,7 @@ TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
     EXPECT_FALSE(ScratchLeft(host));
     if (c.told) {
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].first, DocText(IDS_SAVE_FAILED));
+      EXPECT_EQ(messages[0].first, DocText(c.message));
       EXPECT_EQ(messages[0].second, "Lumivo");
     } else {
       EXPECT_TRUE(messages.empty());
