@@ -195,8 +195,9 @@ TEST_F(ExifTool, AMakerNoteFarIntoItsFileComesBack) {
         kept += got.count(line);
         notes += line.rfind("[Canon]", 0) == 0 && got.count(line);
       }
-      std::printf("exiftool: note %u bytes in, saved as %s: %zu of %zu entries back, %zu of them the note's\n",
-                  farAt, tiff ? "TIFF" : "JPEG", kept, wantHere.size(), notes);
+      std::printf("exiftool: note %u bytes in, saved as %s (%zu bytes): %zu of %zu entries back, %zu of them the "
+                  "note's\n",
+                  farAt, tiff ? "TIFF" : "JPEG", ReadFileBytes(saved).size(), kept, wantHere.size(), notes);
       EXPECT_EQ(UnifiedMissing(wantHere, got), "") << Output("exiftool -a -G1 -s '" + saved + "'");
       EXPECT_LE(ReadFileBytes(saved).size(), 64u << 10) << "no gap before the note";
     }
