@@ -53,10 +53,10 @@ int ExifWriteSideFile(const char* path, const uint8_t* block, int32_t size);
 // Exif data again, with the canvas's width and height (0 leaves the size
 // tags alone) and, for JPEG, the thumbnail (a whole JPEG file in memory,
 // 160 x 120). The rewritten file takes the saved file's place only when it
-// has been written whole. 1 when the file carries the block, when there is
-// no usable block and when the data are too large for a JPEG's Exif segment
-// (the file stays as the writer left it); 0 when the rewrite failed (the
-// file stays as the writer left it, and the save has failed).
+// has been written whole. 1 when the file carries the block and when there
+// is no usable block; 0 when the rewrite failed, the data too large for a
+// JPEG's Exif segment too (the file stays as the writer left it, and the
+// save has failed).
 int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbLength, int width, int height,
                        const uint8_t* block, int32_t blockSize, int kind);
 

@@ -85,9 +85,9 @@ int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbLeng
   if (exif.FromBlob(block, static_cast<size_t>(blockSize)) != 0) return 1;
   const int result =
       kind == kExifFileJpeg ? exif.WriteJpeg(path, width, height, thumb, thumbLength) : exif.WriteTiff(path, width, height);
-  // Data too large for the file's one Exif segment leave the file as the
-  // writer made it; any other failure is a failed save.
-  return result == kExifOk || result == kExifTooLarge ? 1 : 0;
+  // Any failure, data too large for the file's one Exif segment too, is a
+  // failed save: the saved file would lack what the user had.
+  return result == kExifOk ? 1 : 0;
 }
 
 uint8_t* ExifLoadThumbnail(const char* path, int32_t* size) {

@@ -29,7 +29,7 @@ enum ExifResult {
   kExifCannotOpen = -1,   // also: a bad Exif IFD pointer
   kExifBadNextIfd = -2,   // also: a saved TIFF file without "II" or "MM"
   kExifBadGpsIfd = -3,    // also: a saved TIFF file without usable strips
-  kExifTooLarge = -4,     // the Exif data do not fit a JPEG segment
+  kExifTooLarge = -4,     // the Exif data do not fit a JPEG segment or a rewrite's memory image
   kExifNoApp1 = -11,
   kExifBadHeader = -12,
   kExifBadMagic = -13,
@@ -116,11 +116,14 @@ class c_Exif : public c_ExifBase {
   // size, then points the pointers at them.
   void WriteSubIfds(SubIfds* plan, int width, int height);
   // Writes the maker note's bytes, which the Exif IFD's writing left out,
-  // at the place it had in its source file when the new data leave it
-  // free, else right after them; then writes its entry again.
+  // right after the new data with its offsets moved where its kind tells
+  // how; a note of another kind goes back to the place it had in its
+  // source file when that lies right after the new data and m_noteMayGoBack
+  // is set. Then writes its entry again.
   void PlaceMakerNote();
   void PatchPointers(const SubIfds& plan);
 
+  bool m_noteMayGoBack = true;
   c_IfdFile m_file;
   int64_t m_sourceLength = -1;  // bytes of the source file, -1 unknown
 };

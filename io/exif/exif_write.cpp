@@ -93,25 +93,104 @@ void MarkUpright(c_Ifd& ifd) {
   if (ifd.Find("Orientation")) ifd.SetNumber("Orientation", 1);
 }
 
-// Adds delta to every value offset of a maker note that is a little-endian
-// IFD at the note's start whose offsets count from the TIFF header. A note
-// that does not hold such an IFD stays as it is.
-void RebaseIfdNote(c_IfdEntry* note, uint32_t delta) {
-  std::vector<int32_t>& b = note->values;
-  const size_t length = std::min<size_t>(note->count, b.size());
-  auto get = [&b](size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v |= static_cast<uint32_t>(b[at + k] & 0xFF) << (8 * k);
-    return v;
-  };
-  if (length < 2) return;
-  const uint32_t n = get(0, 2);
-  if (n == 0 || n > 512 || 2 + 12 * static_cast<size_t>(n) > length) return;
+// The most bytes of zeros that a rewrite leaves before a maker note to put
+// it back at the offset it had in its source file.
+constexpr int64_t kNoteGapMax = 4096;
+
+// Maker notes that begin with these bytes hold offsets that count from the
+// note itself (or from a TIFF header inside it): they hold wherever the
+// note goes.
+struct NoteSign {
+  const char* bytes;
+  size_t length;
+};
+const NoteSign kSelfRelativeNotes[] = {{"FUJIFILM", 8}, {"Nikon\0\x02", 7},  {"OLYMPUS\0", 8},
+                                       {"OM SYSTEM", 9}, {"PENTAX \0", 8},    {"Apple iOS", 9}};
+
+// The maker note's bytes, in the values of its entry.
+uint32_t NoteByte(const c_IfdEntry& note, size_t at) { return static_cast<uint32_t>(note.values[at] & 0xFF); }
+
+uint32_t NoteGet(const c_IfdEntry& note, size_t at, int bytes, bool little) {
+  uint32_t v = 0;
+  for (int k = 0; k < bytes; ++k) {
+    const uint32_t b = NoteByte(note, at + static_cast<size_t>(k));
+    v |= little ? b << (8 * k) : b << (8 * (bytes - 1 - k));
+  }
+  return v;
+}
+
+// An IFD of n entries at `ifd` of the note whose values larger than 4
+// bytes all lie inside the note when their offsets count from the TIFF
+// header of the file the note came from (where the note began at origin),
+// after the IFD's entries. At least one entry must have such values.
+bool HeaderRelativeIfd(const c_IfdEntry& note, size_t length, size_t ifd, bool little, int64_t origin) {
+  if (ifd + 2 > length) return false;
+  const uint32_t n = NoteGet(note, ifd, 2, little);
+  if (n == 0 || n > 512 || ifd + 2 + 12 * static_cast<size_t>(n) > length) return false;
+  const int64_t valuesFrom = origin + static_cast<int64_t>(ifd + 2 + 12 * static_cast<size_t>(n));
+  int outside = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    const size_t e = 2 + 12 * static_cast<size_t>(i);
-    if (IfdTypeSize(get(e + 2, 2), get(e + 4, 4)) <= 4) continue;
-    const uint32_t offset = get(e + 8, 4) + delta;
-    for (int k = 0; k < 4; ++k) b[e + 8 + k] = static_cast<int32_t>((offset >> (8 * k)) & 0xFF);
+    const size_t e = ifd + 2 + 12 * static_cast<size_t>(i);
+    const uint32_t type = NoteGet(note, e + 2, 2, little);
+    if (type < 1 || type > 13) return false;
+    const int64_t size = IfdTypeSize(type == 13 ? kIfdLong : type, NoteGet(note, e + 4, 4, little));
+    if (size <= 4) continue;
+    const int64_t at = NoteGet(note, e + 8, 4, little);
+    if (at < valuesFrom || at + size > origin + static_cast<int64_t>(length)) return false;
+    ++outside;
+  }
+  return outside > 0;
+}
+
+// How a maker note finds its values: by offsets from the TIFF header of
+// its file, from an IFD at ifdAt of the note in the byte order (Canon's at
+// its start, Panasonic's, Sony's and the older Olympus-like ones behind a
+// head of their own); by offsets from the note itself (or from a TIFF
+// header inside it), which hold wherever it goes; or in a way the rewrite
+// does not know.
+enum class NoteOffsets { kFromHeader, kFromNote, kUnknown };
+struct NoteLayout {
+  NoteOffsets offsets = NoteOffsets::kUnknown;
+  size_t ifdAt = 0;
+  bool little = true;
+};
+
+// The layout of a note that lay at `from` from the TIFF header of its
+// source file (0: not known).
+NoteLayout NoteLayoutOf(const c_IfdEntry& note, int64_t from) {
+  NoteLayout layout;
+  const size_t length = std::min<size_t>(note.count, note.values.size());
+  for (const NoteSign& sign : kSelfRelativeNotes) {
+    bool same = length >= sign.length;
+    for (size_t k = 0; same && k < sign.length; ++k) same = NoteByte(note, k) == static_cast<uint8_t>(sign.bytes[k]);
+    if (same) {
+      layout.offsets = NoteOffsets::kFromNote;
+      return layout;
+    }
+  }
+  if (from <= 0) return layout;
+  for (size_t ifd = 0; ifd <= 20 && ifd + 2 <= length; ifd += 2)
+    for (bool little : {true, false})
+      if (HeaderRelativeIfd(note, length, ifd, little, from)) {
+        layout.offsets = NoteOffsets::kFromHeader;
+        layout.ifdAt = ifd;
+        layout.little = little;
+        return layout;
+      }
+  return layout;
+}
+
+// Moves the value offsets of a note of header-relative offsets by delta.
+void MoveNoteOffsets(c_IfdEntry* note, const NoteLayout& layout, int64_t delta) {
+  const uint32_t n = NoteGet(*note, layout.ifdAt, 2, layout.little);
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t e = layout.ifdAt + 2 + 12 * static_cast<size_t>(i);
+    const uint32_t type = NoteGet(*note, e + 2, 2, layout.little);
+    if (IfdTypeSize(type == 13 ? kIfdLong : type, NoteGet(*note, e + 4, 4, layout.little)) <= 4) continue;
+    const uint32_t offset = static_cast<uint32_t>(NoteGet(*note, e + 8, 4, layout.little) + delta);
+    for (int k = 0; k < 4; ++k)
+      note->values[e + 8 + static_cast<size_t>(k)] =
+          static_cast<int32_t>((offset >> (8 * (layout.little ? k : 3 - k))) & 0xFF);
   }
 }
 
@@ -132,14 +211,6 @@ const uint32_t kJpegDropTags[] = {0x00FE, 0x00FF, 0x0102, 0x0103, 0x0106, 0x0107
                                   0x0124, 0x0125, 0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A,
                                   0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
                                   0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212};
-
-// Removes the entries that the IFD's dictionary does not describe.
-void DropUndescribed(c_Ifd& ifd) {
-  std::vector<std::string> names;
-  for (const auto& item : ifd.Entries())
-    if (item.second->description.empty()) names.push_back(item.first);
-  for (const std::string& name : names) ifd.Remove(name);
-}
 
 void DropTags(c_Ifd& ifd, const uint32_t* tags, size_t count) {
   for (size_t i = 0; i < count; ++i)
@@ -285,19 +356,22 @@ void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
 void c_Exif::PlaceMakerNote() {
   c_IfdEntry* note = exif.FindTag(kMakerNoteTag);
   if (!note || note->valueOffset != 0) return;
-  // Where the note lay from the TIFF header of the file it came from: most
-  // makers' notes point into themselves by offsets from that header, which
-  // hold when the note lies there again. Where the new data already reach
-  // past that place the note follows them; a note that is an IFD with such
-  // offsets (Canon's) has them moved with it, any other keeps its bytes.
+  // Where the note lay from the TIFF header of the file it came from. A
+  // note whose offsets the rewrite knows how to keep follows the new data,
+  // its offsets from the TIFF header moved with it. The offsets of any
+  // other hold only where it lay: it goes back there when that place lies
+  // right after the new data (and the caller allows it), else it follows
+  // them with its bytes as they are.
   const int64_t here = exif.TellRel();
   const int64_t from = static_cast<uint32_t>(makerNoteOrigin);
-  const int64_t at = from >= here && (from & 1) == 0 ? from : here + (here & 1);
-  const c_IfdEntry* make = ifd0.Find("Make");
-  if (from > 0 && at != from && make && make->valueText.compare(0, 5, "Canon") == 0)
-    RebaseIfdNote(note, static_cast<uint32_t>(at - from));
-  note->valueOffset = static_cast<int32_t>(at);
-  exif.WriteEntry(*note);
+  const NoteLayout layout = NoteLayoutOf(*note, from);
+  const bool back = layout.offsets == NoteOffsets::kUnknown && m_noteMayGoBack && from >= here &&
+                    from - here <= kNoteGapMax && (from & 1) == 0;
+  const int64_t at = back ? from : here + (here & 1);
+  c_IfdEntry placed = *note;
+  if (layout.offsets == NoteOffsets::kFromHeader) MoveNoteOffsets(&placed, layout, at - from);
+  placed.valueOffset = note->valueOffset = static_cast<int32_t>(at);
+  exif.WriteEntry(placed);
   if (exif.TellRel() & 1) exif.WriteU8(0);
 }
 
@@ -381,20 +455,15 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
     return kExifBadNextIfd;
   }
   c_IfdFile out;
-  // Too large for one segment with the thumbnail: without it; still too
-  // large: without the entries that no dictionary knows (profiles, XMP and
-  // other large blocks of the source file) and the maker note, with and
-  // without the thumbnail; still too large: the file stays as it was.
+  // Too large for one segment with the maker note at its old place: with
+  // the note right after the other data; still too large: without the
+  // thumbnail; still too large: the file stays as it was and the rewrite
+  // fails, since every entry is the user's.
+  m_noteMayGoBack = true;
   bool built = BuildApp1(&out, width, height, thumb, thumbLen);
+  m_noteMayGoBack = false;
+  if (!built) built = BuildApp1(&out, width, height, thumb, thumbLen);
   if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
-  if (!built) {
-    for (c_Ifd* ifd : {static_cast<c_Ifd*>(&ifd0), static_cast<c_Ifd*>(&exif), static_cast<c_Ifd*>(&gps),
-                       static_cast<c_Ifd*>(&interop)})
-      DropUndescribed(*ifd);
-    exif.Remove("MakerNote");
-    built = BuildApp1(&out, width, height, thumb, thumbLen);
-    if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
-  }
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);
@@ -442,6 +511,7 @@ int c_Exif::WriteTiff(const char* path, int width, int height) {
   out.StartMemory();
   ShareFile(&out, 0, 1);
   StartTiff();
+  m_noteMayGoBack = true;
   SubIfds plan = PlanSubIfds(false);
   ifd0.WriteIfd(0);
   WriteSubIfds(&plan, width, height);

@@ -11,7 +11,10 @@
  * export WriteFileInfo, WriteFileInit and WriteFileExec. Each call gets a
  * window first: the status bar, to which a plug-in reports progress with
  * WM_USER and the code PLUG_STATUS_READING or PLUG_STATUS_WRITING with the
- * percentage, and PLUG_STATUS_DONE at the end. */
+ * percentage, and PLUG_STATUS_DONE at the end. A WriteFileExec that fails
+ * for want of memory returns 0 with the thread's last error set to
+ * ERROR_NOT_ENOUGH_MEMORY (natively errno ENOMEM); the program, which
+ * clears it before the call, then shows its memory message. */
 #ifndef LUMIVO_PLUG_ABI_H
 #define LUMIVO_PLUG_ABI_H
 

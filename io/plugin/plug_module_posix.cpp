@@ -4,11 +4,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 const char kPlugModuleSuffix[] = ".so";
 
@@ -47,6 +50,32 @@ bool PlugCreateUniqueFile(const char* folder, const char* prefix, const char* su
   if (capacity) out[0] = 0;
   return false;
 }
+
+void PlugListFiles(const char* folder, const char* prefix, bool (*visit)(void* context, const char* name),
+                   void* context) {
+  DIR* dir = opendir(folder);
+  if (!dir) return;
+  const size_t length = std::strlen(prefix);
+  while (const dirent* entry = readdir(dir)) {
+    if (strncasecmp(entry->d_name, prefix, length) != 0) continue;
+    const std::string path = std::string(folder) + entry->d_name;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (!visit(context, entry->d_name)) break;
+  }
+  closedir(dir);
+}
+
+uint32_t PlugProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool PlugProcessRuns(uint32_t id) {
+  if (id == 0 || id > 0x7FFFFFFF) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+void PlugClearNoMemory() { errno = 0; }
+
+bool PlugNoMemorySaid() { return errno == ENOMEM; }
 
 bool PlugFileExists(const char* path) {
   struct stat info;

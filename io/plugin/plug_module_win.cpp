@@ -54,6 +54,38 @@ bool PlugCreateUniqueFile(const char* folder, const char* prefix, const char* su
   return false;
 }
 
+void PlugListFiles(const char* folder, const char* prefix, bool (*visit)(void* context, const char* name),
+                   void* context) {
+  char pattern[MAX_PATH];
+  const int n = std::snprintf(pattern, sizeof(pattern), "%s%s*", folder, prefix);
+  if (n < 0 || n >= static_cast<int>(sizeof(pattern))) return;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!visit(context, found.cFileName)) break;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+uint32_t PlugProcessId() { return GetCurrentProcessId(); }
+
+bool PlugProcessRuns(uint32_t id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+  const DWORD state = WaitForSingleObject(process, 0);
+  CloseHandle(process);
+  return state != WAIT_OBJECT_0;
+}
+
+void PlugClearNoMemory() { SetLastError(ERROR_SUCCESS); }
+
+bool PlugNoMemorySaid() {
+  const DWORD error = GetLastError();
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+}
+
 bool PlugFileExists(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -22,6 +22,7 @@
 #include "io/plugin/plug_paths.h"
 #include "io/plugin/plug_records.h"
 #include "io/plugin/plug_row_render.h"
+#include "io/plugin/plug_scratch.h"
 #include "io/plugin/plug_side_file.h"
 #include "io/plugin/plug_write_calls.h"
 #include "io/plugin/plugin.h"
@@ -211,7 +212,7 @@ bool HasTransparency(c_Vms* alpha) {
   return false;
 }
 
-enum class Outcome { kSaved, kDeclined, kFailed };
+enum class Outcome { kSaved, kDeclined, kFailed, kNoMemory };
 
 // Writes the document into tempPath through the writer; the records are
 // filled here. *area: what the file holds of the canvas.
@@ -263,9 +264,12 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
     outcome = Outcome::kDeclined;
   } else {
     PlugWriteScope scope(&job);
-    if (scope.Ready() &&
-        writer.exec(StatusWindow(), tempPath, records.image, records.planes, records.layers, scope.Callbacks()))
-      outcome = Outcome::kSaved;
+    if (scope.Ready()) {
+      PlugClearNoMemory();
+      const int written =
+          writer.exec(StatusWindow(), tempPath, records.image, records.planes, records.layers, scope.Callbacks());
+      outcome = written ? Outcome::kSaved : PlugNoMemorySaid() ? Outcome::kNoMemory : Outcome::kFailed;
+    }
   }
   g_EnvData.selDisplayStyle = selStyle;
   g_EnvData.dimOutsideLayer = dim;
@@ -299,10 +303,12 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
   if (!dll || PlugFileReadOnly(path)) return failed();
 
   // The writer writes a new file beside the target, which replaces the
-  // target only once it is complete: an existing file is never lost.
+  // target only once it is complete: an existing file is never lost. What
+  // a killed save left in that folder goes first.
   char folder[kPathMax], temp[kPathMax];
   FolderOf(path, folder, sizeof(folder));
-  if (!PlugCreateUniqueFile(folder, "~lmv", ".tmp", temp, sizeof(temp))) return failed();
+  PlugRemoveSaveLeftovers(folder);
+  if (!PlugCreateSaveScratch(folder, temp, sizeof(temp))) return failed();
   SavedArea area;
   const Outcome outcome = RunWriter(canvas, x0, y0, x1, y1, path, temp, mode, dll, &area);
   int result = 0;
@@ -317,7 +323,8 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     PlatFileDelete(thumbSide);
     PlatFileDelete(exifSide);
   }
-  if (!result && outcome != Outcome::kDeclined) PlugHostMessage(DocText(IDS_SAVE_FAILED), PlugAppTitle());
+  if (!result && outcome != Outcome::kDeclined)
+    PlugHostMessage(DocText(outcome == Outcome::kNoMemory ? IDS_NO_MEMORY : IDS_SAVE_FAILED), PlugAppTitle());
   if (saved) *saved = result;
   return result;
 }

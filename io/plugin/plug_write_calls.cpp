@@ -73,6 +73,13 @@ int PLUG_CALL GetPlaneFromCanv(int y, int x0, int x1, uint8_t* out, int layer, i
   const PlugSaveJob::Region& r = job.region[entry];
   int a, b;
   if (y < 0 || y >= r.height || PlugClipSpan(x0, x1, r.width, &a, &b) <= 0) return 0;
+  const int count = b - a + 1;
+  if (!job.layered && !job.ownColour && plane >= 0 && PlugDocPlaneOf(plane) == kPlaneAlpha) {
+    // The rows are the picture as the canvas shows it, which is opaque: an
+    // alpha plane of one of its layers does not belong to them.
+    std::memset(out + (a - x0), 255, static_cast<size_t>(count));
+    return 1;
+  }
   CanvData* canvas = job.canvas;
   const int source = job.mode == 1 ? PlaneLayerOf(canvas->curPlane) : layer;
   c_Vms* image =
@@ -83,7 +90,6 @@ int PLUG_CALL GetPlaneFromCanv(int y, int x0, int x1, uint8_t* out, int layer, i
   }
   const PlaneData& colour = canvas->planes[source][kPlaneColor];
   const int dx = job.mode == 1 ? colour.x : 0, dy = job.mode == 1 ? colour.y : 0;
-  const int count = b - a + 1;
   std::memcpy(out + (a - x0), ReadFilled(image, r.rowOffset + y - dy, r.colOffset + a - dx, count, 0, s->row),
               static_cast<size_t>(count));
   return 1;

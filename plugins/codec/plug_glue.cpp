@@ -1,6 +1,7 @@
 #include "plugins/codec/plug_glue.h"
 
 #include <cstring>
+#include <new>
 
 #include "plugins/codec/bmp_write.h"
 #include "plugins/codec/plug_os.h"
@@ -52,10 +53,18 @@ int WriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const P
   PlugFileIo io;
   if (!io.Create(path)) return 0;
   PlugProgress progress(window, PLUG_STATUS_WRITING);
-  bool ok = encode(io, source, &progress);
+  // An encoder's containers throw when memory runs out, on this thread or
+  // (carried over) on its workers': the save fails and the program is told.
+  bool ok = false, noMemory = false;
+  try {
+    ok = encode(io, source, &progress);
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
   ok = io.Close() && ok;
   progress.Done();
   if (!ok) PlugDeleteFile(path);
+  if (noMemory) PlugSayNoMemory();
   return ok ? 1 : 0;
 }
 }  // namespace

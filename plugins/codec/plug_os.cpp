@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #if defined(_WIN32)
@@ -135,4 +137,12 @@ int64_t PlugFileSize(const char* path) {
 #endif
   std::fclose(file);
   return size;
+}
+
+void PlugSayNoMemory() {
+#if defined(_WIN32)
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+#else
+  errno = ENOMEM;
+#endif
 }

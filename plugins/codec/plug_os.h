@@ -30,5 +30,10 @@ int64_t PlugFileSize(const char* path);
 int PlugThreadMode();
 void PlugSetThreadMode(int mode);
 
+// Says to the program that the call now returning 0 failed for want of
+// memory (the thread's last error, natively errno, as plug_abi.h tells);
+// the last thing done before returning.
+void PlugSayNoMemory();
+
 // A codec's error or warning text, for a debugger; never shown or printed.
 void PlugDebugText(const char* text);

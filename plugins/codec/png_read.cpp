@@ -160,7 +160,9 @@ bool RunDecode(DecodeJob* job) {
   png_set_read_fn(png, job->io, ReadData);
   png_set_user_limits(png, PLUG_MAX_SIDE, PLUG_MAX_SIDE);
   png_set_chunk_malloc_max(png, kPngChunkCap);
-  png_set_chunk_cache_max(png, 0);
+  // At most 128 texts, suggested palettes and unknown chunks kept by libpng
+  // for the reader (0 would mean no limit at all).
+  png_set_chunk_cache_max(png, 128);
   // libpng only warns about a chunk longer than the cap and then makes room
   // for it, so the reader skips unread every chunk it does not use (texts,
   // profiles, Exif, suggested palettes, unknown ones): a chunk is then

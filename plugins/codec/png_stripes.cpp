@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "plugins/codec/plug_thread.h"
 
@@ -97,11 +98,23 @@ struct PngStripes::Stripe {
   uint32_t adler = 1;
   size_t filteredBytes = 0;
   bool ok = false;
+  bool noMemory = false;  // the work ran out of memory
   PlugThread worker;
 
   uint8_t* Row(int k, size_t rowBytes) { return raw.data() + static_cast<size_t>(k) * rowBytes; }
 
+  // Filters and deflates the stripe; an allocation that fails ends it with
+  // noMemory, so that no exception leaves the worker's thread.
   void Run(size_t rowBytes, size_t bpp, int level) {
+    try {
+      Deflate(rowBytes, bpp, level);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+      noMemory = true;
+    }
+  }
+
+  void Deflate(size_t rowBytes, size_t bpp, int level) {
     const size_t lineBytes = rowBytes + 1;
     const std::vector<uint8_t> zeros(firstRow - context == 0 ? rowBytes : 0, 0);
     std::vector<uint8_t> spare(rowBytes);
@@ -116,14 +129,23 @@ struct PngStripes::Stripe {
     filteredBytes = filtered.size() - ownAt;
     adler = static_cast<uint32_t>(adler32(1, filtered.data() + ownAt, static_cast<uInt>(filteredBytes)));
 
-    z_stream z;
+    struct Stream {
+      z_stream z;
+      bool live = false;
+      ~Stream() {
+        if (live) deflateEnd(&z);
+      }
+    } stream;
+    z_stream& z = stream.z;
     std::memset(&z, 0, sizeof(z));
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return;
-    const size_t dict = std::min(ownAt, kWindowBytes);
-    if (dict > 0 && deflateSetDictionary(&z, filtered.data() + ownAt - dict, static_cast<uInt>(dict)) != Z_OK) {
-      deflateEnd(&z);
+    const int init = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_FILTERED);
+    if (init != Z_OK) {
+      noMemory = init == Z_MEM_ERROR;
       return;
     }
+    stream.live = true;
+    const size_t dict = std::min(ownAt, kWindowBytes);
+    if (dict > 0 && deflateSetDictionary(&z, filtered.data() + ownAt - dict, static_cast<uInt>(dict)) != Z_OK) return;
     compressed.resize(deflateBound(&z, static_cast<uLong>(filteredBytes)) + 16);
     z.next_in = filtered.data() + ownAt;
     z.avail_in = static_cast<uInt>(filteredBytes);
@@ -134,7 +156,6 @@ struct PngStripes::Stripe {
     // buffer holds the bound of it, so that counts as a failure.
     ok = (last ? result == Z_STREAM_END : result == Z_OK && z.avail_out > 0) && z.avail_in == 0;
     compressed.resize(compressed.size() - z.avail_out);
-    deflateEnd(&z);
   }
 };
 
@@ -202,6 +223,8 @@ bool PngStripes::EmitOldest() {
   std::unique_ptr<Stripe> s = std::move(m_running.front());
   m_running.pop_front();
   s->worker.Join();
+  // A worker that ran out of memory hands that on to this thread.
+  if (s->noMemory) throw std::bad_alloc();
   if (!s->ok) return false;
   if (!m_headerDone) {
     // Deflate with a 32 KB window, the default level's flags.

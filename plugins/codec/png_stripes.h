@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+// Memory that runs out, on the calling thread or on a worker, throws
+// std::bad_alloc from the calls below on the calling thread.
 class PngStripes {
  public:
   // The zlib stream goes to `out` in order, from the calling thread; out

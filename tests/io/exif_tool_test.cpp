@@ -44,8 +44,10 @@ std::string UnifiedMissing(const std::set<std::string>& want, const std::set<std
 // note whose entries point at their values by offsets from the TIFF header,
 // a GPS IFD with its date and processing method, and an Interoperability
 // IFD.
-std::vector<uint8_t> CameraTiff() {
-  auto build = [](uint32_t noteAt) {
+// With farAt, the Exif data lie as a TIFF writer leaves them, behind the
+// pixels: the note's values at farAt.
+std::vector<uint8_t> CameraTiff(uint32_t farAt = 0) {
+  auto build = [farAt](uint32_t noteAt, std::string* noteBytes) {
     // The note: three entries, a next pointer, then the out-of-line values.
     std::string note;
     auto u16 = [&note](uint32_t v) { note += static_cast<char>(v & 0xFF), note += static_cast<char>(v >> 8); };
@@ -62,11 +64,14 @@ std::vector<uint8_t> CameraTiff() {
     TiffIfd ifd0{{Text(0x010F, "Canon"), Text(0x0110, "Canon EOS 5D"), Num(0x0112, 3, {1}), Num(0x011A, 5, {72, 1}),
                   Num(0x011B, 5, {72, 1}), Num(0x0128, 3, {2}), Text(0x0131, "Firmware 1.0"),
                   Text(0x0132, "2024:05:06 07:08:09"), Num(0x0213, 3, {2}), Pointer(0x8769, 1), Pointer(0x8825, 2)}};
+    if (noteBytes) *noteBytes = note;
+    TiffField noteField = Raw(0x927C, 7, note);
+    if (farAt) noteField.valueOffset = farAt;
     TiffIfd exif{{Num(0x829A, 5, {1, 125}), Num(0x829D, 5, {28, 10}), Num(0x8827, 3, {400}),
                   Raw(0x9000, 7, "0231"), Text(0x9003, "2024:05:06 07:08:09"), Text(0x9004, "2024:05:06 07:08:09"),
                   Text(0x9010, "+09:00"), Text(0x9011, "+09:00"), Text(0x9012, "+09:00"),
                   Raw(0x9101, 7, std::string("\x01\x02\x03\x00", 4)),
-                  Num(0x9204, 10, {0, 1}), Num(0x920A, 5, {50, 1}), Raw(0x927C, 7, note),
+                  Num(0x9204, 10, {0, 1}), Num(0x920A, 5, {50, 1}), noteField,
                   Num(0x9400, 10, {static_cast<uint32_t>(-55), 10}), Num(0x9401, 5, {40, 1}),
                   Raw(0xA000, 7, "0100"), Num(0xA001, 3, {1}), Num(0xA002, 3, {64}), Num(0xA003, 3, {48}),
                   Pointer(0xA005, 3), Text(0xA431, "0123456789"), Text(0xA433, "Canon"),
@@ -77,14 +82,18 @@ std::vector<uint8_t> CameraTiff() {
                  Num(0x0004, 5, {139, 1, 45, 1, 5678, 100}), Num(0x0007, 5, {7, 1, 8, 1, 9, 1}),
                  Raw(0x001B, 7, std::string("ASCII\0\0\0GPS", 11)), Text(0x001D, "2024:05:06")}};
     TiffIfd interop{{Text(0x0001, "R98"), Raw(0x0002, 7, "0100")}};
-    return BuildTiff(true, {ifd0, exif, gps, interop});
+    if (!farAt) return BuildTiff(true, {ifd0, exif, gps, interop});
+    uint32_t end = 0;
+    BuildTiff(true, {ifd0, exif, gps, interop}, 42, "", &end);
+    return BuildTiff(true, {ifd0, exif, gps, interop}, 42, std::string(farAt - end, 'x') + note);
   };
+  if (farAt) return build(farAt, nullptr);
   // The note's place: built once to find it, then with offsets that point
   // into it.
-  std::vector<uint8_t> first = build(0);
+  std::vector<uint8_t> first = build(0, nullptr);
   const std::string bytes(first.begin(), first.end());
   const size_t at = bytes.find("IMG:EOS JPEG");
-  return build(static_cast<uint32_t>(at - (2 + 3 * 12 + 4 + 12)));
+  return build(static_cast<uint32_t>(at - (2 + 3 * 12 + 4 + 12)), nullptr);
 }
 
 // Entries of every type and tags no dictionary knows.
@@ -103,13 +112,17 @@ class ExifTool : public ExifTest {
  protected:
   void SetUp() override {
     ExifTest::SetUp();
+    // The test run that installs the readers expects them.
+    if (!HaveExifTool() && OutsideToolsExpected()) GTEST_FAIL() << "exiftool is not installed";
+    if (!HaveMagick() && OutsideToolsExpected()) GTEST_FAIL() << "ImageMagick is not installed";
     if (!HaveExifTool()) GTEST_SKIP() << "exiftool is not installed";
     if (!HaveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
   }
-  // The block of a camera file written here.
+  // The block of a camera file written here (a JPEG, or the TIFF file
+  // itself for a name ending in .tif).
   std::vector<uint8_t> BlockOf(const std::vector<uint8_t>& tiff, const std::string& name) {
     const std::string path = folder.File(name);
-    EXPECT_TRUE(WriteFileBytes(path, BuildJpeg(tiff)));
+    EXPECT_TRUE(WriteFileBytes(path, name.find(".tif") != std::string::npos ? tiff : BuildJpeg(tiff)));
     int32_t size = 0;
     uint8_t* block = ExifReadFromFile(path.c_str(), &size);
     std::vector<uint8_t> bytes(block, block + size);
@@ -155,6 +168,38 @@ TEST_F(ExifTool, ACameraPhotoKeepsEveryEntryAndItsMakerNote) {
       const std::string report = Output("exiftool -validate -warning -a -G1 -s '" + saved + "' 2>&1");
       EXPECT_NE(report.find("Validate                        : OK"), std::string::npos) << report;
       EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
+    }
+  }
+}
+
+// A camera TIFF file that keeps its Exif data behind its pixels, its maker
+// note 200 KB or 17 MB in: the saved JPEG and TIFF files have every entry
+// of it, the maker note's with them.
+TEST_F(ExifTool, AMakerNoteFarIntoItsFileComesBack) {
+  for (uint32_t farAt : {200u << 10, 17u << 20}) {
+    SCOPED_TRACE(farAt);
+    const std::string source = folder.File("far.tif");
+    const std::vector<uint8_t> block = BlockOf(CameraTiff(farAt), "far.tif");
+    ASSERT_FALSE(block.empty());
+    const std::set<std::string> want = Entries(source, {});
+    ASSERT_TRUE(want.count("[Canon]         OwnerName                       : Lumivo User"))
+        << Output("exiftool -a -G1 -s '" + source + "'");
+    for (const char* name : {"far-saved.jpg", "far-saved.tif"}) {
+      SCOPED_TRACE(name);
+      const std::string saved = Saved(block, name);
+      const bool tiff = std::string(name).find(".tif") != std::string::npos;
+      const std::set<std::string> got = Entries(saved, {});
+      const std::set<std::string> wantHere = tiff ? Entries(source, kTiffOwn) : want;
+      size_t kept = 0, notes = 0;
+      for (const std::string& line : wantHere) {
+        kept += got.count(line);
+        notes += line.rfind("[Canon]", 0) == 0 && got.count(line);
+      }
+      std::printf("exiftool: note %u bytes in, saved as %s (%zu bytes): %zu of %zu entries back, %zu of them the "
+                  "note's\n",
+                  farAt, tiff ? "TIFF" : "JPEG", ReadFileBytes(saved).size(), kept, wantHere.size(), notes);
+      EXPECT_EQ(UnifiedMissing(wantHere, got), "") << Output("exiftool -a -G1 -s '" + saved + "'");
+      EXPECT_LE(ReadFileBytes(saved).size(), 64u << 10) << "no gap before the note";
     }
   }
 }

@@ -163,7 +163,7 @@ TEST_F(ExifWrite, EmptyIfd0StillMakesAValidFile) {
   EXPECT_EQ(back.thumbLength, 8);
 }
 
-TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrStayOut) {
+TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrFailTheRewrite) {
   c_Exif source;
   PutEntry(&source.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
   // A thumbnail that does not fit beside the data: written without it.
@@ -184,36 +184,26 @@ TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrStayOut) {
   c_Exif again;
   ASSERT_EQ(again.Open(path.c_str()), 0);
   EXPECT_EQ(again.exif.Find("FNumber")->valueText, " 28/10");
-  // A maker note beyond the segment: left out, the rest kept.
+  // A maker note that no segment can hold, or an entry that no dictionary
+  // knows and no segment can hold (a colour profile read from a file): the
+  // rewrite fails and the file stays as the writer left it, since leaving
+  // them out would lose them.
   {
     c_Exif large;
     PutEntry(&large.ifd0, 0x010F, kIfdAscii, 4, std::string("Cam\0", 4));
     PutEntry(&large.ifd0, 0x8769, kIfdLong, 1, U32({1}));
     PutEntry(&large.exif, 0x829D, kIfdRational, 1, U32({28, 10}));
     PutEntry(&large.exif, 0x927C, kIfdUndefined, 66000, std::string(66000, 'm'));
-    ASSERT_EQ(WriteInto("l.jpg", SavedJpeg(), large, 0, 0, ThumbOf(100)), 0);
-    c_Exif back2;
-    ASSERT_EQ(back2.Open(path.c_str()), 0);
-    EXPECT_EQ(back2.ifd0.Find("Make")->valueText, "Cam");
-    EXPECT_FALSE(back2.exif.HasTag("MakerNote"));
-    EXPECT_EQ(back2.exif.Find("FNumber")->valueText, " 28/10");
-    EXPECT_EQ(back2.thumbLength, 100);
+    EXPECT_EQ(WriteInto("l.jpg", SavedJpeg(), large, 0, 0, ThumbOf(100)), kExifTooLarge);
+    EXPECT_EQ(ReadFileBytes(path), SavedJpeg());
   }
-  // An entry that no dictionary knows and no segment can hold (a colour
-  // profile read from a file): left out with the other such entries and the
-  // maker note; the rest and the thumbnail kept.
   {
     c_Exif profiled;
     TiffIfd ifd0{{Text(0x010F, "Cam"), Raw(0x8773, 7, std::string(66000, 'p')), Raw(0xC000, 7, "keep")}};
     ASSERT_EQ(OpenBytes(&profiled, BuildTiff(true, {ifd0}), "profiled.tif"), 0);
     ASSERT_TRUE(profiled.ifd0.HasTag("8773"));
-    ASSERT_EQ(WriteInto("p.jpg", SavedJpeg(), profiled, 0, 0, ThumbOf(10000)), 0);
-    c_Exif back3;
-    ASSERT_EQ(back3.Open(path.c_str()), 0);
-    EXPECT_EQ(back3.ifd0.Find("Make")->valueText, "Cam");
-    EXPECT_FALSE(back3.ifd0.HasTag("8773"));
-    EXPECT_FALSE(back3.ifd0.HasTag("c000"));
-    EXPECT_EQ(back3.thumbLength, 10000);
+    EXPECT_EQ(WriteInto("p.jpg", SavedJpeg(), profiled, 0, 0, ThumbOf(10000)), kExifTooLarge);
+    EXPECT_EQ(ReadFileBytes(path), SavedJpeg());
   }
   // Data that do not fit even alone: the file stays as the writer left it.
   PutEntry(&source.ifd0, 0x010E, kIfdAscii, 70000, std::string(69999, 'd'));

@@ -6,6 +6,11 @@
 bool HaveMagick() { return std::system("convert -version >/dev/null 2>&1") == 0; }
 bool HaveExifTool() { return std::system("exiftool -ver >/dev/null 2>&1") == 0; }
 
+bool OutsideToolsExpected() {
+  const char* expected = std::getenv("LUMIVO_OUTSIDE_TOOLS");
+  return expected && std::string(expected) == "1";
+}
+
 std::string Output(const std::string& command) {
   std::string text;
   FILE* pipe = popen(command.c_str(), "r");

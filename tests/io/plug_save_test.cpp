@@ -5,6 +5,7 @@
 // failure keeping the file that was there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,12 +22,17 @@
 #include "core/vms/vms.h"
 #include "io/exif/exif_model.h"
 #include "io/plugin/plug_exif.h"
+#include "io/plugin/plug_module.h"
+#include "io/plugin/plug_scratch.h"
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
 #include "tests/core/doc_fixture.h"
 #include "tests/io/exif_builder.h"
 #include "tests/io/exif_fixture.h"
 #include "tests/io/host_fixture.h"
+#if !defined(_WIN32)
+#include "tests/io/worker_alloc_failure.h"
+#endif
 
 namespace {
 
@@ -440,6 +446,106 @@ TEST_F(PlugSave, OneImageOfARectangleComesFromItsLayer) {
   }
 }
 
+// A flat file of a layered picture holds the picture as the canvas shows
+// it, which is opaque: the alpha of the current layer does not go with
+// it. A red base under a green layer whose left half is clear shows red
+// there.
+TEST_F(PlugSave, AFlatSaveOfLayersIsWhatTheCanvasShows) {
+  DocCanvas doc(30, 20, {0, 0, 255});
+  const int layer = doc.AddLayer(0, 0, 30, 20, {0, 255, 0}, 255);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 15; ++x) doc.SetValue(layer, kPlaneAlpha, x, y, 0);
+  doc->curPlane = PlaneIndexOf(layer, kPlaneColor);
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1, mode;
+  } cases[] = {{"a rectangle", 5, 4, 24, 15, 1}, {"the whole picture", -1, -1, -1, -1, 0}};
+  for (const Case& c : cases) {
+    for (const char* ext : {".png", ".tif"}) {
+      SCOPED_TRACE(std::string(c.what) + ext);
+      const std::string path = host.File(std::string("shown") + ext);
+      ASSERT_EQ(Save(doc, path, c.x0, c.y0, c.x1, c.y1, c.mode), 1);
+      auto back = OpenDocument(path);
+      ASSERT_TRUE(back && back->ok());
+      const LayerPixels got = PixelsOf(back->get(), 0);
+      const int left = c.x0 < 0 ? 0 : c.x0;
+      ASSERT_EQ(got.width, c.x0 < 0 ? 30 : c.x1 - c.x0 + 1);
+      int wrong = 0;
+      for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+          const size_t i = static_cast<size_t>(y) * got.width + x;
+          const bool red = left + x < 15;
+          const Bgr want = red ? Bgr{0, 0, 255} : Bgr{0, 255, 0};
+          wrong += !(Bgr{got.rgb[3 * i + 2], got.rgb[3 * i + 1], got.rgb[3 * i]} == want) || got.alpha[i] != 255;
+        }
+      EXPECT_EQ(wrong, 0) << "pixels unlike the screen; alpha at (0, 0): " << int(got.alpha[0]);
+    }
+  }
+}
+
+#if !defined(_WIN32)
+// Memory that runs out on a thread of the PNG writer fails the save with
+// the memory message; the program goes on with its canvas as it was, the
+// file that was there stays, and the next save succeeds.
+TEST_F(PlugSave, MemoryThatRunsOutOnAWritersThreadFailsTheSaveAlone) {
+  DocCanvas doc(400, 300);
+  Paint(doc, 0, 3);
+  const LayerPixels before = PixelsOf(doc.get(), 0);
+  const std::string path = host.File("big.png");
+  ASSERT_TRUE(WriteAll(path, "the user's picture"));
+  const int failures = WorkerAllocFailure::Failures();
+  {
+    WorkerAllocFailure failing(64 << 10);
+    EXPECT_EQ(Save(doc, path), 0);
+  }
+  EXPECT_GT(WorkerAllocFailure::Failures(), failures) << "an allocation failed on a worker";
+  const auto messages = host.TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, DocText(IDS_NO_MEMORY));
+  EXPECT_EQ(ReadAll(path), "the user's picture");
+  EXPECT_FALSE(ScratchLeft(host));
+  const LayerPixels after = PixelsOf(doc.get(), 0);
+  EXPECT_EQ(after.rgb, before.rgb);
+  EXPECT_EQ(after.alpha, before.alpha);
+  ASSERT_EQ(Save(doc, path), 1);
+  auto back = OpenDocument(path);
+  ASSERT_TRUE(back && back->ok());
+  EXPECT_EQ(PixelsOf(back->get(), 0).rgb, before.rgb);
+}
+#endif
+
+// A save killed before it put its new file in place leaves its scratch
+// files; the next save into the folder removes those whose process has
+// ended, and nothing else.
+TEST_F(PlugSave, TheNextSaveRemovesTheScratchFilesOfAKilledOne) {
+  char own[16];
+  std::snprintf(own, sizeof(own), "%08lx", static_cast<unsigned long>(PlugProcessId()));
+  // No process has this id: ids stay below it on both systems.
+  const std::string gone = "7ffffff0";
+  const struct {
+    std::string name;
+    bool removed;
+  } files[] = {{"~lmv" + gone + "-12345.tmp", true},
+               {"~lmv" + gone + "-12345.tmp.exf0", true},
+               {"~LMV" + gone + "-7.TMP", true},
+               {"~lmv" + std::string(own) + "-00001.tmp", false},  // this process's own
+               {"~lmv12345.tmp", false},                           // no process id
+               {"~lmv" + gone + "-12345.tmp.bak", false},
+               {"~lmv" + gone + ".tmp", false},
+               {"notes.tmp", false}};
+  for (const auto& f : files) ASSERT_TRUE(WriteAll(host.File(f.name), "left"));
+  DocCanvas doc(8, 8);
+  Paint(doc, 0, 2);
+  ASSERT_EQ(Save(doc, host.File("next.png")), 1);
+  for (const auto& f : files) EXPECT_EQ(Exists(host.File(f.name)), !f.removed) << f.name;
+  uint32_t owner = 0;
+  EXPECT_TRUE(PlugSaveScratchOwner(("~lmv" + gone + "-1.tmp").c_str(), &owner));
+  EXPECT_EQ(owner, 0x7ffffff0u);
+  // The save's own scratch file carries this process's id, and goes.
+  for (const std::string& name : ListFolder(host.Path()))
+    EXPECT_FALSE(name.rfind("~lmv" + std::string(own), 0) == 0 && name != files[3].name) << name;
+}
+
 TEST(PlugSaveStub, WriterCallsThatNameNothingGetNothing) {
   HostFolder host;
   host.AddStub("file_w", "stub", StubKind::Writer,
@@ -512,14 +618,17 @@ TEST(PlugReduce, TheCommonestColoursOnTheGridMakeThePalette) {
 }
 
 // Whatever goes wrong, the file that was there keeps its bytes, and the
-// user is told, except when the writer itself declined.
+// user is told (of the memory when the writer says it ran out of it),
+// except when the writer itself declined.
 TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
   struct Case {
     const char* name;
     const char* writerText;
     bool readOnly;
     bool told;
+    int message = IDS_SAVE_FAILED;
   } cases[] = {
+      {"m.stb", "extensions stb\nwrite\nexec 0\nnomemory\n", false, true, IDS_NO_MEMORY},
       {"a.stb", "extensions stb\nwrite\nexec 0\n", false, true},  // writes, then reports failure
       {"b.stb", "extensions stb\nexec 1\n", false, true},         // succeeds but writes nothing
       {"c.stb", "extensions stb\nwrite\n", true, true},           // a read-only target
@@ -544,7 +653,7 @@ TEST(PlugSaveStub, AFailedSaveKeepsTheOriginalAndSaysSo) {
     EXPECT_FALSE(ScratchLeft(host));
     if (c.told) {
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].first, DocText(IDS_SAVE_FAILED));
+      EXPECT_EQ(messages[0].first, DocText(c.message));
       EXPECT_EQ(messages[0].second, "Lumivo");
     } else {
       EXPECT_TRUE(messages.empty());

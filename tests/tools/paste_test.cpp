@@ -340,7 +340,8 @@ int FailingSticker(int, c_Vms**, c_Vms**, c_Vms**) { return 0; }
 // A text float resized beyond what the decorated-text DLL draws (30,000 a
 // side, 16 M pixels), or one of a size it draws that it fails to draw, is
 // refused with the memory message, not committed as an empty layer nor
-// with an undo level of nothing.
+// with an undo level of nothing. The placed text stays, box and all, so
+// that once the box is made smaller it commits.
 TEST_F(PasteTest, ATextBoxLargerThanTheDecoratedTextDrawsIsRefused) {
   const c_TextSet savedText = g_TextSet;
   struct Case {
@@ -359,14 +360,43 @@ TEST_F(PasteTest, ATextBoxLargerThanTheDecoratedTextDrawsIsRefused) {
     g_SelMgr.PasteMode = kPasteSticker;
     g_SelMgr.floatWidth = c.width;
     g_SelMgr.floatHeight = c.height;
+    // Each case's commit below adds to the canvas.
+    const int layers = CanvLayerCount(canvas.get()), undo = canvas->undoCount;
+    const Bgr before = canvas.GetColor(0, 25, 35);
     MessageLog log;
     EXPECT_EQ(PasteCommit(canvas.get(), c.id, 0), 1);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
-    EXPECT_EQ(CanvLayerCount(canvas.get()), 1);
-    EXPECT_EQ(canvas.GetColor(0, 25, 35), (Bgr{255, 255, 255})) << "nothing written";
-    EXPECT_EQ(canvas->undoCount, 0);
-    EXPECT_EQ(g_SelMgr.floatImage, nullptr) << "the float is dropped, not tried again";
+    EXPECT_EQ(CanvLayerCount(canvas.get()), layers);
+    EXPECT_EQ(canvas.GetColor(0, 25, 35), before) << "nothing written";
+    EXPECT_EQ(canvas->undoCount, undo);
+    ASSERT_NE(g_SelMgr.floatImage, nullptr) << "the placed text is kept";
+    EXPECT_EQ(g_SelMgr.floatPlaced, 1);
+    EXPECT_EQ(g_SelMgr.floatCommitted, 0);
+    EXPECT_EQ(g_SelMgr.floatWidth, c.width);
+    EXPECT_EQ(g_SelMgr.floatHeight, c.height);
+    // Made smaller, to a size that the renderer draws, it commits.
+    frame.RenderStickers(FakeSticker);
+    g_SelMgr.floatWidth = 50;
+    g_SelMgr.floatHeight = 20;
+    MessageLog again;
+    EXPECT_EQ(PasteCommit(canvas.get(), c.id, 0), 1);
+    EXPECT_TRUE(again.Messages().empty());
+    EXPECT_EQ(g_SelMgr.floatImage, nullptr) << "committed and ended";
+    EXPECT_EQ(CanvLayerCount(canvas.get()), layers + (c.id == CMD_PASTE_MENU_PASTE ? 1 : 0));
+    EXPECT_EQ(canvas->undoCount, undo + 1);
   }
+  // A float that must end (the tool or the canvas changes) is refused once
+  // and then ends.
+  frame.RenderStickers(FakeSticker);
+  Place(20, 30, 50, 20, {0, 0, 0}, 255);
+  g_SelMgr.PasteMode = kPasteSticker;
+  g_SelMgr.floatWidth = 30001;
+  const int layers = CanvLayerCount(canvas.get());
+  MessageLog log;
+  PasteFinish(canvas.get());
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+  EXPECT_EQ(g_SelMgr.floatImage, nullptr);
+  EXPECT_EQ(CanvLayerCount(canvas.get()), layers);
   g_TextSet = savedText;
 }
 

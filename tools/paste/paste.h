@@ -68,7 +68,9 @@ int32_t PasteSize(CanvData* canvas);
 int32_t PasteMove(CanvData* canvas);
 // Commits the float: id 3 into a new layer, 1 and 2 into the current plane
 // (2 on a picture writes it unblended), 88 drops it. Unless forced the float
-// then ends and the layer tool is selected. 0 for any other id, else 1.
+// then ends and the layer tool is selected; a decorated text whose box is
+// too large to draw is refused with the memory message and, unless forced,
+// stays placed. 0 for any other id, else 1.
 int32_t PasteCommit(CanvData* canvas, int id, int forced);
 // Commits an uncommitted float as a new layer, then frees it and repaints.
 void PasteFinish(CanvData* canvas);

@@ -119,23 +119,25 @@ void SelectLayerTool() { ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER); }
 // A decorated text is laid out anew at the box's size when it is written;
 // a box larger than the decorated-text DLL draws, or a text the DLL cannot
 // draw at the box's size, is refused before anything changes, with the
-// memory message, and the float is dropped.
-bool StickerBoxRefused() {
+// memory message. The float stays placed, so that the user can make the
+// box smaller and commit again; only a forced commit (the float ends in
+// any case) marks it done, so that finishing it does not try again.
+bool StickerBoxRefused(int forced) {
   c_SelMgr& m = Float();
   const bool sticker = m.PasteMode == kPasteSticker || (m.PasteMode == kPastePlainText && g_TextSet.decoratedInUse);
   if (!sticker) return false;
   if (StickerSizeRenders(m.floatWidth, m.floatHeight) && PasteStickerLayOut(m.floatWidth, m.floatHeight)) return false;
-  m.floatCommitted = 1;
+  if (forced) m.floatCommitted = 1;
   DocMessage(DocText(IDS_NO_MEMORY));
   return true;
 }
 
 // Writes the float into a new layer of its rectangle; 0 when no layer
-// could be added or the text cannot be laid out at the box's size (the
-// user is told).
-int CommitAsLayer(CanvData* canvas) {
+// could be added, -1 when the text cannot be laid out at the box's size
+// and the float stays (the user is told either way).
+int CommitAsLayer(CanvData* canvas, int forced) {
   c_SelMgr& m = Float();
-  if (StickerBoxRefused()) return 0;
+  if (StickerBoxRefused(forced)) return forced ? 0 : -1;
   const PasteRect r = PasteFloatBounds();
   const int index = LayerAdd(canvas, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
   m.floatCommitted = 1;
@@ -276,19 +278,19 @@ int32_t PasteCommit(CanvData* canvas, int id, int forced) {
       PasteFinish(canvas);
       SelectLayerTool();
       return 1;
-    case CMD_PASTE_MENU_PASTE:
-      if (!CommitAsLayer(canvas)) {
+    case CMD_PASTE_MENU_PASTE: {
+      const int layered = CommitAsLayer(canvas, forced);
+      if (layered < 0) return 1;
+      if (layered == 0) {
         PasteFinish(canvas);
         return 1;
       }
       break;
+    }
     case 1:
     case 2:
       if (id == 2 && m.PasteMode == kPastePicture) m.PasteMode = kPasteDirect;
-      if (StickerBoxRefused()) {
-        if (!forced) PasteFinish(canvas);
-        return 1;
-      }
+      if (StickerBoxRefused(forced)) return 1;
       m.floatCommitted = 1;
       // Undo takes the paste out of the current plane again.
       g_CanvUndo.CanvUndoSave(canvas, -1, 1);

@@ -4,6 +4,7 @@
 //   init 0|1 / exec 0|1                  results of WriteFileInit / Exec
 //   call getline Y X0 X1 LAYER | getplane Y X0 X1 LAYER PLANE | getpalette
 //                                        raw calls first, results logged
+//   nomemory                             Exec says it ran out of memory
 //   write                                the first entry as a 24-bit BMP at
 //                                        the path (palette saves through
 //                                        the palette)
@@ -135,5 +136,7 @@ PLUG_EXPORT int PLUG_CALL WriteFileExec(PlugWindow, const char* path, PlugImageI
     ok = out.Close() && ok;
     if (!ok) return 0;
   }
-  return t.Int("exec", 1);
+  const int result = t.Int("exec", 1);
+  if (t.Has("nomemory")) PlugSayNoMemory();
+  return result;
 }
