@@ -24,6 +24,7 @@
 #include "frame/controls/dlg_util.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/input/press_point.h"
 
 namespace {
 
@@ -210,8 +211,7 @@ void TrpDragCorner() {
   HWND box = Editor();
   int w, h;
   HDC dc = EditorDc(box, &w, &h);
-  POINT press;
-  GetCursorPos(&press);
+  POINT press = PressPoint();
   ScreenToClient(box, &press);
   TrpQuad q;
   TrpEditorQuad(g_state.corners, w, h, &q);
@@ -222,7 +222,10 @@ void TrpDragCorner() {
   }
   const TrpPoint start = q.p[k];
   QuadLines(dc, q, true);
-  while (g_Input.InputLButton()) {
+  // One more turn once the button is up, so that the corner lands where it
+  // was let go, however late the loop saw the last move.
+  for (bool held = true; held;) {
+    held = g_Input.InputLButton() != 0;
     int sx, sy;
     g_Input.InputCursor(&sx, &sy);
     POINT c = {sx, sy};
@@ -325,8 +328,7 @@ INT_PTR CALLBACK TrpBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_LBUTTONDOWN: {
       RECT r;
-      POINT p;
-      GetCursorPos(&p);
+      const POINT p = PressPoint();
       GetWindowRect(Editor(), &r);
       if (PtInRect(&r, p)) TrpDragCorner();
       return TRUE;

@@ -16,6 +16,7 @@
 #include "frame/settings/settings_file.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/input/press_point.h"
 
 namespace {
 
@@ -200,7 +201,11 @@ void Drag(HWND dialog, int id) {
   const SIZE s = ClientSize(control);
   POINT last = {-100000, -100000};
   ShowCursor(FALSE);
-  while (g_Input.InputLButton()) {
+  // One more turn once the button is up: the colour is the one where it was
+  // let go, however late the loop saw the last move, and a quick click that
+  // was released before the first look still picks where it was made.
+  for (bool held = true; held;) {
+    held = g_Input.InputLButton() != 0;
     const POINT p = CursorIn(control);
     if (id == IDC_CSEL_FIELD) {
       if (p.x == last.x && p.y == last.y) continue;
@@ -249,8 +254,7 @@ int PocketAt(HWND dialog, POINT screen) {
 }
 
 void OnLeftDown(HWND dialog) {
-  POINT p;
-  GetCursorPos(&p);
+  const POINT p = PressPoint();
   for (int id = IDC_CSEL_FIELD; id <= IDC_CSEL_BLUE_RAMP; ++id) {
     if (CursorIn(dialog, id, p)) {
       Drag(dialog, id);
@@ -267,8 +271,7 @@ void OnLeftDown(HWND dialog) {
 }
 
 void OnRightDown(HWND dialog) {
-  POINT p;
-  GetCursorPos(&p);
+  const POINT p = PressPoint();
   const int i = PocketAt(dialog, p);
   if (i < 0) return;
   HoldPocket(dialog, i, false);

@@ -136,6 +136,23 @@ TEST_F(ColorDlg, DragsInTheFieldAndTheRampsSetTheColour) {
   EXPECT_EQ(r, 0);
 }
 
+TEST_F(ColorDlg, AQuickClickOnARampSetsItsValue) {
+  // A press released at once, with the release queued before the press is
+  // served, still sets the value where it was made.
+  int r = 0, g = 0, b = 0;
+  RunDialog(
+      "tap",
+      [&](HWND d) {
+        const SIZE ramp = SizeOf(d, IDC_CSEL_BLUE_RAMP);
+        dlgdrv::QuickClick(MOUSEEVENTF_LEFTDOWN, On(d, IDC_CSEL_BLUE_RAMP, ramp.cx - 1, 1));
+        PressButton(d, IDOK);
+      },
+      [&] { return ShowColorDlg(nullptr, &r, &g, &b, "tap"); });
+  EXPECT_EQ(b, 255);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(g, 0);
+}
+
 TEST_F(ColorDlg, APocketStoredThenCancelledComesBackFromTheFile) {
   // The file holds pocket 2 in green and words 20..29 of its own.
   uint32_t words[kPocketWords] = {};

@@ -190,6 +190,14 @@ void ButtonAt(DWORD flags, POINT p) {
 
 }  // namespace
 
+void QuickClick(DWORD downFlag, POINT p) {
+  CursorTo(p);
+  Sleep(50);
+  ButtonAt(downFlag, p);
+  ButtonAt(downFlag * 2, p);
+  Sleep(200);
+}
+
 void PressAndWalk(DWORD downFlag, const std::vector<POINT>& points) {
   if (points.empty()) return;
   CursorTo(points[0]);

@@ -70,6 +70,9 @@ void Spin(HWND dialog, int barId, WPARAM code);
 bool Checked(HWND dialog, int id);
 // The screen point of a client point of the window.
 POINT ScreenPoint(HWND window, int x, int y);
+// A real press and release at the point with no hold between them, as a tap
+// on a touchpad: the release is often in the queue before the press is served.
+void QuickClick(DWORD downFlag, POINT p);
 // A real press of the mouse button (the MOUSEEVENTF_ down flag; up is twice
 // it) at the first point, the cursor then walked through the others, and the
 // release: for press-and-hold loops running on another thread.
