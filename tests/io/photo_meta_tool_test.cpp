@@ -102,28 +102,36 @@ class PhotoMetaTool : public ::testing::Test {
   std::string profilePath, xmpPath;
 };
 
+// A profile split over three JPEG segments, and one small enough to fit in
+// a JPEG's Exif segment beside the packet when a TIFF file's IFD0 held both:
+// each saved file holds one profile and one packet.
 TEST_F(PhotoMetaTool, EverySourceSavedAsEveryFormatKeepsProfileAndPacket) {
-  for (const char* from : {"jpg", "tif", "png"}) {
-    const std::string source = Source(from);
-    const std::set<std::string> xmpWant = Lines(source, "-XMP:all");
-    ASSERT_GE(xmpWant.size(), 6u) << Output("exiftool -a -G1 -s " + Quoted(source));
-    ASSERT_EQ(Output("exiftool -b -ICC_Profile " + Quoted(source)), std::string(profile.begin(), profile.end()))
-        << from;
-    for (const char* to : {"jpg", "tif", "png"}) {
-      const std::string name = std::string("from-") + from + "." + to;
-      SCOPED_TRACE(name);
-      const std::string saved = SavedAs(source, name);
-      ASSERT_FALSE(saved.empty());
-      EXPECT_EQ(Output("exiftool -s3 -ICC_Profile:ProfileDescription " + Quoted(saved)), "Wide Gamut Display\n")
-          << Output("exiftool -a -G1 -s " + Quoted(saved));
-      EXPECT_TRUE(Output("exiftool -b -ICC_Profile " + Quoted(saved)) == std::string(profile.begin(), profile.end()));
-      const std::set<std::string> xmpGot = Lines(saved, "-XMP:all");
-      EXPECT_EQ(Missing(xmpWant, xmpGot), "");
-      EXPECT_EQ(Missing(xmpGot, xmpWant), "");
-      // exiftool's validation finds nothing wrong with what the profile and
-      // the packet added.
-      const std::string report = Output("exiftool -validate -warning -a " + Quoted(saved) + " 2>&1");
-      EXPECT_EQ(Concerning(report), "") << report;
+  for (size_t size : {150000, 3000}) {
+    const std::vector<uint8_t> wanted = BuildIccProfile("Wide Gamut Display", size);
+    const std::string bytes(wanted.begin(), wanted.end());
+    ASSERT_TRUE(WriteFileBytes(profilePath, wanted));
+    for (const char* from : {"jpg", "tif", "png"}) {
+      const std::string source = Source(from);
+      const std::set<std::string> xmpWant = Lines(source, "-XMP:all");
+      ASSERT_GE(xmpWant.size(), 6u) << Output("exiftool -a -G1 -s " + Quoted(source));
+      ASSERT_EQ(Output("exiftool -b -ICC_Profile " + Quoted(source)), bytes) << from;
+      for (const char* to : {"jpg", "tif", "png"}) {
+        const std::string name = std::string("from-") + from + "-" + std::to_string(size) + "." + to;
+        SCOPED_TRACE(name);
+        const std::string saved = SavedAs(source, name);
+        ASSERT_FALSE(saved.empty());
+        const std::string all = Output("exiftool -a -G1 -s " + Quoted(saved));
+        EXPECT_EQ(Output("exiftool -a -s3 -ProfileDescription " + Quoted(saved)), "Wide Gamut Display\n") << all;
+        EXPECT_TRUE(Output("exiftool -b -ICC_Profile " + Quoted(saved)) == bytes);
+        const std::set<std::string> xmpGot = Lines(saved, "-XMP:all");
+        EXPECT_EQ(Missing(xmpWant, xmpGot), "");
+        EXPECT_EQ(Missing(xmpGot, xmpWant), "");
+        EXPECT_EQ(Output("exiftool -a -s3 -XMP:Rating " + Quoted(saved)), "4\n") << all;
+        // exiftool's validation finds nothing wrong with what the profile
+        // and the packet added.
+        const std::string report = Output("exiftool -validate -warning -a " + Quoted(saved) + " 2>&1");
+        EXPECT_EQ(Concerning(report), "") << report;
+      }
     }
   }
 }
