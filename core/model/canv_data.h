@@ -1,7 +1,7 @@
 // The document record of one canvas window: its view state, windows, path,
-// plane table, selection records and mask, ruler and grid settings, Exif block
-// and undo list. One zero-filled block per canvas window, kept locked for the
-// window's life.
+// plane table, selection records and mask, ruler and grid settings, Exif
+// block, colour profile and XMP packet, and undo list. One zero-filled block
+// per canvas window, kept locked for the window's life.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,12 @@ struct CanvData {
   int32_t undoPos;        // entries currently applied
   int32_t undoCount;      // entries recorded
   SelMask* selMaskBase;   // a mask-only selection's mask before feathering; null otherwise
+  // The ICC colour profile and the XMP packet of the opened photo, kept
+  // like the Exif block and written back when it is saved again.
+  int32_t profileSize;
+  uint8_t* profileBlock;
+  int32_t xmpSize;
+  uint8_t* xmpBlock;
 };
 
 // The plane record of a plane index (which the caller has checked).

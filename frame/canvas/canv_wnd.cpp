@@ -268,6 +268,10 @@ void CanvOnDestroy(HWND window) {
     canvas->exifBlock = nullptr;
     canvas->exifSize = 0;
   }
+  ExifBlobFree(canvas->profileBlock);
+  ExifBlobFree(canvas->xmpBlock);
+  canvas->profileBlock = canvas->xmpBlock = nullptr;
+  canvas->profileSize = canvas->xmpSize = 0;
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
   // Nothing that ran while the planes were freed may have left the outline
   // on this record.

@@ -205,12 +205,14 @@ void SetLongSize(c_Ifd& ifd, const char* name, int value) {
 
 // The tags of a TIFF file's IFD0 that describe the layout of its pixel data
 // and never belong in a JPEG's IFD0 (ImageWidth and ImageLength stay, with
-// the saved size; YCbCrPositioning stays too).
+// the saved size; YCbCrPositioning stays too), and the XMP packet and the
+// colour profile, which a JPEG holds in segments of their own (written with
+// the canvas's profile and packet after this rewrite).
 const uint32_t kJpegDropTags[] = {0x00FE, 0x00FF, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109, 0x010A,
                                   0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123,
                                   0x0124, 0x0125, 0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A,
                                   0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
-                                  0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212};
+                                  0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212, 0x02BC, 0x8773};
 
 void DropTags(c_Ifd& ifd, const uint32_t* tags, size_t count) {
   for (size_t i = 0; i < count; ++i)

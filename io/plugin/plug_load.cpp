@@ -13,6 +13,7 @@
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
 #include "io/exif/exif.h"
+#include "io/exif/photo_meta.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_load.h"
@@ -155,6 +156,21 @@ void SetExifBlock(CanvData* canvas, uint8_t* block, int32_t size) {
   canvas->exifSize = canvas->exifBlock ? size : 0;
 }
 
+// The colour profile and the XMP packet of a JPEG, TIFF or PNG file, which
+// the canvas keeps as it keeps the Exif block.
+void TakePhotoMeta(CanvData* canvas, const char* path) {
+  if (PhotoMetaKindOfPath(path) == kPhotoMetaNone) return;
+  uint8_t *profile = nullptr, *xmp = nullptr;
+  int32_t profileSize = 0, xmpSize = 0;
+  PhotoMetaReadFromFile(path, &profile, &profileSize, &xmp, &xmpSize);
+  ExifBlobFree(canvas->profileBlock);
+  ExifBlobFree(canvas->xmpBlock);
+  canvas->profileBlock = profile;
+  canvas->profileSize = profile ? profileSize : 0;
+  canvas->xmpBlock = xmp;
+  canvas->xmpSize = xmp ? xmpSize : 0;
+}
+
 int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileExecFn exec, PlugRecords& records,
                  InfoArrays& info, int* mask) {
   PlugImageReport report = info.Report();
@@ -204,6 +220,7 @@ int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileEx
     if (block) SetExifBlock(canvas, block, size);
     PlatFileDelete(exifSide);
   }
+  TakePhotoMeta(canvas, path);
   TakeLayerAttrs(canvas, count, records.layers, family);
   canvas->rememberedPlane = records.Entry(0)->rememberedPlane;
   canvas->resolution = ResolutionOrDefault(records.image->dpiX);

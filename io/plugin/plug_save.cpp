@@ -1,7 +1,8 @@
 // Saving through the writer plug-ins: a document through the writer of the
 // path's extension, one image through a named writer, and what goes with a
 // save (the thumbnail and Exif side files of a layered save, the Exif block
-// written back into a saved JPEG or TIFF file).
+// written back into a saved JPEG or TIFF file, the colour profile and XMP
+// packet into a saved JPEG, TIFF or PNG file).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/port/doc_ui.h"
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
+#include "io/exif/photo_meta.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
@@ -316,7 +318,13 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     const int kind = PlugExifKind(path);
     const bool exifDone =
         !(canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) || ReinsertExif(temp, canvas, area, kind);
-    result = exifDone && PlatFileReplace(temp, path) ? 1 : 0;
+    // The profile and the packet go in after the Exif data, whose rewrite
+    // of a TIFF file builds its IFD0 anew.
+    const PhotoMetaKind metaKind = PhotoMetaKindOfPath(path);
+    const bool metaDone = !exifDone || metaKind == kPhotoMetaNone ||
+                          PhotoMetaInsertIntoFile(temp, metaKind, canvas->profileBlock, canvas->profileSize,
+                                                  canvas->xmpBlock, canvas->xmpSize) != 0;
+    result = exifDone && metaDone && PlatFileReplace(temp, path) ? 1 : 0;
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

@@ -16,5 +16,7 @@ BuiltCanvas::~BuiltCanvas() {
   g_CanvUndo.CanvUndoReset(m_canvas);
   CanvFreeLayers(m_canvas);
   PlatGlobalFree(m_canvas->exifBlock);
+  PlatGlobalFree(m_canvas->profileBlock);
+  PlatGlobalFree(m_canvas->xmpBlock);
   PlatGlobalFree(m_canvas);
 }

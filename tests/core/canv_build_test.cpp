@@ -132,13 +132,20 @@ TEST(CanvBuild, DuplicateCopiesEveryLayerWithItsRecordsAndExif) {
   uint8_t exif[5] = {1, 2, 3, 4, 5};
   doc->exifBlock = exif;
   doc->exifSize = 5;
+  // The colour profile and the XMP packet stay with the photo's canvas: a
+  // derived copy is a canvas made in the program.
+  uint8_t profile[4] = {6, 7, 8, 9}, xmp[3] = {10, 11, 12};
+  doc->profileBlock = profile;
+  doc->profileSize = 4;
+  doc->xmpBlock = xmp;
+  doc->xmpSize = 3;
   NewCanvReq req;
   ASSERT_EQ(NewCanvReqDuplicate(&req, doc.get()), 1);
   CanvBuildEnv env = {};
   env.copyExif = CopyBlock;
   BuiltCanvas canvas(req, env);
-  doc->exifBlock = nullptr;
-  doc->exifSize = 0;
+  doc->exifBlock = doc->profileBlock = doc->xmpBlock = nullptr;
+  doc->exifSize = doc->profileSize = doc->xmpSize = 0;
   ASSERT_TRUE(canvas.ok());
   EXPECT_EQ(canvas->modified, 1);
   EXPECT_EQ(CanvLayerCount(canvas.get()), 2);
@@ -160,6 +167,10 @@ TEST(CanvBuild, DuplicateCopiesEveryLayerWithItsRecordsAndExif) {
   EXPECT_EQ(Value(canvas, layer, mask, 2, 2), 77);
   ASSERT_EQ(canvas->exifSize, 5);
   EXPECT_EQ(std::memcmp(canvas->exifBlock, exif, 5), 0);
+  EXPECT_EQ(canvas->profileBlock, nullptr);
+  EXPECT_EQ(canvas->profileSize, 0);
+  EXPECT_EQ(canvas->xmpBlock, nullptr);
+  EXPECT_EQ(canvas->xmpSize, 0);
   EXPECT_EQ(canvas->planes[layer][mask].image->store->UndoDepth(), kLayerUndoDepth);
 }
 

@@ -2,8 +2,11 @@
 // into a container, turned into a block and back, its thumbnail taken, its
 // panel rows made, and its Exif data written into a small saved JPEG and
 // TIFF file, which must then parse again; the input is also taken as a block
-// itself. Any of it may be refused; no step may read or write outside its
-// memory, loop without end or allocate without bound.
+// itself. The colour profile and XMP packet are read from it as from a
+// JPEG, TIFF and PNG file, and what was found is written into a small saved
+// file of each kind, which must give it back exactly. Any of it may be
+// refused; no step may read or write outside its memory, loop without end
+// or allocate without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "core/plat/plat.h"
 #include "io/exif/exif_model.h"
 #include "io/exif/exif_rows.h"
+#include "io/exif/photo_meta.h"
 
 namespace {
 std::string PathOf(const char* name) {
@@ -58,6 +62,41 @@ void Rewrite(const std::vector<uint8_t>& block, bool jpeg) {
   }
   PlatFileDelete(path.c_str());
 }
+// The profile and packet of the input read as each kind of file, and each
+// found pair written into a small saved file of each kind and read back.
+void PhotoMetaOf(const uint8_t* data, size_t size) {
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 1, 2, 0xFF, 0xD9};
+  static const uint8_t kTiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x0F, 1, 2, 0, 2, 0, 0, 0, 'A', 0, 0, 0, 0, 0, 0, 0};
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0, 0x90, 0x77, 0x53, 0xDE, 0, 0, 0, 0,
+                                 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  struct Saved {
+    PhotoMetaKind kind;
+    const char* name;
+    const uint8_t* bytes;
+    size_t size;
+  } saved[] = {{kPhotoMetaJpeg, "meta.jpg", kJpeg, sizeof(kJpeg)},
+               {kPhotoMetaTiff, "meta.tif", kTiff, sizeof(kTiff)},
+               {kPhotoMetaPng, "meta.png", kPng, sizeof(kPng)}};
+  for (const Saved& from : saved) {
+    const PhotoMeta meta = PhotoMetaFromBytes(data, size, from.kind);
+    if (meta.profile.empty() && meta.xmp.empty()) continue;
+    for (const Saved& to : saved) {
+      const std::string path = PathOf(to.name);
+      if (!WriteAll(path, to.bytes, to.size)) continue;
+      const int done = PhotoMetaInsertIntoFile(path.c_str(), to.kind, meta.profile.data(),
+                                               static_cast<int32_t>(meta.profile.size()), meta.xmp.data(),
+                                               static_cast<int32_t>(meta.xmp.size()));
+      if (done) {
+        const PhotoMeta back = PhotoMetaFromFile(path.c_str(), to.kind);
+        if (back.profile != meta.profile) std::abort();
+        const bool fits = to.kind != kPhotoMetaJpeg || meta.xmp.size() <= kJpegXmpMax;
+        if (fits && back.xmp != meta.xmp) std::abort();
+      }
+      PlatFileDelete(path.c_str());
+    }
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   raw.FromBlob(data, size);
   BlobOf(raw);
   ExifPanelRows(data, size);
+  PhotoMetaOf(data, size);
   PlatFileDelete(path.c_str());
   return 0;
 }

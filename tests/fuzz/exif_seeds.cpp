@@ -2,12 +2,15 @@
 // with JFIF and other segments before the Exif segment, little- and
 // big-endian TIFF and camera raw files with every sub-IFD, thumbnails in
 // IFD1, as strips and in a maker note, user comments in every code, and
-// the damaged shapes the reader must survive.
+// the damaged shapes the reader must survive; and JPEG, TIFF and PNG files
+// with colour profiles and XMP packets, whole and split, in order and not,
+// and damaged.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tests/io/exif_builder.h"
+#include "tests/io/photo_meta_builder.h"
 
 namespace {
 std::string Le(std::initializer_list<uint32_t> values, int bytes) {
@@ -74,6 +77,25 @@ int main(int argc, char** argv) {
   cut.resize(cut.size() / 2);
   seed("cut.jpg", cut);
   seed("empty.jpg", {});
+  // Profiles and packets.
+  const std::vector<uint8_t> profile = BuildIccProfile("Seed RGB");
+  const std::string xmp = BuildXmpPacket(3, "Seed");
+  const std::vector<uint8_t> head(profile.begin(), profile.begin() + 300), rest(profile.begin() + 300, profile.end());
+  const std::vector<uint8_t> jpeg = BuildJpeg(ii, {Jfif()});
+  seed("profile.jpg", JpegWith(jpeg, {IccSegment(1, 1, profile), XmpSegment(xmp)}));
+  seed("profile-split.jpg", JpegWith(jpeg, {IccSegment(2, 2, rest), XmpSegment(xmp), IccSegment(1, 2, head)}));
+  seed("profile-counts.jpg", JpegWith(jpeg, {IccSegment(1, 2, head), IccSegment(2, 3, rest)}));
+  std::vector<uint8_t> cutProfile = JpegWith(jpeg, {XmpSegment(xmp), IccSegment(1, 1, profile)});
+  cutProfile.resize(cutProfile.size() - jpeg.size() + 2 - 20);
+  seed("profile-cut.jpg", cutProfile);
+  seed("profile.tif", BuildTiff(true, {{{Text(0x010F, "Cam"), Raw(700, 1, xmp),
+                                         Raw(34675, 7, std::string(profile.begin(), profile.end()))}}}));
+  seed("profile-mm.tif", BuildTiff(false, {{{Raw(34675, 7, std::string(profile.begin(), profile.end()))}}}));
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0, 0x90, 0x77, 0x53, 0xDE};
+  const std::string text = std::string("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp;
+  seed("profile.png", PngWith(png, {PngChunkOf("iCCP", IccpData(profile)),
+                                    PngChunkOf("iTXt", std::vector<uint8_t>(text.begin(), text.end()))}));
   if (failed) std::fprintf(stderr, "exif_seeds: %d files not written\n", failed);
   return failed ? 1 : 0;
 }

@@ -197,13 +197,29 @@ TEST_F(ExifWrite, DataBeyondOneSegmentDropTheThumbnailOrFailTheRewrite) {
     EXPECT_EQ(WriteInto("l.jpg", SavedJpeg(), large, 0, 0, ThumbOf(100)), kExifTooLarge);
     EXPECT_EQ(ReadFileBytes(path), SavedJpeg());
   }
+  // A colour profile that a TIFF file's IFD0 held never goes into a JPEG's
+  // Exif data (the JPEG holds it in segments of its own); an entry that no
+  // dictionary knows and no segment can hold still fails the rewrite.
   {
     c_Exif profiled;
-    TiffIfd ifd0{{Text(0x010F, "Cam"), Raw(0x8773, 7, std::string(66000, 'p')), Raw(0xC000, 7, "keep")}};
+    TiffIfd ifd0{{Text(0x010F, "Cam"), Raw(0x8773, 7, std::string(66000, 'p')), Raw(0xC001, 7, std::string(66000, 'u')),
+                  Raw(0xC000, 7, "keep")}};
     ASSERT_EQ(OpenBytes(&profiled, BuildTiff(true, {ifd0}), "profiled.tif"), 0);
     ASSERT_TRUE(profiled.ifd0.HasTag("8773"));
     EXPECT_EQ(WriteInto("p.jpg", SavedJpeg(), profiled, 0, 0, ThumbOf(10000)), kExifTooLarge);
     EXPECT_EQ(ReadFileBytes(path), SavedJpeg());
+    // Small enough for the segment, a profile and an XMP packet stay out too.
+    c_Exif small;
+    TiffIfd smallIfd0{{Text(0x010F, "Cam"), Raw(0x02BC, 1, "<x:xmpmeta/>"), Raw(0x8773, 7, std::string(500, 'p'))}};
+    ASSERT_EQ(OpenBytes(&small, BuildTiff(true, {smallIfd0}), "small.tif"), 0);
+    ASSERT_NE(small.ifd0.FindTag(0x8773), nullptr);
+    ASSERT_NE(small.ifd0.FindTag(0x02BC), nullptr);
+    ASSERT_EQ(WriteInto("s.jpg", SavedJpeg(), small, 0, 0, ThumbOf(100)), 0);
+    c_Exif back4;
+    ASSERT_EQ(back4.Open(path.c_str()), 0);
+    EXPECT_EQ(back4.ifd0.Find("Make")->valueText, "Cam");
+    EXPECT_EQ(back4.ifd0.FindTag(0x8773), nullptr);
+    EXPECT_EQ(back4.ifd0.FindTag(0x02BC), nullptr);
   }
   // Data that do not fit even alone: the file stays as the writer left it.
   PutEntry(&source.ifd0, 0x010E, kIfdAscii, 70000, std::string(69999, 'd'));
