@@ -45,6 +45,15 @@ void c_ScreenTip::FitSaveArea(int width, int height) {
   m_saveHeight = needHeight;
 }
 
+// What is saved of the box: the part on the screen (a copy from beyond its
+// edge copies nothing under Wine), within the saved bitmap.
+int c_ScreenTip::SavedWidth() const {
+  return std::max(0, std::min({m_box.width, m_saveWidth, g_AppState.screenWidth - m_box.x}));
+}
+int c_ScreenTip::SavedHeight() const {
+  return std::max(0, std::min({m_box.height, m_saveHeight, g_AppState.screenHeight - m_box.y}));
+}
+
 int c_ScreenTip::Show(HWND, POINT point, const char* text) {
   if (++m_count == 0) m_count = 1;
   DbcsCopy(m_text, sizeof(m_text), text ? text : "");
@@ -52,11 +61,19 @@ int c_ScreenTip::Show(HWND, POINT point, const char* text) {
   HDC screen = GetDC(nullptr);
   SIZE extent = {0, 0};
   GetTextExtentPoint32A(screen, m_text, lstrlenA(m_text), &extent);
+  // The text is drawn in the UI face at its own height: a box measured by
+  // the screen's default font is never narrower or lower than that line,
+  // whose pixels it saves and puts back (a proportional face's W is wider
+  // than a fixed-pitch default font's).
+  SIZE drawn = {0, 0};
+  TextMeasure(screen, nullptr, 0, kTextHeight, m_text, &drawn, 0);
+  extent.cx = std::max(extent.cx, drawn.cx);
+  extent.cy = std::max(extent.cy, drawn.cy);
   m_box = ScreenTipPlace(point.x, point.y, extent.cx, extent.cy, g_AppState.screenWidth, g_AppState.screenHeight);
   const int x = m_box.x, y = m_box.y, w = m_box.width, h = m_box.height;
 
   FitSaveArea(w, h);
-  if (m_save.dc) BitBlt(m_save.dc, 0, 0, std::min(w, m_saveWidth), std::min(h, m_saveHeight), screen, x, y, SRCCOPY);
+  if (m_save.dc) BitBlt(m_save.dc, 0, 0, SavedWidth(), SavedHeight(), screen, x, y, SRCCOPY);
 
   GdiFillRect(screen, x + kShadowOffset, y + kShadowOffset, x + w - 1, y + h - 1, RGB(0, 0, 0));
   GdiRaisedBox(screen, x, y, x + w - kShadowOffset, y + h - kShadowOffset, RGB(255, 255, 255));
@@ -68,8 +85,7 @@ int c_ScreenTip::Show(HWND, POINT point, const char* text) {
 void c_ScreenTip::Restore() {
   if (!m_save.dc) return;
   HDC screen = GetDC(nullptr);
-  BitBlt(screen, m_box.x, m_box.y, std::min(m_box.width, m_saveWidth), std::min(m_box.height, m_saveHeight), m_save.dc,
-         0, 0, SRCCOPY);
+  BitBlt(screen, m_box.x, m_box.y, SavedWidth(), SavedHeight(), m_save.dc, 0, 0, SRCCOPY);
   ReleaseDC(nullptr, screen);
 }
 

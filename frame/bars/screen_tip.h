@@ -42,6 +42,8 @@ class c_ScreenTip {
   // Makes sure the save area holds a box of that size; keeps the old one
   // when a larger one cannot be made.
   void FitSaveArea(int width, int height);
+  int SavedWidth() const;
+  int SavedHeight() const;
 
   DibSectionDc m_save = {};
   int m_saveWidth = 0, m_saveHeight = 0;

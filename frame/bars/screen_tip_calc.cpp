@@ -8,6 +8,10 @@ ScreenTipBox ScreenTipPlace(int pointX, int pointY, int textWidth, int textHeigh
                    textHeight + kScreenTipPadHeight};
   if (box.x + box.width > screenWidth) box.x = screenWidth - box.width;
   if (box.y + box.height > screenHeight) box.y = screenHeight - box.height;
+  // One larger than the screen starts at its left or top edge, where its
+  // text begins, rather than outside it.
+  box.x = std::max(0, box.x);
+  box.y = std::max(0, box.y);
   return box;
 }
 

@@ -29,6 +29,13 @@ constexpr int kRowHeight = 20;
 constexpr int kCaptionHeight = 12;
 constexpr int kSplitterWidth = 4;
 constexpr int kColumnMin = 32;
+// A label column narrower than this shows three letters of a label at most:
+// a stored width below it (0 in fresh settings, 32 once a layout kept it
+// there) is not the user's choice, and the panel opens with the column
+// fitted to its longest label instead.
+constexpr int kColumnUsable = 64;
+// A cell's text box: inset so from the cell's left, right, top and bottom.
+constexpr int kCellLeft = 12, kCellRight = 16, kCellInsetY = 4;
 // The panel's top stays this far above the bottom of the screen.
 constexpr int kScreenBottomKeep = 64;
 constexpr int kMinTrackWidth = 128, kMinTrackHeight = 64;
@@ -46,6 +53,7 @@ struct PanelState {
   int scroll;  // pixels
   int total;   // kRowHeight x rows
   int page;
+  bool fitLabels;  // the label column takes its longest label's width when rows come
 };
 PanelState g_panel;
 
@@ -78,7 +86,11 @@ BOOL PanelInit(HWND dialog) {
   }
   if (left + width > ScreenWidth()) left = ScreenWidth() - width;
   if (top > ScreenHeight() - kScreenBottomKeep) top = ScreenHeight() - kScreenBottomKeep;
+  // (The new size's layout keeps the stored width within the panel first.)
+  const int stored = LabelWidth();
   SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  GetClientRect(dialog, &r);
+  g_panel.fitLabels = stored < kColumnUsable || stored > r.right - kColumnMin;
   PalDockAdd(dialog);
   if (CanvData* canvas = CanvGetActive())
     PostMessageA(dialog, kExifPanelNotice, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(canvas->hCanvas));
@@ -160,6 +172,25 @@ LRESULT RowsCreate(HWND host) {
   return g_panel.splitter ? 0 : -1;
 }
 
+// The label column's width that shows the longest label whole, as a cell
+// draws it, within the row host's width less a value column's least.
+int FittedLabelWidth(int hostWidth) {
+  HDC dc = GetDC(g_panel.host);
+  int widest = 0;
+  for (int r = 0; r < g_panel.rows; ++r) {
+    char text[kCellTextMax + 1] = "";
+    GetWindowTextA(g_panel.cells[2 * r], text, sizeof(text));
+    SIZE size = {0, 0};
+    if (text[0]) TextMeasure(dc, nullptr, 0, kRowHeight - 2 * kCellInsetY, text, &size, 0);
+    if (size.cx > widest) widest = size.cx;
+  }
+  ReleaseDC(g_panel.host, dc);
+  // (The text is drawn only when it is narrower than its box.)
+  int w = kCellLeft + widest + 1 + kCellRight;
+  if (w > hostWidth - kColumnMin) w = hostWidth - kColumnMin;
+  return w < kColumnMin ? kColumnMin : w;
+}
+
 void RowsFill(const uint8_t* block, int32_t size) {
   const std::vector<ExifPanelRow> rows = ExifPanelRows(block, static_cast<size_t>(size));
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -189,6 +220,12 @@ void RowsLayout(HWND host, int width, int height) {
     SetScrollBar(host, SB_VERT, 0, 0, 0, 0);
     return;
   }
+  // The first layout at the host's size with rows fits the column when the
+  // stored width was unusable.
+  if (g_panel.fitLabels && width > 2 * kColumnMin) {
+    LabelWidth() = FittedLabelWidth(width);
+    g_panel.fitLabels = false;
+  }
   const int w = LabelWidth();
   g_panel.page = height;
   g_panel.total = kRowHeight * g_panel.rows;
@@ -216,7 +253,7 @@ void RowsDrawCell(const DRAWITEMSTRUCT* item) {
     GdiFillRect(item->hDC, r.left, r.top, r.right, r.bottom, kLabelColour);
     std::strncpy(text, LoadStr(IDS_NO_EXIF), kCellTextMax);
   }
-  const RECT box = {r.left + 12, r.top + 4, r.right - 16, r.bottom - 4};
+  const RECT box = {r.left + kCellLeft, r.top + kCellInsetY, r.right - kCellRight, r.bottom - kCellInsetY};
   DrawTextEllipsis(item->hDC, box, text, RGB(0, 0, 0), nullptr, 0, 0, 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -278,6 +279,103 @@ TEST_F(PanelsScreenTest, BarsAndPanelsShowTheirButtonsAndKeepWhatWasChanged) {
   ExpectPanels("after a restart");
   ExpectPalette(0, false, -1, "after a restart");
   EXPECT_TRUE(m_run->Close());
+}
+
+// A click with no hold at all, as a touchpad's tap gives it: the press and
+// the release in one input, at the middle of the window once the cursor
+// stands over it.
+void QuickClick(HWND target, int x, int y) {
+  RECT r;
+  GetWindowRect(target, &r);
+  const POINT at = {r.left + x, r.top + y};
+  SetCursorPos(at.x, at.y);
+  // (A static's clicks go to the window under it.)
+  auto over = [&] { return WindowFromPoint(at) == target || WindowFromPoint(at) == GetParent(target); };
+  for (int i = 0; i < 100 && !over(); ++i) Sleep(30);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+}
+void QuickClickMiddle(HWND target) {
+  RECT r;
+  GetWindowRect(target, &r);
+  QuickClick(target, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
+}
+
+// Finds the brush panel's first shown preset cell.
+BOOL CALLBACK PenCell(HWND child, LPARAM found) {
+  char cls[32] = "";
+  GetClassNameA(child, cls, sizeof(cls));
+  if (std::string(cls) != "SelPenPenClass" || !IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+bool Gone(HWND window) {
+  for (int i = 0; i < 200 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(25);
+  return !IsWindow(window) || !IsWindowVisible(window);
+}
+
+// Clicks with no hold act as held ones do: the colour field picks the hue
+// under the cursor, the correction dialog's 閉じる closes it and the pen
+// editor's OK ends it.
+TEST_F(PanelsScreenTest, ClicksWithoutAHoldAct) {
+  PostMessageA(Frame(), WM_COMMAND, CMD_FILE_NEW, 0);
+  HWND dialog = FindProcessWindow(m_run->FramePid(), "#32770", "新規作成");
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(m_run->WaitLog("command 10002 frame 0"));
+
+  // The colour field: black at first; three quarters across its width is
+  // the hue 269 or so.
+  for (WPARAM key : {VK_F2, VK_F3}) PostMessageA(Frame(), WM_KEYDOWN, key, 0);
+  ASSERT_NE(FindPanel(m_run->FramePid(), "ペン"), nullptr);
+  HWND colourPanel = FindPanel(m_run->FramePid(), "");
+  ASSERT_NE(colourPanel, nullptr);
+  HWND picker = nullptr;
+  for (HWND w = GetWindow(colourPanel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, IDC_PICK_FIELD)) picker = w;
+  ASSERT_NE(picker, nullptr);
+  Settle();
+  EXPECT_EQ(TextOf(GetDlgItem(picker, IDC_PICK_HUE)), "0");
+  HWND field = GetDlgItem(picker, IDC_PICK_FIELD);
+  RECT fr;
+  GetWindowRect(field, &fr);
+  QuickClick(field, (fr.right - fr.left) * 3 / 4, (fr.bottom - fr.top) / 2);
+  // (The cursor stays where it clicked until the program has served the
+  // click, as a hand leaves it.)
+  Settle();
+  Park();
+  const int hue = std::atoi(TextOf(GetDlgItem(picker, IDC_PICK_HUE)).c_str());
+  EXPECT_NEAR(hue, 359 * 3 / 4, 8) << "the colour field's pick";
+
+  // The brightness and contrast dialog's 閉じる.
+  PostMessageA(Frame(), WM_COMMAND, CMD_CRCT_BRIGHTNESS, 0);
+  HWND correction = FindProcessWindow(m_run->FramePid(), "#32770", "色調補正");
+  ASSERT_NE(correction, nullptr);
+  HWND panel = FindWindowExA(correction, nullptr, "#32770", nullptr);
+  ASSERT_NE(panel, nullptr);
+  Settle();
+  QuickClickMiddle(GetDlgItem(panel, IDC_CRCT_CLOSE));
+  EXPECT_TRUE(Gone(correction)) << "閉じる did not close the correction dialog";
+  if (IsWindow(correction)) PostMessageA(panel, WM_COMMAND, IDC_CRCT_CLOSE, 0);
+  Park();
+
+  // The pen editor, opened from the brush panel's preset, and its OK.
+  HWND brushPanel = FindPanel(m_run->FramePid(), "ペン");
+  HWND cell = nullptr;
+  EnumChildWindows(brushPanel, PenCell, reinterpret_cast<LPARAM>(&cell));
+  ASSERT_NE(cell, nullptr);
+  PostMessageA(cell, WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, 4));
+  HWND editor = FindProcessWindow(m_run->FramePid(), "#32770", "ブラシ");
+  ASSERT_NE(editor, nullptr);
+  Settle();
+  QuickClickMiddle(GetDlgItem(editor, IDOK));
+  EXPECT_TRUE(Gone(editor)) << "OK did not end the pen editor";
+  if (IsWindow(editor)) PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+  Park();
 }
 
 // The texture fixture of slot 1: 80 by 40 pixels in blocks of 20, each of

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "program_run.h"
@@ -470,6 +471,173 @@ TEST_F(WindowPaintTest, TheFramesDialogsShowEveryControl) {
        [](HWND, HWND extra) { PostMessageA(GetParent(extra), WM_COMMAND, IDCANCEL, 0); }, {}},
   };
   for (const Window& w : windows) Check(w);
+}
+
+// The glyph of a button on the screen: the pixels distinctly darker than
+// the button's face (the most common colour inside its edges) within the
+// face's extent, so that the edges around it are left out; rows from the
+// top.
+std::vector<std::vector<bool>> Glyph(const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const std::vector<COLORREF> pixels = ScreenPixels(r.left, r.top, w, h);
+  std::vector<std::pair<int, COLORREF>> counts;
+  for (int i = 0; i < w * h; ++i) {
+    if (i % w < 3 || i % w >= w - 3 || i / w < 3 || i / w >= h - 3) continue;
+    const COLORREF c = pixels[i];
+    auto at = std::find_if(counts.begin(), counts.end(), [c](const auto& e) { return e.second == c; });
+    if (at == counts.end()) counts.emplace_back(1, c); else ++at->first;
+  }
+  const COLORREF face = std::max_element(counts.begin(), counts.end())->second;
+  RECT box = {w, h, -1, -1};
+  for (int i = 0; i < w * h; ++i)
+    if (pixels[i] == face) {
+      box.left = std::min<LONG>(box.left, i % w);
+      box.right = std::max<LONG>(box.right, i % w);
+      box.top = std::min<LONG>(box.top, i / w);
+      box.bottom = std::max<LONG>(box.bottom, i / w);
+    }
+  auto level = [](COLORREF c) { return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}); };
+  std::vector<std::vector<bool>> dark(h, std::vector<bool>(w, false));
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x)
+      dark[y][x] = level(pixels[static_cast<size_t>(y) * w + x]) + 0x30 < level(face);
+  return dark;
+}
+
+// The glyph as rows of '#' and '.', for the failure messages.
+std::string Picture(const std::vector<std::vector<bool>>& dark) {
+  std::string out;
+  for (const auto& row : dark) {
+    out += "\n";
+    for (bool d : row) out += d ? '#' : '.';
+  }
+  return out;
+}
+
+// How the glyph lies: its dark pixels, its bounding box, and the pixels that
+// differ from the glyph mirrored left to right within that box.
+struct GlyphShape {
+  int count = 0, left = 1 << 20, right = -1, top = 1 << 20, bottom = -1, unmirrored = 0;
+};
+GlyphShape ShapeOf(const std::vector<std::vector<bool>>& dark) {
+  GlyphShape s;
+  for (int y = 0; y < static_cast<int>(dark.size()); ++y)
+    for (int x = 0; x < static_cast<int>(dark[y].size()); ++x)
+      if (dark[y][x]) {
+        ++s.count;
+        s.left = std::min(s.left, x);
+        s.right = std::max(s.right, x);
+        s.top = std::min(s.top, y);
+        s.bottom = std::max(s.bottom, y);
+      }
+  for (int y = s.top; y <= s.bottom; ++y)
+    for (int x = s.left; x <= s.right; ++x)
+      if (dark[y][x] != dark[y][s.left + s.right - x]) ++s.unmirrored;
+  return s;
+}
+
+// The screen rectangle of the window's part that answers the hit test with
+// code, searched in the top rows of the window from the right; empty when
+// none.
+RECT HitRect(HWND window, LRESULT code) {
+  RECT w;
+  GetWindowRect(window, &w);
+  auto hit = [window](int x, int y) {
+    DWORD_PTR result = HTNOWHERE;
+    SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 5000, &result);
+    return static_cast<LRESULT>(result);
+  };
+  for (int y = w.top; y < w.top + 40 && y < w.bottom; ++y)
+    for (int x = w.right - 1; x > w.right - 120 && x > w.left; --x) {
+      if (hit(x, y) != code) continue;
+      RECT r = {x, y, x + 1, y + 1};
+      while (r.left > w.left && hit(r.left - 1, y) == code) --r.left;
+      while (r.bottom < w.bottom && hit(x, r.bottom) == code) ++r.bottom;
+      return r;
+    }
+  return RECT{0, 0, 0, 0};
+}
+
+// The caption buttons of a canvas draw the symbols of Wine's symbol font
+// (Marlett): without it they show the letters "0", "1" and "r" of another
+// face. The close button's cross and the maximise button's box look the
+// same mirrored left to right, which an "r" or a "1" does not; the minimise
+// button's bar lies flat at the bottom, where a "0" stands as tall as a
+// letter.
+TEST_F(WindowPaintTest, TheCanvasCaptionButtonsDrawTheirSymbols) {
+  HWND client = FindWindowExA(s_run->Frame(), nullptr, "MDIClient", nullptr);
+  ASSERT_NE(client, nullptr);
+  HWND canvas = GetWindow(client, GW_CHILD);
+  while (canvas && !IsWindowVisible(canvas)) canvas = GetWindow(canvas, GW_HWNDNEXT);
+  ASSERT_NE(canvas, nullptr);
+  ShowWindow(canvas, SW_RESTORE);
+  BringWindowToTop(canvas);
+  Settle(canvas);
+  RedrawWindow(canvas, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Settle(canvas);
+  const struct {
+    LRESULT code;
+    const char* what;
+    bool mirrored;
+  } buttons[] = {{HTCLOSE, "close", true}, {HTMAXBUTTON, "maximise", true}, {HTMINBUTTON, "minimise", false}};
+  for (const auto& b : buttons) {
+    const RECT r = HitRect(canvas, b.code);
+    ASSERT_FALSE(IsRectEmpty(&r)) << "the canvas has no " << b.what << " button";
+    const std::vector<std::vector<bool>> dark = Glyph(r);
+    const GlyphShape s = ShapeOf(dark);
+    EXPECT_GE(s.count, 4) << b.what << " button without its symbol:" << Picture(dark);
+    if (s.count < 4) continue;
+    if (b.mirrored)
+      EXPECT_LE(s.unmirrored * 5, s.count) << b.what << " button does not show its symbol:" << Picture(dark);
+    else
+      EXPECT_LE(s.bottom - s.top, 2) << b.what << " button does not show its bar:" << Picture(dark);
+  }
+}
+
+// The file dialog's name box shows underscores (IPAGothic's hinting lost
+// them at the dialog's size) and the descenders of a name whole, in the
+// face that every dialog of the program takes for the Windows UI faces.
+TEST_F(WindowPaintTest, TheFileDialogShowsUnderscoresAndDescenders) {
+  PostMessageA(s_run->Frame(), WM_COMMAND, CMD_FILE_OPEN, 0);
+  HWND dialog = FindProcessWindowWhere(s_run->FramePid(), "#32770", [](HWND w) {
+    HWND extra = FindWindowExA(w, nullptr, "#32770", nullptr);
+    return extra && GetDlgItem(extra, IDC_FILE_LIST);
+  });
+  ASSERT_NE(dialog, nullptr);
+  // The name box: an edit of its own, or the edit inside a combo box.
+  HWND name = GetDlgItem(dialog, 0x480);
+  if (!name || ClassOf(name) != "Edit") name = FindWindowExA(GetDlgItem(dialog, 0x47c), nullptr, "Edit", nullptr);
+  ASSERT_NE(name, nullptr);
+  // What the box shows of a text, its caret away in another control.
+  auto ink = [&](const char* text) {
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDCANCEL)), TRUE);
+    Settle(dialog);
+    RECT r;
+    GetClientRect(name, &r);
+    MapWindowPoints(name, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const std::vector<COLORREF> pixels = ScreenPixels(r.left, r.top, w, h);
+    int count = 0, bottom = -1;
+    for (int i = 0; i < w * h; ++i)
+      if (TextColoured(pixels[i], true)) {
+        ++count;
+        bottom = i / w;
+      }
+    return std::make_tuple(count, bottom, h);
+  };
+  const auto underscores = ink("____");
+  EXPECT_GT(std::get<0>(underscores), 8) << "the underscores do not show";
+  const auto plain = ink("aaaa"), descending = ink("gggg");
+  ASSERT_GT(std::get<0>(plain), 0);
+  // The tails of the g reach below the a's baseline and end inside the box.
+  EXPECT_GT(std::get<1>(descending), std::get<1>(plain)) << "the descenders do not show";
+  EXPECT_LT(std::get<1>(descending), std::get<2>(descending) - 1) << "the descenders reach the box's edge";
+  // The underscores lie below the baseline too, on the line of the tails.
+  EXPECT_GT(std::get<1>(underscores), std::get<1>(plain)) << "the underscores stand above the baseline";
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(25);
 }
 
 TEST_F(WindowPaintTest, ThePenEditorShowsEveryControl) {

@@ -81,7 +81,12 @@ TEST_F(TextDraw, FitOfAnImpossibleLabelStaysNarrow) {
   DrawTextFit(canvas.dc(), box, label.c_str(), RGB(0, 0, 0), nullptr, 0, 0, 1);
   RECT ink;
   if (canvas.InkBox(RGB(255, 255, 255), &ink)) {
-    EXPECT_LT(ink.right - ink.left, 200);  // one unit a character, not the natural width
+    // One unit a character, not the natural width: as long as the line at
+    // the face's width 1 (a W of a proportional face takes two units).
+    SIZE narrowest;
+    TextMeasure(canvas.dc(), nullptr, 1, 16, label.c_str(), &narrowest, 0);
+    EXPECT_LT(narrowest.cx, Along(canvas.dc(), label.c_str(), 16) / 4);
+    EXPECT_LE(ink.right - ink.left, narrowest.cx);
   }
 }
 

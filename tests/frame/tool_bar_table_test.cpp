@@ -158,6 +158,7 @@ TEST(ScreenTipCalc, PlacementStaysOnTheScreen) {
       {"ending at the right edge", 721, 50, 60, 12, {721, 50, 79, 19}},
       {"past the bottom", 10, 590, 60, 12, {10, 600 - 19, 79, 19}},
       {"past both", 900, 900, 60, 12, {800 - 79, 600 - 19, 79, 19}},
+      {"wider and taller than the screen", 100, 50, 900, 700, {0, 0, 919, 707}},
   };
   for (const Case& c : cases) {
     ScreenTipBox b = ScreenTipPlace(c.px, c.py, c.tw, c.th, 800, 600);

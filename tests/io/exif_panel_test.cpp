@@ -3,6 +3,7 @@
 // the colours of the cells, and the close box with the stored placement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "frame/controls/frame_windows.h"
+#include "frame/controls/text_draw.h"
 #include "io/exif/exif.h"
 #include "io/exif/exif_model.h"
 #include "res/ids.h"
@@ -295,11 +297,50 @@ TEST_F(ExifPanel, WheelScrollsOnePixelANotchWithinTheRows) {
 }
 
 TEST_F(ExifPanel, LabelColumnStaysAtLeast32Wide) {
-  g_EnvData.exifSplit = 10;
   Open();
   Show(BlockWithRows(3));
+  // Dragged to 10 pixels, as the splitter leaves it; the next layout of the
+  // panel restores 32.
+  g_EnvData.exifSplit = 10;
+  RECT r;
+  GetWindowRect(g_hExifPanel, &r);
+  MoveWindow(g_hExifPanel, r.left, r.top, r.right - r.left + 10, r.bottom - r.top, TRUE);
+  Pump();
   EXPECT_EQ(g_EnvData.exifSplit, 32);
+  Show(BlockWithRows(3));
   EXPECT_EQ(CellRect(0).right, 32);
+}
+
+// A stored width too narrow to show a label (0 in fresh settings, 32 as a
+// layout kept it) or too wide for the panel opens as wide as the longest
+// label shown needs; a usable one is kept.
+TEST_F(ExifPanel, UnusableStoredLabelWidthOpensFittedToTheLongestLabel) {
+  const struct {
+    int stored;
+    bool fitted;
+  } cases[] = {{0, true}, {10, true}, {32, true}, {63, true}, {5000, true}, {64, false}, {120, false}};
+  for (const auto& c : cases) {
+    g_EnvData.exifSplit = c.stored;
+    Open();
+    Show(BlockWithRows(3));
+    int widest = 0;
+    HDC dc = GetDC(host);
+    for (int row = 0; row < 3; ++row) {
+      SIZE size = {0, 0};
+      TextMeasure(dc, nullptr, 0, 12, Text(2 * row).c_str(), &size, 0);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    ReleaseDC(host, dc);
+    ASSERT_GT(widest, 40) << "the labels' texts";
+    // The cell draws its text 12 pixels from the left and 16 from the right
+    // when it is narrower than that box.
+    const int expected = c.fitted ? 12 + widest + 1 + 16 : c.stored;
+    EXPECT_EQ(CellRect(0).right, expected) << "stored " << c.stored;
+    EXPECT_EQ(CellRect(1).left, expected + 4) << "stored " << c.stored;
+    EXPECT_EQ(g_EnvData.exifSplit, expected) << "stored " << c.stored;
+    DestroyWindow(g_hExifPanel);
+    Pump();
+  }
 }
 
 TEST_F(ExifPanel, CloseBoxClosesThroughTheFrameAndKeepsThePlacement) {

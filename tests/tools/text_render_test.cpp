@@ -1,4 +1,4 @@
-// Text drawn with the system's fonts (IPAGothic behind the Windows faces)
+// Text drawn with the system's fonts (the IPA faces behind the Windows faces)
 // into bitmap records, turned, XORed onto a context, and the plain-text
 // renderer of the text settings. The checks look at extents and where the
 // ink lies, not at the letters' pixels, which the hinting decides.

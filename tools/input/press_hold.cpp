@@ -10,7 +10,9 @@ PressHold::~PressHold() {
 
 bool PressHold::Held() {
   const int down = m_right ? g_Input.InputRButton() : g_Input.InputLButton();
-  return down && IsWindow(m_window) && GetCapture() == m_window;
+  const bool first = !m_asked;
+  m_asked = true;
+  return (down || first) && IsWindow(m_window) && GetCapture() == m_window;
 }
 
 void PressHold::Wait() {

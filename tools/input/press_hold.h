@@ -3,7 +3,9 @@
 // button stays down, the window keeps the capture and the window exists.
 // So a loop also ends when another window takes the capture away or the
 // window is destroyed meanwhile, rather than drawing on a window that is
-// gone.
+// gone. The first question counts the press itself as held: a quick click
+// has often been released before the loop first asks (the release already
+// waits in the queue), and it still acts once where it was made.
 #pragma once
 
 #include <windows.h>
@@ -24,4 +26,5 @@ class PressHold {
  private:
   HWND m_window;
   int m_right;
+  bool m_asked = false;
 };

@@ -1,4 +1,4 @@
-// Sticker.dll itself under Wine, with the system's fonts (IPAGothic behind
+// Sticker.dll itself under Wine, with the system's fonts (the IPA faces behind
 // the Windows faces): its exports, letters that come out where the block
 // puts them whatever the hinting, Japanese text, and calls out of order or
 // with blocks it must refuse.
