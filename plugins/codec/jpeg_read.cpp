@@ -143,26 +143,64 @@ struct CallbackSink {
   }
 };
 
-// Stored rows of a turned orientation, collecting the upright rows y0 to
-// y0 + rows - 1: upright row y is stored column sx(y), and stored row sy
-// gives upright column x(sy).
+// Stored rows of a turned orientation, gathered into a band of stored rows:
+// stored row sy is upright column x(sy), and upright row y is stored column
+// sx(y), so a band of stored rows is a band of upright columns, handed over
+// as one span of every upright row once the band is full. One decode of the
+// file thus delivers the whole picture.
 struct TurnSink {
+  static constexpr int kRowsAtOnce = 16;  // upright rows gathered together
+  const PlugReadCallbacks* callbacks;
   const JpegPicture* picture;
-  uint8_t* band;  // rows upright rows
-  int y0, rows;
+  uint8_t* band;   // bandRows stored rows
+  uint8_t* spans;  // kRowsAtOnce spans of bandRows pixels
+  int bandRows;
+  int first = 0;   // the stored row of the band's first row
   static void Row(void* context, int sy, const uint8_t* data) {
     auto* self = static_cast<TurnSink*>(context);
     const JpegPicture& p = *self->picture;
+    const size_t rowBytes = static_cast<size_t>(p.storedWidth) * (p.bits / 8);
+    std::memcpy(self->band + static_cast<size_t>(sy - self->first) * rowBytes, data, rowBytes);
+    const int count = sy - self->first + 1;
+    if (count == self->bandRows || sy == p.storedHeight - 1) {
+      self->Deliver(count);
+      self->first = sy + 1;
+    }
+  }
+  // Hands over the band's count stored rows as upright columns.
+  void Deliver(int count) {
+    const JpegPicture& p = *picture;
+    const int o = p.orientation;
     const int bpp = p.bits / 8;
-    // The upright column of the row: the stored row of upright (x, 0) is a
-    // function of x that is its own inverse.
-    int unused = 0, x = 0;
-    OrientationSource(p.orientation, p.storedWidth, p.storedHeight, sy, 0, &unused, &x);
-    for (int k = 0; k < self->rows; ++k) {
-      int sx = 0;
-      OrientationSource(p.orientation, p.storedWidth, p.storedHeight, 0, self->y0 + k, &sx, &unused);
-      std::memcpy(self->band + (static_cast<size_t>(k) * p.width + x) * bpp, data + static_cast<size_t>(sx) * bpp,
-                  bpp);
+    const size_t rowBytes = static_cast<size_t>(p.storedWidth) * bpp;
+    // Stored rows run to the right for 5 and 8, to the left for 6 and 7;
+    // upright rows run along the stored rows for 5 and 6, against them for
+    // 7 and 8.
+    const bool rightward = o == 5 || o == 8;
+    const bool along = o == 5 || o == 6;
+    const int last = first + count - 1;
+    const int x0 = rightward ? first : p.storedHeight - 1 - last;
+    const size_t spanBytes = static_cast<size_t>(count) * bpp;
+    for (int y0 = 0; y0 < p.height; y0 += kRowsAtOnce) {
+      const int rows = y0 + kRowsAtOnce <= p.height ? kRowsAtOnce : p.height - y0;
+      // The stored columns of upright rows y0.. lie side by side: from sx
+      // on to the right (along) or to the left.
+      const int sx = along ? y0 : p.storedWidth - 1 - y0;
+      const int step = along ? bpp : -bpp;
+      for (int k = 0; k < count; ++k) {
+        const uint8_t* from = band + static_cast<size_t>(k) * rowBytes + static_cast<size_t>(sx) * bpp;
+        uint8_t* to = spans + static_cast<size_t>(rightward ? k : count - 1 - k) * bpp;
+        if (bpp == 1) {
+          for (int j = 0; j < rows; ++j, from += step, to += spanBytes) *to = *from;
+        } else {
+          for (int j = 0; j < rows; ++j, from += step, to += spanBytes) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+          }
+        }
+      }
+      for (int j = 0; j < rows; ++j) callbacks->putLine(y0 + j, x0, x0 + count - 1, spans + j * spanBytes, 0);
     }
   }
 };
@@ -183,7 +221,8 @@ struct MemorySink {
 };
 
 // Hands the picture over upright through putLine.
-bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* callbacks, PlugProgress* progress) {
+bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* callbacks, PlugProgress* progress,
+                    int64_t bandBytes) {
   const int bpp = picture->bits / 8;
   if (!OrientationTransposed(picture->orientation)) {
     PlugBuffer mirrored(static_cast<size_t>(picture->storedWidth) * bpp);
@@ -194,25 +233,20 @@ bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* c
     sink.context = &target;
     return JpegDecode(io, 1, picture, sink, progress);
   }
-  const int64_t rowBytes = static_cast<int64_t>(picture->width) * bpp;
-  int rows = static_cast<int>(kJpegTurnBandBytes / rowBytes);
+  // The band and its spans, within bandBytes: each stored row of the band
+  // takes its own bytes and a pixel of each span.
+  const int64_t rowBytes = static_cast<int64_t>(picture->storedWidth) * bpp;
+  int64_t rows = bandBytes / (rowBytes + TurnSink::kRowsAtOnce * bpp);
   if (rows < 1) rows = 1;
-  if (rows > picture->height) rows = picture->height;
-  PlugBuffer band(static_cast<size_t>(rowBytes) * rows);
-  if (!band.Data()) return false;
-  const int passes = (picture->height + rows - 1) / rows;
-  int pass = 0;
-  for (int y0 = 0; y0 < picture->height; y0 += rows, ++pass) {
-    TurnSink target{picture, band.Data(), y0, y0 + rows <= picture->height ? rows : picture->height - y0};
-    JpegRowSink sink;
-    sink.row = TurnSink::Row;
-    sink.context = &target;
-    if (!JpegDecode(io, 1, picture, sink, nullptr)) return false;
-    for (int k = 0; k < target.rows; ++k)
-      callbacks->putLine(y0 + k, 0, picture->width - 1, band.Data() + static_cast<size_t>(k) * rowBytes, 0);
-    if (progress) progress->Step(pass + 1, passes);
-  }
-  return true;
+  if (rows > picture->storedHeight) rows = picture->storedHeight;
+  PlugBuffer band(static_cast<size_t>(rowBytes * rows));
+  PlugBuffer spans(static_cast<size_t>(TurnSink::kRowsAtOnce * bpp * rows));
+  if (!band.Data() || !spans.Data()) return false;
+  TurnSink target{callbacks, picture, band.Data(), spans.Data(), static_cast<int>(rows)};
+  JpegRowSink sink;
+  sink.row = TurnSink::Row;
+  sink.context = &target;
+  return JpegDecode(io, 1, picture, sink, progress);
 }
 }  // namespace
 
@@ -232,6 +266,11 @@ int JpegGetSize(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes) {
 
 int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
              PlugWindow window) {
+  return JpegExecInBands(io, image, planes, callbacks, window, kJpegTurnBandBytes);
+}
+
+int JpegExecInBands(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
+                    PlugWindow window, int64_t bandBytes) {
   if (!callbacks || !callbacks->putLine) return 0;
   JpegPicture picture;
   if (!JpegProbe(io, &picture)) return 0;
@@ -242,7 +281,7 @@ int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const Plu
     callbacks->setPalette(grey, 0);
   }
   PlugProgress progress(window, PLUG_STATUS_READING);
-  const bool ok = DeliverUpright(io, &picture, callbacks, &progress);
+  const bool ok = DeliverUpright(io, &picture, callbacks, &progress, bandBytes);
   progress.Done();
   return ok ? 1 : 0;
 }

@@ -2,8 +2,9 @@
 // grey palette, colour (YCbCr, RGB, CMYK and YCCK) as 24-bit rows of blue,
 // green and red; optionally scaled down (1/2, 1/4, 1/8) for previews. The
 // Exif Orientation of the file is applied: the picture is handed over
-// upright (turned ones in passes over bands of rows, each decoding the file
-// again, so that no more than kJpegTurnBandBytes are held).
+// upright, in one decode. A turned one (Orientation 5 to 8) stores upright
+// rows as columns: its stored rows are gathered in bands of at most
+// kJpegTurnBandBytes, and each band goes out as a span of every upright row.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,10 @@ bool JpegDecode(PlugIo& io, int scale, JpegPicture* picture, const JpegRowSink& 
 int JpegGetSize(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes);
 int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
              PlugWindow window);
+// The same with bands of at most bandBytes for a turned picture (tests make
+// them small, so that a small picture takes many).
+int JpegExecInBands(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
+                    PlugWindow window, int64_t bandBytes);
 
 // A decoded picture held in memory as 24-bit upright rows (top first), for
 // the quick previews; false when it cannot be decoded or held.
