@@ -1,6 +1,7 @@
 // The JPEG reader hands a turned picture over upright in one decode: with
 // bands of stored rows small enough that a small photo takes many of them
-// (and with the program's own band, which holds it whole), every
+// (and with the program's own band bytes, whose one band holds it), the
+// decoder on a thread of its own and on the calling thread, every
 // Orientation of the colour, grey, CMYK and progressive fixtures comes out
 // into a paged image through the host's row calls as the stored picture
 // turned and flipped by the program's own quarter turns and flips. Each
@@ -95,7 +96,7 @@ struct Opened {
 
 // Opens the JPEG bytes through the reader with bands of bandBytes into a
 // new paged image, through the host's calls for one image.
-Opened Open(const std::vector<uint8_t>& bytes, int64_t bandBytes) {
+Opened Open(const std::vector<uint8_t>& bytes, int64_t bandBytes, bool decoderThread = true) {
   Opened o;
   CountingIo probe(bytes.data(), bytes.size());
   JpegPicture picture;
@@ -120,7 +121,7 @@ Opened Open(const std::vector<uint8_t>& bytes, int64_t bandBytes) {
   window = status.Handle();
   g_percents = &o.percents;
 #endif
-  o.result = JpegExecInBands(io, image, planes, &counted, window, bandBytes);
+  o.result = JpegExecInBands(io, image, planes, &counted, window, bandBytes, decoderThread);
 #if defined(_WIN32)
   g_percents = nullptr;
 #endif
@@ -164,9 +165,9 @@ int Differing(c_Vms* a, c_Vms* b) {
 }
 
 TEST(JpegTurn, EveryOrientationInBandsEqualsTheProgramsOwnTurn) {
-  // A band of one stored row, one of a few rows (several, the last one
-  // short, for each fixture of 48 rows), and the program's own band.
-  const int64_t bands[] = {1, 2500, kJpegTurnBandBytes};
+  // Bands of one stored row, of a few rows (several, the last one short,
+  // for each fixture of 48 rows) and the program's own band bytes.
+  const int64_t bands[] = {1, kJpegDecoderThreadBytes + 2500, kJpegTurnBandBytes};
   for (const char* name : {"dpi300.jpg", "grey.jpg", "cmyk.jpg", "progressive.jpg"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> plain = LoadBytes(FixtureFolder() + name);
@@ -179,27 +180,29 @@ TEST(JpegTurn, EveryOrientationInBandsEqualsTheProgramsOwnTurn) {
       c_Vms* expected = TurnedByTheProgram(stored.image, o);
       ASSERT_NE(expected, nullptr);
       const std::vector<uint8_t> file = JpegWithOrientation(plain, o, o % 2 == 0);
-      for (const int64_t band : bands) {
-        SCOPED_TRACE("orientation " + std::to_string(o) + ", band of " + std::to_string(band) + " bytes");
-        Opened got = Open(file, band);
-        ASSERT_NE(got.result, 0);
-        ASSERT_EQ(got.image->width, expected->width);
-        ASSERT_EQ(got.image->height, expected->height);
-        EXPECT_EQ(Differing(got.image, expected), 0);
-        EXPECT_EQ(got.coverage.outside, 0);
-        int notOnce = 0;
-        for (const int n : got.coverage.puts) notOnce += n != 1;
-        EXPECT_EQ(notOnce, 0) << "pixels not delivered exactly once";
-        EXPECT_EQ(got.starts, 2) << "reads of the file from its start: the probe's and the decode's";
+      for (const int64_t band : bands)
+        for (const bool thread : {true, false}) {
+          SCOPED_TRACE("orientation " + std::to_string(o) + ", band bytes " + std::to_string(band) +
+                       (thread ? ", decoder thread" : ", calling thread"));
+          Opened got = Open(file, band, thread);
+          ASSERT_NE(got.result, 0);
+          ASSERT_EQ(got.image->width, expected->width);
+          ASSERT_EQ(got.image->height, expected->height);
+          EXPECT_EQ(Differing(got.image, expected), 0);
+          EXPECT_EQ(got.coverage.outside, 0);
+          int notOnce = 0;
+          for (const int n : got.coverage.puts) notOnce += n != 1;
+          EXPECT_EQ(notOnce, 0) << "pixels not delivered exactly once";
+          EXPECT_EQ(got.starts, 2) << "reads of the file from its start: the probe's and the decode's";
 #if defined(_WIN32)
-        ASSERT_FALSE(got.percents.empty());
-        EXPECT_EQ(got.percents.back(), 100);
-        int backwards = 0;
-        for (size_t i = 1; i < got.percents.size(); ++i) backwards += got.percents[i] <= got.percents[i - 1];
-        EXPECT_EQ(backwards, 0) << "the progress ran back or repeated";
+          ASSERT_FALSE(got.percents.empty());
+          EXPECT_EQ(got.percents.back(), 100);
+          int backwards = 0;
+          for (size_t i = 1; i < got.percents.size(); ++i) backwards += got.percents[i] <= got.percents[i - 1];
+          EXPECT_EQ(backwards, 0) << "the progress ran back or repeated";
 #endif
-        g_Vms.VmsFree(&got.image);
-      }
+          g_Vms.VmsFree(&got.image);
+        }
       g_Vms.VmsFree(&expected);
     }
     g_Vms.VmsFree(&stored.image);
