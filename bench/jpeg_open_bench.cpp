@@ -9,6 +9,8 @@
 // the open's own: jpeg_open_upright_<mp>_s, jpeg_open_turned_<mp>_s,
 // jpeg_open_turned_to_upright_<mp> (their ratio) and, for the largest size,
 // jpeg_open_upright_900mp_private_mb and jpeg_open_turned_900mp_private_mb.
+// The 24 Mpx files are opened five times each, upright and turned in turn,
+// and the median of each is given; the largest once.
 //
 // The files are written into the folder given as the first argument (the
 // system temporary folder by default) and removed at the end.
@@ -18,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -43,8 +46,9 @@ struct Size {
   const char* name;
   int width, height;
   bool privateBytes;  // report the peak of private bytes
+  int opens;          // of each file
 };
-const Size kSizes[] = {{"24mp", 6000, kBenchPhotoHeight, false}, {"900mp", 30000, 30000, true}};
+const Size kSizes[] = {{"24mp", 6000, kBenchPhotoHeight, false, 5}, {"900mp", 30000, 30000, true, 1}};
 
 std::string ExePath() {
   char path[kPlatMaxPath] = "";
@@ -135,8 +139,9 @@ int OpenOne(const std::string& name, const std::string& path, bool privateBytes)
 }
 
 // Runs this program again on one file, so that the open's memory is its
-// own; the seconds it printed, or -1.
-double OpenApart(const std::string& name, const std::string& path, bool privateBytes, const std::string& folder) {
+// own; the figures it printed (name=value lines), none when it failed.
+std::vector<std::string> OpenApart(const std::string& name, const std::string& path, bool privateBytes,
+                                   const std::string& folder) {
   const std::string out = folder + "jpeg_open_bench_" + name + ".txt";
   const std::string exe = ExePath();
 #if defined(_WIN32)
@@ -144,7 +149,7 @@ double OpenApart(const std::string& name, const std::string& path, bool privateB
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
   HANDLE file = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (file == INVALID_HANDLE_VALUE) return {};
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -155,7 +160,7 @@ double OpenApart(const std::string& name, const std::string& path, bool privateB
   const BOOL started = CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                       &startup, &process);
   CloseHandle(file);
-  if (!started) return -1;
+  if (!started) return {};
   WaitForSingleObject(process.hProcess, INFINITE);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -164,17 +169,50 @@ double OpenApart(const std::string& name, const std::string& path, bool privateB
       "'" + exe + "' --open " + name + " '" + path + "' " + (privateBytes ? "1" : "0") + " > '" + out + "'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the open of %s failed\n", path.c_str());
 #endif
-  // The child's figures go on to this program's output.
-  double seconds = -1;
-  std::ifstream figures(out);
-  for (std::string figure; std::getline(figures, figure);) {
-    std::printf("%s\n", figure.c_str());
-    if (figure.rfind(name + "_s=", 0) == 0) seconds = std::atof(figure.c_str() + name.size() + 3);
-  }
-  std::fflush(stdout);
-  figures.close();
+  std::vector<std::string> figures;
+  std::ifstream in(out);
+  for (std::string figure; std::getline(in, figure);)
+    if (figure.find('=') != std::string::npos) figures.push_back(figure);
+  in.close();
   PlatFileDelete(out.c_str());
-  return seconds;
+  return figures;
+}
+
+// The value of the figure called name, -1 when there is none.
+double Figure(const std::vector<std::string>& figures, const std::string& name) {
+  for (const std::string& f : figures)
+    if (f.rfind(name + "=", 0) == 0) return std::atof(f.c_str() + name.size() + 1);
+  return -1;
+}
+
+// Opens upright and turned files size.opens times each, in turn, and
+// reports the median seconds of each, their ratio, and the largest peak of
+// private bytes when asked.
+void OpenBoth(const Size& size, const std::string& upright, const std::string& turned, const std::string& folder) {
+  const std::string names[2] = {std::string("jpeg_open_upright_") + size.name,
+                                std::string("jpeg_open_turned_") + size.name};
+  const std::string paths[2] = {upright, turned};
+  std::vector<double> seconds[2];
+  double privateMb[2] = {-1, -1};
+  for (int run = 0; run < size.opens; ++run)
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<std::string> figures = OpenApart(names[k], paths[k], size.privateBytes, folder);
+      const double s = Figure(figures, names[k] + "_s");
+      if (s < 0) {
+        std::fprintf(stderr, "the open of %s failed\n", paths[k].c_str());
+        return;
+      }
+      seconds[k].push_back(s);
+      privateMb[k] = std::max(privateMb[k], Figure(figures, names[k] + "_private_mb"));
+    }
+  double median[2];
+  for (int k = 0; k < 2; ++k) {
+    std::sort(seconds[k].begin(), seconds[k].end());
+    median[k] = seconds[k][seconds[k].size() / 2];
+    Report((names[k] + "_s").c_str(), median[k]);
+    if (size.privateBytes) Report((names[k] + "_private_mb").c_str(), privateMb[k]);
+  }
+  Report((std::string("jpeg_open_turned_to_upright_") + size.name).c_str(), median[1] / median[0]);
 }
 
 // A copy of the JPEG with an Exif block of the orientation right after its
@@ -219,9 +257,7 @@ int main(int argc, char** argv) {
     if (!BenchWritePhotoJpeg(writer, upright, size.width, size.height) || !CopyWithOrientation(upright, turned, 6)) {
       std::fprintf(stderr, "cannot write the %s JPEGs\n", size.name);
     } else {
-      const double a = OpenApart(std::string("jpeg_open_upright_") + size.name, upright, size.privateBytes, folder);
-      const double b = OpenApart(std::string("jpeg_open_turned_") + size.name, turned, size.privateBytes, folder);
-      if (a > 0 && b > 0) Report((std::string("jpeg_open_turned_to_upright_") + size.name).c_str(), b / a);
+      OpenBoth(size, upright, turned, folder);
     }
     PlatFileDelete(upright.c_str());
     PlatFileDelete(turned.c_str());

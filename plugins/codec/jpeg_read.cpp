@@ -1,5 +1,6 @@
 #include "plugins/codec/jpeg_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugins/codec/exif_orient.h"
@@ -312,8 +313,14 @@ bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* c
   // a pixel of each span.
   const int64_t rowBytes = static_cast<int64_t>(picture->storedWidth) * bpp;
   int64_t rows = (bandBytes - kJpegDecoderThreadBytes) / (2 * rowBytes + TurnPipe::kRowsAtOnce * bpp);
+  // At most a quarter of the picture, so that the hand-over starts soon
+  // and the decoder keeps ahead of it, unless that is less than
+  // kJpegTurnLeastBandBytes: a small picture is one band, handed over once
+  // it is decoded.
+  const int64_t quarter = (picture->storedHeight + 3) / 4;
+  const int64_t least = kJpegTurnLeastBandBytes / rowBytes;
+  rows = std::min(rows, std::max(quarter, least));
   if (rows < 1) rows = 1;
-  // A picture that fits is one band, handed over once it is decoded.
   const bool fits = rows >= picture->storedHeight;
   if (fits) rows = picture->storedHeight;
   PlugBuffer front(static_cast<size_t>(rowBytes * rows)), back(fits ? 0 : static_cast<size_t>(rowBytes * rows));

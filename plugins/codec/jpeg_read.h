@@ -15,6 +15,9 @@
 #include "plugins/codec/plug_records.h"
 
 constexpr int64_t kJpegTurnBandBytes = 64ll << 20;
+// A band holds at most a quarter of the picture, and at least this much
+// where the band bytes allow (a smaller picture is one band).
+constexpr int64_t kJpegTurnLeastBandBytes = 4ll << 20;
 // A turned picture is decoded on a thread of its own with a stack of
 // kJpegDecoderStackBytes, while the calling thread hands the bands over;
 // the band bytes set kJpegDecoderThreadBytes aside for that thread (its
