@@ -1,9 +1,11 @@
 #include "plugins/codec/jpeg_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugins/codec/exif_orient.h"
 #include "plugins/codec/jpeg_glue.h"
+#include "plugins/codec/plug_thread.h"
 
 namespace {
 // State of one decode; lives in the caller's frame, never in a frame that
@@ -64,6 +66,14 @@ bool RunDecode(DecodeJob* job) {
   cinfo->scale_denom = static_cast<unsigned>(job->scale);
   jpeg_calc_output_dimensions(cinfo);
   JpegPicture* picture = job->picture;
+  // A picture probed before must decode at the size and depth it had: the
+  // sink's buffers were made for them (the file may have changed since).
+  if (!job->headerOnly && picture->storedWidth > 0 &&
+      (picture->storedWidth != static_cast<int>(cinfo->output_width) ||
+       picture->storedHeight != static_cast<int>(cinfo->output_height) || picture->bits != (grey ? 8 : 24))) {
+    jpeg_destroy_decompress(cinfo);
+    return false;
+  }
   picture->orientation = 1;
   for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
     if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
@@ -91,15 +101,19 @@ bool RunDecode(DecodeJob* job) {
   JSAMPARRAY bgr = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                       static_cast<JDIMENSION>(width * 3), 1)
                         : nullptr;
+  const JpegRowSink& sink = *job->sink;
   while (cinfo->output_scanline < cinfo->output_height) {
     const int y = static_cast<int>(cinfo->output_scanline);
-    jpeg_read_scanlines(cinfo, rows, 1);
-    const uint8_t* data = rows[0];
+    JSAMPROW place = sink.place ? sink.place(sink.context, y) : nullptr;
+    JSAMPROW into = place && !cmyk ? place : rows[0];
+    jpeg_read_scanlines(cinfo, &into, 1);
+    const uint8_t* data = into;
     if (cmyk) {
-      CmykToBgr(rows[0], bgr[0], width, cinfo->saw_Adobe_marker);
-      data = bgr[0];
+      JSAMPROW out = place ? place : bgr[0];
+      CmykToBgr(into, out, width, cinfo->saw_Adobe_marker);
+      data = out;
     }
-    job->sink->row(job->sink->context, y, data);
+    sink.row(sink.context, y, data);
     if (job->progress) job->progress->Step(y + 1, picture->storedHeight);
   }
   // Every row is out: a missing end marker after the last scan is no fault.
@@ -143,27 +157,126 @@ struct CallbackSink {
   }
 };
 
-// Stored rows of a turned orientation, collecting the upright rows y0 to
-// y0 + rows - 1: upright row y is stored column sx(y), and stored row sy
-// gives upright column x(sy).
-struct TurnSink {
-  const JpegPicture* picture;
-  uint8_t* band;  // rows upright rows
-  int y0, rows;
+// The turn of a picture whose stored rows are upright columns, in one
+// decode: stored row sy is upright column x(sy) and upright row y is stored
+// column sx(y), so a band of stored rows is a band of upright columns, which
+// goes out as one span of every upright row. With a thread to spare, the
+// decoder runs on it and fills one band while the calling thread hands the
+// other over (the host answers row calls on the calling thread only);
+// without one, the calling thread decodes and hands over a single band.
+struct TurnPipe {
+  static constexpr int kRowsAtOnce = 16;  // upright rows gathered together
+  TurnPipe(const JpegPicture* p, const PlugReadCallbacks* calls, PlugProgress* steps, uint8_t* first, uint8_t* second,
+           uint8_t* spanRows, int rows)
+      : picture(p), callbacks(calls), progress(steps), band{first, second}, spans(spanRows), bandRows(rows) {}
+  const JpegPicture* picture;  // as probed; read by both threads
+  const PlugReadCallbacks* callbacks;
+  PlugProgress* progress;
+  uint8_t* band[2];
+  uint8_t* spans;  // kRowsAtOnce spans of bandRows pixels
+  int bandRows;
+  bool threaded = true;
+  // The decoder's: the band it fills and the stored row of its first row.
+  int filling = 0;
+  int fillFirst = 0;
+  // Between the threads, under the lock: each band's rows once it is full,
+  // and whether the decoder has ended.
+  PlugLock lock;
+  PlugCondition changed;
+  int first[2] = {};
+  int count[2] = {};
+  bool full[2] = {};
+  bool ended = false;
+  // The calling thread's: stored rows handed over.
+  int delivered = 0;
+
+  size_t RowBytes() const { return static_cast<size_t>(picture->storedWidth) * (picture->bits / 8); }
+  // Where the decoder puts stored row sy: its row of the band being filled.
+  static uint8_t* Place(void* context, int sy) {
+    auto* self = static_cast<TurnPipe*>(context);
+    return self->band[self->filling] + static_cast<size_t>(sy - self->fillFirst) * self->RowBytes();
+  }
   static void Row(void* context, int sy, const uint8_t* data) {
-    auto* self = static_cast<TurnSink*>(context);
-    const JpegPicture& p = *self->picture;
-    const int bpp = p.bits / 8;
-    // The upright column of the row: the stored row of upright (x, 0) is a
-    // function of x that is its own inverse.
-    int unused = 0, x = 0;
-    OrientationSource(p.orientation, p.storedWidth, p.storedHeight, sy, 0, &unused, &x);
-    for (int k = 0; k < self->rows; ++k) {
-      int sx = 0;
-      OrientationSource(p.orientation, p.storedWidth, p.storedHeight, 0, self->y0 + k, &sx, &unused);
-      std::memcpy(self->band + (static_cast<size_t>(k) * p.width + x) * bpp, data + static_cast<size_t>(sx) * bpp,
-                  bpp);
+    auto* self = static_cast<TurnPipe*>(context);
+    uint8_t* slot = Place(context, sy);
+    if (data != slot) std::memcpy(slot, data, self->RowBytes());
+    const int rows = sy - self->fillFirst + 1;
+    if (rows < self->bandRows && sy < self->picture->storedHeight - 1) return;
+    self->Filled(rows);
+    self->fillFirst = sy + 1;
+  }
+  // On the decoder's side, the band being filled is full: handed over at
+  // once without a thread; else marked for the calling thread, and the
+  // decoder goes on in the other band once that one has been handed over.
+  void Filled(int rows) {
+    if (!threaded) {
+      HandOver(band[0], fillFirst, rows);
+      return;
     }
+    PlugHold hold(lock);
+    first[filling] = fillFirst;
+    count[filling] = rows;
+    full[filling] = true;
+    changed.WakeAll();
+    filling ^= 1;
+    while (full[filling]) changed.Wait(lock);
+  }
+  void Ended() {
+    PlugHold hold(lock);
+    ended = true;
+    changed.WakeAll();
+  }
+  // On the calling thread: hands the bands over in the order they fill,
+  // until the decoder has ended and none is left.
+  void HandOverAsFilled() {
+    for (int next = 0;; next ^= 1) {
+      {
+        PlugHold hold(lock);
+        while (!full[next] && !ended) changed.Wait(lock);
+        if (!full[next]) return;
+      }
+      HandOver(band[next], first[next], count[next]);
+      PlugHold hold(lock);
+      full[next] = false;
+      changed.WakeAll();
+    }
+  }
+  // Hands over rows stored rows from stored row from on as upright columns.
+  void HandOver(const uint8_t* rows, int from, int n) {
+    const JpegPicture& p = *picture;
+    const int o = p.orientation;
+    const int bpp = p.bits / 8;
+    const size_t rowBytes = RowBytes();
+    // Stored rows run to the right for 5 and 8, to the left for 6 and 7;
+    // upright rows run along the stored rows for 5 and 6, against them for
+    // 7 and 8.
+    const bool rightward = o == 5 || o == 8;
+    const bool along = o == 5 || o == 6;
+    const int x0 = rightward ? from : p.storedHeight - from - n;
+    const size_t spanBytes = static_cast<size_t>(n) * bpp;
+    for (int y0 = 0; y0 < p.height; y0 += kRowsAtOnce) {
+      const int count = y0 + kRowsAtOnce <= p.height ? kRowsAtOnce : p.height - y0;
+      // The stored columns of upright rows y0.. lie side by side: from sx
+      // on to the right (along) or to the left.
+      const int sx = along ? y0 : p.storedWidth - 1 - y0;
+      const int step = along ? bpp : -bpp;
+      for (int k = 0; k < n; ++k) {
+        const uint8_t* in = rows + static_cast<size_t>(k) * rowBytes + static_cast<size_t>(sx) * bpp;
+        uint8_t* out = spans + static_cast<size_t>(rightward ? k : n - 1 - k) * bpp;
+        if (bpp == 1) {
+          for (int j = 0; j < count; ++j, in += step, out += spanBytes) *out = *in;
+        } else {
+          for (int j = 0; j < count; ++j, in += step, out += spanBytes) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+          }
+        }
+      }
+      for (int j = 0; j < count; ++j) callbacks->putLine(y0 + j, x0, x0 + n - 1, spans + j * spanBytes, 0);
+    }
+    delivered += n;
+    if (progress) progress->Step(delivered, p.storedHeight);
   }
 };
 
@@ -183,7 +296,8 @@ struct MemorySink {
 };
 
 // Hands the picture over upright through putLine.
-bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* callbacks, PlugProgress* progress) {
+bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* callbacks, PlugProgress* progress,
+                    int64_t bandBytes, bool decoderThread) {
   const int bpp = picture->bits / 8;
   if (!OrientationTransposed(picture->orientation)) {
     PlugBuffer mirrored(static_cast<size_t>(picture->storedWidth) * bpp);
@@ -194,25 +308,48 @@ bool DeliverUpright(PlugIo& io, JpegPicture* picture, const PlugReadCallbacks* c
     sink.context = &target;
     return JpegDecode(io, 1, picture, sink, progress);
   }
-  const int64_t rowBytes = static_cast<int64_t>(picture->width) * bpp;
-  int rows = static_cast<int>(kJpegTurnBandBytes / rowBytes);
+  // Two bands and their spans within what bandBytes leaves beside the
+  // decoding thread: each stored row of a band takes its own bytes and half
+  // a pixel of each span.
+  const int64_t rowBytes = static_cast<int64_t>(picture->storedWidth) * bpp;
+  int64_t rows = (bandBytes - kJpegDecoderThreadBytes) / (2 * rowBytes + TurnPipe::kRowsAtOnce * bpp);
+  // At most a quarter of the picture, so that the hand-over starts soon
+  // and the decoder keeps ahead of it, unless that is less than
+  // kJpegTurnLeastBandBytes: a small picture is one band, handed over once
+  // it is decoded.
+  const int64_t quarter = (picture->storedHeight + 3) / 4;
+  const int64_t least = kJpegTurnLeastBandBytes / rowBytes;
+  rows = std::min(rows, std::max(quarter, least));
   if (rows < 1) rows = 1;
-  if (rows > picture->height) rows = picture->height;
-  PlugBuffer band(static_cast<size_t>(rowBytes) * rows);
-  if (!band.Data()) return false;
-  const int passes = (picture->height + rows - 1) / rows;
-  int pass = 0;
-  for (int y0 = 0; y0 < picture->height; y0 += rows, ++pass) {
-    TurnSink target{picture, band.Data(), y0, y0 + rows <= picture->height ? rows : picture->height - y0};
-    JpegRowSink sink;
-    sink.row = TurnSink::Row;
-    sink.context = &target;
-    if (!JpegDecode(io, 1, picture, sink, nullptr)) return false;
-    for (int k = 0; k < target.rows; ++k)
-      callbacks->putLine(y0 + k, 0, picture->width - 1, band.Data() + static_cast<size_t>(k) * rowBytes, 0);
-    if (progress) progress->Step(pass + 1, passes);
+  const bool fits = rows >= picture->storedHeight;
+  if (fits) rows = picture->storedHeight;
+  PlugBuffer front(static_cast<size_t>(rowBytes * rows)), back(fits ? 0 : static_cast<size_t>(rowBytes * rows));
+  PlugBuffer spans(static_cast<size_t>(TurnPipe::kRowsAtOnce * bpp * rows));
+  if (!front.Data() || (!fits && !back.Data()) || !spans.Data()) return false;
+  TurnPipe pipe(picture, callbacks, progress, front.Data(), back.Data(), spans.Data(), static_cast<int>(rows));
+  JpegRowSink sink;
+  sink.row = TurnPipe::Row;
+  sink.place = TurnPipe::Place;
+  sink.context = &pipe;
+  // The decoder fills in its own record, so that the probed one stays as
+  // it is while both threads read it.
+  JpegPicture decoded = *picture;
+  bool ok = false;
+  auto decode = [&] { ok = JpegDecode(io, 1, &decoded, sink, nullptr); };
+  PlugThread decoder;
+  if (decoderThread && !fits && decoder.Start(
+                           [&] {
+                             decode();
+                             pipe.Ended();
+                           },
+                           kJpegDecoderStackBytes)) {
+    pipe.HandOverAsFilled();
+    decoder.Join();
+  } else {
+    pipe.threaded = false;
+    decode();
   }
-  return true;
+  return ok;
 }
 }  // namespace
 
@@ -232,6 +369,11 @@ int JpegGetSize(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes) {
 
 int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
              PlugWindow window) {
+  return JpegExecInBands(io, image, planes, callbacks, window, kJpegTurnBandBytes, true);
+}
+
+int JpegExecInBands(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
+                    PlugWindow window, int64_t bandBytes, bool decoderThread) {
   if (!callbacks || !callbacks->putLine) return 0;
   JpegPicture picture;
   if (!JpegProbe(io, &picture)) return 0;
@@ -242,7 +384,7 @@ int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const Plu
     callbacks->setPalette(grey, 0);
   }
   PlugProgress progress(window, PLUG_STATUS_READING);
-  const bool ok = DeliverUpright(io, &picture, callbacks, &progress);
+  const bool ok = DeliverUpright(io, &picture, callbacks, &progress, bandBytes, decoderThread);
   progress.Done();
   return ok ? 1 : 0;
 }

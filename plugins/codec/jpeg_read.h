@@ -2,8 +2,10 @@
 // grey palette, colour (YCbCr, RGB, CMYK and YCCK) as 24-bit rows of blue,
 // green and red; optionally scaled down (1/2, 1/4, 1/8) for previews. The
 // Exif Orientation of the file is applied: the picture is handed over
-// upright (turned ones in passes over bands of rows, each decoding the file
-// again, so that no more than kJpegTurnBandBytes are held).
+// upright, in one decode. A turned one (Orientation 5 to 8) stores upright
+// rows as columns: its stored rows are gathered in bands, two of them and
+// the decoding thread within kJpegTurnBandBytes, and each band goes out as
+// a span of every upright row.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,15 @@
 #include "plugins/codec/plug_records.h"
 
 constexpr int64_t kJpegTurnBandBytes = 64ll << 20;
+// A band holds at most a quarter of the picture, and at least this much
+// where the band bytes allow (a smaller picture is one band).
+constexpr int64_t kJpegTurnLeastBandBytes = 4ll << 20;
+// A turned picture is decoded on a thread of its own with a stack of
+// kJpegDecoderStackBytes, while the calling thread hands the bands over;
+// the band bytes set kJpegDecoderThreadBytes aside for that thread (its
+// stack and what the system keeps for a thread).
+constexpr unsigned kJpegDecoderStackBytes = 256u << 10;
+constexpr int64_t kJpegDecoderThreadBytes = 4ll << 20;
 
 struct JpegPicture {
   int width = 0;   // upright, after scaling
@@ -26,9 +37,12 @@ struct JpegPicture {
 };
 
 // Receives decoded rows as stored: storedWidth bytes (8 bits) or
-// storedWidth × 3 bytes (24 bits), y counting stored rows.
+// storedWidth × 3 bytes (24 bits), y counting stored rows. A sink that
+// keeps the rows may name where each is to be decoded (place), so that row
+// gets its own memory as data; null decodes into a row of the decoder's.
 struct JpegRowSink {
   void (*row)(void* context, int y, const uint8_t* data) = nullptr;
+  uint8_t* (*place)(void* context, int y) = nullptr;
   void* context = nullptr;
 };
 
@@ -43,6 +57,12 @@ bool JpegDecode(PlugIo& io, int scale, JpegPicture* picture, const JpegRowSink& 
 int JpegGetSize(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes);
 int JpegExec(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
              PlugWindow window);
+// The same with band bytes of bandBytes for a turned picture (tests make
+// them small, so that a small picture takes many bands), decoded on a
+// thread of its own or, without decoderThread, on the calling thread as
+// when no thread can be had.
+int JpegExecInBands(PlugIo& io, PlugImageInfo* image, PlugPlaneEntry* planes, const PlugReadCallbacks* callbacks,
+                    PlugWindow window, int64_t bandBytes, bool decoderThread);
 
 // A decoded picture held in memory as 24-bit upright rows (top first), for
 // the quick previews; false when it cannot be decoded or held.

@@ -13,10 +13,11 @@ unsigned __stdcall RunWork(void* work) {
 }
 }  // namespace
 
-bool PlugThread::Start(std::function<void()> work) {
+bool PlugThread::Start(std::function<void()> work, unsigned stackBytes) {
   Join();
   m_work = std::make_unique<std::function<void()>>(std::move(work));
-  const uintptr_t handle = _beginthreadex(nullptr, 0, RunWork, m_work.get(), 0, nullptr);
+  const uintptr_t handle = _beginthreadex(nullptr, stackBytes, RunWork, m_work.get(),
+                                          stackBytes ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
   if (!handle) {
     m_work.reset();
     return false;
@@ -56,7 +57,7 @@ int PlugThread::Processors() {
 #else
 #include <system_error>
 
-bool PlugThread::Start(std::function<void()> work) {
+bool PlugThread::Start(std::function<void()> work, unsigned) {
   Join();
   try {
     m_thread = std::thread(std::move(work));

@@ -23,8 +23,9 @@ class PlugThread {
   PlugThread& operator=(const PlugThread&) = delete;
 
   // Starts work on a thread of its own; false (and nothing started) when no
-  // thread can be had.
-  bool Start(std::function<void()> work);
+  // thread can be had. stackBytes reserves the thread's stack on Windows (0:
+  // the program's default); the native threads keep the standard size.
+  bool Start(std::function<void()> work, unsigned stackBytes = 0);
   bool Running() const;
   // Waits for the work to end; nothing when none was started.
   void Join();

@@ -1,5 +1,5 @@
 // Fuzz target of the JPEG reader plug-in's decoder (libjpeg-turbo, the Exif
-// orientation and the passes that turn a picture upright).
+// orientation and the bands that turn a picture upright).
 #include "plugins/codec/jpeg_read.h"
 #include "tests/plugins/fuzz/plug_fuzz_read.h"
 
