@@ -20,6 +20,7 @@
 #include "tools/select/bezier_path.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_manager.h"
+#include "tools/stroke/paint_host.h"
 
 bool operator==(const BezieNode& a, const BezieNode& b) {
   return a.x == b.x && a.y == b.y && a.afterX == b.afterX && a.afterY == b.afterY && a.beforeX == b.beforeX &&
@@ -191,6 +192,16 @@ TEST_F(BezierTest, EveryCornerOfTheLongestPathsIsKept) {
       at = k + 1;
     }
     EXPECT_EQ(missing, 0) << "the first corner left out is node " << firstMissing;
+    if (!c.closed) continue;
+    // The drawn curve closes: its last line ends where its first begins.
+    host.Clear();
+    BezieDraw(canvas.get(), 0, 0, -1, 0, 0);
+    std::vector<XorFigure> lines;
+    for (const XorFigure& f : host.Figures())
+      if (f.kind == kXorPenLine) lines.push_back(f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().x1, lines.front().x0);
+    EXPECT_EQ(lines.back().y1, lines.front().y0);
   }
 }
 
