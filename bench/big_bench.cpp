@@ -2,8 +2,9 @@
 // may be given as the first argument for a quick run), through the commands
 // of selection, correction, effect, geometry, compositing, the clipboard,
 // the new canvases of a crop, a canvas size and a rotation, a decorated
-// text committed through the decorated-text DLL, save and open, and the
-// large buffers, each once on the one canvas. Every command prints its
+// text committed through the decorated-text DLL, a save, the open dialog's
+// preview and an open of the picture, and the large buffers, each once on
+// the one canvas. Every command prints its
 // seconds (big_<command>_s), whether its work was done, checked on a few
 // pixels against the command's own arithmetic (big_<command>_ok, 1 or 0; a
 // refusal that the command must give at this size counts as its work), the
@@ -34,6 +35,7 @@
 #include "core/base/pmem_file.h"
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
+#include "core/dib/packed_dib.h"
 #include "core/doc/canv_build.h"
 #include "core/doc/new_canv_req.h"
 #include "core/doc/layers.h"
@@ -740,33 +742,47 @@ int main(int argc, char** argv) {
   });
 
   // ---- Save and open ----
-  Command("save_and_open_jpeg", [&] {
-    // The picture saved as JPEG through the writer and opened again as the
-    // open command opens it: the size, and the means of a few blocks away
-    // from the layers and the cut alpha, which the compression keeps.
+  {
+    // The picture saved as JPEG through the writer, its preview decoded as
+    // the open dialog decodes it, and the file opened again as the open
+    // command opens it: the size, and the means of a few blocks away from
+    // the layers and the cut alpha, which the compression keeps.
     char temp[MAX_PATH] = "";
     PlatTempFolder(temp, sizeof(temp));
     std::string path = temp;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += "big_bench_30k.jpg";
-    g_plugMessages.clear();
-    int saved = 0;
-    canvas->curPlane = 0;
-    const bool written = PlugSaveFile(canvas, -1, -1, -1, -1, path.c_str(), 0, &saved) != 0 && saved == 1;
-    bool ok = written && g_plugMessages.empty();
-    if (ok) {
+    bool saved = false;
+    Command("save_jpeg", [&] {
+      g_plugMessages.clear();
+      int done = 0;
+      canvas->curPlane = 0;
+      saved = PlugSaveFile(canvas, -1, -1, -1, -1, path.c_str(), 0, &done) != 0 && done == 1;
+      return saved && g_plugMessages.empty();
+    });
+    Command("open_preview_jpeg", [&] {
+      uint64_t size = 0;
+      PackedDib preview = saved ? PlugDecodePreview(path.c_str(), nullptr, &size) : nullptr;
+      PackedDibLayout layout = {};
+      const bool ok = preview && PackedDibCheck(preview, size, &layout) && layout.width == layout.height &&
+                      layout.width >= 16 && layout.width <= 1024;
+      PackedDibFree(&preview);
+      return ok;
+    });
+    Command("open_jpeg", [&] {
+      if (!saved) return false;
       auto opened = OpenDocument(path);
-      ok = opened && opened->ok() && opened->get()->width == W && opened->get()->height == H;
+      bool ok = opened && opened->ok() && opened->get()->width == W && opened->get()->height == H;
       const int side = 64;
       const int blocks[][2] = {{8, 8}, {8, H - side - 8}, {W - side - 8, 8}};
       for (const auto& b : blocks)
         for (int c = 0; ok && c < 3; ++c)
           ok = std::fabs(BlockMean(Colour(opened->get()), b[0], b[1], side, c) -
                          BlockMean(Colour(canvas), b[0], b[1], side, c)) < 3.0;
-    }
+      return ok;
+    });
     PlatFileDelete(path.c_str());
-    return ok;
-  });
+  }
 
   // ---- The page-file buffer of many gigabytes ----
   Command("pagefile_buffer_4gb", [&] {
