@@ -1,22 +1,21 @@
-// The largest picture the program takes, 30,000 by 30,000 pixels (a side
-// may be given as the first argument for a quick run), through the commands
-// of selection, correction, effect, geometry, compositing, the clipboard,
-// the new canvases of a crop, a canvas size and a rotation, a decorated
-// text committed through the decorated-text DLL, a save, the open dialog's
+// The largest picture the program takes, 30,000 by 30,000 pixels (a side may
+// be given as the first argument for a quick run), through the commands of
+// selection, correction, effect, geometry, compositing, the clipboard, the
+// new canvases of a crop, a canvas size and a rotation, a decorated text
+// committed through the decorated-text DLL, a save, the open dialog's
 // preview and an open of the picture, and the large buffers, each once on
-// the one canvas. Every command prints its
-// seconds (big_<command>_s), whether its work was done, checked on a few
-// pixels against the command's own arithmetic (big_<command>_ok, 1 or 0; a
-// refusal that the command must give at this size counts as its work), the
-// percentages it sent to the status bar (big_<command>_progress, codes 3,
-// 4, 5 and 8) and the longest time it sent none (big_<command>_silent_s);
-// the long ones (feather, lens, keystone, rotation) must send working
-// percentages, or they fail. Then the number of commands, the number that
-// failed and the peak working set. Grow and shrink run one pass (the
-// dialog's amount is asked as 1), where the tools allow up to 50. A copy of
-// the whole canvas, whose bitmap is larger than a clipboard block may be, is
-// done when it is refused with the memory message and the clipboard keeps
-// what it held.
+// the one canvas. Every command prints its seconds (big_<command>_s),
+// whether its work was done, checked on a few pixels against the command's
+// own arithmetic (big_<command>_ok, 1 or 0; a refusal that the command must
+// give at this size counts as its work), the percentages it sent to the
+// status bar (big_<command>_progress, codes 3, 4, 5 and 8) and the longest
+// time it sent none (big_<command>_silent_s); the long ones (feather, lens,
+// keystone, rotation) must send working percentages, or they fail. Then the
+// number of commands, the number that failed and the peak working set. Grow
+// and shrink run one pass (the dialog's amount is asked as 1), where the
+// tools allow up to 50. A copy of the whole canvas, whose bitmap is larger
+// than a clipboard block may be, is done when it is refused with the memory
+// message and the clipboard keeps what it held.
 #include <windows.h>
 
 #include <algorithm>
