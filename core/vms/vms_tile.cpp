@@ -9,30 +9,7 @@
 #include "core/vms/vms_store.h"
 #include "core/vms/vms_swap.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define LUMIVO_TSAN_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define LUMIVO_TSAN_BUILD 1
-#endif
-#endif
-
-#ifdef LUMIVO_TSAN_BUILD
-// ThreadSanitizer's own annotations: what this thread reads between Begin
-// and End is not checked.
-extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
-#endif
-
 namespace {
-
-#ifdef LUMIVO_TSAN_BUILD
-void IgnoreReadsBegin() { AnnotateIgnoreReadsBegin(__FILE__, __LINE__); }
-void IgnoreReadsEnd() { AnnotateIgnoreReadsEnd(__FILE__, __LINE__); }
-#else
-void IgnoreReadsBegin() {}
-void IgnoreReadsEnd() {}
-#endif
 
 void FillCells(uint8_t* out, uint32_t fill, int count) {
   uint32_t* cells = reinterpret_cast<uint32_t*>(out);
@@ -385,17 +362,14 @@ bool c_VmsTile::BeginWriteBehind() {
 
 int c_VmsTile::WriteBehind() {
   // The members stay put until End: whatever would change them waits for it
-  // (AwaitWriteBehind), so these reads are ordered and a race detector may
-  // check them.
+  // (AwaitWriteBehind), so these reads are ordered and a race detector
+  // checks them. The buffer's bytes may be changed by a row write meanwhile;
+  // that read is intended (End keeps the tile dirty then), and only it is
+  // passed over.
   c_VmsSwap* const swap = m_swap;
   const uint32_t block = m_block;
   const uint8_t* const buffer = m_buffer;
-  // The buffer's bytes may be changed by a row write meanwhile; that read is
-  // intended (End keeps the tile dirty then), and only it is hidden.
-  IgnoreReadsBegin();
-  const bool written = swap->Write(block, buffer) == kBytes;
-  IgnoreReadsEnd();
-  return written ? 1 : 0;
+  return swap->WriteChanging(block, buffer) == kBytes ? 1 : 0;
 }
 
 void c_VmsTile::EndWriteBehind(bool written) {
