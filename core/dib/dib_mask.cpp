@@ -78,7 +78,13 @@ int c_Dib::MaskFeather(c_Vms* image, int r, int left, int top, int right, int bo
   if (!grown) return 0;
   uint32_t* colour = rows.as<uint32_t>();
   uint8_t* mask = rows.get() + static_cast<size_t>(gw) * 4;
+  // The copies in and out tell their rows' percentages; the resizes tell
+  // their own.
+  auto progress = [gh](int i) {
+    if (i % 20 == 0) StatusMsg(kStatusToBar, kStatusWorking, static_cast<intptr_t>(static_cast<int64_t>(i) * 100 / gh));
+  };
   for (int i = 0; i < gh; ++i) {
+    progress(i);
     m_vms.VmsReadRow(image, T + i, L, R, mask);
     for (int x = 0; x < gw; ++x) colour[x] = 0x00010101u * mask[x];
     m_vms.VmsWriteRow(grown, i, 0, gw - 1, colour);
@@ -97,6 +103,7 @@ int c_Dib::MaskFeather(c_Vms* image, int r, int left, int top, int right, int bo
   // The softened box lands shifted right and down by r / 3.
   const int s = r / 3;
   for (int i = 0; i < gh; ++i) {
+    progress(i);
     m_vms.VmsReadRow(soft, i, 0, gw - 1, colour);
     for (int x = 0; x < gw; ++x) mask[x] = static_cast<uint8_t>(colour[x]);
     m_vms.VmsWriteRow(image, T + i + s, L + s, R + s, mask);

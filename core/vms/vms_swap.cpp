@@ -5,7 +5,30 @@
 
 #include "core/base/debug_print.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define LUMIVO_TSAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMIVO_TSAN_BUILD 1
+#endif
+#endif
+
+#ifdef LUMIVO_TSAN_BUILD
+// ThreadSanitizer's own annotations: what this thread reads between Begin
+// and End is not checked.
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
+
 namespace {
+#ifdef LUMIVO_TSAN_BUILD
+void IgnoreReadsBegin() { AnnotateIgnoreReadsBegin(__FILE__, __LINE__); }
+void IgnoreReadsEnd() { AnnotateIgnoreReadsEnd(__FILE__, __LINE__); }
+#else
+void IgnoreReadsBegin() {}
+void IgnoreReadsEnd() {}
+#endif
+
 constexpr uint32_t kFallbackAllocUnit = 16384;
 constexpr uint32_t kGrowthGranule = 65536;
 // An old (non-NT) system cannot let the file grow beyond this.
@@ -96,7 +119,7 @@ void c_VmsSwap::Record(bool write, bool failed) {
   if (failed) m_worstStatus = std::max(m_worstStatus, 2);
 }
 
-uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write) {
+uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write, bool changing) {
   uint64_t offset = 0;
   uint32_t want = 0;
   {
@@ -113,7 +136,9 @@ uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write) {
   // the lock, several at once. The block itself cannot change meanwhile: it
   // belongs to a tile whose store the caller holds, or that is kept as it is
   // while it is written behind or read ahead.
+  if (changing) IgnoreReadsBegin();
   const uint32_t moved = write ? PlatFileWriteAt(m_file, offset, buffer, want) : PlatFileReadAt(m_file, offset, buffer, want);
+  if (changing) IgnoreReadsEnd();
   PlatLockHold hold(m_lock);
   // A transfer that succeeds again means the failure has passed for its
   // kind: a write says nothing about whether the other blocks can be read.
@@ -124,6 +149,10 @@ uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write) {
 uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) { return Transfer(block, buffer, false); }
 
 uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) { return Transfer(block, const_cast<void*>(buffer), true); }
+
+uint32_t c_VmsSwap::WriteChanging(uint32_t block, const void* buffer) {
+  return Transfer(block, const_cast<void*>(buffer), true, true);
+}
 
 bool c_VmsSwap::Follows(uint32_t a, uint32_t b) {
   PlatLockHold hold(m_lock);

@@ -42,6 +42,11 @@ class c_VmsSwap {
   // once; the caller holds the store of the tile the block belongs to.
   uint32_t Read(uint32_t block, void* buffer);
   uint32_t Write(uint32_t block, const void* buffer);
+  // The same write of a buffer that another thread may change meanwhile (a
+  // tile written behind, whose change count tells that it must be written
+  // again): a race detector is told to pass over the file write's read of
+  // it, and of nothing else.
+  uint32_t WriteChanging(uint32_t block, const void* buffer);
   void FreeBlock(uint32_t block);
 
   // Runs of blocks that lie one after another in the file move in one
@@ -89,7 +94,7 @@ class c_VmsSwap {
   bool Fails(bool write, uint32_t block);
   // The outcome of a transfer, under the lock.
   void Record(bool write, bool failed);
-  uint32_t Transfer(uint32_t block, void* buffer, bool write);
+  uint32_t Transfer(uint32_t block, void* buffer, bool write, bool changing = false);
   // Follows, under the lock.
   bool Adjacent(uint32_t a, uint32_t b) const;
   // Under the lock: the file range a run covers, false unless every block is

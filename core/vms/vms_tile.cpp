@@ -360,7 +360,17 @@ bool c_VmsTile::BeginWriteBehind() {
   return true;
 }
 
-int c_VmsTile::WriteBehind() { return m_swap->Write(m_block, m_buffer) == kBytes ? 1 : 0; }
+int c_VmsTile::WriteBehind() {
+  // The members stay put until End: whatever would change them waits for it
+  // (AwaitWriteBehind), so these reads are ordered and a race detector
+  // checks them. The buffer's bytes may be changed by a row write meanwhile;
+  // that read is intended (End keeps the tile dirty then), and only it is
+  // passed over.
+  c_VmsSwap* const swap = m_swap;
+  const uint32_t block = m_block;
+  const uint8_t* const buffer = m_buffer;
+  return swap->WriteChanging(block, buffer) == kBytes ? 1 : 0;
+}
 
 void c_VmsTile::EndWriteBehind(bool written) {
   // A change during the write may have reached the block half-way; the

@@ -20,6 +20,7 @@
 #include "tools/select/bezier_path.h"
 #include "tools/select/sel_commit.h"
 #include "tools/select/sel_manager.h"
+#include "tools/stroke/paint_host.h"
 
 bool operator==(const BezieNode& a, const BezieNode& b) {
   return a.x == b.x && a.y == b.y && a.afterX == b.afterX && a.afterY == b.afterY && a.beforeX == b.beforeX &&
@@ -140,6 +141,67 @@ TEST_F(BezierTest, ALongClosedOutlineStaysClosed) {
     // Every side is followed: the points keep to the circle.
     for (size_t i = 0; i < points.size(); i += 97)
       EXPECT_NEAR(std::hypot(points[i].x - 3000.0, points[i].y - 3000.0), c.radius, 3.0) << i;
+  }
+}
+
+// Paths of as many nodes as the points hold, every node a corner: every
+// anchor is a point, in order, the last ones too, and the points end at the
+// range's end anchor, which closes a closed path. The stars' anchors
+// alternate between two radii; the zigzag of pixel steps starts with a side
+// long enough that the growing spacing cannot thin its samples out in time.
+TEST_F(BezierTest, EveryCornerOfTheLongestPathsIsKept) {
+  struct Case {
+    int nodes;
+    int closed;
+    int firstSide;  // 0: a star
+  } cases[] = {{kBezieNodeMax, 1, 0},     {kBezieNodeMax, 0, 0},    {kBezieNodeMax - 1, 1, 0},
+               {kBezieNodeMax - 1, 0, 0}, {kBezieNodeMax, 0, 400}, {kBezieNodeMax, 1, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nodes << (c.closed ? " closed" : " open") << " first side " << c.firstSide);
+    std::vector<BezieNode> nodes;
+    for (int i = 0; i < c.nodes; ++i) {
+      int x = 0, y = 0;
+      if (c.firstSide > 0) {
+        x = i == 0 ? 0 : c.firstSide + i / 2;
+        y = i == 0 ? 0 : 10 + i % 2;
+      } else {
+        const double a = 2 * kPi * i / c.nodes, radius = i % 2 ? 3100.0 : 3000.0;
+        x = static_cast<int>(6000 + radius * std::cos(a));
+        y = static_cast<int>(6000 + radius * std::sin(a));
+      }
+      nodes.push_back({x, y, x, y, x, y});  // straight sides
+    }
+    Path(nodes, c.closed);
+    BezieFlatten(canvas.get(), c.closed, 0, 0);
+    const std::vector<SelPt> points = PointsOf(kSelWorking);
+    ASSERT_LE(points.size(), static_cast<size_t>(kSelPointMax));
+    const BezieNode& last = c.closed ? nodes.front() : nodes.back();
+    EXPECT_EQ(points.back(), (SelPt{static_cast<float>(last.x), static_cast<float>(last.y)}));
+    // A closed path's node 0 is its end anchor; its start may be left out.
+    size_t at = 0;
+    int missing = 0, firstMissing = -1;
+    for (int i = c.closed ? 1 : 0; i < c.nodes; ++i) {
+      const SelPt anchor = {static_cast<float>(nodes[i].x), static_cast<float>(nodes[i].y)};
+      size_t k = at;
+      while (k < points.size() && !(points[k] == anchor)) ++k;
+      if (k == points.size()) {
+        ++missing;
+        if (firstMissing < 0) firstMissing = i;
+        continue;
+      }
+      at = k + 1;
+    }
+    EXPECT_EQ(missing, 0) << "the first corner left out is node " << firstMissing;
+    if (!c.closed) continue;
+    // The drawn curve closes: its last line ends where its first begins.
+    host.Clear();
+    BezieDraw(canvas.get(), 0, 0, -1, 0, 0);
+    std::vector<XorFigure> lines;
+    for (const XorFigure& f : host.Figures())
+      if (f.kind == kXorPenLine) lines.push_back(f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().x1, lines.front().x0);
+    EXPECT_EQ(lines.back().y1, lines.front().y0);
   }
 }
 

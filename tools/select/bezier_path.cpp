@@ -161,27 +161,41 @@ void BezieNearest(CanvData* canvas, double spacing, int first, int end, BezieSea
 void BezieFlatten(CanvData* canvas, int closed, int first, int end) {
   SelShape& shape = canvas->selShapes[kSelWorking];
   shape.count = 0;
+  const int count = NodeCount();
+  if (count < 1 || !g_SelMgr.nodes) return;
+  const int segments = closed ? count : count - 1;
+  const int from = std::max(first, 0), to = std::min(end == 0 ? segments : end, segments);
+  if (from >= to) return;
+  // Every segment's first sample (its anchor) and the end anchor are kept,
+  // so that no corner is cut. A whole closed path of as many nodes as the
+  // points hold would need one point more: its start is left out then, for
+  // the end anchor is the same node and closes the outline there.
+  const bool skipStart = closed && from == 0 && to == count && to + 1 > kSelPointMax;
+  const int64_t anchors = to - from + 1 - (skipStart ? 1 : 0);
   // The spacing grows until the kept samples fit; every segment keeps its
   // first sample, so a few more rounds may be needed than the ratio says.
   double spacing = 1.0;
   for (int round = 0; round < 8; ++round) {
-    int64_t kept = 0;
+    int64_t kept = skipStart ? -1 : 0;
     Walk(closed, first, end, spacing, [&kept](const Sample& p) {
       kept += p.kept ? 1 : 0;
       return true;
     });
-    if (kept <= kSelPointMax) break;
+    if (kept <= kSelPointMax || kept <= anchors) break;
     spacing *= 1.05 * static_cast<double>(kept) / (kSelPointMax - 1);
   }
-  // The last slot stays for the end anchor: samples that find the points
-  // full are passed over.
-  Walk(closed, first, end, spacing, [&shape](const Sample& p) {
+  // The anchors not yet stored have their slots kept for them: a sample
+  // between anchors that would take one is passed over.
+  Walk(closed, first, end, spacing, [&](const Sample& p) {
     if (!p.kept) return true;
-    if (!p.end && shape.count >= kSelPointMax - 1) return true;
-    const int at = std::min(shape.count, kSelPointMax - 1);
-    shape.points[at][0] = static_cast<float>(p.x);
-    shape.points[at][1] = static_cast<float>(p.y);
-    shape.count = at + 1;
+    const bool start = p.t == 0.0 && !p.end;
+    if (skipStart && start && p.segment == from) return true;
+    const int64_t after = p.end ? 0 : to - p.segment;  // the later segments' anchors and the end anchor
+    if (!start && !p.end && shape.count + 1 + after > kSelPointMax) return true;
+    if (shape.count >= kSelPointMax) return true;
+    shape.points[shape.count][0] = static_cast<float>(p.x);
+    shape.points[shape.count][1] = static_cast<float>(p.y);
+    ++shape.count;
     return true;
   });
 }
@@ -297,9 +311,17 @@ void BezieDraw(CanvData* canvas, int showNode, int dotted, int node, int handles
     if (tailOnly && count > 3 && !g_SelMgr.closed) BezieFlatten(canvas, 0, count - 3, count - 1);
     else BezieFlatten(canvas, g_SelMgr.closed, 0, 0);
     const SelShape& shape = canvas->selShapes[kSelWorking];
+    const int style = dotted ? kXorInvertDotLine : kXorPenLine;
     for (int i = 0; i + 1 < shape.count; ++i)
       out.Line(SelPixel(shape.points[i][0]), SelPixel(shape.points[i][1]), SelPixel(shape.points[i + 1][0]),
-               SelPixel(shape.points[i + 1][1]), dotted ? kXorInvertDotLine : kXorPenLine, kSelCurveColour);
+               SelPixel(shape.points[i + 1][1]), style, kSelCurveColour);
+    // A closed path whose points leave out its start closes from the end
+    // anchor to the first point.
+    const int last = shape.count - 1;
+    if (g_SelMgr.closed && last > 0 &&
+        (shape.points[0][0] != shape.points[last][0] || shape.points[0][1] != shape.points[last][1]))
+      out.Line(SelPixel(shape.points[last][0]), SelPixel(shape.points[last][1]), SelPixel(shape.points[0][0]),
+               SelPixel(shape.points[0][1]), style, kSelCurveColour);
     for (int i = 0; i < count; ++i) out.Square(nodes[i].x, nodes[i].y);
   }
   if (!showNode || node < 0 || node >= count) {

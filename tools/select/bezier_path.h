@@ -13,8 +13,10 @@ struct CanvData;
 // Flattens segments first..end-1 (end 0: all of them) of the path, open or
 // closed as given, into the working shape's points and count: samples more
 // than a pixel apart, then the range's end anchor. A path too long for the
-// points' capacity is flattened more coarsely, and the last point is the
-// end anchor whatever the length, so that a closed outline stays closed.
+// points' capacity is flattened more coarsely; every anchor is a point
+// whatever the length, and the last point is the end anchor, so that a
+// closed outline stays closed. A whole closed path of as many nodes as the
+// points hold leaves out its start, which is the same node as its end.
 void BezieFlatten(CanvData* canvas, int closed, int first, int end);
 
 // What BezieNearest finds: the sample nearest to the point (the later of

@@ -9,6 +9,7 @@
 #include "core/model/app_state.h"
 #include "core/plat/plat.h"
 #include "core/port/doc_ui.h"
+#include "core/port/status_msg.h"
 #include "core/vms/vms.h"
 #include "core/model/canv_data.h"
 #include "res/ids.h"
@@ -203,10 +204,17 @@ void CanvUpdateSelMask(CanvData* canvas) {
     const SelShape& sel = canvas->selShapes[kSelCommitted];
     // A feather that cannot be made leaves the selection as drawn, not
     // shrunk by the amount with a hard edge, and says why.
-    if (g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom))
-      for (int k = 0; k < n; ++k) g_Dib.MaskMax3x3(canvas->selMask);
-    else
+    if (g_Dib.MaskFeather(canvas->selMask, n, sel.left, sel.top, sel.right, sel.bottom)) {
+      // The passes that take the soft edge back inside the drawn outline
+      // tell their share, as the feather's own steps do.
+      for (int k = 0; k < n; ++k) {
+        StatusMsg(kStatusToBar, kStatusWorking, k * 100 / n);
+        g_Dib.MaskMax3x3(canvas->selMask);
+      }
+      StatusMsg(kStatusToBar, kStatusDone, 0);
+    } else {
       DocMessage(DocText(IDS_NO_MEMORY));
+    }
   }
   canvas->selMaskStale = 0;
 }
