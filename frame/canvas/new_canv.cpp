@@ -148,7 +148,12 @@ int NewCanvFromRotation(HWND) {
   if (!canvas || !RotateOpen(g_hFrameWnd, canvas)) return 0;
   static const float kQuarterTurns[] = {90.0f, 180.0f, 270.0f};
   const float angle = RotateKind >= 0 && RotateKind <= 2 ? kQuarterTurns[RotateKind] : RotateAngle;
-  return NewCanvReqRotation(&g_NewCanvReq, canvas, angle);
+  if (NewCanvReqRotation(&g_NewCanvReq, canvas, angle)) return 1;
+  // The turned picture's box is larger than a canvas can be: the copy is
+  // refused with the memory message, as every copy too large to make is,
+  // rather than the dialog's OK doing nothing.
+  if (angle != 0.0f) ShowMsgBox(g_hFrameWnd, LoadStr(IDS_NO_MEMORY), kAppTitle, kMsgOk);
+  return 0;
 }
 
 HWND CanvCreateWindow() {

@@ -14,6 +14,8 @@
 #include "effects/crct/crct.h"
 #include "effects/geometry/geometry.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/frame_windows.h"
+#include "frame/controls/strings.h"
 #include "frame/main/app_engine.h"
 #include "frame/main/frame_command.h"
 #include "res/ids.h"
@@ -233,6 +235,30 @@ TEST_F(GeomScreen, RotatedCopyOfTheChoice) {
   }, open);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(RotateKind, kRotateLeft);
+}
+
+// A free angle that turns the picture into a box wider than a canvas can be
+// makes no copy and says so with the memory message.
+TEST_F(GeomScreen, ARotatedCopyLargerThanACanvasIsRefusedWithTheMemoryMessage) {
+  CanvasFrame frame;
+  // 30 degrees turn 30000 by 12000 into a box about 31,981 wide.
+  HWND window = NewBlankCanvas(30000, 12000);
+  ASSERT_NE(window, nullptr);
+  std::vector<std::string> message;
+  auto open = [](CanvData*) { return NewCanvFromRotation(nullptr); };
+  const int result = RunRotate(RecordOf(window), [&](const RotateWindows& w) {
+    Choose(w.panel, kRotateFree);
+    dlgdrv::Type(w.panel, IDC_RTT_ANGLE, "30");
+    for (int i = 0; i < 60 && Text(w.panel, IDC_RTT_ANGLE) != "30.00"; ++i) Sleep(50);
+    dlgdrv::PressButton(w.panel, IDOK);
+    if (HWND box = dlgdrv::FindWindowOfProcess("#32770", kAppTitle, 10000)) {
+      message = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
+      dlgdrv::PressButton(box, IDOK);
+      dlgdrv::WaitGone(box);
+    }
+  }, open);
+  EXPECT_EQ(result, 0) << "no copy is made";
+  EXPECT_EQ(message, std::vector<std::string>{LoadStr(IDS_NO_MEMORY)});
 }
 
 // --- Trimming dialog --------------------------------------------------------
