@@ -99,9 +99,15 @@ TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
 
   // The commands ran, inside no other's loop but after it: a gate that
   // refused them, or kept them waiting for good, would leave few lines.
-  const int ran = CommandsRan(run.Log(), commands);
-  std::printf("random_seed=%u steps=%d posted=%zu ran=%d close_boxes=%d ctrl_f4=%d right_clicks=%d panel_clicks=%d\n",
-              GetParam(), kSteps, posted.size(), ran, closeBoxes, ctrlF4s, rightClicks, panelClicks);
+  const std::vector<std::string> log = run.Log();
+  const int ran = CommandsRan(log, commands);
+  const auto waited = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.size() > 6 && line.compare(line.size() - 6, 6, " waits") == 0;
+  });
+  std::printf("random_seed=%u steps=%d posted=%zu ran=%d waited=%d close_boxes=%d ctrl_f4=%d right_clicks=%d "
+              "panel_clicks=%d\n",
+              GetParam(), kSteps, posted.size(), ran, static_cast<int>(waited), closeBoxes, ctrlF4s, rightClicks,
+              panelClicks);
   EXPECT_GE(ran, static_cast<int>(posted.size()) / 2) << "of " << posted.size() << " posted commands" << Described(run);
 }
 
