@@ -144,6 +144,31 @@ class ModalLoops : public ::testing::Test {
     SendMessageA(Frame(), WM_COMMAND, 25000, 0);  // new layer
     return canvas;
   }
+  // The layer tool's menu over the top layer of the changed canvas,
+  // framed first by a click.
+  static HWND LayerToolMenu() {
+    if (!ChangedCanvas()) return nullptr;
+    SetForegroundWindow(Frame());
+    SendMessageA(Frame(), WM_COMMAND, CMD_TOOL_LAYER, 0);
+    RECT r;
+    GetWindowRect(Display(), &r);
+    RECT shown;
+    GetWindowRect(Canvas(), &shown);
+    const int x = (std::max(r.left, shown.left) + std::min(r.right, shown.right)) / 2;
+    const int y = (std::max(r.top, shown.top) + std::min(r.bottom, shown.bottom)) / 2;
+    Click(x, y, false);
+    Sleep(300);
+    Click(x, y, true);
+    return FindMenu(Pid());
+  }
+  // The menu's item chosen with a key and Enter.
+  static void Choose(WORD key) {
+    Key(key, false);
+    Key(key, true);
+    Sleep(100);
+    Key(VK_RETURN, false);
+    Key(VK_RETURN, true);
+  }
   static HWND SavePrompt() {
     return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
       return IsWindowVisible(w) && TextOf(w) == "Lumivo" && BoxLine(w) == "画像に変更があります。保存しますか？";
@@ -347,6 +372,42 @@ TEST_F(ModalLoops, ASelectionToolsRightClickMenu) {
         Key(VK_ESCAPE, true);
       });
   SendMessageA(Client(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(Canvas()), 0);
+}
+
+// The layer tool's menu (the tool host's) on the top layer framed by a
+// click, closed with Escape.
+TEST_F(ModalLoops, TheLayerToolsMenu) {
+  Through("layermenu.bmp", [] { return LayerToolMenu(); },
+          [](HWND) {
+            Key(VK_ESCAPE, false);
+            Key(VK_ESCAPE, true);
+          });
+}
+
+// Its first item: the layer options dialog through the tool host.
+TEST_F(ModalLoops, TheLayerToolsOptionsDialog) {
+  Through(
+      "layertoolopt.bmp",
+      [] {
+        if (!LayerToolMenu()) return HWND{};
+        Choose(VK_DOWN);
+        return FindProcessWindow(Pid(), "#32770", "レイヤーオプション");
+      },
+      [](HWND dialog) { PressCancel(dialog); });
+}
+
+// Its last item: the tool's question whether to delete the layer, No.
+TEST_F(ModalLoops, TheLayerToolsQuestion) {
+  Through(
+      "layerquestion.bmp",
+      [] {
+        if (!LayerToolMenu()) return HWND{};
+        Choose(VK_UP);
+        return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+          return IsWindowVisible(w) && TextOf(w) == "Lumivo" && BoxLine(w).find("削除") != std::string::npos;
+        });
+      },
+      [](HWND box) { Answer(box, IDNO); });
 }
 
 // The status bar's zoom menu, closed with Escape.
