@@ -1,5 +1,7 @@
 #include "core/base/win_util.h"
 
+#include "core/plat/modal_loop.h"
+
 int PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -14,7 +16,7 @@ DWORD ShowLastError(const char* caption) {
   char* text = nullptr;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  MessageBoxA(nullptr, text ? text : "", caption, MB_OK | MB_ICONINFORMATION);
+  ModalMessageBox(nullptr, text ? text : "", caption, MB_OK | MB_ICONINFORMATION);
   if (text) LocalFree(text);
   return code;
 }

@@ -6,6 +6,7 @@
 
 #include "core/dib/dib.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 
 c_ScrRow g_ScrRow;
 
@@ -76,7 +77,7 @@ void ScrRowInit(HWND window) {
   s.memoryDc = CreateCompatibleDC(screen);
   DibSection section = {};
   if (!g_Dib.CreateScreenDibSection(screen, kScrRowWidth, 1, &section)) {
-    MessageBoxA(nullptr, "ERROR1", "error", MB_OK);
+    ModalMessageBox(nullptr, "ERROR1", "error", MB_OK);
   } else {
     s.bits = section.bits;
     s.section = section.bitmap;

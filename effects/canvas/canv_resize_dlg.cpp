@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "core/doc/new_canv_req.h"
+#include "core/plat/modal_loop.h"
 #include "effects/canvas/canvas.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
@@ -91,7 +92,7 @@ int CanvResizeOpen(CanvData* canvas) {
   g_canvas = canvas;
   EnablePanels(0);
   const INT_PTR result =
-      DialogBoxParamA(GetModuleHandleA(nullptr), IDD_CANVAS_SIZE, g_hFrameWnd, CanvResizeDlgProc, 0);
+      ModalDialogBox(GetModuleHandleA(nullptr), IDD_CANVAS_SIZE, g_hFrameWnd, CanvResizeDlgProc, 0);
   EnablePanels(1);
   if (result != 1) return 0;
   return CanvResizeCompute(g_canvas, g_CanvSides, &g_NewCanvReq);

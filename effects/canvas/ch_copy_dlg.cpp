@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "effects/canvas/canvas.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/dlg_util.h"
@@ -70,7 +71,7 @@ int ChCopyRun(HWND) {
   if (!canvas) return 0;
   g_dialog.count = ChCopyEntries(canvas, g_dialog.entries);
   EnablePanels(0);
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_CHANNEL_COPY, g_hFrameWnd, ChCopyDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_CHANNEL_COPY, g_hFrameWnd, ChCopyDlgProc, 0);
   EnablePanels(1);
   if (result != 1) return 0;
   const int source = ChCopyCode(g_dialog.entries, g_dialog.count, g_dialog.choice[0]);

@@ -6,6 +6,7 @@
 #include "core/doc/layers.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/command_gate.h"
@@ -112,7 +113,7 @@ int PreviewOpen(HWND canvasWindow, CanvData* canvas, const PreviewKind& kind) {
     return 0;
   }
   g_kind = &kind;
-  DialogBoxParamA(GetModuleHandleA(nullptr), kind.outerTemplate, canvasWindow, OuterProc, 0);
+  ModalDialogBox(GetModuleHandleA(nullptr), kind.outerTemplate, canvasWindow, OuterProc, 0);
   g_kind = nullptr;
   g_Vms.VmsFree(&s->sourceCopy);
   const int applied = s->applyCount > 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "core/doc/canv_undo.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "effects/crct/preview_dlg.h"
@@ -585,7 +586,7 @@ int Open(EffectDlg* d, HWND canvasWindow, CanvData* canvas) {
   d->firstPreviewDue = 0;
   g_open = d;
   const INT_PTR result =
-      DialogBoxParamA(GetModuleHandleA(nullptr), d->design->outerTemplate, canvasWindow, d->design->outerProc, 0);
+      ModalDialogBox(GetModuleHandleA(nullptr), d->design->outerTemplate, canvasWindow, d->design->outerProc, 0);
   g_open = nullptr;
   FilterFreeDib();
   FreeRegion(d);

@@ -15,6 +15,7 @@
 
 #include "core/doc/canv_undo.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "effects/crct/preview_dlg.h"
@@ -384,7 +385,7 @@ int LensDlgRun(HWND owner, c_Lens* model, LensParams* params, CanvData* canvas) 
   g_lens.params = params;
   *params = kLensDefaults;
   g_lens.job = nullptr;
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_LENS, owner, LensDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_LENS, owner, LensDlgProc, 0);
   PreviewFree(&f.images);
   f = PreviewDlgState{};
   f.timerId = -1;

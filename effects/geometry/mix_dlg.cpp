@@ -14,6 +14,7 @@
 #include "core/dib/dib_rec.h"
 #include "core/doc/scr_row.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "effects/geometry/geometry.h"
@@ -412,7 +413,7 @@ int MixOpen(HWND owner, CanvData* target) {
   }
   g_mix.settings = {100, 100, 0, 0, 0};
   g_shown.Drop();
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_MIX, owner, MixDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_MIX, owner, MixDlgProc, 0);
   g_shown.Drop();
   const MixState chosen = g_mix;
   g_mix = MixState{};

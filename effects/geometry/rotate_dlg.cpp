@@ -6,6 +6,7 @@
 
 #include "core/dib/dib.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "effects/crct/preview_dlg.h"
@@ -190,7 +191,7 @@ int RotateOpen(HWND owner, CanvData* canvas) {
   g_rtt.canvas = canvas;
   g_rtt.planeIndex = canvas->curPlane;
   g_rtt.timerId = -1;
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_ROTATE, owner, RotateDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_ROTATE, owner, RotateDlgProc, 0);
   g_rtt = RotateDlg{};
   g_rtt.timerId = -1;
   return result == 1 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "core/base/dbcs.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/port/status_msg.h"
 #include "core/win/gdi_draw.h"
 #include "frame/bars/bar_port.h"
@@ -228,7 +229,7 @@ void OnZoomMenu(HWND bar) {
     std::snprintf(text, sizeof(text), "[%d %%]", static_cast<int>(kZoomPresets[i]));
     AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), text);
   }
-  int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, field.left, field.top, 0, bar,
+  int chosen = ModalPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, field.left, field.top, bar,
                               nullptr);
   DestroyMenu(menu);
   if (chosen >= 1 && chosen <= 15 && (canvas = CanvGetActive()) != nullptr)

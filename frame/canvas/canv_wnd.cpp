@@ -23,10 +23,12 @@
 #include "frame/canvas/layer_resize_dlg.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
 #include "frame/controls/strings.h"
+#include "frame/controls/test_hook.h"
 #include "frame/settings/file_hist_menu.h"
 #include "io/exif/exif.h"
 #include "io/plugin/plugin.h"
@@ -311,6 +313,14 @@ LRESULT CALLBACK CanvClassProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       CanvOnPaint(window);
       return 0;
     case WM_CLOSE:
+      // A close that arrives inside a loop (another canvas's save prompt, a
+      // dialog working on this canvas) waits for its end.
+      if (CommandGateInLoop() && CommandGateHold(window, message, wParam, lParam)) {
+        TestHookLog("canvas close waits");
+        return 0;
+      }
+      if (!CanvOnClose(window)) return 0;
+      break;
     case WM_QUERYENDSESSION:
       if (!CanvOnClose(window)) return 0;
       break;

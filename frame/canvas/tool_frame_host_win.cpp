@@ -6,6 +6,7 @@
 
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/canv_wnd.h"
@@ -26,7 +27,7 @@ int Popup(int menu, const int* greyed, int greyedCount) {
   POINT at;
   GetCursorPos(&at);
   const int command =
-      TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, g_hFrameWnd, nullptr);
+      ModalPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, g_hFrameWnd, nullptr);
   for (int i = 0; i < greyedCount; ++i) EnableMenuItem(popup, static_cast<UINT>(greyed[i]), MF_BYCOMMAND | MF_ENABLED);
   return command;
 }

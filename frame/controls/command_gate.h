@@ -10,10 +10,15 @@
 // While a command runs, another one runs only as a step of it: sent by the
 // running command itself before any modal loop (a dialog's, a message
 // box's, a menu's, a scroll bar's) has taken a message, or handed over on
-// purpose through CommandGateSend (a command that its dialog chose). Any
-// other command is refused. A command sent by another thread or program is
+// purpose through CommandGateSend (a command that its dialog chose). The
+// same holds for every modal loop of the program, also one that no command
+// entered (a canvas's save prompt on its close box, a tool's popup menu or
+// question, the dialog on a display change): the loops are run through
+// core/plat/modal_loop.h, whose depth the gate reads. Any other command
+// waits: it is posted again, in the order it came, once no command runs
+// and no modal loop is up. A command sent by another thread or program is
 // taken only while the program waits in its main loop, never inside a
-// drag, a worker wait or a dialog.
+// drag, a worker wait or a dialog; there it is refused.
 #pragma once
 
 #include <windows.h>
@@ -27,8 +32,21 @@ void CommandGateRemove();
 void CommandGateIdle(int waiting);
 
 // 1 while a command runs (also while its dialog or worker wait serves
-// messages).
+// messages) or a modal loop is up.
 int CommandGateBusy();
+// 1 when what arrives now arrives inside a modal loop: one entered since
+// the running command began, or any while no command runs; 0 in the
+// running command's own code and in the main loop.
+int CommandGateInLoop();
+
+// Keeps the message to be posted again, with the commands that wait, once
+// no command runs and no modal loop is up; false when too many wait (the
+// message is then dropped). Floating panels' clicks, dropped files and
+// closes that arrive inside a loop wait this way.
+bool CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts what waits when the gate is open (the frame's timer, as a
+// safety net; the end of the last loop or command does it at once).
+void CommandGateRelease();
 
 // One command that reaches the frame: whether it runs, and while it runs
 // the commands arriving meanwhile are gated against it.
@@ -41,10 +59,15 @@ class CommandGateRun {
   CommandGateRun(const CommandGateRun&) = delete;
   CommandGateRun& operator=(const CommandGateRun&) = delete;
   bool Runs() const { return m_runs; }
+  // It came inside a loop and is to wait (CommandGateHold); a command that
+  // neither runs nor waits is refused.
+  bool Waits() const { return m_waits; }
 
  private:
   bool m_runs;
+  bool m_waits;
   unsigned m_outerMark;
+  int m_outerDepthMark;
 };
 
 // While it lives, the next command that reaches the frame is a step of

@@ -1,5 +1,6 @@
 #include "frame/controls/msgbox.h"
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox_lines.h"
@@ -53,7 +54,7 @@ int ShowMsgBox(HWND owner, const char* text, const char* caption, int kind) {
   g_msgCaption = caption ? caption : "";
   g_msgKind = kind;
   EnablePanels(0);
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kTemplates[kind], owner, MsgBoxProc, 0);
+  INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), kTemplates[kind], owner, MsgBoxProc, 0);
   EnablePanels(1);
   if (result != IDOK && result != IDCANCEL && result != IDYES && result != IDNO) return IDCANCEL;
   return static_cast<int>(result);

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/num_edit.h"
 
 INT_PTR DlgRun(const char* name, HWND owner, DLGPROC proc, LPARAM param) {
-  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, proc, param);
+  return ModalDialogBox(GetModuleHandleA(nullptr), name, owner, proc, param);
 }
 
 void DlgCheckRadio(HWND dialog, int first, int last, int chosen) {

@@ -4,6 +4,7 @@
 
 #include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
@@ -229,7 +230,7 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int ShowNewImageDlg(HWND owner) {
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_NEW_IMAGE, owner, NewImageDlgProc, 0);
+  INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_NEW_IMAGE, owner, NewImageDlgProc, 0);
   if (result != 1) return 0;
   const NewImageValues& v = g_values;
   // The request describes this picture alone: nothing of an earlier

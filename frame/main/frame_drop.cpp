@@ -22,7 +22,6 @@ namespace {
 // Drop lists posted to the frame and not taken yet.
 constexpr int kQueuedMax = 16;
 HGLOBAL g_queued[kQueuedMax];
-bool g_waiting[kQueuedMax];  // came while a command ran: to be posted again
 int g_queuedCount = 0;
 
 // The names of a drop list's bytes, wide names in the code page; false for
@@ -117,7 +116,6 @@ int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT poin
   HGLOBAL block = DropListNew(point, FALSE);
   for (const std::string& name : names) block = DropListAdd(block, name.c_str());
   if (!block) return 0;
-  g_waiting[g_queuedCount] = false;
   g_queued[g_queuedCount++] = block;
   if (PostMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) return 1;
   --g_queuedCount;
@@ -130,20 +128,12 @@ int FrameTakeQueuedDrop(HDROP drop) {
     if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
     --g_queuedCount;
     g_queued[i] = g_queued[g_queuedCount];
-    g_waiting[i] = g_waiting[g_queuedCount];
     return 1;
   }
   return 0;
 }
 
-void FrameRepostWaitingDrops(HWND frame) {
-  if (CommandGateBusy()) return;
-  for (int i = 0; i < g_queuedCount; ++i) {
-    if (!g_waiting[i]) continue;
-    g_waiting[i] = false;
-    PostMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(g_queued[i]), 0);
-  }
-}
+void FrameRepostWaitingDrops(HWND) { CommandGateRelease(); }
 
 void FrameOpenHandedNames(HWND frame, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -187,12 +177,18 @@ int FrameDropTargetRegister(HWND frame) {
 void FrameDropTargetRevoke(HWND frame) { RevokeDragDrop(frame); }
 
 int FrameOnDropFiles(HDROP drop, LPARAM) {
-  // A list that comes inside a running command's loop waits for its end.
+  // A list that comes while a command runs or inside any modal loop waits
+  // for their end, with the commands that wait.
   if (CommandGateBusy()) {
     for (int i = 0; i < g_queuedCount; ++i) {
       if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
-      g_waiting[i] = true;
-      TestHookLog("drop waits");
+      if (CommandGateHold(g_hFrameWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
+        TestHookLog("drop waits");
+        return 0;
+      }
+      FrameTakeQueuedDrop(drop);  // too many wait: this one is let go
+      DragFinish(drop);
+      TestHookLog("drop refused: too many wait");
       return 0;
     }
   }

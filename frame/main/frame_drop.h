@@ -22,9 +22,10 @@ int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT poin
 // 1 when the block is one that FrameQueueDrop posted and the frame has not
 // taken yet; taking it ends its wait.
 int FrameTakeQueuedDrop(HDROP drop);
-// A list that reaches the frame while a command runs (inside the command's
-// dialog) is not opened there: it waits in the queue, and this posts the
-// waiting lists again once no command runs (the frame's timer calls it).
+// A list that reaches the frame while a command runs or a modal loop is up
+// is not opened there: it waits with the commands that wait (the command
+// gate), which are posted again when the last loop or command ends; this
+// posts them once no command runs and no loop is up.
 void FrameRepostWaitingDrops(HWND frame);
 
 // Opens every name that is a plain file path through FrameSendOpenPath and

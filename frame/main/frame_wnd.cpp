@@ -11,6 +11,7 @@
 #include "core/doc/scr_row.h"
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/port/status_msg.h"
 #include "core/dib/dib.h"
 #include "core/vms/vms.h"
@@ -82,6 +83,8 @@ constexpr DWORD kSplashMs = 4000;
 UINT_PTR g_timerId = static_cast<UINT_PTR>(-1);
 int g_tick = 0;
 int g_startDepth = 0;
+bool g_testScreenChanged = false;  // the test hook's display change
+bool g_testLowDisk = false;        // the test hook's short swap drive
 
 HWND MakeChild(HWND frame, const char* className, int id, DWORD extraStyle) {
   return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | extraStyle, 0, 0, 0, 0, frame,
@@ -104,8 +107,9 @@ int ScreenDepth() {
 
 void OnTimer(HWND frame) {
   if (++g_tick > 3) g_tick = 0;
-  if (g_tick == 0 && g_Vms.VmsGetDiskStatus() > 0 && !g_AppState.lowDiskWarned) {
+  if (g_tick == 0 && (g_testLowDisk || g_Vms.VmsGetDiskStatus() > 0) && !g_AppState.lowDiskWarned) {
     g_AppState.lowDiskWarned = 1;
+    g_testLowDisk = false;
     FrameSetTimer(frame, 0);
     char drive[16] = "";
     g_Vms.VmsGetSwapDrive(drive);
@@ -119,7 +123,7 @@ void OnTimer(HWND frame) {
     g_Vms.VmsDiskStatusShown();
     FrameSetTimer(frame, 1);
   }
-  FrameRepostWaitingDrops(frame);
+  CommandGateRelease();
   ToolBar3SyncFeather();
   PenSizePageSync();
   CanvTrackBrushOutline();
@@ -200,6 +204,13 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
   // which keeps no copy of it.
   const CommandGateRun run(id == CMD_SCANNER_IMAGE);
   if (!run.Runs()) {
+    // One that came inside another's loop (or any modal loop) runs once
+    // the loops have ended; one whose lParam points into its sender cannot
+    // wait for that.
+    if (run.Waits() && id != CMD_FILE_OPEN_PATH && CommandGateHold(frame, WM_COMMAND, wParam, lParam)) {
+      TestHookLog("command %d waits", id);
+      return 0;
+    }
     TestHookLog("command %d refused: another runs", id);
     return 0;
   }
@@ -354,6 +365,13 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                   static_cast<int16_t>(HIWORD(lParam)));
       return 0;
     case WM_CLOSE:
+      // Asked inside a loop (a dialog's, a menu's), the exit waits for its end.
+      if (CommandGateInLoop() && CommandGateHold(window, message, wParam, lParam)) {
+        TestHookLog("exit waits");
+        return 0;
+      }
+      if (!OnExit(window)) return 0;
+      break;
     case WM_QUERYENDSESSION:
       if (!OnExit(window)) return 0;
       break;
@@ -361,10 +379,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       FrameOnActivateApp(window, static_cast<int>(wParam), static_cast<DWORD>(lParam));
       return 0;
     case WM_DISPLAYCHANGE:
-      if (GetSystemMetrics(SM_CXSCREEN) != g_AppState.screenWidth ||
+      if (g_testScreenChanged || GetSystemMetrics(SM_CXSCREEN) != g_AppState.screenWidth ||
           GetSystemMetrics(SM_CYSCREEN) != g_AppState.screenHeight || ScreenDepth() != g_startDepth)
-        DialogBoxParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), IDD_SCREEN_CHANGE,
-                        window, ScreenChangeProc, 0);
+        ModalDialogBox(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), IDD_SCREEN_CHANGE,
+                       window, ScreenChangeProc, 0);
       return 0;
     case WM_NCACTIVATE:
       if (g_AppState.appActive) wParam = 1;
@@ -392,6 +410,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COPYDATA:
       return FrameOnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case kFrameOpenArgsMsg:
+      if (CommandGateBusy() && CommandGateHold(window, message, wParam, lParam)) return 0;
       OpenStartFiles(window);
       return 0;
     case WM_USER:
@@ -420,6 +439,15 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case kTestHookSeedMsg:
       if (TestHookOn()) PaintRandSeed(static_cast<uint32_t>(wParam));
+      return 0;
+    case kTestHookDisplayMsg:
+      if (TestHookOn()) g_testScreenChanged = wParam != 0;
+      return 0;
+    case kTestHookLowDiskMsg:
+      if (TestHookOn()) {
+        g_testLowDisk = true;
+        g_AppState.lowDiskWarned = 0;
+      }
       return 0;
     case kTabletInfoChangeMsg:
       TabletCursorInfo();

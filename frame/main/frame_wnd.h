@@ -34,6 +34,12 @@ constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 // paint tools' random sequence started again from the seed in wParam.
 constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
 constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;
+// Also with the test log on: the next display changes count as a change of
+// the screen (wParam 1) or as they are (0), and the next timer tick finds
+// the swap drive short of space, so that a test can open the dialog and
+// the message box that these show.
+constexpr UINT kTestHookDisplayMsg = WM_APP + 0x103;
+constexpr UINT kTestHookLowDiskMsg = WM_APP + 0x104;
 
 // The tablet driver's information-change message.
 constexpr UINT kTabletInfoChangeMsg = 0x7FF6;

@@ -13,9 +13,11 @@
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
 #include "core/model/text_set.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/canv_windows.h"
+#include "frame/controls/command_gate.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
@@ -130,7 +132,7 @@ void ChooseFace(HWND page) {
   for (int i = 0; i < count; ++i) AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), g_TextSet.faceTable[i].name);
   RECT r;
   GetWindowRect(GetDlgItem(page, IDC_OTEXT_FACE), &r);
-  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, r.left, r.bottom, 0, page, nullptr);
+  const int chosen = ModalPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, r.left, r.bottom, page, nullptr);
   DestroyMenu(menu);
   if (chosen <= 0 || chosen > count) return;
   DbcsCopy(g_text.face, sizeof(g_text.face), g_TextSet.faceTable[chosen - 1].name);
@@ -483,7 +485,13 @@ INT_PTR CALLBACK IconPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM l
       if (p) DrawIcon(p, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND:
-      if (p && HIWORD(wParam) == BN_CLICKED) OnIconClick(panel, p, LOWORD(wParam));
+      if (!p || HIWORD(wParam) != BN_CLICKED) return TRUE;
+      // A click that sends a command waits while a command runs or a modal
+      // loop is up, and is taken again after them.
+      if (LOWORD(wParam) < p->count && p->buttons[LOWORD(wParam)].command && CommandGateBusy() &&
+          CommandGateHold(panel, message, wParam, lParam))
+        return TRUE;
+      OnIconClick(panel, p, LOWORD(wParam));
       return TRUE;
     case WM_DESTROY:
       // The panel may stand as the brush panel itself; its handle must not

@@ -5,6 +5,7 @@
 
 #include "core/dib/dib_rec.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/cur_color.h"
 #include "frame/controls/dlg_util.h"
@@ -309,8 +310,8 @@ void PressModel(HWND page, HWND button) {
   if (!menu) return;
   RECT r;
   GetWindowRect(button, &r);
-  const int chosen = static_cast<int>(TrackPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_LEFTALIGN, r.left,
-                                                     r.top, 0, page, nullptr));
+  const int chosen = static_cast<int>(ModalPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_LEFTALIGN, r.left,
+                                                     r.top, page, nullptr));
   DestroyMenu(menu);
   if (chosen >= CMD_MODEL_MENU_RGB && chosen <= CMD_MODEL_MENU_HLS) {
     g_AppState.paint.colorModel = chosen;

@@ -5,6 +5,7 @@
 
 #include "core/dib/dib.h"
 #include "core/model/tex_resize_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
@@ -262,7 +263,7 @@ int TexResizeDlg(HWND owner, c_Vms* preview, int* size, float* angle, int* rotat
   TexResizeState& s = State();
   s.preview = preview;
   TexResizeBegin(s, preview ? preview->width : 1, preview ? preview->height : 1, transparent);
-  const INT_PTR result = DialogBoxParamA(Instance(owner), IDD_TEX_RESIZE, owner, TexResizeDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(Instance(owner), IDD_TEX_RESIZE, owner, TexResizeDlgProc, 0);
   s.preview = nullptr;
   *size = s.size;
   *angle = s.angle;

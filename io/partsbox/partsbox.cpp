@@ -11,6 +11,7 @@
 #include "core/dib/dib.h"
 #include "core/dib/packed_dib.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/files.h"
@@ -452,7 +453,7 @@ int PartsBoxShow(HWND owner, const char* folder, char* chosen, const char* patte
   box.chosen[0] = 0;
   box.selected = -1;
   EnablePanels(0);
-  const INT_PTR result = DialogBoxParamA(Instance(), IDD_PARTS_BOX, owner, PartsBoxDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(Instance(), IDD_PARTS_BOX, owner, PartsBoxDlgProc, 0);
   EnablePanels(1);
   if (result != 1 || !box.chosen[0]) return 0;
   DbcsCopy(chosen, kPartsSlotBytes, box.chosen);

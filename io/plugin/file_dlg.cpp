@@ -11,6 +11,7 @@
 #include "core/base/dbcs.h"
 #include "core/base/str_util.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/port/status_msg.h"
 #include "frame/controls/files.h"
 #include "frame/controls/frame_windows.h"
@@ -80,7 +81,7 @@ DWORD FilterIndex(int remembered, const FileFilterList& list) {
 }
 
 // Runs a common dialog with the floating panels disabled around it.
-BOOL RunDialog(BOOL(WINAPI* dialog)(OPENFILENAMEA*), OPENFILENAMEA* ofn) {
+BOOL RunDialog(BOOL (*dialog)(OPENFILENAMEA*), OPENFILENAMEA* ofn) {
   EnablePanels(0);
   const BOOL result = dialog(ofn);
   EnablePanels(1);
@@ -172,7 +173,7 @@ int FileDlgOpen(HWND owner, char* path, char* fileTitle, char* startFolder) {
     g_FileDlg.current[0] = 0;
     g_FileDlg.listPressed = false;
     g_FileDlg.previewPicked = false;
-    result = RunDialog(GetOpenFileNameA, &ofn);
+    result = RunDialog(ModalOpenFileName, &ofn);
     g_EnvData.openFilterIndex = static_cast<int32_t>(ofn.nFilterIndex);
     DbcsCopy(g_rememberedName, sizeof(g_rememberedName), title);
     if (!g_FileDlg.listPressed) break;
@@ -224,7 +225,7 @@ int FileDlgSave(HWND owner, char* path, char* fileTitle) {
   ofn.lpstrInitialDir = initial;
   ofn.nFilterIndex = FilterIndex(g_EnvData.saveFilterIndex, g_FileDlg.saveList);
   g_FileDlg.openDialog = false;
-  if (!RunDialog(GetSaveFileNameA, &ofn)) return 0;
+  if (!RunDialog(ModalSaveFileName, &ofn)) return 0;
   g_EnvData.saveFilterIndex = static_cast<int32_t>(ofn.nFilterIndex);
   // With no writer offering a type the name stays as typed, and the save
   // itself reports that it cannot be written.
@@ -253,7 +254,7 @@ int CrcDialog(HWND owner, char* path, bool save) {
   ofn.nMaxFileTitle = sizeof(title);
   ofn.lpstrDefExt = "crc";
   ofn.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
-  return RunDialog(save ? GetSaveFileNameA : GetOpenFileNameA, &ofn) ? 1 : 0;
+  return RunDialog(save ? ModalSaveFileName : ModalOpenFileName, &ofn) ? 1 : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/dib/dib.h"
 #include "core/dib/dib_rec.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
@@ -87,7 +88,7 @@ int PrtShowDlg(HWND owner, CanvData* canvas) {
   }
   g_PrtDlg.doc = canvas;
   g_Vms.VmsFree(&g_PrtDlg.preview);
-  const INT_PTR result = DialogBoxParamA(Instance(), IDD_PRINT, owner, PrtDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(Instance(), IDD_PRINT, owner, PrtDlgProc, 0);
   g_Vms.VmsFree(&g_PrtDlg.preview);
   if (result == 1 && canvas) {
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

@@ -5,6 +5,7 @@
 
 #include "core/base/dbcs.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/msgbox.h"
@@ -26,7 +27,7 @@ BOOL SysClosePrinter(HANDLE printer) { return ClosePrinter(printer); }
 LONG SysDocumentProperties(HWND window, HANDLE printer, const char* name, DEVMODEA* out, DEVMODEA* in, DWORD mode) {
   return DocumentPropertiesA(window, printer, const_cast<char*>(name), out, in, mode);
 }
-BOOL SysPrintDlg(PRINTDLGA* record) { return PrintDlgA(record); }
+BOOL SysPrintDlg(PRINTDLGA* record) { return ModalPrintDlg(record); }
 int SysStartDoc(HDC dc, const DOCINFOA* info) { return StartDocA(dc, info); }
 int SysStartPage(HDC dc) { return StartPage(dc); }
 int SysEndPage(HDC dc) { return EndPage(dc); }

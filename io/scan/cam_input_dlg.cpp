@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/files.h"
 #include "frame/controls/frame_windows.h"
@@ -141,7 +142,7 @@ INT_PTR CALLBACK CamInputDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 int ShowCamInputDlg(HWND owner, char* choice, char* sourceName) {
   g_cam = CamInputState{};
-  if (DialogBoxParamA(GetModuleHandleA(nullptr), IDD_CAMERA_INPUT, owner, CamInputDlgProc, 0) != 1) return 0;
+  if (ModalDialogBox(GetModuleHandleA(nullptr), IDD_CAMERA_INPUT, owner, CamInputDlgProc, 0) != 1) return 0;
   // The choice: "TWAIN", or the drive's DCIM folder and the chosen folder.
   if (g_cam.drive)
     std::snprintf(choice, MAX_PATH, "%s\\%s", g_cam.source, g_chosenContent);

@@ -308,10 +308,12 @@ TEST_F(AppRun, CommandsReachTheFrameOrTheActiveCanvas) {
 }
 
 // While the colour temperature dialog works on a canvas, commands posted to
-// the frame (close all, a new picture, the recent-file list's commands) are
-// refused rather than run inside the dialog's loop; the canvas stays, and
-// once the dialog is closed the frame serves commands again.
-TEST_F(AppRun, CommandsPostedWhileADialogRunsAreRefused) {
+// the frame (close all, a new picture, close, the colour temperature again)
+// wait rather than run inside the dialog's loop; the canvas stays, and once
+// the dialog is closed they run in the order they came: close all takes the
+// canvas, then the new-image dialog comes, and once it is cancelled the
+// last two run.
+TEST_F(AppRun, CommandsPostedWhileADialogRunsWaitForItsEnd) {
   SendMessageA(Frame(), kTestHookCanvasMsg, 0, 0);
   ASSERT_TRUE(s_run->WaitLog("test canvas made"));
   HWND client = FindWindowExA(Frame(), nullptr, "MDIClient", nullptr);
@@ -319,21 +321,38 @@ TEST_F(AppRun, CommandsPostedWhileADialogRunsAreRefused) {
   PostMessageA(Frame(), WM_COMMAND, CMD_CRCT_TEMPERATURE, 0);
   HWND dialog = FindProcessWindow(s_run->FramePid(), "#32770", "色温度");
   ASSERT_NE(dialog, nullptr);
-  for (int id : {12002, 10002, 10000, 21059}) {
+  const size_t from = s_run->Log().size();
+  const int ids[] = {12002, 10002, 10000, 21059};
+  for (int id : ids) {
     PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-    EXPECT_TRUE(s_run->WaitLog("command " + std::to_string(id) + " refused: another runs")) << id;
+    EXPECT_TRUE(s_run->WaitLog("command " + std::to_string(id) + " waits")) << id;
   }
   EXPECT_NE(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
   EXPECT_EQ(FindProcessWindow(s_run->FramePid(), "#32770", "新規作成", 300), nullptr);
   EXPECT_TRUE(IsWindow(dialog));
-  // Its title bar's close ends it, and close all runs again.
+  // Its title bar's close ends it, and the commands run.
   PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   for (int i = 0; i < 250 && IsWindow(dialog); ++i) Sleep(20);
   EXPECT_FALSE(IsWindow(dialog));
-  const int closed = Count(s_run->Log(), "command 12002 frame 0");
-  PostMessageA(Frame(), WM_COMMAND, 12002, 0);
-  for (int i = 0; i < 250 && Count(s_run->Log(), "command 12002 frame 0") == closed; ++i) Sleep(20);
+  HWND created = FindProcessWindow(s_run->FramePid(), "#32770", "新規作成");
+  ASSERT_NE(created, nullptr);
   EXPECT_EQ(FindWindowExA(client, nullptr, "CanvClass", nullptr), nullptr);
+  PostMessageA(created, WM_COMMAND, IDCANCEL, 0);
+  // The line of each command that ran after from, in the order of the log.
+  auto ranAt = [&](int id) {
+    const std::string ran = "command " + std::to_string(id) + " frame";
+    const std::vector<std::string> log = s_run->Log();
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i].compare(0, ran.size(), ran) == 0) return static_cast<int>(i);
+    return -1;
+  };
+  for (int i = 0; i < 250 && ranAt(21059) < 0; ++i) Sleep(20);
+  int previous = -1;
+  for (int id : ids) {
+    EXPECT_GT(ranAt(id), previous) << id;
+    previous = ranAt(id);
+  }
+  EXPECT_EQ(FindProcessWindow(s_run->FramePid(), "#32770", "色温度", 300), nullptr);  // no canvas for it
 }
 
 // File > New: the new-image dialog of the running program takes a size, and

@@ -1,9 +1,14 @@
 // A restless user: the running program gets random commands of its own
-// menus at a quick pace, a few new canvases among them, while every dialog
-// that takes input is cancelled and Escape is pressed now and then. However the
-// commands fall (one arriving while another's dialog, preview or loop still
-// runs), the program lives on and answers. Each seed is an entry of its
-// own, on a display and in a Wine prefix of its own.
+// menus at a quick pace, a few new canvases among them, clicks on a
+// canvas's close box, Ctrl+F4, right clicks on the canvas with the tools
+// whose right click has a menu, and clicks on the floating panels that send
+// the frame a command, 60 to 400 ms apart, while every dialog that takes
+// input is cancelled, open menus are closed and Escape is pressed now and
+// then. However they fall (one arriving while another's dialog, preview,
+// save prompt, menu or loop still runs), the program lives on and answers,
+// and the commands that waited inside a loop run after it: at least half
+// of those posted have run. Each seed is an entry of its own, on a display
+// and in a Wine prefix of its own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,41 +27,61 @@
 
 namespace {
 
-constexpr int kCommands = 1000;
-constexpr DWORD kPaceMs = 60;
+constexpr int kSteps = 1000;
+constexpr int kPaceMinMs = 60, kPaceMaxMs = 400;
 constexpr int kNewCanvasEvery = 50;
 constexpr int kEscapeEvery = 10;
 
 class RandomCommands : public testing::TestWithParam<uint32_t> {};
 
-TEST_P(RandomCommands, ThousandCommandsLeaveTheProgramAnswering) {
+TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
   const std::vector<int> commands = MenuCommands();
   ASSERT_GT(commands.size(), 50u) << "the menus were not found";
+  SetProgramHangLimit(15 * 60 * 1000);
   TestFolder folder;
   ProgramRun run(folder.Path());
   run.AddShippedSettings();
   ASSERT_TRUE(run.StartFrame());
   const HWND frame = run.Frame();
   const DWORD pid = run.FramePid();
+  SetWindowPos(frame, HWND_TOP, 0, 0, 900, 700, SWP_SHOWWINDOW);
+  SetForegroundWindow(frame);
   auto alive = [&] { return WaitForSingleObject(run.Process(), 0) == WAIT_TIMEOUT; };
 
   Dice dice(GetParam());
   std::vector<int> posted;
+  int closeBoxes = 0, ctrlF4s = 0, rightClicks = 0, panelClicks = 0;
   NewCanvas(frame, pid);
-  for (int i = 1; i <= kCommands && alive(); ++i) {
+  for (int i = 1; i <= kSteps && alive(); ++i) {
     if (i % kNewCanvasEvery == 0) NewCanvas(frame, pid);
-    const int id = commands[dice.Below(static_cast<uint32_t>(commands.size()))];
-    posted.push_back(id);
-    PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    Sleep(kPaceMs);
+    const uint32_t kind = dice.Below(100);
+    if (kind < 8) {
+      ClickCloseBox(frame);
+      ++closeBoxes;
+    } else if (kind < 14) {
+      PressCtrlF4();
+      ++ctrlF4s;
+    } else if (kind < 22) {
+      RightClickWithTool(frame, dice);
+      ++rightClicks;
+    } else if (kind < 30) {
+      ClickPanel(pid, dice);
+      ++panelClicks;
+    } else {
+      const int id = commands[dice.Below(static_cast<uint32_t>(commands.size()))];
+      posted.push_back(id);
+      PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    }
+    Sleep(static_cast<DWORD>(dice.Between(kPaceMinMs, kPaceMaxMs)));
     CancelDialogs(pid);
+    CloseMenus(pid);
     if (i % kEscapeEvery == 0) PressEscape();
   }
   ASSERT_TRUE(alive()) << "the program ended after " << posted.size() << " commands; the last:" << LastIds(posted);
 
-  // Once the last dialogs are cancelled the program answers, and a new
-  // canvas still comes.
-  for (int i = 0; i < 40 && CancelDialogs(pid); ++i) Sleep(250);
+  // Once the last dialogs and menus are closed the program answers, and a
+  // new canvas still comes.
+  for (int i = 0; i < 40 && (CancelDialogs(pid) + CloseMenus(pid)); ++i) Sleep(250);
   DWORD_PTR result = 0;
   EXPECT_NE(SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result), 0)
       << "the program no longer answers; the last commands:" << LastIds(posted) << Described(run);
@@ -65,11 +90,25 @@ TEST_P(RandomCommands, ThousandCommandsLeaveTheProgramAnswering) {
   HWND dialog = nullptr;
   for (int i = 0; i < 10 && !dialog; ++i) {
     CancelDialogs(pid);
+    CloseMenus(pid);
     PostMessageA(frame, WM_COMMAND, CMD_FILE_NEW, 0);
     dialog = FindProcessWindow(pid, "#32770", "新規作成", 2000);
   }
   EXPECT_NE(dialog, nullptr) << "File > New shows no dialog; the last commands:" << LastIds(posted) << Described(run);
   if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+
+  // The commands ran, inside no other's loop but after it: a gate that
+  // refused them, or kept them waiting for good, would leave few lines.
+  const std::vector<std::string> log = run.Log();
+  const int ran = CommandsRan(log, commands);
+  const auto waited = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.size() > 6 && line.compare(line.size() - 6, 6, " waits") == 0;
+  });
+  std::printf("random_seed=%u steps=%d posted=%zu ran=%d waited=%d close_boxes=%d ctrl_f4=%d right_clicks=%d "
+              "panel_clicks=%d\n",
+              GetParam(), kSteps, posted.size(), ran, static_cast<int>(waited), closeBoxes, ctrlF4s, rightClicks,
+              panelClicks);
+  EXPECT_GE(ran, static_cast<int>(posted.size()) / 2) << "of " << posted.size() << " posted commands" << Described(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomCommands, testing::Values(1u, 2u, 3u));

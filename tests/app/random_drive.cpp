@@ -1,12 +1,47 @@
 #include "random_drive.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "program_run.h"
 #include "program_watch.h"
 #include "res/ids.h"
 
 namespace {
+
+void Button(DWORD flag) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flag;
+  SendInput(1, &in, sizeof(in));
+}
+
+void Key(WORD key, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof(in));
+}
+
+// A click of the button at the screen point, with a hand's short hold.
+void ClickAt(int x, int y, bool right) {
+  SetCursorPos(x, y);
+  Sleep(30);
+  Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+  Sleep(60);
+  Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+HWND ActiveCanvas(HWND frame, BOOL* maximized) {
+  HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+  if (!client) return nullptr;
+  DWORD_PTR active = 0;
+  if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized), SMTO_ABORTIFHUNG, 2000,
+                           &active))
+    return nullptr;
+  return reinterpret_cast<HWND>(active);
+}
 
 // The ids of a menu and its submenus, each once.
 void MenuIds(HMENU menu, std::vector<int>* ids) {
@@ -127,4 +162,101 @@ std::string LastIds(const std::vector<int>& posted) {
   for (size_t i = posted.size() > 12 ? posted.size() - 12 : 0; i < posted.size(); ++i)
     out += " " + std::to_string(posted[i]);
   return out;
+}
+
+void ClickCloseBox(HWND frame) {
+  BOOL maximized = FALSE;
+  HWND canvas = ActiveCanvas(frame, &maximized);
+  if (!canvas) return;
+  if (maximized) {
+    HWND client = GetParent(canvas);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(canvas), 0, SMTO_ABORTIFHUNG, 2000, &result);
+  }
+  RECT r;
+  if (!GetWindowRect(canvas, &r)) return;
+  ClickAt(r.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXSIZE) / 2 - 1,
+          r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2, false);
+}
+
+void PressCtrlF4() {
+  Key(VK_CONTROL, false);
+  Key(VK_F4, false);
+  Key(VK_F4, true);
+  Key(VK_CONTROL, true);
+}
+
+void RightClickWithTool(HWND frame, Dice& dice) {
+  // The selection tools with a menu for their area or their draft, and the
+  // layer tool with the layer's menu.
+  const int tools[] = {CMD_TOOL_RECT, CMD_TOOL_POLYGON, CMD_TOOL_POLYLINE, CMD_TOOL_LAYER};
+  const int tool = tools[dice.Below(4)];
+  BOOL maximized = FALSE;
+  HWND canvas = ActiveCanvas(frame, &maximized);
+  HWND scroll = canvas ? FindWindowExA(canvas, nullptr, "CanvWndClass", nullptr) : nullptr;
+  HWND display = scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
+  RECT r;
+  if (!display || !GetWindowRect(display, &r) || r.right - r.left < 8 || r.bottom - r.top < 8) return;
+  PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(tool), 0);
+  Sleep(60);
+  auto x = [&] { return dice.Between(r.left + 2, r.right - 3); };
+  auto y = [&] { return dice.Between(r.top + 2, r.bottom - 3); };
+  if (tool == CMD_TOOL_RECT) {  // the area, dragged
+    SetCursorPos(x(), y());
+    Button(MOUSEEVENTF_LEFTDOWN);
+    Sleep(80);
+    SetCursorPos(x(), y());
+    Sleep(80);
+    Button(MOUSEEVENTF_LEFTUP);
+  } else {  // a few points of the draft, or the layer framed
+    for (int i = dice.Between(1, 3); i > 0; --i) {
+      ClickAt(x(), y(), false);
+      Sleep(60);
+    }
+  }
+  Sleep(60);
+  ClickAt(x(), y(), true);
+}
+
+void ClickPanel(DWORD pid, Dice& dice) {
+  std::vector<HWND> panels;
+  for (HWND window : ProcessWindows(pid))
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) && ClassOf(window) == "#32770" &&
+        (GetDlgItem(window, IDC_PANEL_TAB_PICKER) || TextOf(window) == "ペン"))
+      panels.push_back(window);
+  if (panels.empty()) return;
+  HWND panel = panels[dice.Below(static_cast<uint32_t>(panels.size()))];
+  if (dice.Below(3) == 0 || !GetDlgItem(panel, IDC_PANEL_TAB_PICKER)) {
+    PostMessageA(panel, WM_SYSCOMMAND, SC_CLOSE, 0);  // the panel's command of the frame
+    return;
+  }
+  // A texture cell of the colour panel's texture page.
+  PostMessageA(panel, WM_COMMAND, IDC_PANEL_TAB_TEXTURE, 0);
+  Sleep(30);
+  for (HWND page = GetWindow(panel, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+    if (HWND base = GetDlgItem(page, 100))
+      if (HWND cell = GetDlgItem(base, static_cast<int>(dice.Below(4)))) {
+        PostMessageA(cell, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        PostMessageA(cell, WM_LBUTTONUP, 0, 0);
+        return;
+      }
+}
+
+bool CloseMenus(DWORD pid) {
+  for (HWND window : ProcessWindows(pid)) {
+    if (!IsWindowVisible(window) || ClassOf(window) != "#32768") continue;
+    PressEscape();
+    return true;
+  }
+  return false;
+}
+
+int CommandsRan(const std::vector<std::string>& log, const std::vector<int>& ids) {
+  int ran = 0;
+  for (const std::string& line : log) {
+    int id = 0, result = 0;
+    if (std::sscanf(line.c_str(), "command %d frame %d", &id, &result) != 2) continue;
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) ++ran;
+  }
+  return ran;
 }

@@ -51,3 +51,18 @@ class Dice {
  private:
   uint32_t m_state;
 };
+
+// The user's hands on the running program, each a way into a modal loop
+// that no menu command opens: a click on the active canvas's close box (a
+// maximized canvas is restored first), Ctrl+F4, a right click on the canvas
+// with a tool whose right click has a menu (after the clicks or the drag
+// that give it something to show it for), a click on a floating panel that
+// sends the frame a command (its close, a texture cell).
+void ClickCloseBox(HWND frame);
+void PressCtrlF4();
+void RightClickWithTool(HWND frame, Dice& dice);
+void ClickPanel(DWORD pid, Dice& dice);
+// Presses Escape when a popup menu of the process is up; whether one was.
+bool CloseMenus(DWORD pid);
+// The lines of the log that say that one of the commands ran.
+int CommandsRan(const std::vector<std::string>& log, const std::vector<int>& ids);

@@ -1,8 +1,10 @@
 // One command at a time: a command that arrives while another one's dialog
-// runs (posted, or sent by a window that the dialog's loop served) is
-// refused; the running command's own steps run, before its dialog and,
-// handed over, after it; a command of another thread runs only while the
-// thread waits in its main loop.
+// runs (posted, or sent by a window that the dialog's loop served) does not
+// run there: it waits, and runs once the command has ended, in the order it
+// came; the same inside any modal loop, also one that no command entered.
+// The running command's own steps run, before its dialog and, handed over,
+// after it; a command of another thread runs only while the thread waits in
+// its main loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/command_gate.h"
 #include "tests/rig/test_window.h"
 
@@ -29,6 +32,7 @@ enum : WORD {
 };
 
 std::vector<int> g_ran, g_refused;
+bool g_hold = false;  // the frame keeps what waits, as the program's does
 HWND g_frame = nullptr;
 HWND g_panel = nullptr;
 
@@ -68,6 +72,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   const int id = LOWORD(wParam);
   const CommandGateRun run(false);
   if (!run.Runs()) {
+    if (g_hold && run.Waits() && CommandGateHold(window, message, wParam, lParam)) return 0;
     g_refused.push_back(id);
     return 0;
   }
@@ -104,6 +109,7 @@ class CommandGateTest : public ::testing::Test {
     ASSERT_NE(g_panel, nullptr);
     g_ran.clear();
     g_refused.clear();
+    g_hold = false;
   }
   void TearDown() override {
     DestroyWindow(g_panel);
@@ -119,6 +125,47 @@ TEST_F(CommandGateTest, ACommandArrivingInsideAnothersDialogIsRefusedAndItsOwnSt
   Pump();
   EXPECT_EQ(g_ran, (std::vector<int>{kWithDialog, kStep, kHanded, kHandedStep, kAfter}));
   EXPECT_EQ(g_refused, (std::vector<int>{kPosted, kFromPanel, kLate}));
+}
+
+// Kept waiting, what came inside the command's dialog runs once the
+// command has ended, in the order it came.
+TEST_F(CommandGateTest, WhatArrivesInsideACommandsDialogRunsAfterTheCommandInOrder) {
+  g_hold = true;
+  PostMessageA(g_frame, WM_COMMAND, kWithDialog, 0);
+  Pump();
+  EXPECT_EQ(g_ran, (std::vector<int>{kWithDialog, kStep, kHanded, kHandedStep, kPosted, kFromPanel, kLate}));
+  EXPECT_TRUE(g_refused.empty());
+}
+
+// A modal loop that no command entered (a canvas's save prompt on its close
+// box, a tool's menu): nothing runs inside it, and what came runs after it
+// in order.
+TEST_F(CommandGateTest, InsideALoopThatNoCommandEnteredCommandsWaitForItsEnd) {
+  g_hold = true;
+  EXPECT_EQ(CommandGateBusy(), 0);
+  EXPECT_EQ(CommandGateInLoop(), 0);
+  {
+    const ModalLoop loop;
+    EXPECT_EQ(CommandGateBusy(), 1);
+    EXPECT_EQ(CommandGateInLoop(), 1);
+    RunDialog();  // takes kPosted and the panel's kFromPanel
+    EXPECT_TRUE(g_ran.empty());
+  }
+  EXPECT_EQ(CommandGateBusy(), 0);
+  Pump();
+  EXPECT_EQ(g_ran, (std::vector<int>{kPosted, kFromPanel}));
+  EXPECT_TRUE(g_refused.empty());
+  // Without the frame keeping them they are refused, as another thread's
+  // are.
+  g_hold = false;
+  g_ran.clear();
+  {
+    const ModalLoop loop;
+    RunDialog();
+  }
+  Pump();
+  EXPECT_TRUE(g_ran.empty());
+  EXPECT_EQ(g_refused, (std::vector<int>{kPosted, kFromPanel}));
 }
 
 // Another thread's command waits in the send until the thread serves it:

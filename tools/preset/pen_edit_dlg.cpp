@@ -7,6 +7,7 @@
 
 #include "core/doc/scr_row.h"
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/draw_items.h"
@@ -248,7 +249,7 @@ int32_t PenEditDlg(HWND owner, int index) {
   g_editor = EditorState{};
   g_editor.index = index;
   const PenPreset saved = g_PenPresets[index];
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_PEN_EDIT, owner, PenEditProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_PEN_EDIT, owner, PenEditProc, 0);
   if (result != 1) {
     g_PenPresets[index] = saved;
     return 0;

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/frame_windows.h"
 #endif
 
@@ -19,7 +20,7 @@ int ProgramMenu(int menu, int greyed) {
   POINT at;
   GetCursorPos(&at);
   const int command =
-      TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, g_hFrameWnd, nullptr);
+      ModalPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, g_hFrameWnd, nullptr);
   if (greyed) EnableMenuItem(popup, static_cast<UINT>(greyed), MF_BYCOMMAND | MF_ENABLED);
   return command;
 #else

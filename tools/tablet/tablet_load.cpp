@@ -2,6 +2,7 @@
 // frame; the steps after the load are TabletOpenDriver's.
 #include <windows.h>
 
+#include "core/plat/modal_loop.h"
 #include "frame/controls/frame_windows.h"
 #include "tools/tablet/tablet.h"
 
@@ -45,7 +46,7 @@ int32_t TabletOpen() {
   Resolve(library, "WTOverlap", &driver.WTOverlap);
   // The one entry point whose absence is told; a library without any of the
   // others called later is taken as no tablet.
-  if (!driver.WTQueueSizeSet) MessageBoxA(nullptr, "error1", "test", MB_OK);
+  if (!driver.WTQueueSizeSet) ModalMessageBox(nullptr, "error1", "test", MB_OK);
   if (!TabletOpenDriver(driver, g_hFrameWnd, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
     Unload();
     return 0;

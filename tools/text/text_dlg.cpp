@@ -4,6 +4,7 @@
 
 #include "core/model/app_state.h"
 #include "core/model/canv_data.h"
+#include "core/plat/modal_loop.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "res/ids.h"
@@ -64,7 +65,7 @@ INT_PTR CALLBACK TextDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 int32_t TextDlg(HWND owner, CanvData* canvas) {
   g_AppState.paint.PenKind = kPenColour;
   g_canvas = canvas;
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_TEXT, owner, TextDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_TEXT, owner, TextDlgProc, 0);
   g_canvas = nullptr;
   return result == 0 ? 0 : -1;
 }

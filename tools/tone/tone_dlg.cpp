@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/doc/scr_row.h"
+#include "core/plat/modal_loop.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
@@ -177,7 +178,7 @@ void ToneDrawChosenFrame(HDC dc, const RECT& box) {
 int32_t ToneDlg(HWND owner) {
   g_tone = ToneDlgState{};
   EnablePanels(0);
-  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_TONE, owner, ToneDlgProc, 0);
+  const INT_PTR result = ModalDialogBox(GetModuleHandleA(nullptr), IDD_TONE, owner, ToneDlgProc, 0);
   EnablePanels(1);
   return result == 1 ? 1 : 0;
 }

@@ -1,0 +1,476 @@
+// Whatever arrives while one of the program's modal loops is up waits for
+// the loop's end, however the loop was entered: a canvas's save prompt on
+// its system menu, its close box or Ctrl+F4 and the Save As dialog after
+// it, the layer options dialog of a canvas, the dialog of a display change,
+// the low-disk message box of the frame's timer, the exit's question, a
+// tool's and the status bar's popup menus. Inside each loop the case posts
+// a command, closes the colour panel (whose close is the frame's panel
+// command) and starts the program a second time with a file: none of them
+// runs while the loop is up, each runs after it in the order it came, and
+// the program lives on and answers. The cases run in order on one program,
+// on a display and in a Wine prefix of their own (the real clicks and keys
+// need the screen).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_files.h"
+#include "program_run.h"
+#include "random_drive.h"
+#include "res/ids.h"
+#include "tests/rig/test_folder.h"
+
+namespace {
+
+constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
+constexpr UINT kTestHookDisplayMsg = WM_APP + 0x103;
+constexpr UINT kTestHookLowDiskMsg = WM_APP + 0x104;
+// The command posted inside each loop: harmless, and logged when it runs.
+constexpr int kPosted = CMD_WINDOW_CASCADE;
+
+// The first line of another process's message box (list box 100), handed
+// over in UTF-16.
+std::string BoxLine(HWND box) {
+  wchar_t wide[256] = L"";
+  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  char line[512] = "";
+  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
+  return line;
+}
+
+void WaitGone(HWND window) {
+  for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(25);
+}
+
+void Key(WORD key, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof(in));
+}
+
+void Click(int x, int y, bool right) {
+  SetCursorPos(x, y);
+  Sleep(100);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in[0], sizeof(INPUT));
+  Sleep(120);
+  SendInput(1, &in[1], sizeof(INPUT));
+}
+
+// A visible popup menu of the process.
+HWND FindMenu(DWORD pid, int timeoutMs = 5000) {
+  return FindProcessWindowWhere(pid, "#32768", [](HWND w) { return IsWindowVisible(w) != FALSE; }, timeoutMs);
+}
+
+class ModalLoops : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_folder = new TestFolder();
+    s_run = new ProgramRun(s_folder->Path());
+    s_run->AddShippedSettings();  // the status bar shown
+    s_started = s_run->StartFrame();
+    if (s_started) {
+      SetWindowPos(Frame(), HWND_TOP, 0, 0, 900, 700, SWP_SHOWWINDOW);
+      SetForegroundWindow(Frame());
+    }
+  }
+  static void TearDownTestSuite() {
+    delete s_run;
+    delete s_folder;
+  }
+  void SetUp() override { ASSERT_TRUE(s_started) << "the frame did not appear"; }
+
+  static HWND Frame() { return s_run->Frame(); }
+  static DWORD Pid() { return s_run->FramePid(); }
+  static HWND Client() { return FindWindowExA(Frame(), nullptr, "MDIClient", nullptr); }
+  static HWND Canvas() { return FindWindowExA(Client(), nullptr, "CanvClass", nullptr); }
+  static HWND Display() {
+    HWND scroll = FindWindowExA(Canvas(), nullptr, "CanvWndClass", nullptr);
+    return scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
+  }
+  static int Count(const std::string& line) {
+    const std::vector<std::string> log = s_run->Log();
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+  }
+  // The index of the first line at or after from that begins with the
+  // text; -1.
+  static int At(const std::string& text, size_t from) {
+    const std::vector<std::string> log = s_run->Log();
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i].compare(0, text.size(), text) == 0) return static_cast<int>(i);
+    return -1;
+  }
+  // Waits until one of the lines shows at or after from; the one that did,
+  // or "" on timeout.
+  static std::string WaitEither(const std::string& a, const std::string& b, size_t from, int timeoutMs = 10000) {
+    for (int waited = 0; waited < timeoutMs; waited += 25, Sleep(25)) {
+      if (At(a, from) >= 0) return a;
+      if (At(b, from) >= 0) return b;
+    }
+    return "";
+  }
+
+  static HWND ColourPanel(int timeoutMs = 10000) {
+    return FindProcessWindowWhere(Pid(), nullptr, [](HWND w) { return GetDlgItem(w, IDC_PANEL_TAB_PICKER) != nullptr; },
+                                  timeoutMs);
+  }
+  // The colour panel shown, while no loop is up.
+  static HWND OpenColourPanel() {
+    if (HWND panel = ColourPanel(200)) return panel;
+    PostMessageA(Frame(), WM_COMMAND, CMD_VIEW_COLOR_PANEL, 0);
+    return ColourPanel();
+  }
+  // A canvas whose picture has changed (a new layer), restored, not maximized.
+  static HWND ChangedCanvas() {
+    if (!Canvas()) {
+      const int made = Count("test canvas made");
+      PostMessageA(Frame(), kTestHookCanvasMsg, MAKEWPARAM(160, 120), 0);
+      for (int i = 0; i < 400 && Count("test canvas made") == made; ++i) Sleep(25);
+      Sleep(500);  // the canvas fits itself to the picture through a posted command
+    }
+    HWND canvas = Canvas();
+    if (!canvas) return nullptr;
+    SendMessageA(Client(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(canvas), 0);
+    SendMessageA(Frame(), WM_COMMAND, 25000, 0);  // new layer
+    return canvas;
+  }
+  // The layer tool's menu over the top layer of the changed canvas,
+  // framed first by a click.
+  static HWND LayerToolMenu() {
+    if (!ChangedCanvas()) return nullptr;
+    SetForegroundWindow(Frame());
+    SendMessageA(Frame(), WM_COMMAND, CMD_TOOL_LAYER, 0);
+    RECT r;
+    GetWindowRect(Display(), &r);
+    RECT shown;
+    GetWindowRect(Canvas(), &shown);
+    const int x = (std::max(r.left, shown.left) + std::min(r.right, shown.right)) / 2;
+    const int y = (std::max(r.top, shown.top) + std::min(r.bottom, shown.bottom)) / 2;
+    Click(x, y, false);
+    Sleep(300);
+    Click(x, y, true);
+    return FindMenu(Pid());
+  }
+  // The menu's item chosen with a key and Enter.
+  static void Choose(WORD key) {
+    Key(key, false);
+    Key(key, true);
+    Sleep(100);
+    Key(VK_RETURN, false);
+    Key(VK_RETURN, true);
+  }
+  static HWND SavePrompt() {
+    return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+      return IsWindowVisible(w) && TextOf(w) == "Lumivo" && BoxLine(w) == "画像に変更があります。保存しますか？";
+    });
+  }
+
+  // Inside the loop that opened: the panel's close, a command and a second
+  // start's file; none of them runs until the loop ends.
+  struct Sent {
+    size_t from;
+    HWND panel;
+    std::string path;
+  };
+  static void SendInside(Sent* sent, const char* name) {
+    sent->path = s_folder->File(name);
+    sent->from = s_run->Log().size();
+    PostMessageA(sent->panel, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(Frame(), WM_COMMAND, kPosted, 0);
+    HANDLE second = s_run->Start({name});
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WaitExit(second), 0) << "the second start did not hand its file over";
+    CloseHandle(second);
+    const std::string command = "command " + std::to_string(kPosted);
+    EXPECT_EQ(WaitEither(command + " waits", command + " frame", sent->from), command + " waits");
+    EXPECT_EQ(WaitEither("drop waits", "drop " + sent->path, sent->from), "drop waits");
+    Sleep(300);
+    EXPECT_EQ(At(command + " frame", sent->from), -1) << "the command ran inside the loop";
+    EXPECT_EQ(At("drop " + sent->path, sent->from), -1) << "the file opened inside the loop";
+    EXPECT_EQ(At("command " + std::to_string(CMD_VIEW_COLOR_PANEL) + " frame", sent->from), -1)
+        << "the panel's command ran inside the loop";
+    EXPECT_TRUE(IsWindow(sent->panel)) << "the panel closed inside the loop";
+  }
+  // After the loop: each ran, in the order it came (the file's open fails
+  // without readers, which the program's message box says), and the
+  // program answers.
+  static void ExpectRanAfter(const Sent& sent) {
+    const std::string command = "command " + std::to_string(kPosted) + " frame";
+    const std::string panel = "command " + std::to_string(CMD_VIEW_COLOR_PANEL) + " frame";
+    EXPECT_TRUE(s_run->WaitLog("open " + sent.path)) << "the file did not open after the loop";
+    HWND box = FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+      return IsWindowVisible(w) && BoxLine(w) == "ファイルを開けません。";
+    });
+    EXPECT_NE(box, nullptr);
+    if (box) {
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      WaitGone(box);
+    }
+    const int panelAt = At(panel, sent.from), commandAt = At(command, sent.from);
+    const int dropAt = At("drop " + sent.path, sent.from);
+    EXPECT_GE(panelAt, 0) << "the panel's command did not run after the loop";
+    EXPECT_GE(commandAt, 0) << "the command did not run after the loop";
+    EXPECT_GE(dropAt, 0);
+    EXPECT_LT(panelAt, commandAt);
+    EXPECT_LT(commandAt, dropAt);
+    WaitGone(sent.panel);
+    EXPECT_FALSE(IsWindow(sent.panel));
+    DWORD_PTR result = 0;
+    EXPECT_NE(SendMessageTimeoutA(Frame(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result), 0)
+        << "the program no longer answers";
+  }
+  // One entry point: opens its loop (the loop's window), the case sends
+  // inside it, closes the loop, and checks what came after.
+  static void Through(const char* name, const std::function<HWND()>& open, const std::function<void(HWND)>& close) {
+    Sent sent;
+    sent.panel = OpenColourPanel();
+    ASSERT_NE(sent.panel, nullptr);
+    HWND loop = open();
+    ASSERT_NE(loop, nullptr) << "the loop did not open";
+    SendInside(&sent, name);
+    EXPECT_TRUE(IsWindow(loop));
+    close(loop);
+    WaitGone(loop);
+    ExpectRanAfter(sent);
+  }
+
+  static TestFolder* s_folder;
+  static ProgramRun* s_run;
+  static bool s_started;
+};
+TestFolder* ModalLoops::s_folder = nullptr;
+ProgramRun* ModalLoops::s_run = nullptr;
+bool ModalLoops::s_started = false;
+
+void Answer(HWND dialog, int id) { PostMessageA(dialog, WM_COMMAND, id, 0); }
+
+// The canvas's system menu close (what its close box and Ctrl+F4 send):
+// the save prompt, cancelled; the canvas stays.
+TEST_F(ModalLoops, TheSavePromptOfTheSystemMenusClose) {
+  Through(
+      "prompt.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        PostMessageA(canvas, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return SavePrompt();
+      },
+      [](HWND box) { Answer(box, IDCANCEL); });
+  EXPECT_NE(Canvas(), nullptr);
+}
+
+// Yes on the prompt of an untitled canvas: the Save As dialog, cancelled.
+TEST_F(ModalLoops, TheSaveAsDialogAfterThePrompt) {
+  Through(
+      "saveas.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        PostMessageA(canvas, WM_SYSCOMMAND, SC_CLOSE, 0);
+        HWND box = SavePrompt();
+        if (!box) return HWND{};
+        Answer(box, IDYES);
+        return FindFileDialog(Pid());
+      },
+      [](HWND dialog) { PressCancel(dialog); });
+  EXPECT_NE(Canvas(), nullptr);
+}
+
+// Ctrl+F4 on the active canvas.
+TEST_F(ModalLoops, TheSavePromptOfCtrlF4) {
+  Through(
+      "ctrlf4.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        SetForegroundWindow(Frame());
+        Sleep(200);
+        Key(VK_CONTROL, false);
+        Key(VK_F4, false);
+        Key(VK_F4, true);
+        Key(VK_CONTROL, true);
+        return SavePrompt();
+      },
+      [](HWND box) { Answer(box, IDCANCEL); });
+  EXPECT_NE(Canvas(), nullptr);
+}
+
+// A click on the canvas's close box.
+TEST_F(ModalLoops, TheSavePromptOfTheCloseBox) {
+  Through(
+      "closebox.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        SetForegroundWindow(Frame());
+        RECT r;
+        GetWindowRect(canvas, &r);
+        const int border = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+        Click(r.right - border - GetSystemMetrics(SM_CXSIZE) / 2 - 1, r.top + GetSystemMetrics(SM_CYFRAME) + caption / 2,
+              false);
+        return SavePrompt();
+      },
+      [](HWND box) { Answer(box, IDCANCEL); });
+  EXPECT_NE(Canvas(), nullptr);
+}
+
+// The layer options dialog, opened by the canvas's own command (what the
+// layer tool's menu opens), cancelled.
+TEST_F(ModalLoops, TheLayerOptionsDialog) {
+  Through(
+      "layeropt.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        PostMessageA(canvas, WM_COMMAND, CMD_LAYER_OPTIONS, 0);
+        return FindProcessWindow(Pid(), "#32770", "レイヤーオプション");
+      },
+      [](HWND dialog) { PressCancel(dialog); });
+}
+
+// A selection tool's right-click menu over its area, closed with Escape.
+TEST_F(ModalLoops, ASelectionToolsRightClickMenu) {
+  Through(
+      "selmenu.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        SendMessageA(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(canvas), 0);
+        Sleep(300);
+        SetForegroundWindow(Frame());
+        SendMessageA(Frame(), WM_COMMAND, CMD_TOOL_RECT, 0);
+        POINT origin = {0, 0};
+        ClientToScreen(Display(), &origin);
+        // The area: pressed at one corner, let go at the other.
+        SetCursorPos(origin.x + 20, origin.y + 20);
+        Sleep(100);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &in, sizeof(in));
+        Sleep(150);
+        SetCursorPos(origin.x + 100, origin.y + 80);
+        Sleep(150);
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof(in));
+        Sleep(300);
+        Click(origin.x + 60, origin.y + 50, true);
+        return FindMenu(Pid());
+      },
+      [](HWND) {
+        Key(VK_ESCAPE, false);
+        Key(VK_ESCAPE, true);
+      });
+  SendMessageA(Client(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(Canvas()), 0);
+}
+
+// The layer tool's menu (the tool host's) on the top layer framed by a
+// click, closed with Escape.
+TEST_F(ModalLoops, TheLayerToolsMenu) {
+  Through("layermenu.bmp", [] { return LayerToolMenu(); },
+          [](HWND) {
+            Key(VK_ESCAPE, false);
+            Key(VK_ESCAPE, true);
+          });
+}
+
+// Its first item: the layer options dialog through the tool host.
+TEST_F(ModalLoops, TheLayerToolsOptionsDialog) {
+  Through(
+      "layertoolopt.bmp",
+      [] {
+        if (!LayerToolMenu()) return HWND{};
+        Choose(VK_DOWN);
+        return FindProcessWindow(Pid(), "#32770", "レイヤーオプション");
+      },
+      [](HWND dialog) { PressCancel(dialog); });
+}
+
+// Its last item: the tool's question whether to delete the layer, No.
+TEST_F(ModalLoops, TheLayerToolsQuestion) {
+  Through(
+      "layerquestion.bmp",
+      [] {
+        if (!LayerToolMenu()) return HWND{};
+        Choose(VK_UP);
+        return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+          return IsWindowVisible(w) && TextOf(w) == "Lumivo" && BoxLine(w).find("削除") != std::string::npos;
+        });
+      },
+      [](HWND box) { Answer(box, IDNO); });
+}
+
+// The status bar's zoom menu, closed with Escape.
+TEST_F(ModalLoops, TheStatusBarsZoomMenu) {
+  Through(
+      "zoommenu.bmp",
+      [] {
+        if (!ChangedCanvas()) return HWND{};
+        SetForegroundWindow(Frame());
+        HWND bar = FindWindowExA(Frame(), nullptr, "StatusBarClass", nullptr);
+        HWND zoom = GetDlgItem(bar, 111);  // the zoom field
+        if (!zoom || !IsWindowVisible(bar)) return HWND{};
+        RECT r = {};
+        GetWindowRect(zoom, &r);
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, false);
+        return FindMenu(Pid());
+      },
+      [](HWND) {
+        Key(VK_ESCAPE, false);
+        Key(VK_ESCAPE, true);
+      });
+}
+
+// The dialog that a change of the display brings.
+TEST_F(ModalLoops, TheDisplayChangeDialog) {
+  Through(
+      "display.bmp",
+      [] {
+        SendMessageA(Frame(), kTestHookDisplayMsg, 1, 0);
+        PostMessageA(Frame(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+        return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+          return IsWindowVisible(w) && GetDlgItem(w, IDC_SCREEN_CHANGE_TEXT) != nullptr;
+        });
+      },
+      [](HWND dialog) { Answer(dialog, IDOK); });
+  SendMessageA(Frame(), kTestHookDisplayMsg, 0, 0);
+}
+
+// The message box of the frame's timer when the swap drive runs short.
+TEST_F(ModalLoops, TheLowDiskMessageBox) {
+  Through(
+      "lowdisk.bmp",
+      [] {
+        SendMessageA(Frame(), kTestHookLowDiskMsg, 0, 0);
+        return FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+          return IsWindowVisible(w) && BoxLine(w).rfind("仮想メモリーのための", 0) == 0;
+        });
+      },
+      [](HWND box) { Answer(box, IDOK); });
+}
+
+// The exit asks every changed canvas; cancelled, the program stays.
+TEST_F(ModalLoops, TheExitsQuestion) {
+  Through(
+      "exit.bmp",
+      [] {
+        if (!ChangedCanvas()) return HWND{};
+        PostMessageA(Frame(), WM_CLOSE, 0, 0);
+        return SavePrompt();
+      },
+      [](HWND box) { Answer(box, IDCANCEL); });
+  EXPECT_TRUE(IsWindow(Frame()));
+  EXPECT_NE(Canvas(), nullptr);
+}
+
+}  // namespace
