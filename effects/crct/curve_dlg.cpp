@@ -19,6 +19,7 @@
 #include "io/plugin/plugin.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/input/press_point.h"
 
 namespace {
 
@@ -123,15 +124,17 @@ void XorFeedback(HDC dc, int cx, int cy) {
 
 void DragPoint(HWND panel) {
   HWND graph = GetDlgItem(panel, IDC_CURVE_GRAPH);
-  POINT p;
-  GetCursorPos(&p);
+  POINT p = PressPoint();
   ScreenToClient(graph, &p);
   const int index = CurveHitPoint(&g_CrctData, p.x, p.y);
   if (index < 0) return;
   HDC dc = GetDC(graph);
   int cx = p.x < 0 ? 0 : (p.x > 255 ? 255 : p.x), cy = p.y < 0 ? 0 : (p.y > 255 ? 255 : p.y);
   XorFeedback(dc, cx, cy);
-  while (g_Input.InputLButton()) {
+  // One more turn once the button is up, so that the drag ends where the
+  // button was let go, however late the loop saw the last move.
+  for (bool held = true; held;) {
+    held = g_Input.InputLButton() != 0;
     int sx, sy;
     g_Input.InputCursor(&sx, &sy);
     POINT q = {sx, sy};
@@ -261,8 +264,7 @@ INT_PTR CALLBACK CurveBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
     case kMsgPreviewDone: PreviewWaitWorker(&g_curve); return TRUE;
     case WM_LBUTTONDOWN: {
       RECT r;
-      POINT p;
-      GetCursorPos(&p);
+      const POINT p = PressPoint();
       GetWindowRect(GetDlgItem(panel, IDC_CURVE_GRAPH), &r);
       if (PtInRect(&r, p)) DragPoint(panel);
       return TRUE;

@@ -14,6 +14,7 @@
 #include "frame/controls/strings.h"
 #include "res/ids.h"
 #include "tools/input/input.h"
+#include "tools/input/press_point.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void DrawGraph(HWND panel) {
 
 void DragHandle(HWND panel) {
   HWND graph = GetDlgItem(panel, IDC_HISTG_GRAPH);
-  POINT p;
-  GetCursorPos(&p);
+  POINT p = PressPoint();
   ScreenToClient(graph, &p);
   const int handle = HistgHitHandle(g_levels, p.x);
   if (handle < 0) return;
@@ -75,7 +75,10 @@ void DragHandle(HWND panel) {
   ShowCursor(FALSE);
   int shown = level();
   GdiXorPenLine(dc, shown + 8, 0, shown + 8, rc.bottom, PS_SOLID, RGB(0, 0, 0));
-  while (g_Input.InputLButton()) {
+  // One more turn once the button is up, so that the drag ends where the
+  // button was let go, however late the loop saw the last move.
+  for (bool held = true; held;) {
+    held = g_Input.InputLButton() != 0;
     int sx, sy;
     g_Input.InputCursor(&sx, &sy);
     POINT q = {sx, sy};
@@ -163,8 +166,7 @@ INT_PTR CALLBACK HistgBaseDlgProc(HWND panel, UINT message, WPARAM wParam, LPARA
     case kMsgPreviewDone: PreviewWaitWorker(&g_histg); return TRUE;
     case WM_LBUTTONDOWN: {
       RECT r;
-      POINT p;
-      GetCursorPos(&p);
+      const POINT p = PressPoint();
       GetWindowRect(GetDlgItem(panel, IDC_HISTG_GRAPH), &r);
       if (PtInRect(&r, p)) DragHandle(panel);
       return TRUE;
