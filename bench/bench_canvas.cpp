@@ -1,6 +1,7 @@
 #include "bench/bench_canvas.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/doc/layers.h"
@@ -55,4 +56,19 @@ bool BenchAddLayers(CanvData* canvas, int count) {
 void BenchFreeCanvas(CanvData* canvas) {
   CanvFreeLayers(canvas);
   PlatGlobalFree(canvas);
+}
+
+bool BenchWritePpm(c_Vms* image, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const int w = image->width, h = image->height;
+  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4), rgb(static_cast<size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    g_Vms.VmsReadRow(image, y, 0, w - 1, row.data());
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(x) * 3 + c] = row[static_cast<size_t>(x) * 4 + 2 - c];
+    std::fwrite(rgb.data(), 1, rgb.size(), f);
+  }
+  return std::fclose(f) == 0;
 }

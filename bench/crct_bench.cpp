@@ -3,10 +3,11 @@
 // Apply at 20/120/230, and the brightness-contrast preview with all six
 // sliders set on a 1,024 by 768 preview, from the start of its worker to
 // its image handed over (the timer's 200 ms left out; it should stay under
-// 50 ms to feel live). When the vips command is installed the same table
-// is also mapped by `vips maplut` on one thread over the same picture.
+// 50 ms to feel live). Given a folder, the corrected picture is then
+// written there as crct_24mp.ppm and the two tables as curve_lut.pgm and
+// levels_lut.pgm, which scripts/bench maps with `vips maplut` on one thread
+// for the peer figures.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,39 +29,14 @@ namespace {
 constexpr int kWidth = 6000, kHeight = 4000;
 constexpr int kPreviewWidth = 1024, kPreviewHeight = 768;
 
-#ifndef _WIN32
-// The peer: the plane written as a PPM file, the table as a 256 by 1 grey
-// image, `vips maplut` timed on one thread. Nothing is reported without vips.
-void VipsPeer(CanvData* canvas, const char* name, const uint8_t* table) {
-  if (std::system("command -v vips >/dev/null 2>&1") != 0) return;
-  const std::string folder = "/tmp/crct_bench_vips";
-  if (std::system(("mkdir -p " + folder).c_str()) != 0) return;
-  FILE* f = std::fopen((folder + "/in.ppm").c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-  std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4), rgb(static_cast<size_t>(kWidth) * 3);
-  c_Vms* image = canvas->planes[0][0].image;
-  for (int y = 0; y < kHeight; ++y) {
-    g_Vms.VmsReadRow(image, y, 0, kWidth - 1, row.data());
-    for (int x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(x) * 3 + c] = row[static_cast<size_t>(x) * 4 + 2 - c];
-    std::fwrite(rgb.data(), 1, rgb.size(), f);
-  }
-  std::fclose(f);
-  f = std::fopen((folder + "/lut.pgm").c_str(), "wb");
+// A table as a 256 by 1 grey image, for `vips maplut`.
+void WriteLut(const std::string& path, const uint8_t* table) {
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
   std::fprintf(f, "P5\n256 1\n255\n");
   std::fwrite(table, 1, 256, f);
   std::fclose(f);
-  const std::string command = "cd " + folder + " && VIPS_CONCURRENCY=1 vips maplut in.ppm out.v lut.pgm";
-  Stopwatch clock;
-  const int status = std::system(command.c_str());
-  if (status == 0) Report(name, clock.Seconds());
-  std::system(("rm -rf " + folder).c_str());
 }
-#else
-void VipsPeer(CanvData*, const char*, const uint8_t*) {}
-#endif
 
 void PreviewUpdate() {
   CanvData* canvas = BenchNewCanvas(kPreviewWidth, kPreviewHeight);
@@ -92,7 +68,7 @@ void PreviewUpdate() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   g_AppState.paint.opacity = 255;
   CanvData* canvas = BenchNewCanvas(kWidth, kHeight);
   if (!canvas) {
@@ -101,21 +77,26 @@ int main() {
   }
   canvas->curPlane = 0;
   const CrctData curve = BenchSCurve();
+  const HistgLevels levels = {20, 120, 230, kHistgBrightness};
+  uint8_t map[256];
+  for (int v = 0; v < 256; ++v) map[v] = static_cast<uint8_t>(HistgMap(levels, v));
   {
     Stopwatch clock;
     CrctExec(1, canvas, &curve, nullptr, nullptr, nullptr);
     Report("curve_apply_24mp_s", clock.Seconds());
   }
-  VipsPeer(canvas, "vips_maplut_24mp_s", curve.table1);
-  const HistgLevels levels = {20, 120, 230, kHistgBrightness};
   {
     Stopwatch clock;
     HistgApply(1, levels, canvas, nullptr, nullptr);
     Report("levels_apply_24mp_s", clock.Seconds());
   }
-  uint8_t map[256];
-  for (int v = 0; v < 256; ++v) map[v] = static_cast<uint8_t>(HistgMap(levels, v));
-  VipsPeer(canvas, "vips_maplut_levels_24mp_s", map);
+  if (argc > 1) {
+    const std::string folder = std::string(argv[1]) + "/";
+    if (!BenchWritePpm(canvas->planes[0][0].image, folder + "crct_24mp.ppm"))
+      std::fprintf(stderr, "crct_bench: cannot write the peer's picture\n");
+    WriteLut(folder + "curve_lut.pgm", curve.table1);
+    WriteLut(folder + "levels_lut.pgm", map);
+  }
   BenchFreeCanvas(canvas);
   PreviewUpdate();
   return 0;

@@ -25,21 +25,6 @@ namespace {
 constexpr int kWidth = 6000, kHeight = 4000;
 constexpr int32_t kDefaultRadius = 6;
 
-bool WritePpm(CanvData* canvas, const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-  std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 4), rgb(static_cast<size_t>(kWidth) * 3);
-  c_Vms* image = canvas->planes[0][kPlaneColor].image;
-  for (int y = 0; y < kHeight; ++y) {
-    g_Vms.VmsReadRow(image, y, 0, kWidth - 1, row.data());
-    for (int x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(x) * 3 + c] = row[static_cast<size_t>(x) * 4 + 2 - c];
-    std::fwrite(rgb.data(), 1, rgb.size(), f);
-  }
-  return std::fclose(f) == 0;
-}
-
 // A program folder of the run's own in the temporary folder, whose
 // "filter" folder holds the plug-in and its parameter file.
 std::string MakeProgramFolder(const std::string& shipped) {
@@ -82,7 +67,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no canvas\n");
     return 1;
   }
-  if (argc > 1 && !WritePpm(canvas, std::string(argv[1]) + "\\gauss_24mp.ppm"))
+  if (argc > 1 && !BenchWritePpm(canvas->planes[0][kPlaneColor].image, std::string(argv[1]) + "\\gauss_24mp.ppm"))
     std::fprintf(stderr, "cannot write the peer's picture\n");
   const std::string folder = MakeProgramFolder(ShippedFolder());
   if (folder.empty()) {

@@ -77,7 +77,8 @@ void Sweeps() {
   const double bytes = double(kHuge) * kHuge * 4;
   // First, as the write sweep starts: with no other writes still on their
   // way to the disk (the file is deleted unwritten).
-  Report("file_write_mbps", FileWriteMbps(bytes));
+  const double fileMbps = FileWriteMbps(bytes);
+  Report("file_write_mbps", fileMbps);
 
   // The sweep's last tiles are still in the cache when it ends: writing
   // them out belongs to the sweep, so that the read below starts clean.
@@ -87,7 +88,10 @@ void Sweeps() {
     g_Vms.VmsWriteRow(image, y, 0, kHuge - 1, row.data());
   }
   image->store->Flush();
-  Report("sweep_write_mbps", bytes / kMB / write.Seconds());
+  const double sweepMbps = bytes / kMB / write.Seconds();
+  Report("sweep_write_mbps", sweepMbps);
+  // The write sweep's share of the plain write's speed.
+  if (fileMbps > 0) Report("sweep_write_vs_file", sweepMbps / fileMbps);
 
   uint64_t sum = 0;
   Stopwatch read;

@@ -203,6 +203,7 @@ int c_VmsSwap::ReadRun(const uint32_t* blocks, int count, uint8_t* const* buffer
 int c_VmsSwap::WriteRun(const uint32_t* blocks, int count, const uint8_t* const* buffers) {
   PlatLockHold staging(m_stagingLock);
   uint64_t first = 0, bytes = 0;
+  uint64_t ends[kRunBlocks];  // where each block's part of the staged run ends
   {
     PlatLockHold hold(m_lock);
     if (!RunRange(blocks, count, true, &first, &bytes)) return 0;
@@ -213,12 +214,22 @@ int c_VmsSwap::WriteRun(const uint32_t* blocks, int count, const uint8_t* const*
       const uint32_t size = m_requested[blocks[i] - 1];
       std::memcpy(m_staging.data() + at, buffers[i], size);
       if (i + 1 < count) std::memset(m_staging.data() + at + size, 0, m_capacity[blocks[i] - 1] - size);
+      ends[i] = i + 1 < count ? at + m_capacity[blocks[i] - 1] : bytes;
     }
   }
-  const uint32_t put = PlatFileWriteAt(m_file, first, m_staging.data(), static_cast<uint32_t>(bytes));
+  // The staged run is handed to the system a block's room at a time: on
+  // Linux (under Wine) a write of several blocks at once goes to the file
+  // at half the speed of the same bytes a block at a time, as the file cache
+  // takes pages of a larger size for it.
+  bool written = true;
+  for (int i = 0; written && i < count; ++i) {
+    const uint64_t from = i == 0 ? 0 : ends[i - 1];
+    const uint32_t size = static_cast<uint32_t>(ends[i] - from);
+    written = PlatFileWriteAt(m_file, first + from, m_staging.data() + from, size) == size;
+  }
   PlatLockHold hold(m_lock);
-  Record(true, put != bytes);
-  return put == bytes ? 1 : 0;
+  Record(true, !written);
+  return written ? 1 : 0;
 }
 
 void c_VmsSwap::FreeBlock(uint32_t block) {

@@ -33,6 +33,23 @@ inline void Put(uint8_t* px, int w, int r, int g, int b) {
   px[0] = CrctBlend(w, px[0], b);
 }
 
+// The RGB channel, one table for the three colours, in a loop of its own:
+// a pixel of full weight takes the table's values as they stand (a blend by
+// 255 gives the new value), one of no weight keeps its own.
+void MapRgbRow(const uint8_t* table, uint8_t* pixels, const uint8_t* weights, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint8_t* px = pixels + static_cast<size_t>(i) * 4;
+    const int w = weights ? weights[i] : 255;
+    if (w == 255) {
+      px[0] = table[px[0]];
+      px[1] = table[px[1]];
+      px[2] = table[px[2]];
+    } else if (w != 0) {
+      Put(px, w, table[px[2]], table[px[1]], table[px[0]]);
+    }
+  }
+}
+
 }  // namespace
 
 void CrctMapRow(const CrctPass& pass, uint8_t* pixels, const uint8_t* weights, int count) {
@@ -40,6 +57,10 @@ void CrctMapRow(const CrctPass& pass, uint8_t* pixels, const uint8_t* weights, i
   const uint8_t* t2 = pass.table2;
   const int mode = pass.channelMode;
   if ((mode == kCrctBalanceCmy || mode == kCrctBalanceRgb) && !pass.balance) return;
+  if (mode == kCrctRgb) {
+    MapRgbRow(t1, pixels, weights, count);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     uint8_t* px = pixels + static_cast<size_t>(i) * 4;
     const int w = weights ? weights[i] : 255;

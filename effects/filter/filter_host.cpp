@@ -113,13 +113,21 @@ void WeightRow(CanvData* canvas, const c_FilterHost& host, int y, int x0, int x1
 // current plane through the masks and the row blender.
 void BlendRow(CanvData* canvas, const c_FilterHost& host, int y, int x0, size_t n, const uint8_t* in,
               uint8_t* colour, uint8_t* weight, uint8_t* protect) {
+  if (n == 0) return;
   const int x1 = x0 + static_cast<int>(n) - 1;
-  for (size_t i = 0; i < n; ++i) {
-    colour[4 * i] = in[3 * i];
-    colour[4 * i + 1] = in[3 * i + 1];
-    colour[4 * i + 2] = in[3 * i + 2];
-    colour[4 * i + 3] = 0;
+  // Three bytes a pixel to four, four bytes at a time (the fourth is the
+  // next pixel's first, cleared) but for the last pixel.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    uint32_t pixel;
+    std::memcpy(&pixel, in + 3 * i, 4);
+    pixel &= 0x00FFFFFFu;
+    std::memcpy(colour + 4 * i, &pixel, 4);
   }
+  const size_t last = n - 1;
+  colour[4 * last] = in[3 * last];
+  colour[4 * last + 1] = in[3 * last + 1];
+  colour[4 * last + 2] = in[3 * last + 2];
+  colour[4 * last + 3] = 0;
   WeightRow(canvas, host, y, x0, x1, weight);
   std::fill_n(protect, n, 0);
   PenApplyRow(canvas, colour, weight, weight, protect, kSrcKeepAlpha, y, x0, x1, 1);
@@ -272,7 +280,11 @@ int32_t __cdecl FilterGetLine(int32_t y, int32_t x0, int32_t x1, uint8_t* out) {
   uint8_t* row = g_run.colour.data();
   std::fill_n(row, 4 * s.Count(), 0);
   g_LayerIo.PlaneReadRow(g_run.canvas, host.top + s.y, host.left + s.from, host.left + s.to, row);
-  for (size_t i = 0; i < s.Count(); ++i) std::memcpy(to + 3 * i, row + 4 * i, 3);
+  // Four bytes a pixel to three, four bytes at a time (the fourth is
+  // overwritten by the next pixel) but for the last pixel.
+  const size_t last = s.Count() - 1;
+  for (size_t i = 0; i < last; ++i) std::memcpy(to + 3 * i, row + 4 * i, 4);
+  std::memcpy(to + 3 * last, row + 4 * last, 3);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/base/color_models.h"
 #include "core/vms/vms.h"
@@ -152,6 +153,31 @@ TEST_F(CrctTest, WeightsOfSelectionProtectGradationAndOpacity) {
   CrctWeightRow(s, nullptr, nullptr, 255, 5, w);
   const uint8_t noProtect[] = {255, 0, 255, 255, 127};
   EXPECT_EQ(0, std::memcmp(w, noProtect, 5));
+}
+
+TEST_F(CrctTest, TheRgbChannelBlendsByEveryWeight) {
+  // One pixel for each weight: its three colours blended toward the
+  // table's values by the weight, none at 0 and fully at 255, the fourth
+  // byte kept; without weights every pixel takes the table's values.
+  const CrctData r = Record(kCrctRgb, Invert, Half);
+  const CrctPass pass{r.table1, r.table2, nullptr, kCrctRgb};
+  std::vector<uint8_t> pixels(256 * 4), weights(256);
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 4; ++c) pixels[i * 4 + c] = static_cast<uint8_t>(i * (2 * c + 3) + 40 * c);
+    weights[i] = static_cast<uint8_t>(i);
+  }
+  const std::vector<uint8_t> before = pixels;
+  CrctMapRow(pass, pixels.data(), weights.data(), 256);
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      const int v = before[i * 4 + c];
+      EXPECT_EQ(pixels[i * 4 + c], CrctBlend(i, v, r.table1[v])) << "weight " << i << " channel " << c;
+    }
+    EXPECT_EQ(pixels[i * 4 + 3], before[i * 4 + 3]) << "weight " << i;
+  }
+  pixels = before;
+  CrctMapRow(pass, pixels.data(), nullptr, 256);
+  for (int i = 0; i < 256 * 4; ++i) EXPECT_EQ(pixels[i], i % 4 == 3 ? before[i] : r.table1[before[i]]) << i;
 }
 
 TEST_F(CrctTest, EightBitPlaneReadsGreyAndKeepsTheLargestColour) {

@@ -2,11 +2,13 @@
 // channel locks, the density, the protect masks and the planes it can meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/doc/mul_table.h"
 #include "core/model/app_state.h"
+#include "core/vms/vms.h"
 #include "tests/core/doc_fixture.h"
 #include "tools/stroke/paint_rand.h"
 #include "tools/stroke/pen_blend.h"
@@ -173,6 +175,50 @@ TEST_F(BlendTest, ProtectMasksAndOtherPlanes) {
   const Pixel kept = BlendOn(canvas, 0, Bgr{0, 255, 0}, 0, 255, 0, kSrcPaint);
   EXPECT_EQ(kept.colour, (Bgr{0, 255, 0}));
   EXPECT_EQ(kept.alpha, 77);
+}
+
+TEST_F(BlendTest, RunsOfFullWeightAmongWeakenedPixels) {
+  // Runs of full weight and no mask, at the row's ends and between pixels
+  // that a weight or a mask weakens or keeps: in every kind each pixel is
+  // as the product table makes it on its own, and the colour plane's
+  // fourth byte stays.
+  constexpr int n = 12;
+  const uint8_t weights[n] = {255, 255, 200, 255, 255, 0, 255, 255, 255, 128, 255, 255};
+  const uint8_t masks[n] = {0, 0, 0, 0, 60, 0, 0, 255, 0, 0, 0, 0};
+  auto sum = [](int a, int b) { return std::min(255, a + b); };
+  for (int kind : {kSrcPaint, kSrcAlphaMove, kSrcKeepAlpha}) {
+    DocCanvas canvas(n, 3, Bgr{0, 0, 0}, 255);
+    std::vector<uint8_t> before(n * 4), colour(n * 4), alpha(n);
+    for (int x = 0; x < n; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        before[x * 4 + c] = static_cast<uint8_t>(37 * x + 71 * c + 5);
+        colour[x * 4 + c] = static_cast<uint8_t>(250 - 23 * x - 61 * c);
+      }
+      alpha[x] = static_cast<uint8_t>(20 * x + 9);
+    }
+    c_Vms* image = canvas.Plane(0, 0).image;
+    ASSERT_EQ(g_Vms.VmsWriteRow(image, 1, 0, n - 1, before.data()), 1);
+    for (int x = 0; x < n; ++x) canvas.SetValue(0, 1, x, 1, 255 - 21 * x);
+    canvas->curPlane = 0;
+    ASSERT_EQ(PenBlendRow(canvas.get(), colour.data(), weights, alpha.data(), masks, kind, 1, 0, n - 1), 1);
+    std::vector<uint8_t> after(n * 4);
+    ASSERT_EQ(g_Vms.VmsReadRow(image, 1, 0, n - 1, after.data()), 1);
+    for (int x = 0; x < n; ++x) {
+      const int e = MulT(weights[x], 255 - masks[x]), a = 255 - 21 * x;
+      int want[3], wantAlpha = a;
+      for (int c = 0; c < 3; ++c) {
+        const int d = before[x * 4 + c], s = colour[x * 4 + c];
+        const int t = kind == kSrcPaint && a + e > 0 ? (a * d + e * s) / (a + e) : d;
+        want[c] = e == 0 ? d : sum(MulT(255 - e, t), MulT(e, s));
+      }
+      if (e > 0 && kind == kSrcPaint) wantAlpha = sum(MulT(255 - e, a), e);
+      if (e > 0 && kind == kSrcAlphaMove) wantAlpha = sum(MulT(e, alpha[x]), MulT(255 - e, a));
+      const std::string at = "kind " + std::to_string(kind) + " pixel " + std::to_string(x);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(after[x * 4 + c], want[c]) << at << " channel " << c;
+      EXPECT_EQ(after[x * 4 + 3], before[x * 4 + 3]) << at;
+      EXPECT_EQ(canvas.GetValue(0, 1, x, 1), wantAlpha) << at;
+    }
+  }
 }
 
 TEST_F(BlendTest, SpansOffThePlaneAreDropped) {

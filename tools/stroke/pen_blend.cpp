@@ -1,6 +1,8 @@
 #include "tools/stroke/pen_blend.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/doc/layer_io.h"
 #include "core/doc/mul_table.h"
@@ -45,6 +47,18 @@ void ApplyLocks(const uint8_t* d, uint8_t* s) {
   if (may[0] != 1) s[2] = d[2];
   if (may[1] != 1) s[1] = d[1];
   if (may[2] != 1) s[0] = d[0];
+}
+
+// The colours of count source pixels over the destination's, each
+// destination keeping its fourth byte.
+void CopyColours(const uint8_t* source, uint8_t* dest, int count) {
+  for (int k = 0; k < count; ++k) {
+    uint32_t s, d;
+    std::memcpy(&s, source + static_cast<size_t>(k) * 4, 4);
+    std::memcpy(&d, dest + static_cast<size_t>(k) * 4, 4);
+    d = (d & 0xFF000000u) | (s & 0x00FFFFFFu);
+    std::memcpy(dest + static_cast<size_t>(k) * 4, &d, 4);
+  }
 }
 
 }  // namespace
@@ -102,8 +116,25 @@ int PenBlendRow(CanvData* canvas, const uint8_t* colourRow, const uint8_t* weigh
   const uint8_t* byOpacity = MulTable[std::clamp(paint.opacity, 0, 255)];
   const int density = std::clamp(paint.density, 0, 255);
   const bool paintKind = alphaUpdate && kind == kSrcPaint;
+  // A pixel of full weight (e = 255) takes the source colour as it stands,
+  // and the source alpha, or full opacity for paint: so the blends below
+  // give. At full opacity and density and without locks, every pixel of a
+  // run of full weights and no mask has it, and the run is copied whole.
+  const bool copyRuns = byOpacity == MulTable[255] && density == 255 && !locked;
+  auto fullWeight = [&](int k) { return weightRow[skip + k] == 255 && maskRow[skip + k] == 0; };
   for (int k = 0; k < n; ++k) {
     const int i = skip + k;
+    if (copyRuns && fullWeight(k)) {
+      int end = k + 1;
+      while (end < n && fullWeight(end)) ++end;
+      CopyColours(colourRow + static_cast<size_t>(i) * 4, &dest[static_cast<size_t>(k) * 4], end - k);
+      if (paintKind)
+        std::fill_n(&alpha[k], end - k, 255);
+      else if (alphaUpdate)
+        std::copy_n(alphaRow + i, end - k, &alpha[k]);
+      k = end - 1;
+      continue;
+    }
     int w = byOpacity[weightRow[i]];
     if (w > 0 && density < 255 && PaintRand() % 255 > density) w = 0;
     const int e = MulTable[w][255 - maskRow[i]];

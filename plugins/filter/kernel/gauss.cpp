@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -44,7 +45,7 @@ void SumTaps(const float* weights, int32_t reach, const float* centre, const flo
 }
 
 // Batches of this many rows are made on the threads at once.
-constexpr int32_t kBatchRows = 64;
+constexpr int32_t kBatchRows = 32;
 // Pictures of fewer pixels are made on the calling thread alone.
 constexpr int64_t kThreadedPixels = 1 << 18;
 
@@ -52,10 +53,12 @@ int GaussRows(const FilterRows& rows, int32_t reach, double sigma, FinishRow fin
   if (rows.Empty() || reach < 0) return 0;
   const int32_t w = rows.width, h = rows.height;
   const uint64_t plane = static_cast<uint64_t>(w), span = plane + 2 * static_cast<uint64_t>(reach);
-  // Rings of the unprocessed rows (two batches and the reach above and
-  // below them), of their blurred-across rows (by channel; a batch and the
-  // reach around it) and of the finished rows (two batches).
-  const int32_t rawSlots = 2 * kBatchRows + 2 * reach, acrossSlots = kBatchRows + 2 * reach;
+  // Rings of the unprocessed rows (those of the batch blurred down, of the
+  // next one blurred across and of the one after it being read, with the
+  // reach below), of their blurred-across rows (by channel; the batch blurred
+  // down and the next one, with the reach around them) and of the finished
+  // rows (two batches).
+  const int32_t rawSlots = 3 * kBatchRows + reach, acrossSlots = 2 * kBatchRows + 2 * reach;
   FilterArray<uint8_t> raw(3 * plane * rawSlots), out(3 * plane * 2 * kBatchRows);
   FilterArray<float> acrossRing(3 * plane * acrossSlots), weights(reach + 1);
   if (!raw.Valid() || !out.Valid() || !acrossRing.Valid() || !weights.Valid()) return 0;
@@ -113,28 +116,43 @@ int GaussRows(const FilterRows& rows, int32_t reach, double sigma, FinishRow fin
     finish(rawRow(y), bytes, result, w, params);
   };
 
-  // While the threads blur a batch across, the calling thread reads the
-  // next batch's rows; while they blur it down, it puts the batch before.
+  // One job for each batch: the threads blur the batch down from the rows
+  // across made by the job before, and blur the next batch's rows across
+  // meanwhile; the calling thread reads the rows of the batch after that
+  // and puts the batch before.
   int32_t read = 0;  // rows 0 .. read - 1 have been read
   auto readTo = [&](int32_t last) {
     for (last = std::min(h - 1, last); read <= last; ++read) rows.Get(read, rawRow(read));
   };
   auto outRow = [&](int32_t y) { return out.Data() + 3 * plane * (y % (2 * kBatchRows)); };
+  // A job of the rows across first .. end - 1 and the rows down y0 .. y1 - 1.
+  // Each part takes the next row of the job until none is left, so that a
+  // thread that starts late or is held up leaves its rows to the others.
+  std::atomic<int32_t> next{0};
+  auto start = [&](int32_t first, int32_t end, int32_t y0, int32_t y1) {
+    const int32_t downs = y1 - y0, count = downs + end - first;
+    next = 0;
+    workers.Start(std::min(threads, std::max<int32_t>(1, count)), [&, first, y0, downs, count](int32_t part) {
+      for (int32_t k; (k = next++) < count;) {
+        if (k < downs)
+          blurDown(y0 + k, outRow(y0 + k), part);
+        else
+          blurAcross(first + k - downs, part);
+      }
+    });
+  };
+  // The rows across that the first batch needs (down to its reach below)
+  // are made on their own; from then on each job makes those of the next.
   readTo(kBatchRows - 1 + reach);
-  int32_t across = 0;  // rows 0 .. across - 1 have been blurred across
+  int32_t across = read;  // rows 0 .. across - 1 are blurred across once the job ends
+  start(0, across, 0, 0);
+  readTo(2 * kBatchRows - 1 + reach);
+  workers.Wait();
   for (int32_t y0 = 0; y0 < h; y0 += kBatchRows) {
     const int32_t y1 = std::min(h, y0 + kBatchRows);
-    const int32_t first = across, end = read, parts = std::min(threads, std::max<int32_t>(1, end - first));
-    workers.Start(parts, [&, first, end, parts](int32_t part) {
-      for (int32_t r = first + part; r < end; r += parts) blurAcross(r, part);
-    });
-    readTo(y1 + kBatchRows - 1 + reach);
-    workers.Wait();
-    across = end;
-    const int32_t downParts = std::min(threads, y1 - y0);
-    workers.Start(downParts, [&, y0, y1, downParts](int32_t part) {
-      for (int32_t y = y0 + part; y < y1; y += downParts) blurDown(y, outRow(y), part);
-    });
+    start(across, read, y0, y1);
+    across = read;
+    readTo(y1 + 2 * kBatchRows - 1 + reach);
     for (int32_t y = std::max(0, y0 - kBatchRows); y < y0; ++y) rows.Put(y, outRow(y));
     workers.Wait();
   }
