@@ -45,15 +45,6 @@ std::string ExpectedSum(const std::string& fixture) {
   return text;
 }
 
-// The first line of another process's message box (list box 100).
-std::string BoxLine(HWND box) {
-  wchar_t wide[256] = L"";
-  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
-  char line[512] = "";
-  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
-  return line;
-}
-
 void WaitGone(HWND window) {
   for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(25);
 }
