@@ -116,6 +116,18 @@ std::string WaitText(HWND window, const std::string& expected) {
   return text;
 }
 
+// Types the folder into the file dialog and presses OK, sent rather than
+// posted: it returns once the dialog has gone into the folder. A file
+// selected after a posted OK may be selected in the list the dialog then
+// leaves (a sent selection is served before a posted OK), and the list it
+// comes to shows nothing selected.
+void EnterFolder(HWND dialog, const std::string& folder) {
+  for (int id : {edt1, cmb13})
+    if (HWND edit = GetDlgItem(dialog, id)) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 10000, &result);
+}
+
 class AppFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -321,7 +333,7 @@ TEST_F(AppFiles, FileOpenShowsTheSelectedFileAndOpensIt) {
   // Into the test's folder, then the file chosen in the list.
   std::string folder = s_folder->Path();
   folder.pop_back();
-  TypeAndOk(dialog, folder);
+  EnterFolder(dialog, folder);
   ASSERT_TRUE(SelectFileIn(dialog, "dpi300.png"));
   EXPECT_EQ(WaitText(GetDlgItem(extra, IDC_FILE_INFO), "64 x 48ﾋﾟｸｾﾙ 1677万色"), "64 x 48ﾋﾟｸｾﾙ 1677万色");
   EXPECT_EQ(WaitText(GetDlgItem(extra, IDC_FILE_LAYERS), "レイヤー枚数 1"), "レイヤー枚数 1");
