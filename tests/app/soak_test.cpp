@@ -450,6 +450,13 @@ class Soak {
   int commands() const { return m_steps; }
   int hangs() const { return m_hangs; }
   int savedReopened() const { return m_savedReopened; }
+  // How many of each type opened again as they were, as " (jpg 2, png 1)".
+  std::string ReopenedTypes() const {
+    std::string out;
+    for (const auto& type : m_reopenedTypes)
+      out += (out.empty() ? " (" : ", ") + type.first + " " + std::to_string(type.second);
+    return out.empty() ? out : out + ")";
+  }
   int lost() const { return m_lost; }
   const std::vector<int>& posted() const { return m_posted; }
 
@@ -712,8 +719,9 @@ class Soak {
   }
 
   static bool EndsWithName(const std::string& line, const std::string& name) {
-    return line.size() > name.size() && (line[line.size() - name.size() - 1] == '\\' || line[line.size() - name.size() - 1] == '/') &&
-           lstrcmpiA(line.c_str() + line.size() - name.size(), name.c_str()) == 0;
+    if (line.size() <= name.size()) return false;
+    const char before = line[line.size() - name.size() - 1];
+    return (before == '\\' || before == '/') && lstrcmpiA(line.c_str() + line.size() - name.size(), name.c_str()) == 0;
   }
 
   // The first line of the log from index from on that begins with what and
@@ -819,6 +827,7 @@ class Soak {
       return;
     }
     ++m_savedReopened;
+    ++m_reopenedTypes[ext];
   }
 
   static bool SaveDialog(HWND dialog) { return TextOf(GetDlgItem(dialog, IDOK)).find("保存") != std::string::npos; }
@@ -970,6 +979,7 @@ class Soak {
   std::vector<std::string> m_pictures;
   std::vector<int> m_posted;
   std::map<HWND, int> m_answers;  // how often each dialog was answered
+  std::map<std::string, int> m_reopenedTypes;
   int m_steps = 0, m_hangs = 0, m_savedReopened = 0, m_lost = 0, m_saves = 0;
 };
 
@@ -1024,10 +1034,9 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
     std::printf(
         "soak: a run shorter than 8 minutes measures growth from its "
         "first minute\n");
-  std::printf(
-      "soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_"
-      "reopened=%d\nsoak_lost=%d\n",
-      soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.lost());
+  std::printf("soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_reopened=%d%s\nsoak_lost=%d\n",
+              soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.ReopenedTypes().c_str(),
+              soak.lost());
   std::printf("soak_private_mb_growth_pct=%.1f\n", Growth(base.privateMb, last.privateMb));
   const double baseOutside = base.privateMb - base.cacheMb, lastOutside = last.privateMb - last.cacheMb;
   std::printf("soak_private_mb_outside_cache_growth_pct=%.1f (%.1f MB -> %.1f MB)\n", Growth(baseOutside, lastOutside),
