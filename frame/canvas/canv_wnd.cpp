@@ -19,6 +19,7 @@
 #include "frame/bars/tool_palette.h"
 #include "frame/canvas/canv_command.h"
 #include "frame/canvas/canv_scroll.h"
+#include "frame/canvas/canv_test_log.h"
 #include "frame/canvas/canv_view.h"
 #include "frame/canvas/layer_resize_dlg.h"
 #include "frame/canvas/new_canv.h"
@@ -238,10 +239,12 @@ int CanvSave(HWND window, int saveAs) {
   }
   int saved = 0;
   if (CompareNoCase(path, LoadStr(IDS_UNTITLED)) != 0 && saveAs != 1) {
+    CanvLogSaving(canvas, path);
     if (!PlugSaveFile(canvas, -1, -1, -1, -1, path, 0, &saved)) return 0;
   } else {
     char title[MAX_PATH] = "";
     if (!FileDlgSave(window, path, title)) return 0;
+    CanvLogSaving(canvas, path);
     if (!PlugSaveFile(canvas, -1, -1, -1, -1, path, 0, &saved)) return 0;
     DbcsCopy(canvas->path, sizeof(canvas->path), path);
     CanvSetTitle(canvas);

@@ -4,15 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/base/str_util.h"
 #include "core/doc/new_canv_req.h"
 #include "core/model/app_state.h"
 #include "core/model/text_set.h"
 #include "core/model/canv_data.h"
-#include "core/vms/vms.h"
 #include "frame/bars/tool_bar_table.h"
+#include "frame/canvas/canv_test_log.h"
 #include "frame/canvas/canv_wnd.h"
 #include "frame/canvas/new_canv.h"
 #include "frame/controls/canv_windows.h"
@@ -129,30 +128,6 @@ void ShellOpen(HWND frame, const char* format) {
   if (n > 0 && n < static_cast<int>(sizeof(path))) ShellExecuteA(frame, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// For the end-to-end test: the size, layers, resolution and a checksum of
-// the colour and alpha of every layer of a canvas just opened.
-void LogOpenedCanvas(const CanvData* canvas) {
-  if (!canvas) return;
-  uint32_t sum = 2166136261u;
-  std::vector<uint8_t> row;
-  int layers = 0;
-  for (; layers < kLayerMax && canvas->planes[layers][kPlaneColor].image; ++layers) {
-    for (int plane : {kPlaneColor, kPlaneAlpha}) {
-      c_Vms* image = canvas->planes[layers][plane].image;
-      if (!image) continue;
-      const int bytes = image->bits == 8 ? 1 : 4;
-      row.assign(static_cast<size_t>(image->width) * bytes, 0);
-      for (int y = 0; y < image->height; ++y) {
-        g_Vms.VmsReadRow(image, y, 0, image->width - 1, row.data());
-        for (int x = 0; x < image->width; ++x)
-          for (int c = 0; c < (bytes == 1 ? 1 : 3); ++c) sum = (sum ^ row[static_cast<size_t>(x) * bytes + c]) * 16777619u;
-      }
-    }
-  }
-  TestHookLog("opened %dx%d layers %d dpi %d sum %08x", canvas->width, canvas->height, layers, canvas->resolution,
-              sum);
-}
-
 void OpenPath(HWND frame, LPARAM lParam) {
   const char* given = reinterpret_cast<const char*>(lParam);
   if (!given) return;
@@ -173,7 +148,7 @@ void OpenPath(HWND frame, LPARAM lParam) {
     ShowMsgBox(frame, LoadStr(IDS_CANNOT_OPEN), kAppTitle, kMsgOk);
     return;
   }
-  if (TestHookOn()) LogOpenedCanvas(reinterpret_cast<const CanvData*>(GetWindowLongPtrA(window, 0)));
+  CanvLogOpened(reinterpret_cast<const CanvData*>(GetWindowLongPtrA(window, 0)));
 }
 
 int OnScannerImage(HWND frame, LPARAM lParam) {

@@ -204,6 +204,7 @@ TEST_F(AppRun, PointersAndHandlesAreNeverTakenFromAnotherProcess) {
   PostMessageA(Frame(), WM_COMMAND, 10008, 0);  // no clipboard picture: a box says so
   HWND box = FindProcessWindow(s_run->FramePid(), "#32770", "Lumivo");
   ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ListLine(box), "クリップボードにデータがありません。");
   SendAndPostForged(*s_run);
   EXPECT_TRUE(IsWindow(box));
   PostMessageA(box, WM_COMMAND, IDOK, 0);

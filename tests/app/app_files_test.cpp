@@ -45,15 +45,6 @@ std::string ExpectedSum(const std::string& fixture) {
   return text;
 }
 
-// The first line of another process's message box (list box 100).
-std::string BoxLine(HWND box) {
-  wchar_t wide[256] = L"";
-  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
-  char line[512] = "";
-  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
-  return line;
-}
-
 void WaitGone(HWND window) {
   for (int i = 0; i < 200 && IsWindow(window); ++i) Sleep(25);
 }
@@ -123,6 +114,18 @@ std::string WaitText(HWND window, const std::string& expected) {
     Sleep(25);
   }
   return text;
+}
+
+// Types the folder into the file dialog and presses OK, sent rather than
+// posted: it returns once the dialog has gone into the folder. A file
+// selected after a posted OK may be selected in the list the dialog then
+// leaves (a sent selection is served before a posted OK), and the list it
+// comes to shows nothing selected.
+void EnterFolder(HWND dialog, const std::string& folder) {
+  for (int id : {edt1, cmb13})
+    if (HWND edit = GetDlgItem(dialog, id)) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 10000, &result);
 }
 
 class AppFiles : public ::testing::Test {
@@ -330,7 +333,7 @@ TEST_F(AppFiles, FileOpenShowsTheSelectedFileAndOpensIt) {
   // Into the test's folder, then the file chosen in the list.
   std::string folder = s_folder->Path();
   folder.pop_back();
-  TypeAndOk(dialog, folder);
+  EnterFolder(dialog, folder);
   ASSERT_TRUE(SelectFileIn(dialog, "dpi300.png"));
   EXPECT_EQ(WaitText(GetDlgItem(extra, IDC_FILE_INFO), "64 x 48ﾋﾟｸｾﾙ 1677万色"), "64 x 48ﾋﾟｸｾﾙ 1677万色");
   EXPECT_EQ(WaitText(GetDlgItem(extra, IDC_FILE_LAYERS), "レイヤー枚数 1"), "レイヤー枚数 1");

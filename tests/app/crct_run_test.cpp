@@ -64,7 +64,10 @@ TEST(CrctRun, DialogsOpenFromTheMenuBarApplyAndClose) {
       PostMessageA(frame, WM_COMMAND, 12002, 0);
       HWND box = FindProcessWindow(run.FramePid(), "#32770", "Lumivo", apply ? 10000 : 1500);
       EXPECT_EQ(box != nullptr, apply) << c.caption;
-      if (box) PostMessageA(box, WM_COMMAND, IDNO, 0);
+      if (box) {
+        EXPECT_EQ(BoxLine(box), "画像に変更があります。保存しますか？") << c.caption;
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+      }
       for (int i = 0; i < 200 && Canvas(frame); ++i) Sleep(25);
       ASSERT_EQ(Canvas(frame), nullptr) << c.caption;
     }

@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include "program_watch.h"
+#include "res/ids.h"
 
 #include <cstdio>
 #include <functional>
@@ -165,4 +166,17 @@ std::string TextOf(HWND window) {
   SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
                       &result);
   return text;
+}
+
+// Across processes the list box hands its text over in UTF-16.
+std::string BoxLine(HWND box) {
+  HWND list = GetDlgItem(box, IDC_MSGBOX_LIST);
+  wchar_t wide[256] = L"";
+  DWORD_PTR result = 0;
+  if (!list || !SendMessageTimeoutW(list, LB_GETTEXTLEN, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) || result >= 256)
+    return "";
+  SendMessageTimeoutW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG, 5000, &result);
+  char line[512] = "";
+  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
+  return line;
 }

@@ -62,3 +62,6 @@ HWND FindProcessWindowWhere(DWORD pid, const char* className, const std::functio
                             int timeoutMs = 10000);
 // The window text of another process's window.
 std::string TextOf(HWND window);
+// The first line of another process's message box (its list box), in the
+// program's code page.
+std::string BoxLine(HWND box);

@@ -6,7 +6,8 @@
 // with its canvases closed, its private bytes, GDI and USER objects and
 // handles are sampled. At the end it prints soak_* lines: the commands
 // given, whether the program is alive, how many commands it left unanswered
-// for ten seconds, how many saved files opened again and how many did not,
+// for ten seconds, how many saved files opened again as the canvas was and
+// how many saves were lost (wrote nothing, or did not open so again),
 // and how much each sample grew after the first five minutes (after the
 // first minute in a run shorter than eight). It fails when the program
 // ends, hangs, loses a file or piles objects up.
@@ -449,6 +450,13 @@ class Soak {
   int commands() const { return m_steps; }
   int hangs() const { return m_hangs; }
   int savedReopened() const { return m_savedReopened; }
+  // How many of each type opened again as they were, as " (jpg 2, png 1)".
+  std::string ReopenedTypes() const {
+    std::string out;
+    for (const auto& type : m_reopenedTypes)
+      out += (out.empty() ? " (" : ", ") + type.first + " " + std::to_string(type.second);
+    return out.empty() ? out : out + ")";
+  }
   int lost() const { return m_lost; }
   const std::vector<int>& posted() const { return m_posted; }
 
@@ -664,29 +672,44 @@ class Soak {
   }
 
   // Save As the active canvas into the scratch folder in a random format,
-  // then opens the file again as a second start hands it over: a file that
-  // was written but does not open counts as lost.
+  // then opens the file again as a second start hands it over. Before it
+  // saves, the program logs what the file must open as (its "saving" line):
+  // a save that writes nothing, and a file that does not open again or
+  // opens as another picture, count as lost.
   void SaveAndReopen() {
-    static const char* const kTypes[] = {"[*.png]", "[*.bmp]", "[*.tif]", "[*.zka]", "[*.jpg]"};
+    static const char* const kTypes[] = {"[*.png]", "[*.bmp]", "[*.tif]", "[*.zka]", "[*.lmv]", "[*.jpg]"};
     if (!ActiveCanvas()) {
       OpenPicture();
       return;
     }
+    const size_t logged = m_run.Log().size();
     Post(CMD_FILE_SAVE_AS);
     HWND dialog = FindFileDialog(m_pid, 3000);
     if (!dialog || !SaveDialog(dialog)) return;
     const char* type = kTypes[m_dice.Below(sizeof(kTypes) / sizeof(kTypes[0]))];
     const std::string ext = std::string(type).substr(3, std::strlen(type) - 4);
-    const std::string path = m_scratch + "\\s" + std::to_string(++m_saves) + "." + ext;
+    const std::string name = "s" + std::to_string(++m_saves) + "." + ext;
+    const std::string path = m_scratch + "\\" + name;
     ChooseAndSave(dialog, type, path.c_str());
     // The writer's own options are taken as they stand.
+    std::string said;
     for (int i = 0; i < 150 && !Written(path); ++i) {
       Sleep(100);
+      Note(&said);
       AnswerDialogs(true);
     }
-    for (int i = 0; i < 20 && AnswerDialogs(true); ++i) Sleep(100);
-    if (!Written(path)) return;
-    Reopen(path);
+    for (int i = 0; i < 20; ++i) {
+      Note(&said);
+      if (!AnswerDialogs(true)) break;
+      Sleep(100);
+    }
+    const std::string saving = LineAfter(logged, "saving ", "", name);
+    if (!Written(path))
+      Lost(path, "was not written", saving, said);
+    else if (saving.empty())
+      Lost(path, "was written without the program's saving line", saving, said);
+    else
+      Reopen(path, name, ext, saving);
   }
 
   static bool Written(const std::string& path) {
@@ -695,42 +718,116 @@ class Soak {
            (data.nFileSizeLow || data.nFileSizeHigh);
   }
 
-  int OpenedLines() const {
-    int count = 0;
-    for (const std::string& line : m_run.Log()) count += line.rfind("opened ", 0) == 0;
-    return count;
+  static bool EndsWithName(const std::string& line, const std::string& name) {
+    if (line.size() <= name.size()) return false;
+    const char before = line[line.size() - name.size() - 1];
+    return (before == '\\' || before == '/') && lstrcmpiA(line.c_str() + line.size() - name.size(), name.c_str()) == 0;
+  }
+
+  // The first line of the log from index from on that begins with what and
+  // ends with the file name; with after set, only the line of that kind
+  // that comes after a line beginning with after that ends with the name,
+  // before any such line of another file: the "opened" line of this file's
+  // open, never that of an open before it or of another file.
+  std::string LineAfter(size_t from, const std::string& what, const std::string& after, const std::string& name) const {
+    const std::vector<std::string> log = m_run.Log();
+    bool ours = after.empty();
+    for (size_t i = from; i < log.size(); ++i) {
+      const std::string& line = log[i];
+      if (line.rfind(what, 0) == 0) {
+        if (ours && (!after.empty() || EndsWithName(line, name))) return line;
+      } else if (!after.empty() && line.rfind(after, 0) == 0) {
+        ours = EndsWithName(line, name);
+      }
+    }
+    return "";
+  }
+
+  // What the program's waiting dialogs say: each one's caption, and a
+  // message box's first line.
+  std::string Said() const {
+    std::string said;
+    for (HWND window : ProcessWindows(m_pid)) {
+      if (!Waiting(window)) continue;
+      said += " [" + TextOf(window);
+      if (GetDlgItem(window, IDC_MSGBOX_LIST)) said += ": " + BoxLine(window);
+      said += "]";
+    }
+    return said;
+  }
+
+  // What the dialogs say now added to what they said, once.
+  void Note(std::string* said) const {
+    const std::string now = Said();
+    if (said->find(now) == std::string::npos) *said += now;
+  }
+
+  void Lost(const std::string& path, const char* how, const std::string& saving, const std::string& said) {
+    ++m_lost;
+    std::printf("soak: %s %s; the program logged \"%s\";%s\n", path.c_str(), how, saving.c_str(), said.c_str());
+    std::fflush(stdout);
+  }
+
+  // How the opened line differs from what the saving line says the file
+  // must open as; empty when it does not. The layered types keep every
+  // layer with its pixels; the others hold the one flat picture, which
+  // JPEG keeps only in its size.
+  static std::string Differs(const std::string& saving, const std::string& opened, const std::string& ext) {
+    int w = 0, h = 0, layers = 0, dpi = 0, fw = 0, fh = 0;
+    unsigned sum = 0, flat = 0;
+    if (std::sscanf(saving.c_str(), "saving %dx%d layers %d dpi %d sum %x flat %dx%d %x", &w, &h, &layers, &dpi, &sum,
+                    &fw, &fh, &flat) != 8)
+      return "the saving line cannot be read";
+    int ow = 0, oh = 0, olayers = 0, odpi = 0;
+    unsigned osum = 0;
+    if (std::sscanf(opened.c_str(), "opened %dx%d layers %d dpi %d sum %x", &ow, &oh, &olayers, &odpi, &osum) != 5)
+      return "the opened line cannot be read";
+    const bool layered = ext == "zka" || ext == "lmv";
+    if (!layered) {
+      w = fw;
+      h = fh;
+      layers = 1;
+      sum = flat;
+    }
+    if (ow != w || oh != h) return "another size";
+    if (olayers != layers) return "another number of layers";
+    if (ext != "jpg" && osum != sum) return "other pixels";
+    return "";
   }
 
   // The saved canvas closed (saved, it asks nothing), then the file opened
   // again; a box that comes meanwhile is what the program says of it.
-  void Reopen(const std::string& path) {
+  void Reopen(const std::string& path, const std::string& name, const std::string& ext, const std::string& saving) {
     Post(CMD_FILE_CLOSE);
     Sleep(200);
     for (int i = 0; i < 10 && DialogUp(); ++i) {
       DeclineDialogs();
       Sleep(150);
     }
-    const int before = OpenedLines();
+    const size_t logged = m_run.Log().size();
     m_posted.push_back(CMD_FILE_OPEN_PATH);
     HANDLE second = m_run.Start({path});
-    std::string said;
-    for (int i = 0; i < 150 && OpenedLines() == before; ++i) {
+    std::string said, opened;
+    for (int i = 0; i < 150 && (opened = LineAfter(logged, "opened ", "open ", name)).empty(); ++i) {
       Sleep(100);
-      for (HWND window : ProcessWindows(m_pid))
-        if (Waiting(window)) said += " [" + TextOf(window) + "]";
+      Note(&said);
       AnswerDialogs(true);
     }
     if (second) {
       if (WaitExit(second, 5000) < 0) TerminateProcess(second, 1);
       CloseHandle(second);
     }
-    if (OpenedLines() > before) {
-      ++m_savedReopened;
+    if (opened.empty()) {
+      Lost(path, "was saved but does not open again", saving, said);
       return;
     }
-    ++m_lost;
-    std::printf("soak: %s was saved but does not open again;%s\n", path.c_str(), said.c_str());
-    std::fflush(stdout);
+    const std::string differs = Differs(saving, opened, ext);
+    if (!differs.empty()) {
+      Lost(path, ("opens again as " + differs + " (\"" + opened + "\")").c_str(), saving, said);
+      return;
+    }
+    ++m_savedReopened;
+    ++m_reopenedTypes[ext];
   }
 
   static bool SaveDialog(HWND dialog) { return TextOf(GetDlgItem(dialog, IDOK)).find("保存") != std::string::npos; }
@@ -882,6 +979,7 @@ class Soak {
   std::vector<std::string> m_pictures;
   std::vector<int> m_posted;
   std::map<HWND, int> m_answers;  // how often each dialog was answered
+  std::map<std::string, int> m_reopenedTypes;
   int m_steps = 0, m_hangs = 0, m_savedReopened = 0, m_lost = 0, m_saves = 0;
 };
 
@@ -936,10 +1034,9 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
     std::printf(
         "soak: a run shorter than 8 minutes measures growth from its "
         "first minute\n");
-  std::printf(
-      "soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_"
-      "reopened=%d\nsoak_lost=%d\n",
-      soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.lost());
+  std::printf("soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_reopened=%d%s\nsoak_lost=%d\n",
+              soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.ReopenedTypes().c_str(),
+              soak.lost());
   std::printf("soak_private_mb_growth_pct=%.1f\n", Growth(base.privateMb, last.privateMb));
   const double baseOutside = base.privateMb - base.cacheMb, lastOutside = last.privateMb - last.cacheMb;
   std::printf("soak_private_mb_outside_cache_growth_pct=%.1f (%.1f MB -> %.1f MB)\n", Growth(baseOutside, lastOutside),

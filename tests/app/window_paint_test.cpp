@@ -4,7 +4,8 @@
 // (itself and every window inside it, backgrounds erased) and captured
 // again. The two captures must be equal, and every static and button with
 // a text, and every owner-drawn item that draws one, must lie whole inside
-// the windows that hold it and hold pixels of the text colour. The
+// the windows that hold it and hold pixels of the text colour where it
+// draws its label (a button inside its edges, beside its box). The
 // resizable ones are checked again after a resize.
 #include <gtest/gtest.h>
 
@@ -63,6 +64,31 @@ bool DrawsItsText(HWND child) {
     return false;
   }
   return !TextOf(child).empty();
+}
+
+// Where a button draws its label, in screen coordinates: a push button's
+// inside its 3-D edges, default frame and focus rectangle, a check box's
+// or radio button's beside its box. The edges and the box are dark, so
+// that a look at the whole of the control would take them for the label.
+// Other controls, and buttons that draw a picture or draw themselves, are
+// looked at whole.
+RECT LabelArea(HWND child, const RECT& whole) {
+  constexpr int kPushEdges = 4;  // edge 2, default frame 1, focus rectangle 1
+  constexpr int kCheckBox = 16;  // the box of 13 and the gap before the label
+  RECT area = whole;
+  if (lstrcmpiA(ClassOf(child).c_str(), "Button") != 0) return area;
+  const LONG style = GetWindowLongA(child, GWL_STYLE);
+  const LONG type = style & BS_TYPEMASK;
+  if (type == BS_OWNERDRAW || type == BS_GROUPBOX || type == BS_USERBUTTON || (style & (BS_ICON | BS_BITMAP)))
+    return area;
+  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE)) {
+    InflateRect(&area, -kPushEdges, -kPushEdges);
+  } else if (style & BS_LEFTTEXT) {
+    area.right -= kCheckBox;
+  } else {
+    area.left += kCheckBox;
+  }
+  return IsRectEmpty(&area) ? whole : area;
 }
 
 // With LUMIVO_PAINT_DUMP naming a folder, the two captures of a window that
@@ -206,8 +232,10 @@ class WindowPaintTest : public ::testing::Test {
         continue;
       }
       if (!EqualRect(&seen, &whole)) faults += name + std::string(" cut off");
+      RECT label = LabelArea(child, whole);
+      if (listed || !IntersectRect(&label, &label, &seen)) label = seen;
       const std::vector<COLORREF> pixels =
-          ScreenPixels(seen.left, seen.top, seen.right - seen.left, seen.bottom - seen.top);
+          ScreenPixels(label.left, label.top, label.right - label.left, label.bottom - label.top);
       const bool enabled = IsWindowEnabled(child) != FALSE;
       if (std::none_of(pixels.begin(), pixels.end(), [enabled](COLORREF c) { return TextColoured(c, enabled); }))
         faults += name + std::string(" without text");

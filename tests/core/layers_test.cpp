@@ -203,8 +203,7 @@ TEST(LayerMove, RefusedAndEmptyMovesChangeNothing) {
     MessageLog log;
     EXPECT_EQ(LayerMove(doc.get(), 0, 2), 0);
     EXPECT_EQ(LayerMove(doc.get(), 2, 0), 0);
-    ASSERT_EQ(log.Messages().size(), 2u);
-    EXPECT_EQ(log.Messages()[0], DocText(IDS_BASE_LAYER_MOVE));
+    EXPECT_EQ(log.Messages(), std::vector<std::string>(2, DocText(IDS_BASE_LAYER_MOVE)));
   }
   MessageLog quiet;
   const int moves[][2] = {{2, 2}, {-1, 2}, {2, -3}, {2, 4}, {5, 1}};

@@ -75,16 +75,16 @@ void Choose(HWND panel, int row) {
                reinterpret_cast<LPARAM>(GetDlgItem(panel, IDC_EFFECT_COMBO)));
 }
 
-// Dismisses the program's message boxes that appear within the wait; how
-// many there were.
-int DismissBoxes(int waitMs) {
-  int count = 0;
+// Dismisses the program's message boxes that appear within the wait; the
+// lines of each, one after the other.
+std::vector<std::string> DismissBoxes(int waitMs) {
+  std::vector<std::string> lines;
   while (HWND box = dlgdrv::FindWindowOfProcess("#32770", "Lumivo", waitMs)) {
+    for (const std::string& line : dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST)) lines.push_back(line);
     dlgdrv::PressButton(box, IDOK);
     dlgdrv::WaitGone(box, 3000);
-    ++count;
   }
-  return count;
+  return lines;
 }
 
 bool Enabled(HWND panel, int id) { return IsWindowEnabled(GetDlgItem(panel, id)) != 0; }
@@ -134,9 +134,9 @@ class EffectDlg : public FilterHostFixture {
   // Runs the canvas command while steps drive the dialog from a second
   // thread; false when the dialog never appeared. The dialog shows once
   // its first preview has run: the message boxes that preview raises are
-  // dismissed first and counted into boxes.
+  // dismissed first, their lines kept in boxes.
   bool Run(int command, const char* caption, const std::function<void(HWND outer, HWND panel)>& steps,
-           int* boxes = nullptr) {
+           std::vector<std::string>* boxes = nullptr) {
     bool found = false;
     {
       dlgdrv::Driver driver([&] {
@@ -227,7 +227,7 @@ TEST_F(EffectDlg, ADllThatCannotRunLeavesPixelsAndHistoryAlone) {
     }
     const RefPic start = Picture(canvas);
     const int undoCount = canvas->undoCount, undoPos = canvas->undoPos;
-    int boxesAtOpening = -1, boxesOnApply = -1;
+    std::vector<std::string> boxesAtOpening, boxesOnApply;
     bool revertOff = false;
     ASSERT_TRUE(Run(
         CMD_CRCT_EFFECT, kEffectCaption,
@@ -239,8 +239,8 @@ TEST_F(EffectDlg, ADllThatCannotRunLeavesPixelsAndHistoryAlone) {
         },
         &boxesAtOpening));
     SetEnvironmentVariableA("LUMIVO_FAULTY_MODE", nullptr);
-    EXPECT_EQ(boxesAtOpening, 1);
-    EXPECT_EQ(boxesOnApply, 1);
+    EXPECT_EQ(boxesAtOpening, std::vector<std::string>{"DLL ERROR"});
+    EXPECT_EQ(boxesOnApply, std::vector<std::string>{"DLL ERROR"});
     EXPECT_TRUE(revertOff);
     EXPECT_EQ(Picture(canvas).px, start.px);
     EXPECT_EQ(canvas->undoCount, undoCount);
@@ -298,7 +298,7 @@ TEST_F(EffectDlgWide, AnApplyWhoseBitmapCannotBeMadeRecordsNothing) {
   Install({"zk_mos.dll"});
   const Bgr before[2] = {canvas.GetColor(0, 3, 3), canvas.GetColor(0, 24000, 60)};
   const int undoCount = canvas->undoCount, undoPos = canvas->undoPos;
-  int boxesOnApply = -1;
+  std::vector<std::string> boxesOnApply;
   bool revertOff = false;
   ASSERT_TRUE(Run(CMD_CRCT_EFFECT, kEffectCaption, [&](HWND, HWND panel) {
     Choose(panel, kMosaicRow);
@@ -310,7 +310,7 @@ TEST_F(EffectDlgWide, AnApplyWhoseBitmapCannotBeMadeRecordsNothing) {
     revertOff = !Enabled(panel, IDC_CRCT_REVERT);
     Command(panel, IDC_CRCT_CLOSE);
   }));
-  EXPECT_EQ(boxesOnApply, 1) << "the memory message";
+  EXPECT_EQ(boxesOnApply, std::vector<std::string>{"メモリーが不足しました。"});
   EXPECT_TRUE(revertOff) << "no run was counted";
   EXPECT_EQ(canvas->undoCount, undoCount);
   EXPECT_EQ(canvas->undoPos, undoPos);

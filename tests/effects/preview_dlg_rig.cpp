@@ -6,6 +6,7 @@
 #include "frame/main/app_engine.h"
 #include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
+#include "tests/rig/screen_pixels.h"
 
 namespace dlgrig {
 
@@ -55,6 +56,7 @@ void Drag(HWND control, POINT from, POINT to, HWND receiver) {
     if (under == control || (receiver && under == receiver)) break;
     Sleep(50);
   }
+  const std::vector<COLORREF> atEnd = ScreenPixels(to.x - 3, to.y - 3, 7, 7);
   SetCursorPos(from.x, from.y);
   Sleep(50);
   Mouse(MOUSEEVENTF_LEFTDOWN);
@@ -63,6 +65,10 @@ void Drag(HWND control, POINT from, POINT to, HWND receiver) {
   Sleep(100);
   SetCursorPos(to.x, to.y);
   Sleep(150);
+  // Held at the end until the control shows the drag there (up to 3 s): the
+  // dialogs follow a drag by polling the button and the cursor, and on a
+  // loaded machine a release that came sooner ended the drag half way.
+  for (int i = 0; i < 60 && ScreenPixels(to.x - 3, to.y - 3, 7, 7) == atEnd; ++i) Sleep(50);
   Mouse(MOUSEEVENTF_LEFTUP);
   Sleep(100);
 }

@@ -26,7 +26,8 @@ std::vector<COLORREF> CentredPixels(HWND view, int side, int step);
 
 // A drag with the left button from one client point of a control to another;
 // the press waits until the point shows the control (or receiver, for a
-// control that lets clicks through to its parent).
+// control that lets clicks through to its parent), the release until the
+// end point shows something else than before the drag.
 void Drag(HWND control, POINT from, POINT to, HWND receiver = nullptr);
 // A button's command, served before this returns.
 void Command(HWND panel, int id);

@@ -86,6 +86,29 @@ bool WaitPreview(HWND view, COLORREF wanted) {
   return false;
 }
 
+// The preview's picture as the screen shows it.
+std::vector<COLORREF> PreviewPixels(HWND view) {
+  RECT rc;
+  GetClientRect(view, &rc);
+  HDC dc = GetDC(view);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) pixels.push_back(GetPixel(dc, (rc.right - kSide) / 2 + x, (rc.bottom - kSide) / 2 + y));
+  ReleaseDC(view, dc);
+  return pixels;
+}
+
+// Waits until the preview shows another picture than before: the dragged
+// handle has been taken. The drag comes through the display, and a command
+// sent to the panel meanwhile would be served before it.
+bool WaitPreviewChange(HWND view, const std::vector<COLORREF>& before) {
+  for (int i = 0; i < 80; ++i) {
+    if (PreviewPixels(view) != before) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 // A real drag of a corner handle from one point of the editor to another.
 void DragHandle(HWND editor, POINT from, POINT to) {
   const POINT a = dlgdrv::ScreenPoint(editor, from.x, from.y), b = dlgdrv::ScreenPoint(editor, to.x, to.y);
@@ -142,7 +165,7 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
   const int images = g_Vms.LiveImages();
   const int undoBefore = canvas->undoCount;
   canvas->modified = 0;
-  bool previewWhite = false, previewBefore = false, revertOn = false, revertOff = false;
+  bool previewWhite = false, previewBefore = false, previewMoved = false, revertOn = false, revertOff = false;
   Picture afterFirst, afterSecond, afterRevert, afterReapply;
   int undoAfterFirst = 0, undoAfterSecond = 0, modifiedAfterFirst = 0;
   const int result = Run(canvas, [&](const Windows& w) {
@@ -155,7 +178,9 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
     undoAfterFirst = canvas->undoCount;
     modifiedAfterFirst = canvas->modified;
     revertOn = dlgdrv::Enabled(w.panel, IDC_CRCT_REVERT);
+    const std::vector<COLORREF> beforeSecond = PreviewPixels(w.view);
     DragHandle(w.editor, {192, 192}, {218, 192});
+    previewMoved = WaitPreviewChange(w.view, beforeSecond);
     Command(w.panel, IDC_CRCT_APPLY);
     afterSecond = Read(canvas);
     undoAfterSecond = canvas->undoCount;
@@ -178,6 +203,7 @@ TEST_F(TrpDlg, DraggedCornersPreviewApplyReplaceAndRevert) {
   EXPECT_EQ(undoAfterFirst, undoBefore + 1);
   EXPECT_EQ(modifiedAfterFirst, 1);
   EXPECT_TRUE(revertOn);
+  EXPECT_TRUE(previewMoved) << "the second drag shows in the preview";
   EXPECT_TRUE(afterSecond == Warped(kAndBottomRightOut)) << "the second Apply starts from the copies";
   EXPECT_FALSE(afterSecond == first);
   EXPECT_EQ(undoAfterSecond, undoAfterFirst) << "one undo level for both";

@@ -19,8 +19,24 @@ struct Seen {
   bool panelsEnabled = true;
 };
 
-// Shows a box, finds it from the driver, records what it shows and ends it
-// with action; returns ShowMsgBox's result.
+// Brings the dialog to the foreground and waits until it is its thread's
+// active window with the focus in it. The test programs of a run share one
+// desktop: a window that another of them shows takes the foreground from
+// the box, and with it the focus, which the box's activation gives back to
+// the control that held it.
+void WaitActive(HWND dialog) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndActive == dialog &&
+        info.hwndFocus && IsChild(dialog, info.hwndFocus))
+      return;
+    SetForegroundWindow(dialog);
+  }
+}
+
+// Shows a box, finds it from the driver once it is active, records what it
+// shows and ends it with action; returns ShowMsgBox's result.
 template <typename Action>
 int RunBox(const char* text, int kind, Seen* seen, Action action, HWND owner = nullptr) {
   static int serial = 0;
@@ -30,6 +46,7 @@ int RunBox(const char* text, int kind, Seen* seen, Action action, HWND owner = n
     dlgdrv::Driver driver([&] {
       HWND box = dlgdrv::FindWindowOfProcess("#32770", caption.c_str());
       if (!box) return;
+      WaitActive(box);
       seen->box = box;
       seen->lines = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
       seen->caption = dlgdrv::WindowText(box);

@@ -57,7 +57,9 @@ TEST(SpareNotices, TheMemoryNoticeShowsUntilItIsSuppressed) {
                       },
                       [] { return ShowMemNoticeDlg(nullptr); }),
             1);
-  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines, (std::vector<std::string>{"このプログラムはハードディスクを仮想メモリとして使用します。",
+                                             "ディスクの断片化が進むと、処理が遅くなります。",
+                                             "定期的にデフラグを行ってください。"}));
   EXPECT_EQ(g_EnvData.noticeFlag, 1);
   EXPECT_EQ(ShowMemNoticeDlg(nullptr), 1) << "a suppressed notice shows nothing";
   g_EnvData.noticeFlag = 0;
