@@ -33,16 +33,6 @@ constexpr UINT kTestHookLowDiskMsg = WM_APP + 0x104;
 // The command posted inside each loop: harmless, and logged when it runs.
 constexpr int kPosted = CMD_WINDOW_CASCADE;
 
-// The first line of another process's message box (list box 100), handed
-// over in UTF-16.
-std::string BoxLine(HWND box) {
-  wchar_t wide[256] = L"";
-  SendMessageW(GetDlgItem(box, 100), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
-  char line[512] = "";
-  WideCharToMultiByte(932, 0, wide, -1, line, sizeof(line), nullptr, nullptr);
-  return line;
-}
-
 void WaitGone(HWND window) {
   for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(25);
 }
