@@ -100,6 +100,15 @@ class ModalLoops : public ::testing::Test {
       if (log[i].compare(0, text.size(), text) == 0) return static_cast<int>(i);
     return -1;
   }
+  // Runs a command of the frame and waits until it has run. Posted, not
+  // sent: the frame serves another program's send only while its own loop
+  // is idle, and a busy moment of a loaded machine would refuse it.
+  static void RunCommand(int id) {
+    const std::string ran = "command " + std::to_string(id) + " frame ";
+    const size_t from = s_run->Log().size();
+    PostMessageA(Frame(), WM_COMMAND, id, 0);
+    for (int i = 0; i < 400 && At(ran, from) < 0; ++i) Sleep(25);
+  }
   // Waits until one of the lines shows at or after from; the one that did,
   // or "" on timeout.
   static std::string WaitEither(const std::string& a, const std::string& b, size_t from, int timeoutMs = 10000) {
@@ -131,7 +140,7 @@ class ModalLoops : public ::testing::Test {
     HWND canvas = Canvas();
     if (!canvas) return nullptr;
     SendMessageA(Client(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(canvas), 0);
-    SendMessageA(Frame(), WM_COMMAND, 25000, 0);  // new layer
+    RunCommand(25000);  // new layer
     return canvas;
   }
   // The layer tool's menu over the top layer of the changed canvas,
@@ -139,7 +148,7 @@ class ModalLoops : public ::testing::Test {
   static HWND LayerToolMenu() {
     if (!ChangedCanvas()) return nullptr;
     SetForegroundWindow(Frame());
-    SendMessageA(Frame(), WM_COMMAND, CMD_TOOL_LAYER, 0);
+    RunCommand(CMD_TOOL_LAYER);
     RECT r;
     GetWindowRect(Display(), &r);
     RECT shown;
@@ -338,7 +347,7 @@ TEST_F(ModalLoops, ASelectionToolsRightClickMenu) {
         SendMessageA(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(canvas), 0);
         Sleep(300);
         SetForegroundWindow(Frame());
-        SendMessageA(Frame(), WM_COMMAND, CMD_TOOL_RECT, 0);
+        RunCommand(CMD_TOOL_RECT);
         POINT origin = {0, 0};
         ClientToScreen(Display(), &origin);
         // The area: pressed at one corner, let go at the other.
