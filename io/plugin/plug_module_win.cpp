@@ -23,9 +23,13 @@ void* PlugModule::Symbol(const char* name) const {
   return m_handle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name)) : nullptr;
 }
 
-void PlugListModules(const char* folder, bool (*visit)(void* context, const char* name), void* context) {
+namespace {
+
+// Visits the plain files of the folder whose names match head*tail.
+void ListMatching(const char* folder, const char* head, const char* tail, bool (*visit)(void* context, const char* name),
+                  void* context) {
   char pattern[MAX_PATH];
-  const int n = std::snprintf(pattern, sizeof(pattern), "%s*%s", folder, kPlugModuleSuffix);
+  const int n = std::snprintf(pattern, sizeof(pattern), "%s%s*%s", folder, head, tail);
   if (n < 0 || n >= static_cast<int>(sizeof(pattern))) return;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern, &found);
@@ -35,6 +39,12 @@ void PlugListModules(const char* folder, bool (*visit)(void* context, const char
     if (!visit(context, found.cFileName)) break;
   } while (FindNextFileA(search, &found));
   FindClose(search);
+}
+
+}  // namespace
+
+void PlugListModules(const char* folder, bool (*visit)(void* context, const char* name), void* context) {
+  ListMatching(folder, "", kPlugModuleSuffix, visit, context);
 }
 
 bool PlugCreateUniqueFile(const char* folder, const char* prefix, const char* suffix, char* out, size_t capacity) {
@@ -56,17 +66,7 @@ bool PlugCreateUniqueFile(const char* folder, const char* prefix, const char* su
 
 void PlugListFiles(const char* folder, const char* prefix, bool (*visit)(void* context, const char* name),
                    void* context) {
-  char pattern[MAX_PATH];
-  const int n = std::snprintf(pattern, sizeof(pattern), "%s%s*", folder, prefix);
-  if (n < 0 || n >= static_cast<int>(sizeof(pattern))) return;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (!visit(context, found.cFileName)) break;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  ListMatching(folder, prefix, "", visit, context);
 }
 
 uint32_t PlugProcessId() { return GetCurrentProcessId(); }

@@ -37,14 +37,6 @@ void WaitGone(HWND window) {
   for (int i = 0; i < 400 && IsWindow(window); ++i) Sleep(25);
 }
 
-void Key(WORD key, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = key;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &in, sizeof(in));
-}
-
 void Click(int x, int y, bool right) {
   SetCursorPos(x, y);
   Sleep(100);

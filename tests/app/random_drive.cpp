@@ -16,14 +16,6 @@ void Button(DWORD flag) {
   SendInput(1, &in, sizeof(in));
 }
 
-void Key(WORD key, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = key;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &in, sizeof(in));
-}
-
 // A click of the button at the screen point, with a hand's short hold.
 void ClickAt(int x, int y, bool right) {
   SetCursorPos(x, y);
@@ -71,6 +63,14 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
 }
 
 }  // namespace
+
+void Key(WORD key, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof(in));
+}
 
 std::vector<int> MenuCommands() {
   std::vector<int> ids;

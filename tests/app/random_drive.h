@@ -27,6 +27,8 @@ void PressCancel(HWND dialog);
 // would); how many there were.
 int CancelDialogs(DWORD pid);
 void PressEscape();
+// A real key event, down or up.
+void Key(WORD key, bool up);
 // File > New, and Enter on its dialog when it comes (another command's
 // dialog may keep it away).
 void NewCanvas(HWND frame, DWORD pid);

@@ -955,13 +955,6 @@ class Soak {
     }
   }
 
-  static void Key(WORD key, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-  }
   static void Button(DWORD flag) {
     INPUT in = {};
     in.type = INPUT_MOUSE;

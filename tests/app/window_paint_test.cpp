@@ -190,11 +190,22 @@ class WindowPaintTest : public ::testing::Test {
     if (first.size() != second.size()) {
       faults += " (the window changed its size)";
     } else {
-      // Where the captures differ, by the innermost window under it.
+      // Where the captures differ, by the innermost window under it; the
+      // blinking caret of an edit with the focus is no repaint's doing.
+      RECT caret = {0, 0, 0, 0};
+      GUITHREADINFO gui = {};
+      gui.cbSize = sizeof(gui);
+      if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndCaret &&
+          IsChild(window, gui.hwndCaret)) {
+        caret = gui.rcCaret;
+        MapWindowPoints(gui.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+        InflateRect(&caret, 1, 1);
+      }
       std::vector<std::string> differ;
       for (size_t i = 0; i < first.size(); ++i) {
         if (first[i] == second[i]) continue;
         POINT p = {outer.left + static_cast<LONG>(i % width), outer.top + static_cast<LONG>(i / width)};
+        if (PtInRect(&caret, p)) continue;
         HWND under = WindowFromPoint(p);
         // (Not what another window over it, or the caret of one beside it, does.)
         if (under != window && !IsChild(window, under)) continue;
