@@ -147,10 +147,21 @@ class ModalLoops : public ::testing::Test {
     GetWindowRect(Canvas(), &shown);
     const int x = (std::max(r.left, shown.left) + std::min(r.right, shown.right)) / 2;
     const int y = (std::max(r.top, shown.top) + std::min(r.bottom, shown.bottom)) / 2;
-    Click(x, y, false);
-    Sleep(300);
-    Click(x, y, true);
-    return FindMenu(Pid());
+    // A press that the canvas serves once its button is already up does
+    // nothing, as the canvas means it to; on a loaded machine the click is
+    // made again until a press has been served, framing the layer, and
+    // until the menu shows.
+    for (int i = 0; i < 5; ++i) {
+      const int served = Count("left press served");
+      Click(x, y, false);
+      for (int w = 0; w < 80 && Count("left press served") == served; ++w) Sleep(25);
+      if (Count("left press served") > served) break;
+    }
+    for (int i = 0; i < 5; ++i) {
+      Click(x, y, true);
+      if (HWND menu = FindMenu(Pid(), 4000)) return menu;
+    }
+    return nullptr;
   }
   // The menu's item chosen with a key and Enter.
   static void Choose(WORD key) {
