@@ -88,6 +88,16 @@ bool Rewrite(const char* path, const std::vector<Piece>& pieces) {
   return ok;
 }
 
+// The saved file of length bytes rewritten with the added bytes at offset at.
+bool InsertInto(const char* path, uint64_t length, uint64_t at, std::vector<uint8_t> added) {
+  if (added.empty()) return true;
+  std::vector<Piece> pieces;
+  pieces.push_back(Range(0, at));
+  pieces.push_back(Own(std::move(added)));
+  pieces.push_back(Range(at, length - at));
+  return Rewrite(path, pieces);
+}
+
 class SavedFile {
  public:
   explicit SavedFile(const char* path) : m_file(PlatFileOpenRead(path)) {
@@ -150,12 +160,7 @@ bool InsertJpeg(const char* path, const std::vector<uint8_t>& profile, const std
     const std::vector<uint8_t> segment = JpegXmpSegment(xmp);
     Append(&added, segment.data(), segment.size());
   }
-  if (added.empty()) return true;
-  std::vector<Piece> pieces;
-  pieces.push_back(Range(0, p));
-  pieces.push_back(Own(std::move(added)));
-  pieces.push_back(Range(p, length - p));
-  return Rewrite(path, pieces);
+  return InsertInto(path, length, p, std::move(added));
 }
 
 // ---- TIFF ---------------------------------------------------------------------
@@ -275,12 +280,7 @@ bool InsertPng(const char* path, const std::vector<uint8_t>& profile, const std:
     const std::vector<uint8_t> chunk = PngChunk("iTXt", data);
     Append(&added, chunk.data(), chunk.size());
   }
-  if (added.empty()) return true;
-  std::vector<Piece> pieces;
-  pieces.push_back(Range(0, p));
-  pieces.push_back(Own(std::move(added)));
-  pieces.push_back(Range(p, length - p));
-  return Rewrite(path, pieces);
+  return InsertInto(path, length, p, std::move(added));
 }
 
 }  // namespace
