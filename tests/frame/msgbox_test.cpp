@@ -19,20 +19,22 @@ struct Seen {
   bool panelsEnabled = true;
 };
 
-// Brings the dialog to the foreground and waits until it is its thread's
-// active window with the focus in it. The test programs of a run share one
-// desktop: a window that another of them shows takes the foreground from
-// the box, and with it the focus, which the box's activation gives back to
-// the control that held it.
-void WaitActive(HWND dialog) {
+// Brings the dialog to the foreground and returns the ID of the control
+// with the focus, read in the same look at its thread that shows the box
+// active with the focus inside it; -1 when it never is. The test programs
+// of a run share one desktop: a window that another of them shows takes
+// the foreground from the box, and with it the focus, which the box's
+// activation gives back to the control that held it.
+int FocusOnceActive(HWND dialog) {
   for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof(info);
     if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndActive == dialog &&
         info.hwndFocus && IsChild(dialog, info.hwndFocus))
-      return;
+      return GetDlgCtrlID(info.hwndFocus);
     SetForegroundWindow(dialog);
   }
+  return -1;
 }
 
 // Shows a box, finds it from the driver once it is active, records what it
@@ -46,11 +48,10 @@ int RunBox(const char* text, int kind, Seen* seen, Action action, HWND owner = n
     dlgdrv::Driver driver([&] {
       HWND box = dlgdrv::FindWindowOfProcess("#32770", caption.c_str());
       if (!box) return;
-      WaitActive(box);
+      seen->focus = FocusOnceActive(box);
       seen->box = box;
       seen->lines = dlgdrv::ListBoxItems(box, IDC_MSGBOX_LIST);
       seen->caption = dlgdrv::WindowText(box);
-      seen->focus = dlgdrv::FocusedControlId(box);
       if (g_hColorPanel) seen->panelsEnabled = IsWindowEnabled(g_hColorPanel) != 0;
       action(box);
       dlgdrv::WaitGone(box);
