@@ -9,7 +9,7 @@
 // for ten seconds, how many saved files opened again as the canvas was and
 // how many saves were lost (wrote nothing, or did not open so again),
 // and how much each sample grew after the first five minutes (after the
-// first minute in a run shorter than eight). It fails when the program
+// first half, rounded up, of a run shorter than eight). It fails when the program
 // ends, hangs, loses a file or piles objects up.
 #include <gtest/gtest.h>
 
@@ -991,8 +991,12 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   Soak soak(run, folder, seed);
   ASSERT_GT(soak.Pictures(), 10u) << "the plug-in tests' pictures were not found";
 
-  // The base: after five minutes, or in a short run after the first.
-  const int baseMinute = minutes >= 8 ? 5 : 1;
+  // The base: after five minutes, or in a short run after its first half.
+  // The first uses of the dialogs, fonts and worker threads that the dice
+  // reach take up to two minutes: the GDI objects, handles and threads grow
+  // in them and then stay flat, while a leak goes on growing in every
+  // minute.
+  const int baseMinute = minutes >= 8 ? 5 : (minutes + 1) / 2;
   Sample base = soak.Quiet(), last = base, middle = base;
   std::printf("soak_sample minute=0 private_mb=%.1f page_cache_mb=%.1f gdi=%.0f user=%.0f handles=%.0f\n",
               base.privateMb, base.cacheMb, base.gdi, base.user, base.handles);
@@ -1023,10 +1027,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   if (!soak.Alive())
     std::printf("soak: the program ended with code %d; the last commands:%s\n", WaitExit(run.Process(), 1),
                 LastIds(soak.posted()).c_str());
-  if (baseMinute == 1)
-    std::printf(
-        "soak: a run shorter than 8 minutes measures growth from its "
-        "first minute\n");
+  if (minutes < 8) std::printf("soak: a run shorter than 8 minutes measures growth from its minute %d\n", baseMinute);
   std::printf("soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_reopened=%d%s\nsoak_lost=%d\n",
               soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.ReopenedTypes().c_str(),
               soak.lost());
