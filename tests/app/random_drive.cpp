@@ -113,6 +113,11 @@ void PressCancel(HWND dialog) {
 }
 
 int CancelDialogs(DWORD pid) {
+  // A dialog's button posted while a menu is up would end the dialog from
+  // inside the menu's loop. A click that fell on a file dialog's list opens
+  // the list's context menu, and Wine's shell view then goes on using its
+  // freed browser when the menu returns, which damages the heap.
+  if (MenuOpen(pid)) return 0;
   int cancelled = 0;
   for (HWND window : ProcessWindows(pid)) {
     if (!IsWindowVisible(window) || !IsWindowEnabled(window) || !GetWindow(window, GW_OWNER)) continue;
@@ -242,13 +247,16 @@ void ClickPanel(DWORD pid, Dice& dice) {
       }
 }
 
-bool CloseMenus(DWORD pid) {
-  for (HWND window : ProcessWindows(pid)) {
-    if (!IsWindowVisible(window) || ClassOf(window) != "#32768") continue;
-    PressEscape();
-    return true;
-  }
+bool MenuOpen(DWORD pid) {
+  for (HWND window : ProcessWindows(pid))
+    if (IsWindowVisible(window) && ClassOf(window) == "#32768") return true;
   return false;
+}
+
+bool CloseMenus(DWORD pid) {
+  if (!MenuOpen(pid)) return false;
+  PressEscape();
+  return true;
 }
 
 int CommandsRan(const std::vector<std::string>& log, const std::vector<int>& ids) {

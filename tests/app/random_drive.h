@@ -24,7 +24,8 @@ bool PressButton(HWND dialog, int id);
 void PressCancel(HWND dialog);
 // Cancels every owned dialog of the program that takes input (a disabled
 // one has a dialog of its own above it, which is answered first, as a user
-// would); how many there were.
+// would); how many there were. While a popup menu of the process is up,
+// none: a user closes the menu before pressing a dialog's button.
 int CancelDialogs(DWORD pid);
 void PressEscape();
 // A real key event, down or up.
@@ -64,6 +65,8 @@ void ClickCloseBox(HWND frame);
 void PressCtrlF4();
 void RightClickWithTool(HWND frame, Dice& dice);
 void ClickPanel(DWORD pid, Dice& dice);
+// Whether a popup menu of the process is up.
+bool MenuOpen(DWORD pid);
 // Presses Escape when a popup menu of the process is up; whether one was.
 bool CloseMenus(DWORD pid);
 // The lines of the log that say that one of the commands ran.

@@ -838,6 +838,9 @@ class Soak {
   // boxes and OK or Cancel. With ok set every answer is the one that goes
   // on. How many there were.
   int AnswerDialogs(bool ok) {
+    // Under an open menu (a click may have opened a dialog list's context
+    // menu) the menu is closed first, as a user would close it.
+    if (CloseMenus(m_pid)) return 1;
     int answered = 0;
     for (HWND window : ProcessWindows(m_pid)) {
       if (!Waiting(window)) continue;
