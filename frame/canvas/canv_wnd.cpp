@@ -317,9 +317,11 @@ LRESULT CALLBACK CanvClassProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_CLOSE:
       // A close that arrives inside a loop (another canvas's save prompt, a
-      // dialog working on this canvas) waits for its end.
-      if (CommandGateInLoop() && CommandGateHold(window, message, wParam, lParam)) {
-        TestHookLog("canvas close waits");
+      // dialog working on this canvas) waits for its end; when too many
+      // wait already it is refused, never run under the loop.
+      if (CommandGateInLoop()) {
+        TestHookLog(CommandGateHold(window, message, wParam, lParam) ? "canvas close waits"
+                                                                     : "canvas close refused: too many wait");
         return 0;
       }
       if (!CanvOnClose(window)) return 0;

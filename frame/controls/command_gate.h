@@ -40,9 +40,10 @@ int CommandGateBusy();
 int CommandGateInLoop();
 
 // Keeps the message to be posted again, with the commands that wait, once
-// no command runs and no modal loop is up; false when too many wait (the
-// message is then dropped). Floating panels' clicks, dropped files and
-// closes that arrive inside a loop wait this way.
+// no command runs and no modal loop is up; false when too many wait: the
+// caller then drops the message, which must not run inside the loop either.
+// Floating panels' clicks, dropped files and closes that arrive inside a
+// loop wait this way.
 bool CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts what waits when the gate is open (the frame's timer, as a
 // safety net; the end of the last loop or command does it at once).

@@ -365,9 +365,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                   static_cast<int16_t>(HIWORD(lParam)));
       return 0;
     case WM_CLOSE:
-      // Asked inside a loop (a dialog's, a menu's), the exit waits for its end.
-      if (CommandGateInLoop() && CommandGateHold(window, message, wParam, lParam)) {
-        TestHookLog("exit waits");
+      // Asked inside a loop (a dialog's, a menu's), the exit waits for its
+      // end, or is refused when too many wait already.
+      if (CommandGateInLoop()) {
+        TestHookLog(CommandGateHold(window, message, wParam, lParam) ? "exit waits" : "exit refused: too many wait");
         return 0;
       }
       if (!OnExit(window)) return 0;
@@ -410,7 +411,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COPYDATA:
       return FrameOnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case kFrameOpenArgsMsg:
-      if (CommandGateBusy() && CommandGateHold(window, message, wParam, lParam)) return 0;
+      if (CommandGateBusy()) {
+        if (!CommandGateHold(window, message, wParam, lParam)) TestHookLog("start files refused: too many wait");
+        return 0;
+      }
       OpenStartFiles(window);
       return 0;
     case WM_USER:

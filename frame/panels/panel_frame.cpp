@@ -4,6 +4,7 @@
 #include "core/model/app_state.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/command_gate.h"
+#include "frame/controls/test_hook.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/pal_dock.h"
@@ -127,8 +128,12 @@ bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, 
     }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) return false;
-      // The panel's close is a command of the frame's: inside a loop it waits.
-      if (CommandGateBusy() && CommandGateHold(panel, message, wParam, lParam)) break;
+      // The panel's close is a command of the frame's: inside a loop it
+      // waits, or is refused when too many wait already.
+      if (CommandGateBusy()) {
+        if (!CommandGateHold(panel, message, wParam, lParam)) TestHookLog("panel close refused: too many wait");
+        break;
+      }
       if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, static_cast<WPARAM>(toggleCommand), 0);
       else DestroyWindow(panel);
       break;

@@ -7,7 +7,8 @@
 // a command, closes the colour panel (whose close is the frame's panel
 // command) and starts the program a second time with a file: none of them
 // runs while the loop is up, each runs after it in the order it came, and
-// the program lives on and answers. The cases run in order on one program,
+// the program lives on and answers; once the waiting list is full, what
+// comes next is refused rather than run inside the loop. The cases run in order on one program,
 // on a display and in a Wine prefix of their own (the real clicks and keys
 // need the screen).
 #include <gtest/gtest.h>
@@ -473,6 +474,59 @@ TEST_F(ModalLoops, TheExitsQuestion) {
       [](HWND box) { Answer(box, IDCANCEL); });
   EXPECT_TRUE(IsWindow(Frame()));
   EXPECT_NE(Canvas(), nullptr);
+}
+
+// Once as many messages wait as the gate keeps, what comes next inside the
+// loop is refused, never let through: the canvas's close, the exit and the
+// colour panel's close run neither inside the loop nor after it, the
+// commands that waited all run after it, and the program answers.
+TEST_F(ModalLoops, WhatCannotWaitAnyMoreIsRefusedNotRunInsideTheLoop) {
+  constexpr int kWaitingMost = 64;
+  HWND panel = OpenColourPanel();
+  ASSERT_NE(panel, nullptr);
+  HWND canvas = ChangedCanvas();
+  ASSERT_NE(canvas, nullptr);
+  PostMessageA(canvas, WM_COMMAND, CMD_LAYER_OPTIONS, 0);
+  HWND dialog = FindProcessWindow(Pid(), "#32770", "レイヤーオプション");
+  ASSERT_NE(dialog, nullptr);
+  const size_t from = s_run->Log().size();
+  // The lines at or after from that begin with the text.
+  const auto countFrom = [&](const std::string& text) {
+    const std::vector<std::string> log = s_run->Log();
+    const auto begins = [&](const std::string& line) { return line.compare(0, text.size(), text) == 0; };
+    return static_cast<int>(
+        std::count_if(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(), begins));
+  };
+  const std::string waits = "command " + std::to_string(kPosted) + " waits";
+  for (int i = 0; i < kWaitingMost; ++i) PostMessageA(Frame(), WM_COMMAND, kPosted, 0);
+  for (int i = 0; i < 400 && countFrom(waits) < kWaitingMost; ++i) Sleep(25);
+  ASSERT_EQ(countFrom(waits), kWaitingMost);
+
+  PostMessageA(canvas, WM_CLOSE, 0, 0);
+  PostMessageA(Frame(), WM_CLOSE, 0, 0);
+  PostMessageA(panel, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(s_run->WaitLog("canvas close refused: too many wait"));
+  EXPECT_TRUE(s_run->WaitLog("exit refused: too many wait"));
+  EXPECT_TRUE(s_run->WaitLog("panel close refused: too many wait"));
+  const HWND prompt = FindProcessWindowWhere(
+      Pid(), "#32770",
+      [](HWND w) { return IsWindowVisible(w) && BoxLine(w) == "画像に変更があります。保存しますか？"; }, 1000);
+  EXPECT_EQ(prompt, nullptr) << "a close ran inside the loop";
+  if (prompt) Answer(prompt, IDCANCEL);
+  EXPECT_TRUE(IsWindow(dialog));
+
+  PressCancel(dialog);
+  WaitGone(dialog);
+  const std::string ran = "command " + std::to_string(kPosted) + " frame ";
+  for (int i = 0; i < 400 && countFrom(ran) < kWaitingMost; ++i) Sleep(25);
+  EXPECT_EQ(countFrom(ran), kWaitingMost) << "the commands that waited did not all run after the loop";
+  Sleep(500);
+  EXPECT_TRUE(IsWindow(canvas)) << "the refused close ran after the loop";
+  EXPECT_TRUE(IsWindow(panel)) << "the refused panel close ran after the loop";
+  EXPECT_EQ(At("command " + std::to_string(CMD_VIEW_COLOR_PANEL) + " frame", from), -1);
+  DWORD_PTR result = 0;
+  EXPECT_NE(SendMessageTimeoutA(Frame(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result), 0)
+      << "the program no longer answers";
 }
 
 }  // namespace

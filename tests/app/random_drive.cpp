@@ -116,7 +116,13 @@ int CancelDialogs(DWORD pid) {
   // A dialog's button posted while a menu is up would end the dialog from
   // inside the menu's loop. A click that fell on a file dialog's list opens
   // the list's context menu, and Wine's shell view then goes on using its
-  // freed browser when the menu returns, which damages the heap.
+  // freed browser when the menu returns, which damages the heap. The
+  // program first takes the input it was given, so that a menu a click of
+  // the last step opens has shown.
+  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+    WaitForInputIdle(process, 2000);
+    CloseHandle(process);
+  }
   if (MenuOpen(pid)) return 0;
   int cancelled = 0;
   for (HWND window : ProcessWindows(pid)) {
