@@ -24,6 +24,7 @@
 #include "program_run.h"
 #include "random_drive.h"
 #include "res/ids.h"
+#include "tests/rig/dialog_driver.h"
 #include "tests/rig/test_folder.h"
 
 namespace {
@@ -425,7 +426,10 @@ TEST_F(ModalLoops, TheStatusBarsZoomMenu) {
         if (!zoom || !IsWindowVisible(bar)) return HWND{};
         RECT r = {};
         GetWindowRect(zoom, &r);
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, false);
+        // The press and the release at once: the menu opens over the field,
+        // under the cursor, and a release that came once it shows would
+        // choose the item there and close it.
+        dlgdrv::QuickClick(MOUSEEVENTF_LEFTDOWN, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         return FindMenu(Pid());
       },
       [](HWND) {
