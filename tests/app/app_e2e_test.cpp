@@ -407,8 +407,12 @@ TEST_F(AppRun, TextDialogHandsItsTextToTheFloatingPaste) {
   const std::vector<std::string> log = s_run->Log();
   const auto paste = std::find(log.begin(), log.end(), "command 20006 frame 0");
   EXPECT_NE(std::find(paste, log.end(), "command 21041 frame 1"), log.end());
+  // Closed before the next case, which needs no canvas: an earlier case's
+  // close of all windows left the same line, so its count is waited for.
+  const auto closes = count("command 12002 frame 0");
   PostMessageA(Frame(), WM_COMMAND, 12002, 0);
-  EXPECT_TRUE(s_run->WaitLog("command 12002 frame 0"));
+  for (int i = 0; i < 400 && count("command 12002 frame 0") == closes; ++i) Sleep(25);
+  EXPECT_GT(count("command 12002 frame 0"), closes);
 }
 
 bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
@@ -424,6 +428,8 @@ bool HasLineStarting(const std::vector<std::string>& lines, const std::string& s
 TEST_F(AppRun, ToolBarButtonsSendTheirCommands) {
   HWND bar = FindWindowExA(Frame(), nullptr, "ToolBarClass", nullptr);
   ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(FindWindowExA(FindWindowExA(Frame(), nullptr, "MDIClient", nullptr), nullptr, "CanvClass", nullptr), nullptr)
+      << "a canvas of the case before is still open";
   int buttons = 0;
   for (HWND w = FindWindowExA(bar, nullptr, "ToolBarIconClass", nullptr); w;
        w = FindWindowExA(bar, w, "ToolBarIconClass", nullptr))
