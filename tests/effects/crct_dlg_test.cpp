@@ -153,7 +153,11 @@ TEST_F(CrctDlg, BrushButtonKeepsTheLayerAndMakesTheCorrectedPictureThePattern) {
     FillGradient(reference);
     c.reference(reference);
     Run(*c.dialog, canvas, [&](const Windows& w) {
+      // The brush takes the correction as it stands: the preview changes
+      // once the drag has ended, and only then is the change complete.
+      const std::vector<COLORREF> before = SettledPreview(w.view);
       c.make(w);
+      EXPECT_TRUE(WaitPreviewChange(w.view, before)) << c.dialog->caption;
       SettledPreview(w.view);
       PostMessageA(w.panel, WM_COMMAND, IDC_CRCT_BRUSH, 0);
     });
