@@ -20,6 +20,7 @@
 #include "core/model/env_data.h"
 #include "core/model/paint_records.h"
 #include "program_run.h"
+#include "random_drive.h"
 #include "res/ids.h"
 #include "tests/rig/screen_pixels.h"
 #include "tests/rig/test_folder.h"
@@ -237,14 +238,6 @@ class PaintRun {
     return out;
   }
 
-  void Key(WORD key, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-  }
-
  private:
   // Lines of the program's test log equal to the line.
   int Count(const std::string& line) const {
@@ -419,8 +412,8 @@ TEST(PaintRunTest, BrushesStrokesUndoAndTheRectangle) {
   HWND menuHost = nullptr;
   run.Drag(Points{{40, 50}}, true, {}, [&] {
     for (int i = 0; i < 100 && !(menuHost = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-    run.Key('T', false);
-    run.Key('T', true);
+    Key('T', false);
+    Key('T', true);
   });
   ASSERT_NE(menuHost, nullptr) << "the area menu opened";
   HWND client = FindWindowExA(run.Frame(), nullptr, "MDIClient", nullptr);
@@ -446,10 +439,10 @@ TEST(PaintRunTest, BrushesStrokesUndoAndTheRectangle) {
   SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(run.Canvas()), 0);
   SetForegroundWindow(run.Frame());
   for (size_t k = history.size() - 1; k > 0; --k) {
-    run.Key(VK_CONTROL, false);
-    run.Key('Z', false);
-    run.Key('Z', true);
-    run.Key(VK_CONTROL, true);
+    Key(VK_CONTROL, false);
+    Key('Z', false);
+    Key('Z', true);
+    Key(VK_CONTROL, true);
     Sleep(300);
     EXPECT_EQ(run.Compare(history[k - 1]), "") << "after undoing stroke " << k;
   }
@@ -530,10 +523,10 @@ TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
   HWND menu = nullptr;
   run.Drag(Points{{100, 75}}, true, {}, [&] {
     for (int i = 0; i < 100 && !(menu = FindWindowA("#32768", nullptr)); ++i) Sleep(20);
-    run.Key(VK_DOWN, false);
-    run.Key(VK_DOWN, true);
-    run.Key(VK_RETURN, false);
-    run.Key(VK_RETURN, true);
+    Key(VK_DOWN, false);
+    Key(VK_DOWN, true);
+    Key(VK_RETURN, false);
+    Key(VK_RETURN, true);
   });
   ASSERT_NE(menu, nullptr) << "the paste menu opened";
   EXPECT_EQ(run.Layers(), "layer 0 of 2 at 0,0 size 160,120") << "the plane current before comes back";
