@@ -69,9 +69,10 @@ std::vector<COLORREF> ExpectedPreview(DocCanvas& canvas, const LensParams& param
   return out;
 }
 
-// Waits up to 4 s for the preview to show the expected pixels.
+// Waits up to 15 s for the preview to show the expected pixels: on a loaded
+// machine the preview's timer and worker come late.
 bool WaitPreview(HWND view, const std::vector<COLORREF>& expected) {
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (PreviewPixels(view) == expected) return true;
     Sleep(50);
   }

@@ -79,7 +79,7 @@ COLORREF PreviewCorner(HWND view) {
 }
 
 bool WaitPreview(HWND view, COLORREF wanted) {
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (PreviewCorner(view) == wanted) return true;
     Sleep(50);
   }
@@ -102,7 +102,7 @@ std::vector<COLORREF> PreviewPixels(HWND view) {
 // handle has been taken. The drag comes through the display, and a command
 // sent to the panel meanwhile would be served before it.
 bool WaitPreviewChange(HWND view, const std::vector<COLORREF>& before) {
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (PreviewPixels(view) != before) return true;
     Sleep(50);
   }

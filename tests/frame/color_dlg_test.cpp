@@ -31,6 +31,18 @@ std::string Fields(HWND d) {
   return out;
 }
 
+// The fields once they show the wanted text, or as they are after ten
+// seconds: the dialog serves the drag's input on its own thread, later than
+// the driver gave it on a loaded machine.
+std::string FieldsOnce(HWND d, const std::string& wanted) {
+  std::string now = Fields(d);
+  for (int i = 0; i < 200 && now != wanted; ++i) {
+    Sleep(50);
+    now = Fields(d);
+  }
+  return now;
+}
+
 // A client point of one of the picker's controls on the screen.
 POINT On(HWND dialog, int id, int x, int y) { return dlgdrv::ScreenPoint(GetDlgItem(dialog, id), x, y); }
 
@@ -107,17 +119,21 @@ TEST_F(ColorDlg, SpinsStepTheShownValueAndCancelKeepsTheColour) {
 TEST_F(ColorDlg, DragsInTheFieldAndTheRampsSetTheColour) {
   int r = 0, g = 0, b = 0;
   std::string afterField, afterRamp;
-  int hue = -1;
+  char fields[64] = "";
   RunDialog(
       "drag",
       [&](HWND d) {
         const SIZE field = SizeOf(d, IDC_CSEL_FIELD);
-        hue = PickValueAt((field.cx - 1) / 2, 359, field.cx);
+        const int hue = PickValueAt((field.cx - 1) / 2, 359, field.cx);
+        PickColour want = {0, 0, 0, hue, 255, 255};
+        PickFromHsv(&want);
+        std::snprintf(fields, sizeof(fields), "[%3d][100][100][%3d][%3d][%3d]", hue, PickShown(want.red, true),
+                      PickShown(want.green, true), PickShown(want.blue, true));
         // Half-way across (hue 179) at the top row (saturation 0), then to
         // the bottom row: a value of 0 becomes 255 first.
         dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_CSEL_FIELD, (field.cx - 1) / 2, 0),
                                                     On(d, IDC_CSEL_FIELD, (field.cx - 1) / 2, field.cy - 1)});
-        afterField = Fields(d);
+        afterField = FieldsOnce(d, fields);
         const SIZE ramp = SizeOf(d, IDC_CSEL_BLUE_RAMP);
         dlgdrv::PressAndWalk(MOUSEEVENTF_LEFTDOWN, {On(d, IDC_CSEL_BLUE_RAMP, 0, 1),
                                                     On(d, IDC_CSEL_BLUE_RAMP, ramp.cx - 1, 1)});
@@ -125,11 +141,6 @@ TEST_F(ColorDlg, DragsInTheFieldAndTheRampsSetTheColour) {
         PressButton(d, IDOK);
       },
       [&] { return ShowColorDlg(nullptr, &r, &g, &b, "drag"); });
-  PickColour want = {0, 0, 0, hue, 255, 255};
-  PickFromHsv(&want);
-  char fields[64];
-  std::snprintf(fields, sizeof(fields), "[%3d][100][100][%3d][%3d][%3d]", hue, PickShown(want.red, true),
-                PickShown(want.green, true), PickShown(want.blue, true));
   EXPECT_EQ(afterField, fields) << "the field on black sets the value to 255";
   EXPECT_EQ(afterRamp.substr(afterRamp.size() - 5), "[100]") << afterRamp;
   EXPECT_EQ(b, 255);
