@@ -86,6 +86,12 @@ bool PlatFileReplace(const char* from, const char* to);
 // The time the file was last written, as a count that grows with it (its
 // unit is the system's); false when the file cannot be asked.
 bool PlatFileWriteTime(const char* path, uint64_t* stamp);
+// The count of PlatFileWriteTime in one second.
+#ifdef _WIN32
+constexpr uint64_t kPlatWriteTimePerSecond = 10000000;  // 100 ns
+#else
+constexpr uint64_t kPlatWriteTimePerSecond = 1000000000;
+#endif
 // Makes a folder; true when it exists afterwards.
 bool PlatFolderCreate(const char* path);
 

@@ -118,7 +118,8 @@ void OnClick(HWND button, int index) {
   if (PaletteRefusesClick(g_AppState.canvasMenuShown, CurrentPlane(), index)) return;
   const int command = kPaletteTable[index].command;
   if (command == -1) return;  // a separator has no size and no command
-  PasteEnd(CanvGetActive());
+  // A float whose commit is refused stays, and the paste tool with it.
+  if (!PasteEnd(CanvGetActive())) return;
   RefreshWindow(button);
   PressHold(button, 0).Wait();
   if (!IsWindow(button)) return;

@@ -57,12 +57,15 @@ bool HoldsActivePaste(const CanvData* canvas) {
   return g_SelMgr.draftCanvas == canvas && g_SelMgr.floatPlaced > 0;
 }
 
-// Commits this canvas's floating paste as a new layer.
-void CommitPaste(CanvData* canvas) {
-  if (!HoldsActivePaste(canvas)) return;
+// Commits this canvas's floating paste as a new layer. False when the
+// commit is refused (the user is told): the float stays placed on the
+// canvas with the paste tool.
+bool CommitPaste(CanvData* canvas) {
+  if (!HoldsActivePaste(canvas)) return true;
   SelNone(canvas);
-  PasteEnd(canvas);
+  if (!PasteEnd(canvas)) return false;
   CanvPressPaletteButton(CMD_TOOL_LAYER);
+  return true;
 }
 
 // A layer snapshot taken from another layer than this canvas's current one.
@@ -105,6 +108,7 @@ void OnActivated(HWND window, CanvData* canvas) {
 void OnDeactivated(HWND window, CanvData* canvas) {
   PostMessageA(window, WM_NCACTIVATE, 0, 0);
   DrfWrite(canvas, 1);
+  // A float that cannot be committed waits on this canvas for its return.
   CommitPaste(canvas);
   if (g_hTrimPanel) CanvPressPaletteButton(CMD_TOOL_LAYER);
 }
@@ -213,7 +217,8 @@ void CanvOnActivate(HWND window, HWND deactivated, HWND activated) {
 int CanvOnClose(HWND window) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return 1;
-  CommitPaste(canvas);
+  // A float that cannot be committed keeps its canvas open.
+  if (!CommitPaste(canvas)) return 0;
   if (!canvas->modified) return 1;
   switch (ShowMsgBox(g_hFrameWnd, LoadStr(IDS_ASK_SAVE), kAppTitle, kMsgYesNoCancel)) {
     case IDYES:
@@ -230,7 +235,8 @@ int CanvSave(HWND window, int saveAs) {
   CanvData* canvas = CanvasOf(window);
   if (!canvas) return 1;
   if (!saveAs && (GetAsyncKeyState(VK_SHIFT) & 0x8000)) saveAs = 1;
-  CommitPaste(canvas);
+  // The file would not hold the float the user sees: no save.
+  if (!CommitPaste(canvas)) return 0;
   char path[kCanvPathMax];
   DbcsCopy(path, sizeof(path), canvas->path);
   if (IsCameraCardPath(path)) {

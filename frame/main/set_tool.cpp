@@ -89,7 +89,8 @@ void SetTool(int tool, int source) {
   EnvData& env = g_EnvData;
 
   app.strokeFlag = 0;
-  PasteEnd(canvas);
+  // A float whose commit is refused stays, and the paste tool with it.
+  if (!PasteEnd(canvas)) return;
   SelCancelDraft(canvas);
   CanvTrackBrushOutline();
   int oldTool = paint.ToolId;

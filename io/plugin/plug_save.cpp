@@ -91,8 +91,10 @@ struct SavedArea {
 };
 
 // The JPEG bytes of a 160 x 120 thumbnail of the saved area as the canvas
-// shows it, in a new block of global memory; null when any step fails.
-uint8_t* ExifThumbJpeg(CanvData* canvas, const SavedArea& area, int32_t* size) {
+// shows it, in a new block of global memory; null when any step fails. The
+// JPEG file is a scratch file of the save in the target's folder, so that a
+// killed save's goes with its others.
+uint8_t* ExifThumbJpeg(CanvData* canvas, const SavedArea& area, const char* folder, int32_t* size) {
   *size = 0;
   c_Vms* flat = g_Vms.VmsCreate(area.width, area.height, 24, 255, 1);
   if (!flat) return nullptr;
@@ -110,7 +112,7 @@ uint8_t* ExifThumbJpeg(CanvData* canvas, const SavedArea& area, int32_t* size) {
   if (!thumb) return nullptr;
   char file[kPathMax], dll[kPathMax];
   uint8_t* bytes = nullptr;
-  if (PlugCreateUniqueFile(g_AppState.programFolder, "tmb", ".tmp", file, sizeof(file))) {
+  if (PlugCreateSaveScratch(folder, file, sizeof(file))) {
     if (PlugProgramModule(dll, sizeof(dll), g_AppState.programFolder, "file_w", "s_jpg") && PlugWriteVms(thumb, file, dll))
       bytes = PlugReadSideFile(
           file, 1, 0x7FFFFFFF, [](int32_t n) { return static_cast<uint8_t*>(PlatGlobalAlloc(static_cast<uint64_t>(n))); },
@@ -123,12 +125,12 @@ uint8_t* ExifThumbJpeg(CanvData* canvas, const SavedArea& area, int32_t* size) {
 
 // The document's Exif block with a new thumbnail of the saved area (none
 // when it cannot be made) and the area's size, written into a saved JPEG
-// (kind 1) or TIFF (kind 2) file. False when the rewrite failed: the save
-// has failed.
-bool ReinsertExif(const char* path, CanvData* canvas, const SavedArea& area, int kind) {
+// (kind 1) or TIFF (kind 2) file in the folder. False when the rewrite
+// failed: the save has failed.
+bool ReinsertExif(const char* path, const char* folder, CanvData* canvas, const SavedArea& area, int kind) {
   if (!g_PlugExif.insertIntoFile) return true;
   int32_t size = 0;
-  uint8_t* jpeg = ExifThumbJpeg(canvas, area, &size);
+  uint8_t* jpeg = ExifThumbJpeg(canvas, area, folder, &size);
   const int done = g_PlugExif.insertIntoFile(path, jpeg, jpeg ? size : 0, area.width, area.height,
                                              canvas->exifBlock, canvas->exifSize, kind);
   if (jpeg) PlatGlobalFree(jpeg);
@@ -306,18 +308,20 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
 
   // The writer writes a new file beside the target, which replaces the
   // target only once it is complete: an existing file is never lost. What
-  // a killed save left in that folder goes first.
+  // a killed save left in that folder goes first, aged by the folder's own
+  // clock, which stamped the new scratch file just now.
   char folder[kPathMax], temp[kPathMax];
   FolderOf(path, folder, sizeof(folder));
-  PlugRemoveSaveLeftovers(folder);
   if (!PlugCreateSaveScratch(folder, temp, sizeof(temp))) return failed();
+  PlugRemoveSaveLeftovers(folder, temp);
   SavedArea area;
   const Outcome outcome = RunWriter(canvas, x0, y0, x1, y1, path, temp, mode, dll, &area);
   int result = 0;
   if (outcome == Outcome::kSaved && HasBytes(temp)) {
     const int kind = PlugExifKind(path);
     const bool exifDone =
-        !(canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) || ReinsertExif(temp, canvas, area, kind);
+        !(canvas->exifSize > 0 && canvas->exifBlock && (kind == 1 || kind == 2)) ||
+        ReinsertExif(temp, folder, canvas, area, kind);
     // The profile and the packet go in after the Exif data, whose rewrite
     // of a TIFF file builds its IFD0 anew.
     const PhotoMetaKind metaKind = PhotoMetaKindOfPath(path);

@@ -34,7 +34,10 @@ bool PlugCreateSaveScratch(const char* folder, char* out, size_t capacity) {
   return PlugCreateUniqueFile(folder, prefix, ".tmp", out, capacity);
 }
 
-bool PlugSaveScratchOwner(const char* name, uint32_t* owner) {
+namespace {
+// The process id of a scratch name and the length of its "~lmv<id>-<n>.tmp"
+// part, which the rewrites' names share; false for a name of another form.
+bool ParseScratch(const char* name, uint32_t* owner, size_t* stem) {
   if (!name || CompareNoCase(std::string(name).substr(0, 4).c_str(), kScratchPrefix) != 0) return false;
   const char* p = name + 4;
   uint32_t id = 0;
@@ -44,20 +47,37 @@ bool PlugSaveScratchOwner(const char* name, uint32_t* owner) {
     id = id << 4 | digit;
   }
   if (*p++ != '-' || !SkipDigits(&p)) return false;
-  // ".tmp", or the Exif rewrite's ".tmp.exf" and a number.
+  // ".tmp", or a rewrite's ".tmp.exf" or ".tmp.xmp" and a number.
   if (std::strlen(p) < 4 || CompareNoCase(std::string(p, 4).c_str(), ".tmp") != 0) return false;
   p += 4;
+  const size_t stemLength = static_cast<size_t>(p - name);
   if (*p) {
-    if (std::strlen(p) < 4 || CompareNoCase(std::string(p, 4).c_str(), ".exf") != 0) return false;
+    if (std::strlen(p) < 4) return false;
+    const std::string kind(p, 4);
+    if (CompareNoCase(kind.c_str(), ".exf") != 0 && CompareNoCase(kind.c_str(), ".xmp") != 0) return false;
     p += 4;
     if (!SkipDigits(&p) || *p) return false;
   }
   *owner = id;
+  *stem = stemLength;
   return true;
 }
 
-int PlugRemoveSaveLeftovers(const char* folder) {
-  if (!folder) return 0;
+struct Leftover {
+  std::string name, stem;  // stem in lower case: names differ in case alone on Windows
+  uint64_t written = 0;
+};
+}  // namespace
+
+bool PlugSaveScratchOwner(const char* name, uint32_t* owner) {
+  size_t stem = 0;
+  return ParseScratch(name, owner, &stem);
+}
+
+int PlugRemoveSaveLeftovers(const char* folder, const char* present) {
+  uint64_t now = 0;
+  if (!folder || !present || !PlatFileWriteTime(present, &now)) return 0;
+  const uint64_t age = static_cast<uint64_t>(kPlugSaveLeftoverMinutes) * 60 * kPlatWriteTimePerSecond;
   std::vector<std::string> names;
   PlugListFiles(
       folder, kScratchPrefix,
@@ -66,13 +86,30 @@ int PlugRemoveSaveLeftovers(const char* folder) {
         return true;
       },
       &names);
-  int deleted = 0;
   const uint32_t self = PlugProcessId();
+  std::vector<Leftover> found;
   for (const std::string& name : names) {
     uint32_t owner = 0;
+    size_t stem = 0;
     // This process's own saves run one at a time and remove their files.
-    if (!PlugSaveScratchOwner(name.c_str(), &owner) || owner == self || PlugProcessRuns(owner)) continue;
-    if (PlatFileDelete((std::string(folder) + name).c_str())) ++deleted;
+    if (!ParseScratch(name.c_str(), &owner, &stem) || owner == self || PlugProcessRuns(owner)) continue;
+    Leftover file;
+    file.name = name;
+    file.stem = name.substr(0, stem);
+    for (char& c : file.stem)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // A file whose time cannot be read counts as written now.
+    if (!PlatFileWriteTime((std::string(folder) + name).c_str(), &file.written)) file.written = now;
+    found.push_back(file);
+  }
+  int deleted = 0;
+  for (const Leftover& file : found) {
+    // A file written after the present one (another machine's clock, or a
+    // save writing now) is as fresh as one written just before it.
+    bool fresh = false;
+    for (const Leftover& other : found)
+      if (other.stem == file.stem && (other.written >= now || now - other.written < age)) fresh = true;
+    if (!fresh && PlatFileDelete((std::string(folder) + file.name).c_str())) ++deleted;
   }
   return deleted;
 }

@@ -1,7 +1,8 @@
 // The tool switch inside the program's own process, over a bare canvas
 // window: a switch whose dialog is cancelled gives back the tool, the brush
 // kind, the layer snapshot and the pattern state; a switch that holds frees
-// the old snapshot.
+// the old snapshot; a switch away from a float that cannot be committed is
+// refused and the float stays.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +18,8 @@
 #include "frame/main/frame_command.h"
 #include "res/ids.h"
 #include "tests/rig/dialog_driver.h"
+#include "tools/paste/paste.h"
+#include "tools/select/sel_manager.h"
 
 namespace {
 
@@ -105,6 +108,35 @@ TEST_F(SetToolTest, SwitchThatHoldsSetsTheKindAndFreesTheSnapshot) {
     EXPECT_EQ(g_AppState.paint.snapshotImage, nullptr) << c.tool;
     EXPECT_EQ(g_EnvData.patternSource, 0) << c.tool;
   }
+}
+
+// A decorated text whose box is larger than the decorated-text DLL draws
+// cannot be committed: the switch to another tool says so and is refused,
+// and the text stays placed with the paste tool, nothing of the switch done.
+TEST_F(SetToolTest, ASwitchFromAFloatThatCannotBeCommittedIsRefused) {
+  PaintState& paint = g_AppState.paint;
+  paint.ToolId = CMD_TOOL_PASTE_IMAGE;
+  c_SelMgr& m = g_SelMgr;
+  m.floatImage = g_Vms.VmsCreate(8, 8, 24, 0, 1);
+  m.draftCanvas = m_canvas;
+  m.PasteMode = kPasteSticker;
+  m.floatPlaced = 1;
+  m.floatCommitted = 0;
+  m.floatWidth = 30001;
+  m.floatHeight = 2;
+  EXPECT_EQ(dlgdrv::ListBoxLinesOfBox(kAppTitle, IDC_MSGBOX_LIST, IDOK, [] { SetTool(CMD_TOOL_RECT, 0); }),
+            std::vector<std::string>{"メモリーが不足しました。"});
+  EXPECT_EQ(paint.ToolId, CMD_TOOL_PASTE_IMAGE);
+  EXPECT_NE(paint.snapshotImage, nullptr);
+  EXPECT_NE(m.floatImage, nullptr);
+  EXPECT_EQ(m.floatPlaced, 1);
+  EXPECT_EQ(m.floatCommitted, 0);
+  EXPECT_EQ(m.draftCanvas, m_canvas);
+  EXPECT_EQ(m.floatWidth, 30001);
+  g_Vms.VmsFree(&m.floatImage);
+  m.floatPlaced = 0;
+  m.draftCanvas = nullptr;
+  m.floatWidth = m.floatHeight = 1;
 }
 
 }  // namespace

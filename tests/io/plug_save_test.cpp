@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/time.h>
 #endif
 
 #include "core/doc/layers.h"
@@ -54,6 +55,31 @@ void SetReadOnly(const std::string& path, bool readOnly) {
   SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
 #else
   chmod(path.c_str(), readOnly ? 0444 : 0644);
+#endif
+}
+
+// Sets the file's write time an hour back.
+bool MakeHourOld(const std::string& path) {
+#if defined(_WIN32)
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER stamp;
+  stamp.LowPart = now.dwLowDateTime;
+  stamp.HighPart = now.dwHighDateTime;
+  stamp.QuadPart -= 3600ull * 10000000;
+  const FILETIME then = {stamp.LowPart, stamp.HighPart};
+  const bool set = SetFileTime(file, nullptr, nullptr, &then) != 0;
+  CloseHandle(file);
+  return set;
+#else
+  struct timeval times[2];
+  gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  return utimes(path.c_str(), times) == 0;
 #endif
 }
 
@@ -516,7 +542,7 @@ TEST_F(PlugSave, MemoryThatRunsOutOnAWritersThreadFailsTheSaveAlone) {
 
 // A save killed before it put its new file in place leaves its scratch
 // files; the next save into the folder removes those whose process has
-// ended, and nothing else.
+// ended and that lay unwritten for an hour, and nothing else.
 TEST_F(PlugSave, TheNextSaveRemovesTheScratchFilesOfAKilledOne) {
   char own[16];
   std::snprintf(own, sizeof(own), "%08lx", static_cast<unsigned long>(PlugProcessId()));
@@ -527,13 +553,17 @@ TEST_F(PlugSave, TheNextSaveRemovesTheScratchFilesOfAKilledOne) {
     bool removed;
   } files[] = {{"~lmv" + gone + "-12345.tmp", true},
                {"~lmv" + gone + "-12345.tmp.exf0", true},
+               {"~lmv" + gone + "-12345.tmp.xmp0", true},
                {"~LMV" + gone + "-7.TMP", true},
                {"~lmv" + std::string(own) + "-00001.tmp", false},  // this process's own
                {"~lmv12345.tmp", false},                           // no process id
                {"~lmv" + gone + "-12345.tmp.bak", false},
                {"~lmv" + gone + ".tmp", false},
                {"notes.tmp", false}};
-  for (const auto& f : files) ASSERT_TRUE(WriteAll(host.File(f.name), "left"));
+  for (const auto& f : files) {
+    ASSERT_TRUE(WriteAll(host.File(f.name), "left"));
+    ASSERT_TRUE(MakeHourOld(host.File(f.name)));
+  }
   DocCanvas doc(8, 8);
   Paint(doc, 0, 2);
   ASSERT_EQ(Save(doc, host.File("next.png")), 1);
@@ -543,7 +573,7 @@ TEST_F(PlugSave, TheNextSaveRemovesTheScratchFilesOfAKilledOne) {
   EXPECT_EQ(owner, 0x7ffffff0u);
   // The save's own scratch file carries this process's id, and goes.
   for (const std::string& name : ListFolder(host.Path()))
-    EXPECT_FALSE(name.rfind("~lmv" + std::string(own), 0) == 0 && name != files[3].name) << name;
+    EXPECT_FALSE(name.rfind("~lmv" + std::string(own), 0) == 0 && name != files[4].name) << name;
 }
 
 TEST(PlugSaveStub, WriterCallsThatNameNothingGetNothing) {

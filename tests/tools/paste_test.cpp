@@ -245,14 +245,29 @@ TEST_F(PasteTest, CancelAndAFullStackWriteNothing) {
   EXPECT_EQ(frame.Presses(), std::vector<int>{CMD_TOOL_LAYER});
   EXPECT_EQ(PasteCommit(canvas.get(), 55, 0), 1) << "no image: nothing to do";
 
+  // With every layer taken the float cannot be committed: the user is told
+  // and it stays placed, through the Paste command and a change of tool or
+  // canvas alike, until a layer is free.
   while (CanvLayerCount(canvas.get()) < kLayerMax) ASSERT_GE(LayerAdd(canvas.get(), 0, 0, 2, 2), 0);
   Place(5, 5, 10, 10, {0, 0, 0}, 255);
-  MessageLog log;
-  EXPECT_EQ(PasteCommit(canvas.get(), CMD_PASTE_MENU_PASTE, 0), 1);
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+  const int undo = canvas->undoCount;
+  for (int viaPaste : {1, 0}) {
+    MessageLog log;
+    if (viaPaste) EXPECT_EQ(PasteCommit(canvas.get(), CMD_PASTE_MENU_PASTE, 0), 1);
+    else EXPECT_EQ(PasteEnd(canvas.get()), 0);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)}) << viaPaste;
+    EXPECT_EQ(CanvLayerCount(canvas.get()), kLayerMax);
+    EXPECT_EQ(canvas->undoCount, undo);
+    EXPECT_NE(g_SelMgr.floatImage, nullptr) << "the float is kept";
+    EXPECT_EQ(g_SelMgr.floatPlaced, 1);
+    EXPECT_EQ(g_SelMgr.floatCommitted, 0);
+    EXPECT_EQ(frame.Presses().size(), 1u) << "the layer tool is not selected";
+  }
+  LayerDelete(canvas.get(), kLayerMax - 1);
+  ASSERT_EQ(CanvLayerCount(canvas.get()), kLayerMax - 1);
+  EXPECT_EQ(PasteEnd(canvas.get()), 1);
+  EXPECT_EQ(g_SelMgr.floatImage, nullptr);
   EXPECT_EQ(CanvLayerCount(canvas.get()), kLayerMax);
-  EXPECT_EQ(g_SelMgr.floatImage, nullptr) << "the float is dropped, not tried again";
-  EXPECT_EQ(frame.Presses().size(), 1u) << "the layer tool is not selected";
 }
 
 TEST_F(PasteTest, EndingCommitsIntoTheCanvasTheFloatBelongsTo) {
@@ -385,18 +400,37 @@ TEST_F(PasteTest, ATextBoxLargerThanTheDecoratedTextDrawsIsRefused) {
     EXPECT_EQ(CanvLayerCount(canvas.get()), layers + (c.id == CMD_PASTE_MENU_PASTE ? 1 : 0));
     EXPECT_EQ(canvas->undoCount, undo + 1);
   }
-  // A float that must end (the tool or the canvas changes) is refused once
-  // and then ends.
+  // A change of tool or canvas ends the float: it is refused the same way
+  // and the text stays placed, box and all, on its own canvas, whichever
+  // canvas the change comes from; made smaller, the next change commits it.
   frame.RenderStickers(FakeSticker);
   Place(20, 30, 50, 20, {0, 0, 0}, 255);
   g_SelMgr.PasteMode = kPasteSticker;
   g_SelMgr.floatWidth = 30001;
-  const int layers = CanvLayerCount(canvas.get());
+  const int layers = CanvLayerCount(canvas.get()), undo = canvas->undoCount;
+  const size_t presses = frame.Presses().size();
+  DocCanvas other(50, 50);
+  for (CanvData* from : {canvas.get(), other.get(), canvas.get()}) {
+    MessageLog log;
+    EXPECT_EQ(PasteEnd(from), 0);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+    ASSERT_NE(g_SelMgr.floatImage, nullptr) << "the placed text is kept";
+    EXPECT_EQ(g_SelMgr.floatPlaced, 1);
+    EXPECT_EQ(g_SelMgr.floatCommitted, 0);
+    EXPECT_EQ(g_SelMgr.draftCanvas, canvas.get());
+    EXPECT_EQ(g_SelMgr.floatWidth, 30001);
+    EXPECT_EQ(CanvLayerCount(canvas.get()), layers);
+    EXPECT_EQ(CanvLayerCount(other.get()), 1);
+    EXPECT_EQ(canvas->undoCount, undo);
+  }
+  g_SelMgr.floatWidth = 50;
   MessageLog log;
-  PasteFinish(canvas.get());
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{DocText(IDS_NO_MEMORY)});
+  EXPECT_EQ(PasteEnd(other.get()), 1);
+  EXPECT_TRUE(log.Messages().empty());
   EXPECT_EQ(g_SelMgr.floatImage, nullptr);
-  EXPECT_EQ(CanvLayerCount(canvas.get()), layers);
+  EXPECT_EQ(CanvLayerCount(canvas.get()), layers + 1);
+  EXPECT_EQ(CanvLayerCount(other.get()), 1);
+  EXPECT_EQ(frame.Presses().size(), presses) << "a change of tool or canvas picks its own tool";
   g_TextSet = savedText;
 }
 

@@ -2,7 +2,9 @@
 // file (14003, also reached from the material folder 14013) or the
 // decorated text of the text dialog (20006) laid over the active canvas as
 // a box that the user moves and resizes, then commits into a new layer from
-// its popup menu; leaving the tool or the canvas commits it the same way.
+// its popup menu; leaving the tool or the canvas commits it the same way. A
+// float whose commit cannot be made (a decorated text too large to draw, a
+// full layer stack) stays placed through all of these, and the user is told.
 // Its state is the float fields of the selection manager (g_SelMgr). The
 // images keep their own size; every preview and commit scales them to the
 // box.
@@ -68,14 +70,18 @@ int32_t PasteSize(CanvData* canvas);
 int32_t PasteMove(CanvData* canvas);
 // Commits the float: id 3 into a new layer, 1 and 2 into the current plane
 // (2 on a picture writes it unblended), 88 drops it. Unless forced the float
-// then ends and the layer tool is selected; a decorated text whose box is
-// too large to draw is refused with the memory message and, unless forced,
-// stays placed. 0 for any other id, else 1.
+// then ends and the layer tool is selected. A decorated text whose box is
+// too large to draw, or a float for which no layer can be added, is refused
+// with the memory message and stays placed, forced or not. 0 for any other
+// id, else 1.
 int32_t PasteCommit(CanvData* canvas, int id, int forced);
-// Commits an uncommitted float as a new layer, then frees it and repaints.
-void PasteFinish(CanvData* canvas);
+// Commits an uncommitted float as a new layer on the canvas that holds it,
+// then frees it and repaints: 1. 0 when the commit was refused (the user
+// told): the float stays placed on its canvas, and the caller keeps the
+// tool and the canvas open.
+int32_t PasteFinish(CanvData* canvas);
 // The same, when the tool or the active canvas changes or a canvas closes.
-void PasteEnd(CanvData* canvas);
+int32_t PasteEnd(CanvData* canvas);
 // The rectangle that the float covers when committed.
 PasteRect PasteFloatBounds();
 

@@ -119,32 +119,33 @@ void SelectLayerTool() { ToolFrameHostGet()->pressTool(CMD_TOOL_LAYER); }
 // A decorated text is laid out anew at the box's size when it is written;
 // a box larger than the decorated-text DLL draws, or a text the DLL cannot
 // draw at the box's size, is refused before anything changes, with the
-// memory message. The float stays placed, so that the user can make the
-// box smaller and commit again; only a forced commit (the float ends in
-// any case) marks it done, so that finishing it does not try again.
-bool StickerBoxRefused(int forced) {
+// memory message. The float stays placed, also when the commit comes from
+// a change of tool or canvas, so that the user can make the box smaller
+// and commit again: the text is not the document's yet, and nothing else
+// holds it.
+bool StickerBoxRefused() {
   c_SelMgr& m = Float();
   const bool sticker = m.PasteMode == kPasteSticker || (m.PasteMode == kPastePlainText && g_TextSet.decoratedInUse);
   if (!sticker) return false;
   if (StickerSizeRenders(m.floatWidth, m.floatHeight) && PasteStickerLayOut(m.floatWidth, m.floatHeight)) return false;
-  if (forced) m.floatCommitted = 1;
   DocMessage(DocText(IDS_NO_MEMORY));
   return true;
 }
 
-// Writes the float into a new layer of its rectangle; 0 when no layer
-// could be added, -1 when the text cannot be laid out at the box's size
-// and the float stays (the user is told either way).
-int CommitAsLayer(CanvData* canvas, int forced) {
+// Writes the float into a new layer of its rectangle. False when the text
+// cannot be laid out at the box's size or no layer can be added (128 exist,
+// or no memory): the user is told and the float stays placed, to be
+// committed once a layer is free or cancelled.
+bool CommitAsLayer(CanvData* canvas) {
   c_SelMgr& m = Float();
-  if (StickerBoxRefused(forced)) return forced ? 0 : -1;
+  if (StickerBoxRefused()) return false;
   const PasteRect r = PasteFloatBounds();
   const int index = LayerAdd(canvas, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
-  m.floatCommitted = 1;
   if (index < 0) {
     DocMessage(DocText(IDS_NO_MEMORY));
-    return 0;
+    return false;
   }
+  m.floatCommitted = 1;
   const int saved = canvas->curPlane;
   canvas->curPlane = index;
   // A new layer records no levels until its recording is switched on, so
@@ -154,7 +155,7 @@ int CommitAsLayer(CanvData* canvas, int forced) {
   g_CanvUndo.CanvUndoSave(canvas, index, 1);
   PaintFloat(canvas);
   canvas->curPlane = saved;
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -278,19 +279,13 @@ int32_t PasteCommit(CanvData* canvas, int id, int forced) {
       PasteFinish(canvas);
       SelectLayerTool();
       return 1;
-    case CMD_PASTE_MENU_PASTE: {
-      const int layered = CommitAsLayer(canvas, forced);
-      if (layered < 0) return 1;
-      if (layered == 0) {
-        PasteFinish(canvas);
-        return 1;
-      }
+    case CMD_PASTE_MENU_PASTE:
+      if (!CommitAsLayer(canvas)) return 1;
       break;
-    }
     case 1:
     case 2:
       if (id == 2 && m.PasteMode == kPastePicture) m.PasteMode = kPasteDirect;
-      if (StickerBoxRefused(forced)) return 1;
+      if (StickerBoxRefused()) return 1;
       m.floatCommitted = 1;
       // Undo takes the paste out of the current plane again.
       g_CanvUndo.CanvUndoSave(canvas, -1, 1);
@@ -308,13 +303,18 @@ int32_t PasteCommit(CanvData* canvas, int id, int forced) {
   return 1;
 }
 
-void PasteFinish(CanvData*) {
+int32_t PasteFinish(CanvData*) {
   c_SelMgr& m = Float();
   // Without a float the manager's draft canvas may belong to a polygon or
   // wire on its way.
-  if (m.floatPlaced <= 0 && !m.floatImage && !m.floatAlpha && !m.floatSelMask && !m.floatTextMask) return;
+  if (m.floatPlaced <= 0 && !m.floatImage && !m.floatAlpha && !m.floatSelMask && !m.floatTextMask) return 1;
   CanvData* owner = m.draftCanvas;
-  if (owner && m.floatPlaced > 0 && !m.floatCommitted) PasteCommit(owner, CMD_PASTE_MENU_PASTE, 1);
+  if (owner && m.floatPlaced > 0 && !m.floatCommitted && m.floatImage) {
+    // A float whose commit is refused stays placed on its canvas, as after
+    // the Paste command.
+    if (!CommitAsLayer(owner)) return 0;
+    CanvSetModified(owner);
+  }
   m.floatWidth = m.floatHeight = 1;
   m.floatPlaced = 0;
   m.floatCommitted = 0;
@@ -322,6 +322,7 @@ void PasteFinish(CanvData*) {
   PasteStickerForget();
   m.draftCanvas = nullptr;
   if (owner) PaintHostGet()->repaint(owner);
+  return 1;
 }
 
-void PasteEnd(CanvData* canvas) { PasteFinish(canvas); }
+int32_t PasteEnd(CanvData* canvas) { return PasteFinish(canvas); }
