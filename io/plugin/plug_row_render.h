@@ -1,5 +1,6 @@
 // One canvas row as the canvas shows it (the current plane's display kind,
-// no overlays), rendered through one reusable bitmap record.
+// no overlays), rendered through one reusable bitmap record, and the alpha
+// of the layers' composite on the row.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,12 @@ class PlugRowRender {
   // unused); null when the record cannot be made or the plane's display
   // kind renders nothing. Valid until the next call.
   const uint8_t* Row(CanvData* canvas, int y, int x0, int x1);
+  // The composite's alpha (the union of the shown layers' weights) of the
+  // same pixels, one byte each; null when the record cannot be made. Valid
+  // until the next call of AlphaRow.
+  const uint8_t* AlphaRow(CanvData* canvas, int y, int x0, int x1);
 
  private:
   DibRec* m_rec = nullptr;
+  DibRec* m_alphaRec = nullptr;
 };

@@ -256,6 +256,13 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
   }
   job.ownColour = !job.layered && !job.reduced && CanvLayerCount(canvas) == 1 && PlugKeepsAlphaExt(path) &&
                   HasTransparency(canvas->planes[0][kPlaneAlpha].image);
+  // Layers saved flat as the canvas shows their composite: the writer gets
+  // the composite's alpha as the first entry's alpha plane, and keeps it
+  // where it is not opaque everywhere.
+  const uint8_t shown = CanvPlane(canvas, canvas->curPlane)->dispKind;
+  job.compositeAlpha = !job.layered && !job.reduced && CanvLayerCount(canvas) > 1 && PlugKeepsAlphaExt(path) &&
+                       (shown == kDispComposite || shown == kDispComposite2);
+  if (job.compositeAlpha) records.planes[0].present[0] = 1;
 
   // Rows carry no display overlay while the writer pulls them.
   const int32_t selStyle = g_EnvData.selDisplayStyle, dim = g_EnvData.dimOutsideLayer;
