@@ -136,20 +136,6 @@ bool TextOf(const Chunk& chunk, size_t at, size_t most, std::vector<uint8_t>* te
   return text->size() <= most;
 }
 
-// A text chunk whose fields are all there: the keyword, and the fields of
-// its kind (the text of a zTXt and a compressed iTXt is not inflated).
-bool TextWellFormed(const Chunk& chunk, const std::string& keyword, size_t at) {
-  if (keyword.empty()) return false;
-  const uint8_t* data = chunk.Data();
-  const size_t length = chunk.Length();
-  if (IsType(chunk.Type(), "tEXt")) return true;
-  if (IsType(chunk.Type(), "zTXt")) return at < length && data[at] == 0;
-  if (length - at < 2 || data[at] > 1 || data[at + 1] != 0) return false;
-  const uint8_t* end = data + length;
-  const uint8_t* languageEnd = std::find(data + at + 2, end, 0);
-  return languageEnd != end && std::find(languageEnd + 1, end, 0) != end;
-}
-
 std::vector<uint8_t> ChunksOf(const MetaSource& source) {
   std::vector<uint8_t> out;
   int count = 0;
@@ -167,7 +153,10 @@ std::vector<uint8_t> ChunksOf(const MetaSource& source) {
         if (IsText(type)) {
           size_t at = 0;
           const std::string keyword = Keyword(chunk, &at);
-          if (!TextWellFormed(chunk, keyword, at) || IsExifProfileKeyword(keyword)) return true;
+          // Its text must be there whole, inflated where it is compressed.
+          std::vector<uint8_t> text;
+          if (keyword.empty() || IsExifProfileKeyword(keyword) || !TextOf(chunk, at, kPhotoPngChunksMax, &text))
+            return true;
           if (IsType(type, "iTXt") && keyword == "XML:com.adobe.xmp") return true;
         } else if (IsType(type, "sRGB")) {
           if (chunk.Data()[0] > 3) return true;

@@ -12,7 +12,8 @@
 // eXIf chunk, so that the file never carries two Exif structures that may
 // disagree. Every chunk is untrusted: one whose CRC does not match, whose
 // length runs past the file's end or whose fields are malformed (a text
-// without its keyword, a colour chunk of the wrong length) is left out, and
+// without its keyword or whose compressed text does not inflate, a colour
+// chunk of the wrong length) is left out, and
 // so is any chunk past kPhotoPngChunksMax bytes or kPhotoPngChunkCount
 // chunks.
 //

@@ -108,6 +108,11 @@ TEST(PhotoPngChunks, TextsAndColourChunksAreKeptAndTheRestLeftOut) {
       {"a text without a keyword", PngText("", "nameless"), false},
       {"a keyword longer than 79 bytes", PngText(std::string(80, 'k'), "long"), false},
       {"a compressed text of another method", PngChunkOf("zTXt", Cat({Of(std::string("Note\0\1", 6)), Deflated("x")})), false},
+      {"a compressed text whose stream is cut", [] {
+         Bytes8 data = Cat({Of(std::string("Note\0\0", 6)), Deflated("a text long enough to be cut short")});
+         data.resize(data.size() - 6);
+         return PngChunkOf("zTXt", data);
+       }(), false},
       {"an international text without its fields", PngChunkOf("iTXt", Of(std::string("Note\0\0\0ja", 10))), false},
       {"an international text of a bad flag", PngChunkOf("iTXt", Of(std::string("Note\0\2\0\0\0x", 11))), false},
       {"the Exif chunk, which the Exif block carries", PngChunkOf("eXIf", tiff), false},
