@@ -5,8 +5,8 @@
 // own texts, gAMA, cHRM and pHYs; tEXt, zTXt and iTXt chunks (one with a
 // language tag), an sRGB chunk and the raw profile text of an IPTC record
 // are added as other programs write them. Opened and saved as PNG, the file
-// keeps every entry a person or program wrote; saved as JPEG, it keeps the
-// Exif entries. The same holds when its Exif data come as a raw profile
+// keeps every entry a person or program wrote; saved as JPEG or TIFF, it
+// keeps the Exif entries. The same holds when its Exif data come as a raw profile
 // text instead of an eXIf chunk: they are then written as an eXIf chunk,
 // and the raw profile text is not written again.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -214,7 +215,7 @@ class PngMetaTool : public ::testing::Test {
   HostFolder host;
 };
 
-TEST_F(PngMetaTool, APngSavedAgainKeepsItsTextsColourChunksAndExifAndAJpegItsExif) {
+TEST_F(PngMetaTool, APngSavedAgainKeepsItsTextsColourChunksAndExifAndAJpegOrTiffItsExif) {
   const std::set<std::string> kGroups = {"[PNG]", "[PNG-pHYs]", "[IPTC]", "[IFD0]", "[ExifIFD]"};
   const std::set<std::string> kExif = {"[IFD0]", "[ExifIFD]"};
   for (bool rawExif : {false, true}) {
@@ -251,11 +252,18 @@ TEST_F(PngMetaTool, APngSavedAgainKeepsItsTextsColourChunksAndExifAndAJpegItsExi
     EXPECT_EQ(exifChunks, 1);
     EXPECT_EQ(rawTexts, 0);
 
-    const std::string jpeg = SavedAs(source, rawExif ? "raw-again.jpg" : "again.jpg");
-    ASSERT_FALSE(jpeg.empty());
     const std::set<std::string> exifWanted = Written(before, kExif);
     EXPECT_GT(exifWanted.size(), 8u);
-    EXPECT_EQ(Missing(exifWanted, Lines(jpeg)), "") << Output("exiftool -a -G1 -s " + Quoted(jpeg));
+    for (const char* ext : {".jpg", ".tif"}) {
+      const std::string saved = SavedAs(source, std::string(rawExif ? "raw-again" : "again") + ext);
+      ASSERT_FALSE(saved.empty());
+      // A TIFF file's IFD0 describes its own RGB strips, to which the JPEG
+      // coding's YCbCrPositioning does not apply.
+      std::set<std::string> want = exifWanted;
+      for (auto it = want.begin(); it != want.end();)
+        it = std::string(ext) == ".tif" && Name(*it) == "YCbCrPositioning" ? want.erase(it) : std::next(it);
+      EXPECT_EQ(Missing(want, Lines(saved)), "") << ext << "\n" << Output("exiftool -a -G1 -s " + Quoted(saved));
+    }
   }
 }
 
