@@ -1,5 +1,7 @@
 #include "io/plugin/plug_row_render.h"
 
+#include <algorithm>
+
 #include "core/dib/dib_rec.h"
 #include "core/doc/composite.h"
 #include "core/doc/view_render.h"
@@ -13,6 +15,17 @@ bool Fit(DibRec** rec, int width, int bits) {
   return *rec != nullptr;
 }
 }  // namespace
+
+void PlugTakeOutWhite(uint8_t* pixels, int pixelBytes, const uint8_t* alpha, int count) {
+  for (int i = 0; i < count; ++i, pixels += pixelBytes) {
+    const int a = alpha[i];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      const int v = pixels[c] - (255 - a);
+      pixels[c] = static_cast<uint8_t>(v <= 0 ? 0 : std::min(255, (v * 255 + a / 2) / a));
+    }
+  }
+}
 
 PlugRowRender::~PlugRowRender() {
   DibRecRelease(&m_rec);

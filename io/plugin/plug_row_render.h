@@ -8,6 +8,13 @@
 struct CanvData;
 struct DibRec;
 
+// The layers' own colour of count composited pixels (pixelBytes bytes
+// each, blue, green, red first) shown over white with the composite's
+// alpha a: each channel v is the white's share 255 - a and the colour c
+// weighed by a, v = (255 - a) + c * a / 255, so c = (v - (255 - a)) * 255 / a,
+// in place. A clear or opaque pixel stays as it is.
+void PlugTakeOutWhite(uint8_t* pixels, int pixelBytes, const uint8_t* alpha, int count);
+
 class PlugRowRender {
  public:
   PlugRowRender() = default;

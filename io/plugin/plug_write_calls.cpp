@@ -54,21 +54,6 @@ const uint8_t* CompositeAlpha(SaveState* s, int y, int x0, int x1) {
   return s->alpha;
 }
 
-// The colour of composited pixels shown over white with alpha a: each
-// channel v is the white's share 255 - a and the layers' colour c weighed
-// by a, v = (255 - a) + c * a / 255, so c = (v - (255 - a)) * 255 / a. A
-// clear pixel keeps the white.
-void TakeOutWhite(uint8_t* bgr, const uint8_t* alpha, int count) {
-  for (int i = 0; i < count; ++i, bgr += 3) {
-    const int a = alpha[i];
-    if (a == 0 || a == 255) continue;
-    for (int c = 0; c < 3; ++c) {
-      const int v = bgr[c] - (255 - a);
-      bgr[c] = static_cast<uint8_t>(v <= 0 ? 0 : std::min(255, (v * 255 + a / 2) / a));
-    }
-  }
-}
-
 int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   SaveState* s = Job();
   if (!s || !out || layer < 0 || layer >= s->job->entries) return 0;
@@ -95,7 +80,7 @@ int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   if (job.compositeAlpha) {
     const uint8_t* alpha = CompositeAlpha(s, r.rowOffset + y, r.colOffset + a, r.colOffset + b);
     if (!alpha) return 0;
-    TakeOutWhite(out, alpha, count);
+    PlugTakeOutWhite(out, 3, alpha, count);
   }
   return 1;
 }
