@@ -65,6 +65,11 @@ struct CanvData {
   uint8_t* profileBlock;
   int32_t xmpSize;
   uint8_t* xmpBlock;
+  // The texts and colour-space chunks of the PNG file the picture was
+  // opened from, whole chunks as the file held them, kept like the Exif
+  // block and written back when it is saved again as PNG.
+  int32_t pngChunksSize;
+  uint8_t* pngChunks;
 };
 
 // The plane record of a plane index (which the caller has checked).

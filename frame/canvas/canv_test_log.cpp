@@ -49,15 +49,32 @@ bool Transparent(c_Vms* alpha) {
   return false;
 }
 
+// True when the layers' composite is not opaque somewhere on the base
+// layer's extent.
+bool CompositeTransparent(CanvData* canvas, int width, int height) {
+  PlugRowRender render;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* alpha = render.AlphaRow(canvas, y, 0, width - 1);
+    for (int x = 0; alpha && x < width; ++x)
+      if (alpha[x] != 255) return true;
+  }
+  return false;
+}
+
 // The picture a one-layer save of the canvas writes, as it opens again:
 // the canvas rows as shown without overlays over the base layer's extent
 // (a lone layer with transparency saved to a type that keeps it gives its
-// own colour), then its alpha where that type keeps it, else opaque.
+// own colour, and several layers shown as their composite the composite's
+// colour without the white), then its alpha (the lone layer's, or the
+// composite's) where that type keeps it, else opaque.
 uint32_t FlatSum(CanvData* canvas, const char* path) {
   const PlaneData& base = canvas->planes[0][kPlaneColor];
   c_Vms* alpha = canvas->planes[0][kPlaneAlpha].image;
-  const bool keepsAlpha = PlugKeepsAlphaExt(path) && Transparent(alpha);
-  const bool ownColour = keepsAlpha && CanvLayerCount(canvas) == 1;
+  const bool several = CanvLayerCount(canvas) > 1;
+  const bool ownColour = !several && PlugKeepsAlphaExt(path) && Transparent(alpha);
+  const uint8_t shown = CanvPlane(canvas, canvas->curPlane)->dispKind;
+  const bool composite = several && PlugKeepsAlphaExt(path) && (shown == kDispComposite || shown == kDispComposite2) &&
+                         CompositeTransparent(canvas, base.width, base.height);
   uint32_t sum = kSumStart;
   if (ownColour) {
     AddImage(&sum, base.image);
@@ -66,16 +83,27 @@ uint32_t FlatSum(CanvData* canvas, const char* path) {
     g_EnvData.selDisplayStyle = 0;
     g_EnvData.dimOutsideLayer = 0;
     PlugRowRender render;
+    std::vector<uint8_t> pixels(static_cast<size_t>(base.width) * 4);
     for (int y = 0; y < base.height; ++y) {
       const uint8_t* row = render.Row(canvas, y, 0, base.width - 1);
-      for (int x = 0; row && x < base.width; ++x)
-        for (int c = 0; c < 3; ++c) Add(&sum, row[4 * x + c]);
+      if (!row) continue;
+      pixels.assign(row, row + pixels.size());
+      if (composite)
+        if (const uint8_t* shares = render.AlphaRow(canvas, y, 0, base.width - 1))
+          PlugTakeOutWhite(pixels.data(), 4, shares, base.width);
+      for (int x = 0; x < base.width; ++x)
+        for (int c = 0; c < 3; ++c) Add(&sum, pixels[4 * static_cast<size_t>(x) + c]);
     }
     g_EnvData.selDisplayStyle = selStyle;
     g_EnvData.dimOutsideLayer = dim;
   }
-  if (keepsAlpha) {
+  if (ownColour) {
     AddImage(&sum, alpha);
+  } else if (composite) {
+    PlugRowRender render;
+    for (int y = 0; y < base.height; ++y)
+      if (const uint8_t* shares = render.AlphaRow(canvas, y, 0, base.width - 1))
+        for (int x = 0; x < base.width; ++x) Add(&sum, shares[x]);
   } else {
     for (int64_t i = 0; i < static_cast<int64_t>(base.width) * base.height; ++i) Add(&sum, 255);
   }

@@ -283,6 +283,9 @@ void CanvOnDestroy(HWND window) {
   ExifBlobFree(canvas->xmpBlock);
   canvas->profileBlock = canvas->xmpBlock = nullptr;
   canvas->profileSize = canvas->xmpSize = 0;
+  ExifBlobFree(canvas->pngChunks);
+  canvas->pngChunks = nullptr;
+  canvas->pngChunksSize = 0;
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
   // Nothing that ran while the planes were freed may have left the outline
   // on this record.

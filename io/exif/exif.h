@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The Exif block of a canvas: a global memory block (zero-filled, moveable,
 // kept locked); CanvData keeps its pointer and byte size.
@@ -27,16 +28,20 @@ void ExifBlobFree(uint8_t* block);
 // ---- What the plug-in host calls ------------------------------------------
 
 // The kind of a path by its extension: which files carry Exif data that the
-// program reads itself (jpg, jpeg, tif, tiff, orf) and which saved files
-// receive the block again (jpg and jpeg: 1, tif and tiff: 2).
-enum ExifFileKind { kExifFileNone = 0, kExifFileJpeg = 1, kExifFileTiff = 2, kExifFileRaw = 3 };
+// program reads itself (jpg, jpeg, tif, tiff, orf, png) and which saved
+// files receive the block again (jpg and jpeg: 1, tif and tiff: 2; a PNG
+// file gets it as an eXIf chunk, ExifPngData).
+enum ExifFileKind { kExifFileNone = 0, kExifFileJpeg = 1, kExifFileTiff = 2, kExifFileRaw = 3, kExifFilePng = 4 };
 ExifFileKind ExifKindOfPath(const char* path);
 
 // After a picture file has been loaded into a canvas (extensions jpg, jpeg,
-// tif, tiff, orf): the file's Exif data as a new block, its size in *size;
-// null and 0 when the file has none or cannot be read. The canvas keeps the
-// block (exifBlock, exifSize) and frees it with ExifBlobFree.
+// tif, tiff, orf, png): the file's Exif data as a new block, its size in
+// *size; null and 0 when the file has none or cannot be read. The canvas
+// keeps the block (exifBlock, exifSize) and frees it with ExifBlobFree.
 uint8_t* ExifReadFromFile(const char* path, int32_t* size);
+// The same for a PNG file whatever its extension: the structure of its eXIf
+// chunk or raw profile text (photo_meta_png.h).
+uint8_t* ExifReadPngFile(const char* path, int32_t* size);
 
 // After a layered file (zka, lmv) has been loaded: the side file exif.buf
 // that its reader left, as a new block (its size in *size), and the side
@@ -59,6 +64,15 @@ int ExifWriteSideFile(const char* path, const uint8_t* block, int32_t size);
 // save has failed).
 int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbLength, int width, int height,
                        const uint8_t* block, int32_t blockSize, int kind);
+
+// For a PNG save of a canvas with an Exif block: the TIFF structure of the
+// saved file's eXIf chunk in *out, made from the block as a JPEG file's
+// Exif segment is, with the thumbnail (a JPEG file in memory, or null) and
+// the canvas's width and height. 1 when made, and with *out empty when the
+// block is not usable; 0 when the data cannot be made (too large for the
+// one segment that a JPEG file would give them too): the save has failed.
+int ExifPngData(const uint8_t* block, int32_t blockSize, const uint8_t* thumb, int32_t thumbLength, int width,
+                int height, std::vector<uint8_t>* out);
 
 // For a file preview (extensions jpg, jpeg, tif, tiff, orf): the bytes of
 // the JPEG thumbnail embedded in the file's Exif data, in a new block of its

@@ -33,11 +33,13 @@ ExifFileKind ExifKindOfPath(const char* path) {
   if (FileExtEquals(path, "jpg") || FileExtEquals(path, "jpeg")) return kExifFileJpeg;
   if (FileExtEquals(path, "tif") || FileExtEquals(path, "tiff")) return kExifFileTiff;
   if (FileExtEquals(path, "orf")) return kExifFileRaw;
+  if (FileExtEquals(path, "png")) return kExifFilePng;
   return kExifFileNone;
 }
 
 uint8_t* ExifReadFromFile(const char* path, int32_t* size) {
   *size = 0;
+  if (ExifKindOfPath(path) == kExifFilePng) return ExifReadPngFile(path, size);
   c_Exif exif;
   if (!path || exif.Open(path) != kExifOk) return nullptr;
   const int bytes = exif.ToBlob(nullptr);
@@ -93,7 +95,8 @@ int ExifInsertIntoFile(const char* path, const uint8_t* thumb, int32_t thumbLeng
 uint8_t* ExifLoadThumbnail(const char* path, int32_t* size) {
   *size = 0;
   const ExifFileKind kind = ExifKindOfPath(path);
-  if (kind == kExifFileNone) return nullptr;
+  // A PNG file's Exif data are in no JPEG or TIFF structure of the file.
+  if (kind == kExifFileNone || kind == kExifFilePng) return nullptr;
   c_Exif exif;
   if (exif.Open(path) != kExifOk) return nullptr;
   const int length = exif.GetThumbnail(nullptr, 0, nullptr);

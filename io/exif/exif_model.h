@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "io/exif/ifd.h"
 
@@ -51,6 +52,10 @@ class c_Exif : public c_ExifBase {
   // it: 0, -1 when it cannot be opened, else the result of Parse. On failure
   // the IFDs keep what was read up to it.
   int Open(const char* path);
+  // Parses a TIFF structure held in memory, as Open parses a file
+  // (exif_png.cpp): a PNG file's Exif data. Its thumbnail, which lies in no
+  // file, is not kept.
+  int OpenBytes(const uint8_t* data, size_t size);
   // Parses the open file: 0, or -11, -12, -13, -1, -2, -3.
   int Parse();
   // The embedded JPEG thumbnail. With a null buffer: its length (0 and
@@ -77,6 +82,10 @@ class c_Exif : public c_ExifBase {
   // ExifResult with the file left as it was.
   int WriteJpeg(const char* path, int width, int height, const uint8_t* thumb, int32_t thumbLength);
   int WriteTiff(const char* path, int width, int height);
+  // The container's Exif data as the TIFF structure of a PNG file's eXIf
+  // chunk (exif_png.cpp), made as for a JPEG file's segment; false when it
+  // cannot be made.
+  bool PngExifData(int width, int height, const uint8_t* thumb, int32_t thumbLength, std::vector<uint8_t>* out);
 
   c_MakerNoteIfd makerNote;
   c_InteropIfd interop;

@@ -19,6 +19,11 @@ void c_IfdFile::StartMemory() {
   m_memoryMode = true;
 }
 
+void c_IfdFile::OpenMemory(const uint8_t* data, size_t size) {
+  StartMemory();
+  if (data && size) m_memory.assign(data, data + size);
+}
+
 void c_IfdFile::Close() {
   if (m_file != kPlatNoFile) PlatFileClose(m_file);
   m_file = kPlatNoFile;

@@ -10,6 +10,7 @@
 // instead of growing the image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,9 @@ class c_IfdFile {
   bool OpenRead(const char* path);
   // Starts an empty memory image for writing.
   void StartMemory();
+  // Reads a copy of the bytes as the file (an Exif structure held in a
+  // PNG chunk or text).
+  void OpenMemory(const uint8_t* data, size_t size);
   void Close();
   bool IsOpen() const { return m_file != kPlatNoFile || m_memoryMode; }
 

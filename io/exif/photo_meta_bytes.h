@@ -35,3 +35,9 @@ uint32_t MetaPngCrc(const uint8_t* data, size_t size);
 bool MetaInflate(const uint8_t* data, size_t size, size_t most, std::vector<uint8_t>* out);
 // The bytes as a zlib stream; false when zlib fails.
 bool MetaDeflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out);
+
+// Rewrites a saved file with the added bytes at offset at (at most its
+// length), as the profile and packet are written in (photo_meta_write.cpp):
+// the new file takes the saved one's place once written whole. False when
+// the rewrite failed and the saved file stays as it was.
+bool MetaInsertIntoFile(const char* path, uint64_t at, std::vector<uint8_t> added);

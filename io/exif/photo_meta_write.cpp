@@ -322,3 +322,13 @@ int PhotoMetaInsertIntoFile(const char* path, PhotoMetaKind kind, const uint8_t*
     default: return 1;
   }
 }
+
+bool MetaInsertIntoFile(const char* path, uint64_t at, std::vector<uint8_t> added) {
+  uint64_t length = 0;
+  {
+    SavedFile file(path);
+    if (!file.Open()) return false;
+    length = file.Length();
+  }
+  return at <= length && InsertInto(path, length, at, std::move(added));
+}

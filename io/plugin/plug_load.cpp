@@ -14,6 +14,7 @@
 #include "core/vms/vms.h"
 #include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_meta_png.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_load.h"
@@ -171,6 +172,18 @@ void TakePhotoMeta(CanvData* canvas, const char* path) {
   canvas->xmpSize = xmp ? xmpSize : 0;
 }
 
+// The texts and colour-space chunks of a PNG file, which the canvas keeps
+// for a PNG save.
+void TakePngChunks(CanvData* canvas, const char* path) {
+  if (PhotoMetaKindOfPath(path) != kPhotoMetaPng) return;
+  uint8_t* chunks = nullptr;
+  int32_t size = 0;
+  PhotoPngChunksReadFromFile(path, &chunks, &size);
+  ExifBlobFree(canvas->pngChunks);
+  canvas->pngChunks = chunks;
+  canvas->pngChunksSize = chunks ? size : 0;
+}
+
 int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileExecFn exec, PlugRecords& records,
                  InfoArrays& info, int* mask) {
   PlugImageReport report = info.Report();
@@ -221,6 +234,7 @@ int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileEx
     PlatFileDelete(exifSide);
   }
   TakePhotoMeta(canvas, path);
+  TakePngChunks(canvas, path);
   TakeLayerAttrs(canvas, count, records.layers, family);
   canvas->rememberedPlane = records.Entry(0)->rememberedPlane;
   canvas->resolution = ResolutionOrDefault(records.image->dpiX);

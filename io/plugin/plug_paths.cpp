@@ -82,6 +82,7 @@ int PlugExifKind(const char* path) {
   if (ExtIn(path, {"jpg", "jpeg"})) return 1;
   if (ExtIn(path, {"tif", "tiff"})) return 2;
   if (ExtIn(path, {"orf"})) return 3;
+  if (ExtIn(path, {"png"})) return 4;
   return 0;
 }
 

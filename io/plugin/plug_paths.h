@@ -29,7 +29,7 @@ bool PlugKeepsAlphaExt(const char* path);
 // The program's own layered formats: zka, lmv.
 bool PlugIsFamilyExt(const char* path);
 // How Exif data travels for a path: 1 JPEG (jpg, jpeg), 2 TIFF (tif, tiff),
-// 3 camera raw (orf, read only), 0 none.
+// 3 camera raw (orf, read only), 4 PNG (png, an eXIf chunk), 0 none.
 int PlugExifKind(const char* path);
 
 // A file in a folder of the program folder ("file_r", "file_w" or "" for

@@ -75,7 +75,10 @@ PackedDib QuickPreview(HWND window, const char* path, uint64_t* previewSize) {
 }  // namespace
 
 PackedDib PlugLoadEmbeddedThumb(HWND window, const char* path, const char* programFolder, uint64_t* dibSize) {
-  if (PlugExifKind(path) == 0 || !g_PlugExif.readThumbnail) return nullptr;
+  // Only JPEG, TIFF and camera raw files' Exif data hold a thumbnail that
+  // the preview takes.
+  const int kind = PlugExifKind(path);
+  if (kind < 1 || kind > 3 || !g_PlugExif.readThumbnail) return nullptr;
   uint8_t* bytes = nullptr;
   int32_t size = 0;
   if (!g_PlugExif.readThumbnail(path, &bytes, &size) || !bytes || size <= 0) {

@@ -1,8 +1,9 @@
 // Saving through the writer plug-ins: a document through the writer of the
 // path's extension, one image through a named writer, and what goes with a
 // save (the thumbnail and Exif side files of a layered save, the Exif block
-// written back into a saved JPEG or TIFF file, the colour profile and XMP
-// packet into a saved JPEG, TIFF or PNG file).
+// written back into a saved JPEG, TIFF or PNG file, the colour profile and
+// XMP packet into a saved JPEG, TIFF or PNG file, and a PNG file's texts and
+// colour-space chunks into a saved PNG file).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "core/port/doc_ui.h"
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
+#include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_meta_png.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
@@ -135,6 +138,25 @@ bool ReinsertExif(const char* path, const char* folder, CanvData* canvas, const 
                                              canvas->exifBlock, canvas->exifSize, kind);
   if (jpeg) PlatGlobalFree(jpeg);
   return done != 0;
+}
+
+// The texts and colour-space chunks that the canvas kept of the PNG file it
+// came from, and its Exif block (with a new thumbnail of the saved area and
+// the area's size) as an eXIf chunk, written into a saved PNG file. False
+// when the Exif data cannot be made or the rewrite failed: the save has
+// failed.
+bool InsertPngChunks(const char* path, CanvData* canvas, const SavedArea& area) {
+  std::vector<uint8_t> exif;
+  if (canvas->exifBlock && canvas->exifSize > 0) {
+    int32_t size = 0;
+    uint8_t* jpeg = ExifThumbJpeg(canvas, area, &size);
+    const int made =
+        ExifPngData(canvas->exifBlock, canvas->exifSize, jpeg, jpeg ? size : 0, area.width, area.height, &exif);
+    if (jpeg) PlatGlobalFree(jpeg);
+    if (!made) return false;
+  }
+  return PhotoPngInsertIntoFile(path, canvas->pngChunks, canvas->pngChunksSize, exif.data(),
+                                static_cast<int32_t>(exif.size())) != 0;
 }
 
 // The folder part of a path with its separator ("" for a bare name).
@@ -258,6 +280,13 @@ Outcome RunWriter(CanvData* canvas, int x0, int y0, int x1, int y1, const char* 
   }
   job.ownColour = !job.layered && !job.reduced && CanvLayerCount(canvas) == 1 && PlugKeepsAlphaExt(path) &&
                   HasTransparency(canvas->planes[0][kPlaneAlpha].image);
+  // Layers saved flat as the canvas shows their composite: the writer gets
+  // the composite's alpha as the first entry's alpha plane, and keeps it
+  // where it is not opaque everywhere.
+  const uint8_t shown = CanvPlane(canvas, canvas->curPlane)->dispKind;
+  job.compositeAlpha = !job.layered && !job.reduced && CanvLayerCount(canvas) > 1 && PlugKeepsAlphaExt(path) &&
+                       (shown == kDispComposite || shown == kDispComposite2);
+  if (job.compositeAlpha) records.planes[0].present[0] = 1;
 
   // Rows carry no display overlay while the writer pulls them.
   const int32_t selStyle = g_EnvData.selDisplayStyle, dim = g_EnvData.dimOutsideLayer;
@@ -325,10 +354,11 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     // The profile and the packet go in after the Exif data, whose rewrite
     // of a TIFF file builds its IFD0 anew.
     const PhotoMetaKind metaKind = PhotoMetaKindOfPath(path);
-    const bool metaDone = !exifDone || metaKind == kPhotoMetaNone ||
+    const bool pngDone = !exifDone || metaKind != kPhotoMetaPng || InsertPngChunks(temp, canvas, area);
+    const bool metaDone = !pngDone || metaKind == kPhotoMetaNone ||
                           PhotoMetaInsertIntoFile(temp, metaKind, canvas->profileBlock, canvas->profileSize,
                                                   canvas->xmpBlock, canvas->xmpSize) != 0;
-    result = exifDone && metaDone && PlatFileReplace(temp, path) ? 1 : 0;
+    result = exifDone && pngDone && metaDone && PlatFileReplace(temp, path) ? 1 : 0;
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

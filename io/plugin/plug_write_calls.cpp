@@ -16,6 +16,11 @@ struct SaveState {
   c_Vms* image = nullptr;            // one image
   uint8_t* row = nullptr;            // four bytes a pixel, a whole row
   PlugRowRender render;
+  // The composite's alpha of the span last asked for (the writer asks for
+  // a row's colour and then for its alpha).
+  PlugRowRender alphaRender;
+  const uint8_t* alpha = nullptr;
+  int alphaY = -1, alphaX0 = 0, alphaX1 = -1;
 };
 
 thread_local SaveState* t_save = nullptr;
@@ -37,6 +42,17 @@ void CopyBgr(uint8_t* out, const uint8_t* pixels, int count) {
   for (int i = 0; i < count; ++i, out += 3, pixels += 4) std::memcpy(out, pixels, 3);
 }
 
+
+// The composite's alpha of canvas row y, columns x0..x1; null when it
+// cannot be made.
+const uint8_t* CompositeAlpha(SaveState* s, int y, int x0, int x1) {
+  if (s->alpha && s->alphaY == y && s->alphaX0 == x0 && s->alphaX1 == x1) return s->alpha;
+  s->alpha = s->alphaRender.AlphaRow(s->job->canvas, y, x0, x1);
+  s->alphaY = s->alpha ? y : -1;
+  s->alphaX0 = x0;
+  s->alphaX1 = x1;
+  return s->alpha;
+}
 
 int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   SaveState* s = Job();
@@ -61,6 +77,11 @@ int PLUG_CALL GetLineFromCanv(int y, int x0, int x1, uint8_t* out, int layer) {
   const uint8_t* pixels = s->render.Row(canvas, r.rowOffset + y, r.colOffset + a, r.colOffset + b);
   if (!pixels) return 0;
   CopyBgr(out, pixels, count);
+  if (job.compositeAlpha) {
+    const uint8_t* alpha = CompositeAlpha(s, r.rowOffset + y, r.colOffset + a, r.colOffset + b);
+    if (!alpha) return 0;
+    PlugTakeOutWhite(out, 3, alpha, count);
+  }
   return 1;
 }
 
@@ -74,6 +95,12 @@ int PLUG_CALL GetPlaneFromCanv(int y, int x0, int x1, uint8_t* out, int layer, i
   int a, b;
   if (y < 0 || y >= r.height || PlugClipSpan(x0, x1, r.width, &a, &b) <= 0) return 0;
   const int count = b - a + 1;
+  if (job.compositeAlpha && plane >= 0 && PlugDocPlaneOf(plane) == kPlaneAlpha) {
+    const uint8_t* alpha = CompositeAlpha(s, r.rowOffset + y, r.colOffset + a, r.colOffset + b);
+    if (!alpha) return 0;
+    std::memcpy(out + (a - x0), alpha, static_cast<size_t>(count));
+    return 1;
+  }
   if (!job.layered && !job.ownColour && plane >= 0 && PlugDocPlaneOf(plane) == kPlaneAlpha) {
     // The rows are the picture as the canvas shows it, which is opaque: an
     // alpha plane of one of its layers does not belong to them.

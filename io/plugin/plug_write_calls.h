@@ -28,6 +28,12 @@ struct PlugSaveJob {
   // keeps it: the rows are the layer's own colour, which the writer puts
   // beside the alpha plane, instead of the picture as the canvas shows it.
   bool ownColour = false;
+  // A flat save of a picture of several layers into a format that keeps
+  // transparency, as the canvas shows the layers' composite: the alpha plane
+  // is the composite's alpha (a pixel no layer covers is clear), and the
+  // colour the composite's own, the white the canvas shows through the
+  // clear parts taken out again.
+  bool compositeAlpha = false;
   int mode = 0;              // 0: the entry the writer names; 1: the current layer
   PackedDib reduced = nullptr;  // palette saves: the 256-colour picture
   uint64_t reducedBytes = 0;    // and the length of its block

@@ -47,8 +47,9 @@ int WriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const P
   source.dpiY = image->dpiY;
   source.row = PlugHostRows::Row;
   source.context = &rows;
-  // Plug-in plane 1, the alpha plane, is plane record slot 0.
-  if (planes && image->count == 1 && planes[0].present[0] && AlphaNotOpaque(&rows, entry->height))
+  // Plug-in plane 1, the alpha plane, is plane record slot 0. A flat save
+  // of several layers gives the composite's alpha there.
+  if (planes && planes[0].present[0] && AlphaNotOpaque(&rows, entry->height))
     source.alpha = PlugHostRows::Alpha;
   PlugFileIo io;
   if (!io.Create(path)) return 0;

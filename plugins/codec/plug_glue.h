@@ -20,9 +20,9 @@ int PlugReadExec(PlugWindow window, const char* path, PlugImageInfo* image, Plug
 // them, at its resolution, without alpha.
 int PlugWriteFlat(PlugWindow window, const char* path, PlugImageInfo* image, const PlugWriteCallbacks* callbacks,
                   PlugEncodeFn encode);
-// The same for a writer that keeps transparency: a picture of one entry
-// whose alpha plane is not opaque everywhere also hands the encoder that
-// plane's rows.
+// The same for a writer that keeps transparency: a picture whose first
+// entry's alpha plane (for a flat save of layers, their composite's alpha)
+// is not opaque everywhere also hands the encoder that plane's rows.
 int PlugWriteFlatWithAlpha(PlugWindow window, const char* path, PlugImageInfo* image, const PlugPlaneEntry* planes,
                            const PlugWriteCallbacks* callbacks, PlugEncodeFn encode);
 

@@ -4,7 +4,9 @@
 // TIFF file, which must then parse again; the input is also taken as a block
 // itself. The colour profile and XMP packet are read from it as from a
 // JPEG, TIFF and PNG file, and what was found is written into a small saved
-// file of each kind, which must give it back exactly. Any of it may be
+// file of each kind, which must give it back exactly. Its PNG texts and
+// colour-space chunks and its PNG Exif structure are read too, the structure
+// parsed and made into an eXIf chunk's again, which must parse. Any of it may be
 // refused; no step may read or write outside its memory, loop without end
 // or allocate without bound.
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "io/exif/exif_model.h"
 #include "io/exif/exif_rows.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_meta_png.h"
 
 namespace {
 std::string PathOf(const char* name) {
@@ -97,6 +100,18 @@ void PhotoMetaOf(const uint8_t* data, size_t size) {
     }
   }
 }
+// The input read as a PNG file: the chunks it keeps, and its Exif
+// structure, whose eXIf chunk made anew must parse again.
+void PngMetaOf(const uint8_t* data, size_t size) {
+  PhotoPngChunksFromBytes(data, size);
+  const std::vector<uint8_t> tiff = PhotoPngExifFromBytes(data, size);
+  c_Exif exif;
+  if (tiff.empty() || exif.OpenBytes(tiff.data(), tiff.size()) != kExifOk) return;
+  std::vector<uint8_t> again;
+  if (!exif.PngExifData(7, 5, nullptr, 0, &again)) return;
+  c_Exif back;
+  if (back.OpenBytes(again.data(), again.size()) != kExifOk) std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BlobOf(raw);
   ExifPanelRows(data, size);
   PhotoMetaOf(data, size);
+  PngMetaOf(data, size);
   PlatFileDelete(path.c_str());
   return 0;
 }

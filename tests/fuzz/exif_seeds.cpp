@@ -96,6 +96,20 @@ int main(int argc, char** argv) {
   const std::string text = std::string("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp;
   seed("profile.png", PngWith(png, {PngChunkOf("iCCP", IccpData(profile)),
                                     PngChunkOf("iTXt", std::vector<uint8_t>(text.begin(), text.end()))}));
+  // A PNG file's texts, gamma and Exif data, in an eXIf chunk and in a raw
+  // profile text.
+  const std::vector<uint8_t> tiff =
+      BuildTiff(true, {{{Text(0x010F, "Cam"), Pointer(0x8769, 1)}}, {{Text(0x9003, "2024:05:06 07:08:09")}}});
+  const std::string title("Title\0Harbour", 13);
+  seed("exif.png", PngWith(png, {PngChunkOf("tEXt", std::vector<uint8_t>(title.begin(), title.end())),
+                                 PngChunkOf("gAMA", {0, 0, 0xB1, 0x8F}), PngChunkOf("eXIf", tiff)}));
+  std::string raw = std::string("Raw profile type exif\0\nexif\n", 28) + std::to_string(tiff.size()) + "\n";
+  for (uint8_t b : tiff) {
+    static const char kDigits[] = "0123456789abcdef";
+    raw += kDigits[b >> 4];
+    raw += kDigits[b & 15];
+  }
+  seed("exif-text.png", PngWith(png, {PngChunkOf("tEXt", std::vector<uint8_t>(raw.begin(), raw.end()))}));
   if (failed) std::fprintf(stderr, "exif_seeds: %d files not written\n", failed);
   return failed ? 1 : 0;
 }

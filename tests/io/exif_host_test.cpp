@@ -30,7 +30,8 @@ TEST_F(ExifHost, KindOfPathByExtension) {
     ExifFileKind kind;
   } cases[] = {{"a.jpg", kExifFileJpeg},  {"B.JPEG", kExifFileJpeg}, {"c.tif", kExifFileTiff},
                {"d.Tiff", kExifFileTiff}, {"e.orf", kExifFileRaw},   {"f.zka", kExifFileNone},
-               {"jpg", kExifFileNone},    {"g.jpg.bmp", kExifFileNone}, {nullptr, kExifFileNone}};
+               {"jpg", kExifFileNone},    {"g.jpg.bmp", kExifFileNone}, {"h.PNG", kExifFilePng},
+               {nullptr, kExifFileNone}};
   for (const Case& c : cases) EXPECT_EQ(ExifKindOfPath(c.path), c.kind) << (c.path ? c.path : "null");
 }
 

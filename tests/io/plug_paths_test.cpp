@@ -62,7 +62,7 @@ TEST(PlugPaths, RecordSizesSideFilesAndExifFollowTheExtension) {
       {"a\\pict.jpg", PLUG_ENTRIES_SMALL, false, false, 1}, {"a\\pict.JPEG", PLUG_ENTRIES_SMALL, false, false, 1},
       {"a\\doc.zka", PLUG_ENTRIES_SMALL, true, true, 0},  {"a\\doc.LMV", PLUG_ENTRIES_SMALL, true, true, 0},
       {"a\\scan.tiff", PLUG_ENTRIES_SMALL, false, false, 2}, {"a\\raw.orf", PLUG_ENTRIES_SMALL, false, false, 3},
-      {"a.psd\\file", PLUG_ENTRIES_SMALL, false, false, 0},
+      {"a\\scan.png", PLUG_ENTRIES_SMALL, false, false, 4}, {"a.psd\\file", PLUG_ENTRIES_SMALL, false, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlugEntriesFor(c.path), c.entries) << c.path;

@@ -5,7 +5,9 @@
 // failure keeping the file that was there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -505,6 +507,80 @@ TEST_F(PlugSave, AFlatSaveOfLayersIsWhatTheCanvasShows) {
           wrong += !(Bgr{got.rgb[3 * i + 2], got.rgb[3 * i + 1], got.rgb[3 * i]} == want) || got.alpha[i] != 255;
         }
       EXPECT_EQ(wrong, 0) << "pixels unlike the screen; alpha at (0, 0): " << int(got.alpha[0]);
+    }
+  }
+}
+
+// A flat file of layers over a picture with transparency holds the alpha
+// of their composite, as the one-layer save holds the layer's: a pixel that
+// no layer covers stays clear, one covered in part gets the union of the
+// layers' weights, w = a (255 - t) / 255 a layer, and the layers' own colour
+// blended by those weights, not blended with the white the canvas shows
+// through. A base with a clear left third and a half-clear middle third,
+// under a green layer of transparency 40 whose left half has alpha 100.
+TEST_F(PlugSave, AFlatSaveOfLayersKeepsTheAlphaOfTheirComposite) {
+  DocCanvas doc(30, 20, {0, 0, 255});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) doc.SetValue(0, kPlaneAlpha, x, y, x < 10 ? 0 : 128);
+  const int layer = doc.AddLayer(5, 5, 20, 10, {0, 255, 0}, 255, BlendNormal, 40);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) doc.SetValue(layer, kPlaneAlpha, x, y, 100);
+  // The composite by the usual "over", in real numbers.
+  struct Want {
+    double alpha, red, green;
+  };
+  auto want = [](int x, int y) {
+    const double base = x < 10 ? 0 : x < 20 ? 128 / 255.0 : 1;
+    const bool on = x >= 5 && x < 25 && y >= 5 && y < 15;
+    const double top = on ? (x < 15 ? 100 : 255) / 255.0 * (255 - 40) / 255.0 : 0;
+    const double alpha = 1 - (1 - base) * (1 - top);
+    const double red = base * (1 - top), green = top;
+    return Want{255 * alpha, alpha > 0 ? 255 * red / alpha : 0, alpha > 0 ? 255 * green / alpha : 0};
+  };
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1, mode;
+  } cases[] = {{"the whole picture", -1, -1, -1, -1, 0}, {"a rectangle", 2, 3, 27, 16, 1}};
+  const std::string out = SavedFolder();
+  for (const Case& c : cases) {
+    for (const char* ext : {".png", ".tif"}) {
+      SCOPED_TRACE(std::string(c.what) + ext);
+      const std::string name = std::string(c.mode ? "layers-part" : "layers") + ext;
+      const std::string path = host.File(name);
+      ASSERT_EQ(Save(doc, path, c.x0, c.y0, c.x1, c.y1, c.mode), 1);
+      auto back = OpenDocument(path);
+      ASSERT_TRUE(back && back->ok());
+      const LayerPixels got = PixelsOf(back->get(), 0);
+      const int left = c.x0 < 0 ? 0 : c.x0, top = c.y0 < 0 ? 0 : c.y0;
+      ASSERT_EQ(got.width, c.x0 < 0 ? 30 : c.x1 - c.x0 + 1);
+      ASSERT_EQ(got.alpha.size(), static_cast<size_t>(got.width) * got.height) << "no alpha channel";
+      int wrong = 0;
+      std::string first;
+      for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+          const size_t i = static_cast<size_t>(y) * got.width + x;
+          const Want w = want(left + x, top + y);
+          const int alpha = got.alpha[i], red = got.rgb[3 * i], green = got.rgb[3 * i + 1], blue = got.rgb[3 * i + 2];
+          bool bad = std::abs(alpha - w.alpha) > 1.01;
+          if (alpha >= 64) bad = bad || std::abs(red - w.red) > 3 || std::abs(green - w.green) > 3 || blue > 3;
+          if (bad && first.empty())
+            first = "at (" + std::to_string(left + x) + ", " + std::to_string(top + y) + ") alpha " +
+                    std::to_string(alpha) + " red " + std::to_string(red) + " green " + std::to_string(green) +
+                    ", the composite's alpha " + std::to_string(w.alpha) + " red " + std::to_string(w.red) +
+                    " green " + std::to_string(w.green);
+          wrong += bad;
+        }
+      EXPECT_EQ(wrong, 0) << first;
+      // ImageMagick must read the same alpha and colour (check-saved).
+      WriteAll(out + name + ".rgba", [&] {
+        std::string rgba;
+        for (size_t i = 0; i < got.alpha.size(); ++i) {
+          rgba.append(reinterpret_cast<const char*>(&got.rgb[3 * i]), 3);
+          rgba.push_back(static_cast<char>(got.alpha[i]));
+        }
+        return rgba;
+      }());
+      EXPECT_TRUE(WriteAll(out + name, ReadAll(path)));
     }
   }
 }
