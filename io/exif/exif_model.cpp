@@ -3,9 +3,11 @@
 // thumbnail and the embedded thumbnail's bytes.
 #include "io/exif/exif_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/str_util.h"
+#include "io/exif/exif_note.h"
 
 c_Exif::c_Exif() { std::memset(sourcePath, 0, sizeof(sourcePath)); }
 
@@ -46,10 +48,30 @@ int c_Exif::Open(const char* path) {
       stripTail = 0;
     }
   }
-  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) makerNoteOrigin = noteEntry->valueOffset;
+  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) {
+    makerNoteOrigin = noteEntry->valueOffset;
+    ReadNoteTail(*noteEntry);
+  }
   m_file.Close();
   ShareFile(nullptr, 0, 1);
   return result;
+}
+
+void c_Exif::ReadNoteTail(const c_IfdEntry& note) {
+  makerNoteTail.clear();
+  const int64_t origin = static_cast<uint32_t>(note.valueOffset);
+  const int64_t available = exif.LengthRel() - origin;
+  if (origin <= 0 || available < static_cast<int64_t>(note.count)) return;
+  // The note and what follows it in the file: values that end past the
+  // note's stated length, and data its pairs name, travel with it.
+  std::vector<uint8_t> span(
+      static_cast<size_t>(std::min<int64_t>(available, note.count + static_cast<int64_t>(kNoteTailMax))));
+  exif.Seek(origin);
+  if (exif.ReadBytes(span.data(), static_cast<uint32_t>(span.size())) != span.size()) return;
+  const NoteScan scan = NoteScanOf(span.data(), note.count, span.size(), origin, NoteMadeByCanon(ifd0));
+  const size_t end = NoteSpanEnd(scan, note.count, span.size(), origin);
+  makerNoteTail.assign(span.begin() + static_cast<std::ptrdiff_t>(note.count),
+                       span.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 int c_Exif::Parse() {

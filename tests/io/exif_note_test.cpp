@@ -210,14 +210,15 @@ TEST_F(ExifNote, ANoteNearOrFarComesBackWithEveryEntry) {
           EXPECT_EQ(entries.at(0x0009).size(), 13u);
         }
         // The note and its entry, a few bytes to keep it at an even
-        // offset, and nothing more; a note whose offsets hold only at its
-        // old place may go back there when that lies at most 4 KB behind
-        // the new data.
+        // offset, and nothing more; a note near the start of its source
+        // goes back to its old place, whatever its kind, so every offset
+        // it holds holds as it did: the gap the other data leave before it
+        // is never larger than that place.
         const int64_t grown = static_cast<int64_t>(ReadFileBytes(saved).size()) - without;
-        const bool mayGoBack = kind.offsets == Offsets::kNone && place.at == 0;
+        const bool keepsPlace = place.at == 0;
         EXPECT_GE(grown, static_cast<int64_t>(note->count) + 12);
-        EXPECT_LE(grown, static_cast<int64_t>(note->count) + 12 + 8 + (mayGoBack ? 4096 : 0));
-        if (mayGoBack && target == kExifFileJpeg) {
+        EXPECT_LE(grown, static_cast<int64_t>(note->count) + 12 + 8 + (keepsPlace ? at : 0));
+        if (keepsPlace) {
           EXPECT_EQ(note->valueOffset, static_cast<int32_t>(at));
         }
       }
