@@ -126,10 +126,15 @@ int c_Exif::Parse() {
   const int32_t gpsAt = ifd0.FirstValue("GPSInfoIFDPointer");
   ifd0.Seek(offset0 + 2 + 12 * static_cast<int64_t>(n));
   if (exifAt != 0 || gpsAt != 0 || jpeg) {
-    const int32_t next = static_cast<int32_t>(ifd0.ReadU32());
-    if (static_cast<int64_t>(base) + next < 0) return kExifBadNextIfd;
-    if (next != 0) {
-      ifd1.ReadIfd(static_cast<uint32_t>(next));
+    // A damaged thumbnail directory (a next-IFD pointer that leads outside
+    // the file, entries that run past its end) is left out: a rewrite makes
+    // the thumbnail anew, and IFD0 and the sub-IFDs are whole without it.
+    const uint32_t next = ifd0.ReadU32();
+    if (next != 0 && static_cast<int64_t>(next) + 2 <= ifd0.LengthRel()) {
+      const uint32_t count = ifd1.ReadIfd(next);
+      if (static_cast<int64_t>(next) + 2 + 12 * static_cast<int64_t>(count) > ifd1.LengthRel()) ifd1.Clear();
+    }
+    if (ifd1.Count() > 0) {
       if (ifd1.HasTag("JPEGInterchangeFormat") && ifd1.HasTag("JPEGInterchangeFormatLength")) {
         thumbIsJpeg = 1;
         thumbPos = static_cast<int32_t>(base + static_cast<int64_t>(ifd1.FirstValue("JPEGInterchangeFormat")));

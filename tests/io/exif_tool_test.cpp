@@ -351,4 +351,40 @@ TEST_F(ExifTool, APreviewApartFromItsNoteIsNotNamed) {
     EXPECT_EQ(warnings.find("maker notes"), std::string::npos) << warnings;
   }
 }
+// A JPEG whose thumbnail directory is damaged, its IFD0 and Exif IFD whole
+// (exiftool reads them): the saved JPEG has every tag of them, and a new
+// thumbnail.
+TEST_F(ExifTool, ADamagedThumbnailDirectoryLeavesTheRestWhole) {
+  const struct {
+    const char* what;
+    int64_t next;  // -1: a count of 0xFFFF entries at the end of the structure
+  } cases[] = {{"next IFD before the file", 0xFFFFFF00}, {"next IFD past its end", 0x7FFFFF00},
+               {"entries past its end", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto build = [](int64_t next, uint32_t* end) {
+      TiffIfd ifd0{{Text(0x010F, "Canon"), Text(0x0110, "Canon EOS 40D"), Num(0x0112, 3, {1}),
+                    Num(0x011A, 5, {72, 1}), Num(0x011B, 5, {72, 1}), Num(0x0128, 3, {2}),
+                    Text(0x0132, "2024:05:06 07:08:09"), Num(0x0213, 3, {2}), Pointer(0x8769, 1)},
+                   -1,
+                   next};
+      TiffIfd exif{{Num(0x829A, 5, {1, 125}), Num(0x829D, 5, {28, 10}), Num(0x8827, 3, {400}), Raw(0x9000, 7, "0221"),
+                    Text(0x9003, "2024:05:06 07:08:09"), Text(0x9004, "2024:05:06 07:08:09"),
+                    Raw(0x9101, 7, std::string("\x01\x02\x03\x00", 4)), Num(0x920A, 5, {50, 1}),
+                    Raw(0xA000, 7, "0100"), Num(0xA001, 3, {1}), Num(0xA002, 3, {64}), Num(0xA003, 3, {48}),
+                    Text(0xA434, "EF50mm f/1.8 STM")}};
+      return BuildTiff(true, {ifd0, exif}, 42, "\xFF\xFF\x01\x00", end);
+    };
+    uint32_t end = 0;
+    build(0, &end);
+    const std::vector<uint8_t> tiff = build(c.next == -1 ? end : c.next, &end);
+    const std::vector<uint8_t> block = BlockOf(tiff, "damaged.jpg");
+    const std::set<std::string> want = Entries(folder.File("damaged.jpg"), {});
+    ASSERT_EQ(want.size(), 21u) << Output("exiftool -a -G1 -s '" + folder.File("damaged.jpg") + "' 2>&1");
+    ASSERT_FALSE(block.empty()) << "the photo's Exif data are read";
+    const std::string saved = Saved(block, "damaged-saved.jpg");
+    EXPECT_EQ(UnifiedMissing(want, Entries(saved, {})), "") << Output("exiftool -a -G1 -s '" + saved + "' 2>&1");
+    EXPECT_NE(Output("exiftool -s -ThumbnailLength '" + saved + "'").find("ThumbnailLength"), std::string::npos);
+  }
+}
 }  // namespace
