@@ -387,4 +387,31 @@ TEST_F(ExifTool, ADamagedThumbnailDirectoryLeavesTheRestWhole) {
     EXPECT_NE(Output("exiftool -s -ThumbnailLength '" + saved + "'").find("ThumbnailLength"), std::string::npos);
   }
 }
+// IPTC data that a TIFF file keeps as LONGs (as Photoshop writes them), in
+// either byte order, come back into a saved TIFF file as the bytes they
+// are: exiftool reads the keywords and the caption, and finds nothing
+// byte-swapped.
+TEST_F(ExifTool, IptcOfATiffFileComesBackAsItsBytes) {
+  std::string iptc = std::string("\x1C\x02\x00\x00\x02\x00\x04", 7) + std::string("\x1C\x02\x19\x00\x05", 5) +
+                     "Tokyo" + std::string("\x1C\x02\x78\x00\x0B", 5) + "Night train";
+  iptc.resize((iptc.size() + 3) / 4 * 4, '\0');
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "II" : "MM");
+    // The LONGs of the bytes in the file's byte order.
+    std::vector<uint32_t> longs;
+    for (size_t i = 0; i < iptc.size(); i += 4) {
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(iptc.data()) + i;
+      longs.push_back(little ? Le32(b) : (uint32_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3]));
+    }
+    TiffIfd ifd0{{Text(0x010F, "Scanner"), Num(0x83BB, 4, longs), Pointer(0x8769, 1)}};
+    TiffIfd exif{{Num(0xA002, 4, {64}), Num(0xA003, 4, {48})}};
+    const std::vector<uint8_t> block = BlockOf(BuildTiff(little, {ifd0, exif}), "iptc.tif");
+    ASSERT_FALSE(block.empty());
+    const std::string saved = Saved(block, "iptc-saved.tif");
+    const std::string report = Output("exiftool -a -G1 -s -warning -Keywords -Caption-Abstract '" + saved + "' 2>&1");
+    EXPECT_NE(report.find("Keywords                        : Tokyo"), std::string::npos) << report;
+    EXPECT_NE(report.find("Caption-Abstract                : Night train"), std::string::npos) << report;
+    EXPECT_EQ(report.find("byte-swapped"), std::string::npos) << report;
+  }
+}
 }  // namespace
