@@ -8,7 +8,10 @@
 // type, so a note's own entry is never taken for it. A record of one LONG
 // holds the origin; one of more LONGs, out of line, holds the origin, the
 // length of the note's tail (the bytes that followed the note in its file
-// and travel with it) and the tail's bytes.
+// and travel with it), the tail's bytes (to a multiple of 4), and then,
+// when there are any, the count of the data the note's pairs name apart
+// from it and for each its start, its length and its bytes (to a multiple
+// of 4).
 #include <cstring>
 
 #include "io/exif/exif_model.h"
@@ -98,8 +101,12 @@ int c_Exif::ToBlob(uint8_t* block) const {
   }
   // The maker note's origin: one more record of the maker-note area.
   const bool origin = makerNoteOrigin > 0 || makerNote.FindTag(kMakerNoteOriginTag) != nullptr;
-  const bool tail = makerNoteOrigin > 0 && !makerNoteTail.empty();
-  const int64_t originLongs = tail ? 2 + (static_cast<int64_t>(makerNoteTail.size()) + 3) / 4 : 1;
+  const bool tail = makerNoteOrigin > 0 && (!makerNoteTail.empty() || !makerNoteData.empty());
+  int64_t originLongs = tail ? 2 + (static_cast<int64_t>(makerNoteTail.size()) + 3) / 4 : 1;
+  if (tail && !makerNoteData.empty()) {
+    ++originLongs;
+    for (const NoteData& data : makerNoteData) originLongs += 2 + (static_cast<int64_t>(data.bytes.size()) + 3) / 4;
+  }
   const int64_t originValueAt = entryBytes[kMakerNoteArea] + 12 + valueBytes[kMakerNoteArea];
   if (origin) {
     ++counts[kMakerNoteArea];
@@ -140,10 +147,33 @@ int c_Exif::ToBlob(uint8_t* block) const {
       Put32(record + 8, static_cast<uint32_t>(originValueAt));
       Put32(values, static_cast<uint32_t>(makerNoteOrigin));
       Put32(values + 4, static_cast<uint32_t>(makerNoteTail.size()));
-      std::memcpy(values + 8, makerNoteTail.data(), makerNoteTail.size());
+      if (!makerNoteTail.empty()) std::memcpy(values + 8, makerNoteTail.data(), makerNoteTail.size());
+      if (!makerNoteData.empty()) {
+        uint8_t* at = values + 8 + (makerNoteTail.size() + 3) / 4 * 4;
+        Put32(at, static_cast<uint32_t>(makerNoteData.size()));
+        at += 4;
+        for (const NoteData& data : makerNoteData) {
+          Put32(at, data.start);
+          Put32(at + 4, static_cast<uint32_t>(data.bytes.size()));
+          if (!data.bytes.empty()) std::memcpy(at + 8, data.bytes.data(), data.bytes.size());
+          at += 8 + (data.bytes.size() + 3) / 4 * 4;
+        }
+      }
     }
   }
   return static_cast<int>(size);
+}
+
+void c_Exif::ReadNoteData(const uint8_t* block, uint64_t at, uint64_t limit) {
+  if (at + 4 > limit) return;
+  const uint32_t count = Get32(block + at);
+  at += 4;
+  for (uint32_t i = 0; i < count && at + 8 <= limit; ++i) {
+    const uint32_t start = Get32(block + at), length = Get32(block + at + 4);
+    if (length > limit - at - 8) return;
+    makerNoteData.push_back({start, std::vector<uint8_t>(block + at + 8, block + at + 8 + length)});
+    at += 8 + (static_cast<uint64_t>(length) + 3) / 4 * 4;
+  }
 }
 
 int c_Exif::FromBlob(const uint8_t* block, size_t size) {
@@ -151,6 +181,7 @@ int c_Exif::FromBlob(const uint8_t* block, size_t size) {
   c_Ifd* const ifds[kBlobIfds] = {&ifd0, &exif, &interop, &gps, &makerNote};
   makerNoteOrigin = 0;
   makerNoteTail.clear();
+  makerNoteData.clear();
   for (int i = 0; i < kBlobIfds; ++i) {
     const uint32_t entries = Get32(block + 12 * i);
     uint32_t count = Get32(block + 12 * i + 8);
@@ -172,12 +203,15 @@ int c_Exif::FromBlob(const uint8_t* block, size_t size) {
           if (longs <= size / 4 && values + 4 * static_cast<uint64_t>(longs) <= size) {
             at = Get32(block + values);
             const uint32_t length = Get32(block + values + 4);
-            if (length <= 4 * static_cast<uint64_t>(longs - 2))
+            const uint64_t limit = values + 4 * static_cast<uint64_t>(longs);
+            if (length <= 4 * static_cast<uint64_t>(longs - 2)) {
               makerNoteTail.assign(block + values + 8, block + values + 8 + length);
+              ReadNoteData(block, values + 8 + (length + 3) / 4 * 4, limit);
+            }
           }
         }
         makerNoteOrigin = at <= 0x7FFFFFFF ? static_cast<int32_t>(at) : 0;
-        if (makerNoteOrigin == 0) makerNoteTail.clear();
+        if (makerNoteOrigin == 0) makerNoteTail.clear(), makerNoteData.clear();
         --count;
       }
     }

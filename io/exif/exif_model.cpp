@@ -59,6 +59,7 @@ int c_Exif::Open(const char* path) {
 
 void c_Exif::ReadNoteTail(const c_IfdEntry& note) {
   makerNoteTail.clear();
+  makerNoteData.clear();
   const int64_t origin = static_cast<uint32_t>(note.valueOffset);
   const int64_t available = exif.LengthRel() - origin;
   if (origin <= 0 || available < static_cast<int64_t>(note.count)) return;
@@ -72,6 +73,22 @@ void c_Exif::ReadNoteTail(const c_IfdEntry& note) {
   const size_t end = NoteSpanEnd(scan, note.count, span.size(), origin);
   makerNoteTail.assign(span.begin() + static_cast<std::ptrdiff_t>(note.count),
                        span.begin() + static_cast<std::ptrdiff_t>(end));
+  // The data of pairs that lie apart from what travels, inside the file.
+  size_t carried = makerNoteTail.size();
+  for (const NotePair& pair : scan.pairs) {
+    const int64_t start = pair.start, stop = start + pair.length;
+    if ((start >= origin && stop <= origin + static_cast<int64_t>(end)) || start < 8 || stop > exif.LengthRel() ||
+        carried + pair.length > kNoteTailMax)
+      continue;
+    bool known = false;
+    for (const NoteData& data : makerNoteData) known = known || data.start == pair.start;
+    if (known) continue;
+    NoteData data = {pair.start, std::vector<uint8_t>(pair.length)};
+    exif.Seek(start);
+    if (exif.ReadBytes(data.bytes.data(), pair.length) != pair.length) continue;
+    carried += pair.length;
+    makerNoteData.push_back(std::move(data));
+  }
 }
 
 int c_Exif::Parse() {

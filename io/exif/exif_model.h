@@ -97,12 +97,23 @@ class c_Exif : public c_ExifBase {
   // values that end past its stated length, the data its offset and length
   // pairs name (a preview). Empty without them.
   std::vector<uint8_t> makerNoteTail;
+  // The data that the note's offset and length pairs name apart from it
+  // (a preview behind the thumbnail): where each lay from the TIFF header
+  // of that file, and its bytes. A rewrite places them anew.
+  struct NoteData {
+    uint32_t start;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<NoteData> makerNoteData;
 
  private:
   // The six IFDs, in the order of the fields.
   c_Ifd* Ifds(int index);
   void ShareFile(c_IfdFile* file, int32_t base, int littleEndian);
-  // Reads makerNoteTail from the open file.
+  // FromBlob's reading of makerNoteData from the origin record's LONGs at
+  // `at` of the block, up to limit.
+  void ReadNoteData(const uint8_t* block, uint64_t at, uint64_t limit);
+  // Reads makerNoteTail and makerNoteData from the open file.
   void ReadNoteTail(const c_IfdEntry& note);
   // A thumbnail of the source file: where it lies and whether it is whole.
   bool ThumbInsideSource() const;
@@ -144,6 +155,9 @@ class c_Exif : public c_ExifBase {
   // Whether a JPEG rewrite tries the note's old place first, and that
   // place (from, to) when PlanNote kept it (both 0 otherwise).
   bool m_noteMayKeepPlace = true;
+  // Whether a rewrite writes makerNoteData (a JPEG rewrite whose data do
+  // not fit the segment tries without).
+  bool m_noteDataToo = true;
   int64_t m_keepFrom = 0, m_keepTo = 0;
   c_IfdFile m_file;
   int64_t m_sourceLength = -1;  // bytes of the source file, -1 unknown

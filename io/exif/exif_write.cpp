@@ -109,10 +109,14 @@ std::vector<uint8_t> NoteSpan(const c_IfdEntry& note, const std::vector<uint8_t>
 // its file (its tail with it) hold at `at`: for a note of offsets from the
 // TIFF header every value offset, sub-IFD and next-IFD pointer moves with
 // it, and the start of the data of an offset and length pair too when the
-// data travel with the note; a pair whose data stay behind in the other
-// file loses its start and length (0 both), since they would name bytes of
-// this file that are something else.
-void FitNoteOffsets(std::vector<uint8_t>* span, size_t noteLength, int64_t from, int64_t at, bool canon) {
+// data travel with the note. Data apart from it go where placeApart puts
+// them (it gives their new start, or -1 when it does not carry them); a
+// pair whose data stay behind in the other file loses its start and length
+// (0 both), since they would name bytes of this file that are something
+// else.
+template <typename PlaceApart>
+void FitNoteOffsets(std::vector<uint8_t>* span, size_t noteLength, int64_t from, int64_t at, bool canon,
+                    PlaceApart placeApart) {
   const NoteScan scan = NoteScanOf(span->data(), noteLength, span->size(), from, canon);
   if (scan.offsets != NoteOffsets::kFromHeader) return;
   const int64_t delta = at - from;
@@ -121,10 +125,11 @@ void FitNoteOffsets(std::vector<uint8_t>* span, size_t noteLength, int64_t from,
     NotePut(bytes, field, 4, scan.little, static_cast<uint32_t>(NoteGet(bytes, field, 4, scan.little) + delta));
   for (const NotePair& pair : scan.pairs) {
     const int64_t start = static_cast<int64_t>(pair.start);
-    const int64_t moved = start + delta;
+    int64_t moved = start + delta;
     const bool travels = start >= from && start + pair.length <= from + static_cast<int64_t>(span->size());
+    if (!travels) moved = placeApart(pair.start, pair.length);
     const bool fits = moved >= 0 && moved <= (pair.startBytes == 2 ? 0xFFFF : 0xFFFFFFFFLL);
-    if (travels && fits) {
+    if (fits) {
       NotePut(bytes, pair.startAt, pair.startBytes, scan.little, static_cast<uint32_t>(moved));
     } else {
       NotePut(bytes, pair.startAt, pair.startBytes, scan.little, 0);
@@ -349,8 +354,26 @@ void c_Exif::PlaceMakerNote() {
   const int64_t at = kept ? m_keepFrom : here + (here & 1);
   c_IfdEntry placed = *note;
   std::vector<uint8_t> span = NoteSpan(*note, from > 0 ? makerNoteTail : std::vector<uint8_t>());
+  // The data the note's pairs name apart from it follow the note, or the
+  // other data when it keeps its place.
+  int64_t next = kept ? here : at + static_cast<int64_t>(std::max<size_t>(span.size(), note->count));
+  next += next & 1;
+  std::vector<std::pair<int64_t, const NoteData*>> apart;
+  auto placeApart = [&](uint32_t start, uint32_t length) -> int64_t {
+    for (const NoteData& data : makerNoteData) {
+      if (data.start != start || data.bytes.size() < length || !m_noteDataToo) continue;
+      for (const auto& placedData : apart)
+        if (placedData.second == &data) return placedData.first;
+      const int64_t where = AroundNote(next, static_cast<int64_t>(data.bytes.size()));
+      apart.emplace_back(where, &data);
+      next = where + static_cast<int64_t>(data.bytes.size());
+      next += next & 1;
+      return where;
+    }
+    return -1;
+  };
   if (!span.empty()) {
-    if (from > 0) FitNoteOffsets(&span, note->count, from, at, NoteMadeByCanon(ifd0));
+    if (from > 0) FitNoteOffsets(&span, note->count, from, at, NoteMadeByCanon(ifd0), placeApart);
     for (size_t i = 0; i < note->count && i < placed.values.size(); ++i) placed.values[i] = span[i];
   }
   placed.valueOffset = note->valueOffset = static_cast<int32_t>(at);
@@ -358,7 +381,11 @@ void c_Exif::PlaceMakerNote() {
   if (span.size() > note->count)
     exif.WriteBytes(span.data() + note->count, static_cast<uint32_t>(span.size() - note->count));
   if (exif.TellRel() & 1) exif.WriteU8(0);
-  if (kept) exif.Seek(here);
+  for (const auto& placedData : apart) {
+    exif.Seek(placedData.first);
+    exif.WriteBytes(placedData.second->bytes.data(), static_cast<uint32_t>(placedData.second->bytes.size()));
+  }
+  exif.Seek(next);
 }
 
 void c_Exif::PatchPointers(const SubIfds& plan) {
@@ -449,14 +476,19 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
   c_IfdFile out;
   // Too large for one segment with the maker note at its old place: with
   // the note right after the other data; still too large: without the
-  // thumbnail; still too large: the file stays as it was and the rewrite
-  // fails, since every entry is the user's.
+  // thumbnail, then without the data the note's pairs name apart from it;
+  // still too large: the file stays as it was and the rewrite fails, since
+  // every entry is the user's.
   m_noteMayKeepPlace = true;
   bool built = BuildApp1(&out, width, height, thumb, thumbLen);
   m_noteMayKeepPlace = false;
   if (!built) built = BuildApp1(&out, width, height, thumb, thumbLen);
   if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
-  m_noteMayKeepPlace = true;
+  // Still too large: without the data the note's pairs name apart from it
+  // (the pairs then name nothing).
+  m_noteDataToo = false;
+  if (!built && !makerNoteData.empty()) built = BuildApp1(&out, width, height, nullptr, 0);
+  m_noteMayKeepPlace = m_noteDataToo = true;
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);

@@ -112,14 +112,16 @@ std::vector<uint8_t> OddTiff() {
 // the Exif IFD with a maker note built as Canon's are (BuildCanonNote) and
 // the Interoperability IFD; behind them the note with what follows it (the
 // values past its stated end, the preview), then the thumbnail. With farAt
-// the note lies that far in, as behind a TIFF file's pixels; with
-// previewElsewhere the preview lies behind the thumbnail, apart from the
-// note.
+// the note lies that far in, as behind a TIFF file's pixels. The preview
+// lies right behind the note's values, apart from the note behind the
+// thumbnail, or nowhere: its start then lies past the end of the file.
+enum class PreviewAt { kBehindValues, kApart, kPastTheEnd };
 struct CanonSource {
   std::vector<uint8_t> tiff;
   CanonNote note;
 };
-CanonSource CanonFile(uint32_t farAt, bool previewElsewhere) {
+CanonSource CanonFile(uint32_t farAt, PreviewAt previewPlace) {
+  const bool previewElsewhere = previewPlace != PreviewAt::kBehindValues;
   const std::string thumb = std::string("\xFF\xD8\xFF\xDB\x00\x43", 6) + std::string(65, '\x09') + "\xFF\xD9";
   auto build = [&](uint32_t noteAt, uint32_t previewAt, uint32_t thumbAt, CanonNote* note, uint32_t* end) {
     *note = BuildCanonNote(noteAt, previewAt);
@@ -138,7 +140,7 @@ CanonSource CanonFile(uint32_t farAt, bool previewElsewhere) {
     BuildTiff(true, {ifd0, exif, interop, ifd1}, 42, "", end);
     std::string extra(noteAt > *end ? noteAt - *end : 0, '\0');
     extra += note->note + note->after;
-    if (previewElsewhere) extra += std::string(16, '\0') + note->preview;
+    if (previewPlace == PreviewAt::kApart) extra += std::string(16, '\0') + note->preview;
     extra += thumb;
     return BuildTiff(true, {ifd0, exif, interop, ifd1}, 42, extra);
   };
@@ -147,8 +149,10 @@ CanonSource CanonFile(uint32_t farAt, bool previewElsewhere) {
   build(0, previewElsewhere ? 1 : 0, 0, &source.note, &end);
   const uint32_t noteAt = farAt ? farAt : end + (end & 1);
   const uint32_t noteEnd = noteAt + static_cast<uint32_t>(source.note.note.size() + source.note.after.size());
-  const uint32_t previewAt = previewElsewhere ? noteEnd + 16 : 0;
-  const uint32_t thumbAt = previewElsewhere ? previewAt + static_cast<uint32_t>(source.note.preview.size()) : noteEnd;
+  const uint32_t previewAt =
+      previewPlace == PreviewAt::kApart ? noteEnd + 16 : previewPlace == PreviewAt::kPastTheEnd ? 0x00F00000 : 0;
+  const uint32_t thumbAt =
+      previewPlace == PreviewAt::kApart ? previewAt + static_cast<uint32_t>(source.note.preview.size()) : noteEnd;
   source.tiff = build(noteAt, previewAt, thumbAt, &source.note, &end);
   return source;
 }
@@ -275,7 +279,7 @@ TEST_F(ExifTool, ACanonNoteKeepsEveryTagAndItsPreview) {
   } sources[] = {{"a JPEG", 0}, {"a TIFF file, the note 200 KB in", 200 << 10}};
   for (const auto& source : sources) {
     SCOPED_TRACE(source.name);
-    const CanonSource canon = CanonFile(source.farAt, false);
+    const CanonSource canon = CanonFile(source.farAt, PreviewAt::kBehindValues);
     const std::string name = source.farAt ? "canon.tif" : "canon.jpg";
     const std::vector<uint8_t> block = BlockOf(canon.tiff, name);
     ASSERT_FALSE(block.empty());
@@ -331,26 +335,34 @@ TEST_F(ExifTool, ACanonNoteKeepsEveryTagAndItsPreview) {
   }
 }
 
-// A preview that lies apart from the note does not travel with it: the
-// saved file's note names no preview, rather than bytes of the saved file
-// that are something else.
-TEST_F(ExifTool, APreviewApartFromItsNoteIsNotNamed) {
-  const CanonSource canon = CanonFile(0, true);
-  const std::vector<uint8_t> block = BlockOf(canon.tiff, "apart.jpg");
-  ASSERT_FALSE(block.empty());
-  ASSERT_EQ(Output("exiftool -b -PreviewImage '" + folder.File("apart.jpg") + "'"), canon.note.preview);
-  for (const char* savedName : {"apart-saved.jpg", "apart-saved.tif"}) {
-    SCOPED_TRACE(savedName);
-    const std::string saved = Saved(block, savedName);
-    const std::string report = Output("exiftool -a -G1 -s -PreviewImageLength -OwnerName '" + saved + "' 2>&1");
-    EXPECT_NE(report.find("OwnerName                       : Lumivo User"), std::string::npos) << report;
-    EXPECT_NE(report.find("PreviewImageLength              : 0\n"), std::string::npos) << report;
-    EXPECT_EQ(Output("exiftool -b -PreviewImage '" + saved + "' 2>&1"), "");
-    const std::string warnings = Output("exiftool -a -warning -validate '" + saved + "' 2>&1");
-    EXPECT_EQ(warnings.find("PreviewImage"), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find("maker notes"), std::string::npos) << warnings;
+// A preview that lies apart from the note, behind the thumbnail, is
+// carried with it and its start moved; one that lies past the end of its
+// file cannot be: the saved file's note names no preview, rather than bytes
+// of the saved file that are something else.
+TEST_F(ExifTool, APreviewApartFromItsNoteIsCarriedOrNotNamed) {
+  for (PreviewAt place : {PreviewAt::kApart, PreviewAt::kPastTheEnd}) {
+    const bool carried = place == PreviewAt::kApart;
+    SCOPED_TRACE(carried ? "apart" : "past the end");
+    const CanonSource canon = CanonFile(0, place);
+    const std::vector<uint8_t> block = BlockOf(canon.tiff, "apart.jpg");
+    ASSERT_FALSE(block.empty());
+    ASSERT_EQ(Output("exiftool -b -PreviewImage '" + folder.File("apart.jpg") + "'"), carried ? canon.note.preview : "");
+    for (const char* savedName : {"apart-saved.jpg", "apart-saved.tif"}) {
+      SCOPED_TRACE(savedName);
+      const std::string saved = Saved(block, savedName);
+      const std::string report = Output("exiftool -a -G1 -s -PreviewImageLength -OwnerName '" + saved + "' 2>&1");
+      EXPECT_NE(report.find("OwnerName                       : Lumivo User"), std::string::npos) << report;
+      EXPECT_NE(report.find(carried ? "PreviewImageLength              : 73\n" : "PreviewImageLength              : 0\n"),
+                std::string::npos)
+          << report;
+      EXPECT_EQ(Output("exiftool -b -PreviewImage '" + saved + "' 2>&1"), carried ? canon.note.preview : "");
+      const std::string warnings = Output("exiftool -a -warning -validate '" + saved + "' 2>&1");
+      EXPECT_EQ(warnings.find("PreviewImage"), std::string::npos) << warnings;
+      EXPECT_EQ(warnings.find("maker notes"), std::string::npos) << warnings;
+    }
   }
 }
+
 // A JPEG whose thumbnail directory is damaged, its IFD0 and Exif IFD whole
 // (exiftool reads them): the saved JPEG has every tag of them, and a new
 // thumbnail.
