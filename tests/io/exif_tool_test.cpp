@@ -352,9 +352,8 @@ TEST_F(ExifTool, APreviewApartFromItsNoteIsCarriedOrNotNamed) {
       const std::string saved = Saved(block, savedName);
       const std::string report = Output("exiftool -a -G1 -s -PreviewImageLength -OwnerName '" + saved + "' 2>&1");
       EXPECT_NE(report.find("OwnerName                       : Lumivo User"), std::string::npos) << report;
-      EXPECT_NE(report.find(carried ? "PreviewImageLength              : 73\n" : "PreviewImageLength              : 0\n"),
-                std::string::npos)
-          << report;
+      const char* length = carried ? "PreviewImageLength              : 73\n" : "PreviewImageLength              : 0\n";
+      EXPECT_NE(report.find(length), std::string::npos) << report;
       EXPECT_EQ(Output("exiftool -b -PreviewImage '" + saved + "' 2>&1"), carried ? canon.note.preview : "");
       const std::string warnings = Output("exiftool -a -warning -validate '" + saved + "' 2>&1");
       EXPECT_EQ(warnings.find("PreviewImage"), std::string::npos) << warnings;
