@@ -356,7 +356,7 @@ void c_Exif::PlaceMakerNote() {
   std::vector<uint8_t> span = NoteSpan(*note, from > 0 ? makerNoteTail : std::vector<uint8_t>());
   // The data the note's pairs name apart from it follow the note, or the
   // other data when it keeps its place.
-  int64_t next = kept ? here : at + static_cast<int64_t>(std::max<size_t>(span.size(), note->count));
+  int64_t next = kept ? here : at + std::max(static_cast<int64_t>(span.size()), IfdTypeSize(note->type, note->count));
   next += next & 1;
   std::vector<std::pair<int64_t, const NoteData*>> apart;
   auto placeApart = [&](uint32_t start, uint32_t length) -> int64_t {

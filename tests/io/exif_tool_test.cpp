@@ -346,7 +346,8 @@ TEST_F(ExifTool, APreviewApartFromItsNoteIsCarriedOrNotNamed) {
     const CanonSource canon = CanonFile(0, place);
     const std::vector<uint8_t> block = BlockOf(canon.tiff, "apart.jpg");
     ASSERT_FALSE(block.empty());
-    ASSERT_EQ(Output("exiftool -b -PreviewImage '" + folder.File("apart.jpg") + "'"), carried ? canon.note.preview : "");
+    const std::string sourcePreview = Output("exiftool -b -PreviewImage '" + folder.File("apart.jpg") + "'");
+    ASSERT_EQ(sourcePreview, carried ? canon.note.preview : "");
     for (const char* savedName : {"apart-saved.jpg", "apart-saved.tif"}) {
       SCOPED_TRACE(savedName);
       const std::string saved = Saved(block, savedName);
