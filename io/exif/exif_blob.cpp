@@ -4,8 +4,14 @@
 // all little-endian. The maker-note area ends with one more record (tag
 // 0xFFFF, one LONG) when the maker note's place in its file is known, and
 // also, holding 0, when the maker note has an entry of tag 0xFFFF of its
-// own: the last record of the area is the origin when it has that tag, type
-// and count, so a note's own entry is never taken for it.
+// own: the last record of the area is the origin when it has that tag and
+// type, so a note's own entry is never taken for it. A record of one LONG
+// holds the origin; one of more LONGs, out of line, holds the origin, the
+// length of the note's tail (the bytes that followed the note in its file
+// and travel with it), the tail's bytes (to a multiple of 4), and then,
+// when there are any, the count of the data the note's pairs name apart
+// from it and for each its start, its length and its bytes (to a multiple
+// of 4).
 #include <cstring>
 
 #include "io/exif/exif_model.h"
@@ -95,10 +101,21 @@ int c_Exif::ToBlob(uint8_t* block) const {
   }
   // The maker note's origin: one more record of the maker-note area.
   const bool origin = makerNoteOrigin > 0 || makerNote.FindTag(kMakerNoteOriginTag) != nullptr;
+  const bool tail = makerNoteOrigin > 0 && (!makerNoteTail.empty() || !makerNoteData.empty());
+  int64_t originLongs = tail ? 2 + (static_cast<int64_t>(makerNoteTail.size()) + 3) / 4 : 1;
+  if (tail && !makerNoteData.empty()) {
+    ++originLongs;
+    for (const NoteData& data : makerNoteData) originLongs += 2 + (static_cast<int64_t>(data.bytes.size()) + 3) / 4;
+  }
+  const int64_t originValueAt = entryBytes[kMakerNoteArea] + 12 + valueBytes[kMakerNoteArea];
   if (origin) {
     ++counts[kMakerNoteArea];
     entryBytes[kMakerNoteArea] += 12;
     size += 12;
+  }
+  if (tail) {
+    valueBytes[kMakerNoteArea] += 4 * originLongs;
+    size += 4 * originLongs;
   }
   if (size > 0x7FFFFFFF) return 0;
   if (!block) return static_cast<int>(size);
@@ -122,16 +139,49 @@ int c_Exif::ToBlob(uint8_t* block) const {
     uint8_t* record = block + Get32(block + 12 * kMakerNoteArea) + 12 * (counts[kMakerNoteArea] - 1);
     record[0] = record[1] = 0xFF;
     record[2] = kIfdLong;
-    Put32(record + 4, 1);
-    Put32(record + 8, static_cast<uint32_t>(makerNoteOrigin > 0 ? makerNoteOrigin : 0));
+    Put32(record + 4, static_cast<uint32_t>(originLongs));
+    if (!tail) {
+      Put32(record + 8, static_cast<uint32_t>(makerNoteOrigin > 0 ? makerNoteOrigin : 0));
+    } else {
+      uint8_t* values = block + Get32(block + 12 * kMakerNoteArea) + originValueAt;
+      Put32(record + 8, static_cast<uint32_t>(originValueAt));
+      Put32(values, static_cast<uint32_t>(makerNoteOrigin));
+      Put32(values + 4, static_cast<uint32_t>(makerNoteTail.size()));
+      if (!makerNoteTail.empty()) std::memcpy(values + 8, makerNoteTail.data(), makerNoteTail.size());
+      if (!makerNoteData.empty()) {
+        uint8_t* at = values + 8 + (makerNoteTail.size() + 3) / 4 * 4;
+        Put32(at, static_cast<uint32_t>(makerNoteData.size()));
+        at += 4;
+        for (const NoteData& data : makerNoteData) {
+          Put32(at, data.start);
+          Put32(at + 4, static_cast<uint32_t>(data.bytes.size()));
+          if (!data.bytes.empty()) std::memcpy(at + 8, data.bytes.data(), data.bytes.size());
+          at += 8 + (data.bytes.size() + 3) / 4 * 4;
+        }
+      }
+    }
   }
   return static_cast<int>(size);
+}
+
+void c_Exif::ReadNoteData(const uint8_t* block, uint64_t at, uint64_t limit) {
+  if (at + 4 > limit) return;
+  const uint32_t count = Get32(block + at);
+  at += 4;
+  for (uint32_t i = 0; i < count && at + 8 <= limit; ++i) {
+    const uint32_t start = Get32(block + at), length = Get32(block + at + 4);
+    if (length > limit - at - 8) return;
+    makerNoteData.push_back({start, std::vector<uint8_t>(block + at + 8, block + at + 8 + length)});
+    at += 8 + (static_cast<uint64_t>(length) + 3) / 4 * 4;
+  }
 }
 
 int c_Exif::FromBlob(const uint8_t* block, size_t size) {
   if (!block || size < static_cast<size_t>(kExifBlobHead)) return -1;
   c_Ifd* const ifds[kBlobIfds] = {&ifd0, &exif, &interop, &gps, &makerNote};
   makerNoteOrigin = 0;
+  makerNoteTail.clear();
+  makerNoteData.clear();
   for (int i = 0; i < kBlobIfds; ++i) {
     const uint32_t entries = Get32(block + 12 * i);
     uint32_t count = Get32(block + 12 * i + 8);
@@ -143,9 +193,25 @@ int c_Exif::FromBlob(const uint8_t* block, size_t size) {
     // The maker-note area's last record may be the note's origin.
     if (i == kMakerNoteArea) {
       const uint8_t* last = block + entries + 12 * static_cast<size_t>(count - 1);
-      if ((last[0] | last[1] << 8) == kMakerNoteOriginTag && (last[2] | last[3] << 8) == kIfdLong && Get32(last + 4) == 1) {
-        const uint32_t at = Get32(last + 8);
+      const uint32_t longs = Get32(last + 4);
+      if ((last[0] | last[1] << 8) == kMakerNoteOriginTag && (last[2] | last[3] << 8) == kIfdLong && longs >= 1) {
+        uint32_t at = Get32(last + 8);
+        if (longs > 1) {
+          // The origin, the tail's length and its bytes, out of line.
+          const uint64_t values = entries + static_cast<uint64_t>(at);
+          at = 0;
+          if (longs <= size / 4 && values + 4 * static_cast<uint64_t>(longs) <= size) {
+            at = Get32(block + values);
+            const uint32_t length = Get32(block + values + 4);
+            const uint64_t limit = values + 4 * static_cast<uint64_t>(longs);
+            if (length <= 4 * static_cast<uint64_t>(longs - 2)) {
+              makerNoteTail.assign(block + values + 8, block + values + 8 + length);
+              ReadNoteData(block, values + 8 + (length + 3) / 4 * 4, limit);
+            }
+          }
+        }
         makerNoteOrigin = at <= 0x7FFFFFFF ? static_cast<int32_t>(at) : 0;
+        if (makerNoteOrigin == 0) makerNoteTail.clear(), makerNoteData.clear();
         --count;
       }
     }

@@ -3,9 +3,11 @@
 // thumbnail and the embedded thumbnail's bytes.
 #include "io/exif/exif_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/str_util.h"
+#include "io/exif/exif_note.h"
 
 c_Exif::c_Exif() { std::memset(sourcePath, 0, sizeof(sourcePath)); }
 
@@ -46,10 +48,47 @@ int c_Exif::Open(const char* path) {
       stripTail = 0;
     }
   }
-  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) makerNoteOrigin = noteEntry->valueOffset;
+  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) {
+    makerNoteOrigin = noteEntry->valueOffset;
+    ReadNoteTail(*noteEntry);
+  }
   m_file.Close();
   ShareFile(nullptr, 0, 1);
   return result;
+}
+
+void c_Exif::ReadNoteTail(const c_IfdEntry& note) {
+  makerNoteTail.clear();
+  makerNoteData.clear();
+  const int64_t origin = static_cast<uint32_t>(note.valueOffset);
+  const int64_t available = exif.LengthRel() - origin;
+  if (origin <= 0 || available < static_cast<int64_t>(note.count)) return;
+  // The note and what follows it in the file: values that end past the
+  // note's stated length, and data its pairs name, travel with it.
+  std::vector<uint8_t> span(
+      static_cast<size_t>(std::min<int64_t>(available, note.count + static_cast<int64_t>(kNoteTailMax))));
+  exif.Seek(origin);
+  if (exif.ReadBytes(span.data(), static_cast<uint32_t>(span.size())) != span.size()) return;
+  const NoteScan scan = NoteScanOf(span.data(), note.count, span.size(), origin, NoteMadeByCanon(ifd0));
+  const size_t end = NoteSpanEnd(scan, note.count, span.size(), origin);
+  makerNoteTail.assign(span.begin() + static_cast<std::ptrdiff_t>(note.count),
+                       span.begin() + static_cast<std::ptrdiff_t>(end));
+  // The data of pairs that lie apart from what travels, inside the file.
+  size_t carried = makerNoteTail.size();
+  for (const NotePair& pair : scan.pairs) {
+    const int64_t start = pair.start, stop = start + pair.length;
+    if ((start >= origin && stop <= origin + static_cast<int64_t>(end)) || start < 8 || stop > exif.LengthRel() ||
+        carried + pair.length > kNoteTailMax)
+      continue;
+    bool known = false;
+    for (const NoteData& data : makerNoteData) known = known || data.start == pair.start;
+    if (known) continue;
+    NoteData data = {pair.start, std::vector<uint8_t>(pair.length)};
+    exif.Seek(start);
+    if (exif.ReadBytes(data.bytes.data(), pair.length) != pair.length) continue;
+    carried += pair.length;
+    makerNoteData.push_back(std::move(data));
+  }
 }
 
 int c_Exif::Parse() {
@@ -104,10 +143,15 @@ int c_Exif::Parse() {
   const int32_t gpsAt = ifd0.FirstValue("GPSInfoIFDPointer");
   ifd0.Seek(offset0 + 2 + 12 * static_cast<int64_t>(n));
   if (exifAt != 0 || gpsAt != 0 || jpeg) {
-    const int32_t next = static_cast<int32_t>(ifd0.ReadU32());
-    if (static_cast<int64_t>(base) + next < 0) return kExifBadNextIfd;
-    if (next != 0) {
-      ifd1.ReadIfd(static_cast<uint32_t>(next));
+    // A damaged thumbnail directory (a next-IFD pointer that leads outside
+    // the file, entries that run past its end) is left out: a rewrite makes
+    // the thumbnail anew, and IFD0 and the sub-IFDs are whole without it.
+    const uint32_t next = ifd0.ReadU32();
+    if (next != 0 && static_cast<int64_t>(next) + 2 <= ifd0.LengthRel()) {
+      const uint32_t count = ifd1.ReadIfd(next);
+      if (static_cast<int64_t>(next) + 2 + 12 * static_cast<int64_t>(count) > ifd1.LengthRel()) ifd1.Clear();
+    }
+    if (ifd1.Count() > 0) {
       if (ifd1.HasTag("JPEGInterchangeFormat") && ifd1.HasTag("JPEGInterchangeFormatLength")) {
         thumbIsJpeg = 1;
         thumbPos = static_cast<int32_t>(base + static_cast<int64_t>(ifd1.FirstValue("JPEGInterchangeFormat")));

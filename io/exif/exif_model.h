@@ -101,11 +101,28 @@ class c_Exif : public c_ExifBase {
   // Where the maker note's bytes lay from the TIFF header of the file they
   // were read from; 0 unknown.
   int32_t makerNoteOrigin = 0;
+  // The bytes that followed the note in that file and travel with it: its
+  // values that end past its stated length, the data its offset and length
+  // pairs name (a preview). Empty without them.
+  std::vector<uint8_t> makerNoteTail;
+  // The data that the note's offset and length pairs name apart from it
+  // (a preview behind the thumbnail): where each lay from the TIFF header
+  // of that file, and its bytes. A rewrite places them anew.
+  struct NoteData {
+    uint32_t start;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<NoteData> makerNoteData;
 
  private:
   // The six IFDs, in the order of the fields.
   c_Ifd* Ifds(int index);
   void ShareFile(c_IfdFile* file, int32_t base, int littleEndian);
+  // FromBlob's reading of makerNoteData from the origin record's LONGs at
+  // `at` of the block, up to limit.
+  void ReadNoteData(const uint8_t* block, uint64_t at, uint64_t limit);
+  // Reads makerNoteTail and makerNoteData from the open file.
+  void ReadNoteTail(const c_IfdEntry& note);
   // A thumbnail of the source file: where it lies and whether it is whole.
   bool ThumbInsideSource() const;
   // The JPEG rewrite's memory image up to the end of the APP1 segment.
@@ -121,18 +138,35 @@ class c_Exif : public c_ExifBase {
   // Decides which sub-IFDs a rewrite writes and leaves in IFD0 and the Exif
   // IFD only the pointers to those, as LONGs.
   SubIfds PlanSubIfds(bool withInterop);
+  // Points the TIFF header at IFD0.
+  void PointAtIfd0(int64_t at);
+  // Decides whether the maker note goes back to the place it had in its
+  // source file (mayKeep, and that place with its tail ends by limit):
+  // that place is then kept free of every other IFD and value.
+  void PlanNote(bool mayKeep, int64_t limit);
+  // Where a block of bytes that would start at `at` goes: there, or right
+  // behind the note's kept place when it would overlap it.
+  int64_t AroundNote(int64_t at, int64_t bytes) const;
+  // Writes the IFD at the stream's position or behind the note's kept
+  // place; *at gets where it went. WriteIfd's result.
+  int64_t WriteAround(c_Ifd* ifd, int64_t* at, uint32_t deferredTag = 0);
   // Writes the planned sub-IFDs at the stream's position with the picture
   // size, then points the pointers at them.
   void WriteSubIfds(SubIfds* plan, int width, int height);
-  // Writes the maker note's bytes, which the Exif IFD's writing left out,
-  // right after the new data with its offsets moved where its kind tells
-  // how; a note of another kind goes back to the place it had in its
-  // source file when that lies right after the new data and m_noteMayGoBack
-  // is set. Then writes its entry again.
+  // Writes the maker note's bytes and its tail, which the Exif IFD's
+  // writing left out: at its kept place, or right after the new data with
+  // its offsets moved where its kind tells how. Then writes its entry
+  // again.
   void PlaceMakerNote();
   void PatchPointers(const SubIfds& plan);
 
-  bool m_noteMayGoBack = true;
+  // Whether a JPEG rewrite tries the note's old place first, and that
+  // place (from, to) when PlanNote kept it (both 0 otherwise).
+  bool m_noteMayKeepPlace = true;
+  // Whether a rewrite writes makerNoteData (a JPEG rewrite whose data do
+  // not fit the segment tries without).
+  bool m_noteDataToo = true;
+  int64_t m_keepFrom = 0, m_keepTo = 0;
   c_IfdFile m_file;
   int64_t m_sourceLength = -1;  // bytes of the source file, -1 unknown
 };

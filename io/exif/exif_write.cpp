@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/exif/exif_model.h"
+#include "io/exif/exif_note.h"
 
 namespace {
 // The largest declared length of a JPEG segment.
@@ -93,104 +94,47 @@ void MarkUpright(c_Ifd& ifd) {
   if (ifd.Find("Orientation")) ifd.SetNumber("Orientation", 1);
 }
 
-// The most bytes of zeros that a rewrite leaves before a maker note to put
-// it back at the offset it had in its source file.
-constexpr int64_t kNoteGapMax = 4096;
-
-// Maker notes that begin with these bytes hold offsets that count from the
-// note itself (or from a TIFF header inside it): they hold wherever the
-// note goes.
-struct NoteSign {
-  const char* bytes;
-  size_t length;
-};
-const NoteSign kSelfRelativeNotes[] = {{"FUJIFILM", 8}, {"Nikon\0\x02", 7},  {"OLYMPUS\0", 8},
-                                       {"OM SYSTEM", 9}, {"PENTAX \0", 8},    {"Apple iOS", 9}};
-
-// The maker note's bytes, in the values of its entry.
-uint32_t NoteByte(const c_IfdEntry& note, size_t at) { return static_cast<uint32_t>(note.values[at] & 0xFF); }
-
-uint32_t NoteGet(const c_IfdEntry& note, size_t at, int bytes, bool little) {
-  uint32_t v = 0;
-  for (int k = 0; k < bytes; ++k) {
-    const uint32_t b = NoteByte(note, at + static_cast<size_t>(k));
-    v |= little ? b << (8 * k) : b << (8 * (bytes - 1 - k));
-  }
-  return v;
+// The bytes that travel as a maker note: its own, then its tail. Empty for
+// a note whose values are not one byte each.
+std::vector<uint8_t> NoteSpan(const c_IfdEntry& note, const std::vector<uint8_t>& tail) {
+  std::vector<uint8_t> span;
+  if (IfdTypeSize(note.type, note.count) != static_cast<int64_t>(note.count)) return span;
+  span.resize(note.count);
+  for (size_t i = 0; i < span.size() && i < note.values.size(); ++i) span[i] = static_cast<uint8_t>(note.values[i]);
+  span.insert(span.end(), tail.begin(), tail.end());
+  return span;
 }
 
-// An IFD of n entries at `ifd` of the note whose values larger than 4
-// bytes all lie inside the note when their offsets count from the TIFF
-// header of the file the note came from (where the note began at origin),
-// after the IFD's entries. At least one entry must have such values.
-bool HeaderRelativeIfd(const c_IfdEntry& note, size_t length, size_t ifd, bool little, int64_t origin) {
-  if (ifd + 2 > length) return false;
-  const uint32_t n = NoteGet(note, ifd, 2, little);
-  if (n == 0 || n > 512 || ifd + 2 + 12 * static_cast<size_t>(n) > length) return false;
-  const int64_t valuesFrom = origin + static_cast<int64_t>(ifd + 2 + 12 * static_cast<size_t>(n));
-  int outside = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    const size_t e = ifd + 2 + 12 * static_cast<size_t>(i);
-    const uint32_t type = NoteGet(note, e + 2, 2, little);
-    if (type < 1 || type > 13) return false;
-    const int64_t size = IfdTypeSize(type == 13 ? kIfdLong : type, NoteGet(note, e + 4, 4, little));
-    if (size <= 4) continue;
-    const int64_t at = NoteGet(note, e + 8, 4, little);
-    if (at < valuesFrom || at + size > origin + static_cast<int64_t>(length)) return false;
-    ++outside;
-  }
-  return outside > 0;
-}
-
-// How a maker note finds its values: by offsets from the TIFF header of
-// its file, from an IFD at ifdAt of the note in the byte order (Canon's at
-// its start, Panasonic's, Sony's and the older Olympus-like ones behind a
-// head of their own); by offsets from the note itself (or from a TIFF
-// header inside it), which hold wherever it goes; or in a way the rewrite
-// does not know.
-enum class NoteOffsets { kFromHeader, kFromNote, kUnknown };
-struct NoteLayout {
-  NoteOffsets offsets = NoteOffsets::kUnknown;
-  size_t ifdAt = 0;
-  bool little = true;
-};
-
-// The layout of a note that lay at `from` from the TIFF header of its
-// source file (0: not known).
-NoteLayout NoteLayoutOf(const c_IfdEntry& note, int64_t from) {
-  NoteLayout layout;
-  const size_t length = std::min<size_t>(note.count, note.values.size());
-  for (const NoteSign& sign : kSelfRelativeNotes) {
-    bool same = length >= sign.length;
-    for (size_t k = 0; same && k < sign.length; ++k) same = NoteByte(note, k) == static_cast<uint8_t>(sign.bytes[k]);
-    if (same) {
-      layout.offsets = NoteOffsets::kFromNote;
-      return layout;
+// Makes the offsets of a note that lay at `from` from the TIFF header of
+// its file (its tail with it) hold at `at`: for a note of offsets from the
+// TIFF header every value offset, sub-IFD and next-IFD pointer moves with
+// it, and the start of the data of an offset and length pair too when the
+// data travel with the note. Data apart from it go where placeApart puts
+// them (it gives their new start, or -1 when it does not carry them); a
+// pair whose data stay behind in the other file loses its start and length
+// (0 both), since they would name bytes of this file that are something
+// else.
+template <typename PlaceApart>
+void FitNoteOffsets(std::vector<uint8_t>* span, size_t noteLength, int64_t from, int64_t at, bool canon,
+                    PlaceApart placeApart) {
+  const NoteScan scan = NoteScanOf(span->data(), noteLength, span->size(), from, canon);
+  if (scan.offsets != NoteOffsets::kFromHeader) return;
+  const int64_t delta = at - from;
+  uint8_t* bytes = span->data();
+  for (size_t field : scan.offsetFields)
+    NotePut(bytes, field, 4, scan.little, static_cast<uint32_t>(NoteGet(bytes, field, 4, scan.little) + delta));
+  for (const NotePair& pair : scan.pairs) {
+    const int64_t start = static_cast<int64_t>(pair.start);
+    int64_t moved = start + delta;
+    const bool travels = start >= from && start + pair.length <= from + static_cast<int64_t>(span->size());
+    if (!travels) moved = placeApart(pair.start, pair.length);
+    const bool fits = moved >= 0 && moved <= (pair.startBytes == 2 ? 0xFFFF : 0xFFFFFFFFLL);
+    if (fits) {
+      NotePut(bytes, pair.startAt, pair.startBytes, scan.little, static_cast<uint32_t>(moved));
+    } else {
+      NotePut(bytes, pair.startAt, pair.startBytes, scan.little, 0);
+      NotePut(bytes, pair.lengthAt, pair.lengthBytes, scan.little, 0);
     }
-  }
-  if (from <= 0) return layout;
-  for (size_t ifd = 0; ifd <= 20 && ifd + 2 <= length; ifd += 2)
-    for (bool little : {true, false})
-      if (HeaderRelativeIfd(note, length, ifd, little, from)) {
-        layout.offsets = NoteOffsets::kFromHeader;
-        layout.ifdAt = ifd;
-        layout.little = little;
-        return layout;
-      }
-  return layout;
-}
-
-// Moves the value offsets of a note of header-relative offsets by delta.
-void MoveNoteOffsets(c_IfdEntry* note, const NoteLayout& layout, int64_t delta) {
-  const uint32_t n = NoteGet(*note, layout.ifdAt, 2, layout.little);
-  for (uint32_t i = 0; i < n; ++i) {
-    const size_t e = layout.ifdAt + 2 + 12 * static_cast<size_t>(i);
-    const uint32_t type = NoteGet(*note, e + 2, 2, layout.little);
-    if (IfdTypeSize(type == 13 ? kIfdLong : type, NoteGet(*note, e + 4, 4, layout.little)) <= 4) continue;
-    const uint32_t offset = static_cast<uint32_t>(NoteGet(*note, e + 8, 4, layout.little) + delta);
-    for (int k = 0; k < 4; ++k)
-      note->values[e + 8 + static_cast<size_t>(k)] =
-          static_cast<int32_t>((offset >> (8 * (layout.little ? k : 3 - k))) & 0xFF);
   }
 }
 
@@ -247,7 +191,7 @@ uint32_t c_Ifd::WriteValues(const c_IfdEntry& entry) {
   return static_cast<uint32_t>(size);
 }
 
-int64_t c_Ifd::WriteIfd(int64_t valuePos, uint32_t deferredTag) {
+std::vector<c_IfdEntry*> c_Ifd::WriteList() {
   std::vector<c_IfdEntry*> list;
   for (c_IfdEntry* entry : ByTag()) {
     if (!IfdTypeHasValues(entry->type)) continue;
@@ -257,6 +201,22 @@ int64_t c_Ifd::WriteIfd(int64_t valuePos, uint32_t deferredTag) {
       ++entry->count;
     list.push_back(entry);
   }
+  return list;
+}
+
+int64_t c_Ifd::WriteSize(uint32_t deferredTag) {
+  const std::vector<c_IfdEntry*> list = WriteList();
+  if (list.empty()) return 0;
+  int64_t size = 2 + 12 * static_cast<int64_t>(list.size()) + 4;
+  for (const c_IfdEntry* entry : list) {
+    const int64_t bytes = IfdTypeSize(entry->type, entry->count);
+    if (bytes > 4 && entry->tag != deferredTag) size += bytes + (bytes & 1);
+  }
+  return size;
+}
+
+int64_t c_Ifd::WriteIfd(int64_t valuePos, uint32_t deferredTag) {
+  const std::vector<c_IfdEntry*> list = WriteList();
   const int64_t n = static_cast<int64_t>(list.size());
   if (n == 0) return 0;
   WriteU16(static_cast<uint32_t>(n));
@@ -319,6 +279,13 @@ void c_Exif::StartTiff() {
   ifd0.Seek(8);
 }
 
+void c_Exif::PointAtIfd0(int64_t at) {
+  const int64_t here = ifd0.TellRel();
+  ifd0.Seek(4);
+  ifd0.WriteU32(static_cast<uint32_t>(at));
+  ifd0.Seek(here);
+}
+
 c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
   // A pointer is written only with the IFD it points to: a pointer of 0
   // would make the file unreadable.
@@ -335,46 +302,90 @@ c_Exif::SubIfds c_Exif::PlanSubIfds(bool withInterop) {
   return plan;
 }
 
+void c_Exif::PlanNote(bool mayKeep, int64_t limit) {
+  m_keepFrom = m_keepTo = 0;
+  const c_IfdEntry* note = exif.FindTag(kMakerNoteTag);
+  const int64_t from = static_cast<uint32_t>(makerNoteOrigin);
+  // An odd place is not kept: every value starts at an even offset.
+  if (!mayKeep || !note || IfdTypeSize(note->type, note->count) <= 4 || from < 8 || (from & 1)) return;
+  const int64_t to = from + IfdTypeSize(note->type, note->count) + static_cast<int64_t>(makerNoteTail.size());
+  if (to > limit) return;
+  m_keepFrom = from;
+  m_keepTo = to;
+}
+
+int64_t c_Exif::AroundNote(int64_t at, int64_t bytes) const {
+  if (m_keepTo > m_keepFrom && bytes > 0 && at < m_keepTo && at + bytes > m_keepFrom) return m_keepTo + (m_keepTo & 1);
+  return at;
+}
+
+int64_t c_Exif::WriteAround(c_Ifd* ifd, int64_t* at, uint32_t deferredTag) {
+  *at = AroundNote(ifd->TellRel(), ifd->WriteSize(deferredTag));
+  ifd->Seek(*at);
+  return ifd->WriteIfd(0, deferredTag);
+}
+
 void c_Exif::WriteSubIfds(SubIfds* plan, int width, int height) {
   if (plan->exif) {
-    plan->exifAt = exif.TellRel();
     SetLongSize(exif, "PixelXDimension", width);
     SetLongSize(exif, "PixelYDimension", height);
-    exif.WriteIfd(0, kMakerNoteTag);
+    WriteAround(&exif, &plan->exifAt, kMakerNoteTag);
     PlaceMakerNote();
     if (plan->interop) {
-      plan->interopAt = interop.TellRel();
       SetSize(interop, "RelatedImageWidth", width);
       SetSize(interop, "RelatedImageLength", height);
-      interop.WriteIfd(0);
+      WriteAround(&interop, &plan->interopAt);
     }
   }
-  if (plan->gps) {
-    plan->gpsAt = gps.TellRel();
-    gps.WriteIfd(0);
-  }
+  if (plan->gps) WriteAround(&gps, &plan->gpsAt);
 }
 
 void c_Exif::PlaceMakerNote() {
   c_IfdEntry* note = exif.FindTag(kMakerNoteTag);
   if (!note || note->valueOffset != 0) return;
-  // Where the note lay from the TIFF header of the file it came from. A
-  // note whose offsets the rewrite knows how to keep follows the new data,
-  // its offsets from the TIFF header moved with it. The offsets of any
-  // other hold only where it lay: it goes back there when that place lies
-  // right after the new data (and the caller allows it), else it follows
-  // them with its bytes as they are.
+  // Where the note lay from the TIFF header of the file it came from. It
+  // goes back there when PlanNote kept that place, so every offset it
+  // holds, whatever its kind, holds as it did; else it follows the new
+  // data, its offsets moved where its kind tells how (a note of another
+  // kind keeps its bytes as they are).
   const int64_t here = exif.TellRel();
   const int64_t from = static_cast<uint32_t>(makerNoteOrigin);
-  const NoteLayout layout = NoteLayoutOf(*note, from);
-  const bool back = layout.offsets == NoteOffsets::kUnknown && m_noteMayGoBack && from >= here &&
-                    from - here <= kNoteGapMax && (from & 1) == 0;
-  const int64_t at = back ? from : here + (here & 1);
+  const bool kept = m_keepTo > m_keepFrom;
+  const int64_t at = kept ? m_keepFrom : here + (here & 1);
   c_IfdEntry placed = *note;
-  if (layout.offsets == NoteOffsets::kFromHeader) MoveNoteOffsets(&placed, layout, at - from);
+  std::vector<uint8_t> span = NoteSpan(*note, from > 0 ? makerNoteTail : std::vector<uint8_t>());
+  // The data the note's pairs name apart from it follow the note, or the
+  // other data when it keeps its place.
+  int64_t next = kept ? here : at + std::max(static_cast<int64_t>(span.size()), IfdTypeSize(note->type, note->count));
+  next += next & 1;
+  std::vector<std::pair<int64_t, const NoteData*>> apart;
+  auto placeApart = [&](uint32_t start, uint32_t length) -> int64_t {
+    for (const NoteData& data : makerNoteData) {
+      if (data.start != start || data.bytes.size() < length || !m_noteDataToo) continue;
+      for (const auto& placedData : apart)
+        if (placedData.second == &data) return placedData.first;
+      const int64_t where = AroundNote(next, static_cast<int64_t>(data.bytes.size()));
+      apart.emplace_back(where, &data);
+      next = where + static_cast<int64_t>(data.bytes.size());
+      next += next & 1;
+      return where;
+    }
+    return -1;
+  };
+  if (!span.empty()) {
+    if (from > 0) FitNoteOffsets(&span, note->count, from, at, NoteMadeByCanon(ifd0), placeApart);
+    for (size_t i = 0; i < note->count && i < placed.values.size(); ++i) placed.values[i] = span[i];
+  }
   placed.valueOffset = note->valueOffset = static_cast<int32_t>(at);
   exif.WriteEntry(placed);
+  if (span.size() > note->count)
+    exif.WriteBytes(span.data() + note->count, static_cast<uint32_t>(span.size() - note->count));
   if (exif.TellRel() & 1) exif.WriteU8(0);
+  for (const auto& placedData : apart) {
+    exif.Seek(placedData.first);
+    exif.WriteBytes(placedData.second->bytes.data(), static_cast<uint32_t>(placedData.second->bytes.size()));
+  }
+  exif.Seek(next);
 }
 
 void c_Exif::PatchPointers(const SubIfds& plan) {
@@ -400,16 +411,22 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
     MarkUpright(ifd0);
   }
   SubIfds plan = PlanSubIfds(true);
-  int64_t p0 = ifd0.WriteIfd(0);
+  // The note's place in its source, kept when it lies inside the segment.
+  PlanNote(m_noteMayKeepPlace, kSegmentMax - 10);
+  int64_t at0 = 0;
+  int64_t p0 = WriteAround(&ifd0, &at0);
   if (p0 == 0) {
     // No entries: an empty IFD0 keeps the file valid.
+    at0 = AroundNote(ifd0.TellRel(), 6);
+    ifd0.Seek(at0);
     ifd0.WriteU16(0);
     p0 = ifd0.TellRel();
     ifd0.WriteU32(0);
   }
+  PointAtIfd0(at0);
   WriteSubIfds(&plan, width, height);
-  const int64_t e = ifd0.TellRel();
   const bool withThumb = thumb && thumbLen > 0;
+  const int64_t e = AroundNote(ifd0.TellRel(), 94 + thumbLen + (4 - thumbLen % 4) % 4);
   if (withThumb) {
     ifd0.Seek(p0);
     ifd0.WriteU32(static_cast<uint32_t>(e));
@@ -459,13 +476,19 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
   c_IfdFile out;
   // Too large for one segment with the maker note at its old place: with
   // the note right after the other data; still too large: without the
-  // thumbnail; still too large: the file stays as it was and the rewrite
-  // fails, since every entry is the user's.
-  m_noteMayGoBack = true;
+  // thumbnail, then without the data the note's pairs name apart from it;
+  // still too large: the file stays as it was and the rewrite fails, since
+  // every entry is the user's.
+  m_noteMayKeepPlace = true;
   bool built = BuildApp1(&out, width, height, thumb, thumbLen);
-  m_noteMayGoBack = false;
+  m_noteMayKeepPlace = false;
   if (!built) built = BuildApp1(&out, width, height, thumb, thumbLen);
   if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
+  // Still too large: without the data the note's pairs name apart from it
+  // (the pairs then name nothing).
+  m_noteDataToo = false;
+  if (!built && !makerNoteData.empty()) built = BuildApp1(&out, width, height, nullptr, 0);
+  m_noteMayKeepPlace = m_noteDataToo = true;
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);
@@ -513,11 +536,21 @@ int c_Exif::WriteTiff(const char* path, int width, int height) {
   out.StartMemory();
   ShareFile(&out, 0, 1);
   StartTiff();
-  m_noteMayGoBack = true;
   SubIfds plan = PlanSubIfds(false);
-  ifd0.WriteIfd(0);
+  // The note's place in its source, kept when it lies in the first 64 KB
+  // (farther, the gap before it would cost more than the place is worth).
+  PlanNote(true, kSegmentMax);
+  int64_t at0 = 0;
+  WriteAround(&ifd0, &at0);
+  PointAtIfd0(at0);
   WriteSubIfds(&plan, width, height);
-  const int64_t f = ifd0.TellRel();
+  // The pixels follow everything written, at an even offset.
+  int64_t f = out.Length();
+  if (f & 1) {
+    ifd0.Seek(f);
+    ifd0.WriteU8(0);
+    ++f;
+  }
   PatchPointers(plan);
   c_IfdEntry* offsets = ifd0.Find("StripOffsets");
   for (size_t i = 0; i < offsets->values.size(); ++i)

@@ -272,7 +272,11 @@ bool c_Ifd::ReadValues(c_IfdEntry* entry) {
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (size) ReadBytes(bytes.data(), static_cast<uint32_t>(size));
-  DecodeValues(bytes.data(), ByteOrder() != 0, entry);
+  // IPTC data (0x83BB) are a byte string, though their writers give them
+  // the LONG type: their LONGs are taken little-endian in either byte order
+  // of the file, so that the bytes come back as they were wherever they go.
+  const bool bytesAsLongs = entry->tag == 0x83BB && (entry->type == kIfdLong || entry->type == kIfdSLong);
+  DecodeValues(bytes.data(), bytesAsLongs || ByteOrder() != 0, entry);
   return true;
 }
 

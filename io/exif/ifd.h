@@ -157,6 +157,8 @@ class c_Ifd : public c_IfdStream {
   // position of the next-IFD pointer from the TIFF header, 0 for an empty
   // IFD. Entries of types whose values are not kept are left out.
   int64_t WriteIfd(int64_t valuePos, uint32_t deferredTag = 0);
+  // The bytes WriteIfd(0, deferredTag) writes (0 for an empty IFD).
+  int64_t WriteSize(uint32_t deferredTag = 0);
   // Writes the entry's values at the stream's position; the bytes written.
   uint32_t WriteValues(const c_IfdEntry& entry);
   // Writes the entry again at its recorded position (pointers patched once
@@ -175,6 +177,10 @@ class c_Ifd : public c_IfdStream {
   void NameOrNumber(uint32_t tag, std::string* name) const;
 
  private:
+  // The entries a file receives, in ascending tag order, each ASCII value
+  // given its closing NUL.
+  std::vector<c_IfdEntry*> WriteList();
+
   std::map<std::string, std::unique_ptr<c_IfdEntry>> m_entries;
 };
 

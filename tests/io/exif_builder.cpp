@@ -157,3 +157,94 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& data) {
 
 uint32_t Le32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24; }
 uint16_t Le16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+
+CanonNote BuildCanonNote(uint32_t at, uint32_t previewAt) {
+  CanonNote built;
+  // A small JPEG: SOI, a table, EOI.
+  built.preview = std::string("\xFF\xD8\xFF\xDB\x00\x43", 6) + std::string(65, '\x05') + std::string("\xFF\xD9", 2);
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count;
+    std::vector<uint8_t> data;  // out of line when longer than 4 bytes
+  };
+  std::vector<uint8_t> settings, focal, info, owner;
+  for (uint32_t v : {12u, 2u, 0u, 4u, 1u, 3u}) Put(&settings, settings.size(), v, 2, true);
+  for (uint32_t v : {0u, 50u, 0u, 0u}) Put(&focal, focal.size(), v, 2, true);
+  auto text = [](const std::string& s, size_t size) {
+    std::vector<uint8_t> v(s.begin(), s.end());
+    v.resize(size, 0);
+    return v;
+  };
+  owner = text("Lumivo User", 32);
+  auto u32 = [](uint32_t v) {
+    std::vector<uint8_t> b;
+    Put(&b, 0, v, 4, true);
+    return b;
+  };
+  std::vector<Entry> entries = {{0x0001, 3, 6, settings},
+                                {0x0002, 3, 4, focal},
+                                {0x0006, 2, 14, text("IMG:EOS JPEG", 14)},
+                                {0x0007, 2, 24, text("Firmware Version 1.0.2", 24)},
+                                {0x0009, 2, 32, owner},
+                                {0x000C, 4, 1, u32(1234567)},
+                                {0x0010, 4, 1, u32(0x80000190)},
+                                {0x00B6, 4, 12, {}},
+                                {0x4100, 4, 1, {}}};
+  const size_t ifdEnd = 2 + 12 * entries.size() + 4;
+  // The values in entry order, the owner name last; the sub-IFD between
+  // them and the owner name.
+  std::vector<uint8_t> values;
+  std::vector<uint32_t> valueAt(entries.size(), 0);
+  const size_t infoIndex = 7, subIndex = 8, ownerIndex = 4;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i == ownerIndex || i == subIndex) continue;
+    if (i == infoIndex) entries[i].data.assign(48, 0);
+    if (entries[i].data.size() <= 4) continue;
+    valueAt[i] = static_cast<uint32_t>(at + ifdEnd + values.size());
+    values.insert(values.end(), entries[i].data.begin(), entries[i].data.end());
+  }
+  // The sub-IFD: an ASCII value out of line and a SHORT.
+  const uint32_t subAt = static_cast<uint32_t>(at + ifdEnd + values.size());
+  std::vector<uint8_t> sub;
+  Put(&sub, 0, 2, 2, true);
+  Put(&sub, 2, 0x0001, 2, true), Put(&sub, 4, 2, 2, true), Put(&sub, 6, 10, 4, true);
+  Put(&sub, 10, subAt + 2 + 24 + 4, 4, true);
+  Put(&sub, 14, 0x0002, 2, true), Put(&sub, 16, 3, 2, true), Put(&sub, 18, 1, 4, true), Put(&sub, 22, 7, 2, true);
+  Put(&sub, 26, 0, 4, true);
+  const std::vector<uint8_t> subValue = text("sub value", 10);
+  sub.insert(sub.end(), subValue.begin(), subValue.end());
+  values.insert(values.end(), sub.begin(), sub.end());
+  entries[subIndex].data = u32(subAt);
+  valueAt[ownerIndex] = static_cast<uint32_t>(at + ifdEnd + values.size());
+  values.insert(values.end(), owner.begin(), owner.end());
+  const size_t valuesEnd = ifdEnd + values.size();
+  built.previewStart = previewAt ? previewAt : static_cast<uint32_t>(at + valuesEnd);
+  // PreviewImageInfo: its size in bytes / 2, quality, length, width,
+  // height, start.
+  const uint32_t infoValues[6] = {24, 2, static_cast<uint32_t>(built.preview.size()), 8, 8, built.previewStart};
+  const size_t infoAt = valueAt[infoIndex] - at - ifdEnd;
+  for (int k = 0; k < 6; ++k) Put(&values, infoAt + 4 * static_cast<size_t>(k), infoValues[k], 4, true);
+
+  std::vector<uint8_t> note;
+  Put(&note, 0, static_cast<uint32_t>(entries.size()), 2, true);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const size_t e = 2 + 12 * i;
+    Put(&note, e, entries[i].tag, 2, true);
+    Put(&note, e + 2, entries[i].type, 2, true);
+    Put(&note, e + 4, entries[i].count, 4, true);
+    if (valueAt[i]) {
+      Put(&note, e + 8, valueAt[i], 4, true);
+    } else {
+      Put(&note, e + 8, 0, 4, true);
+      std::copy(entries[i].data.begin(), entries[i].data.end(), note.begin() + static_cast<long>(e + 8));
+    }
+  }
+  Put(&note, ifdEnd - 4, 0, 4, true);
+  note.insert(note.end(), values.begin(), values.end());
+  // The stated length ends 28 bytes before the owner name does.
+  const size_t stated = note.size() - 28;
+  built.note.assign(note.begin(), note.begin() + static_cast<long>(stated));
+  built.after.assign(note.begin() + static_cast<long>(stated), note.end());
+  if (!previewAt) built.after += built.preview;
+  return built;
+}

@@ -56,3 +56,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& data);
 uint32_t Le32(const uint8_t* at);
 uint16_t Le16(const uint8_t* at);
+
+// A maker note built as Canon cameras write theirs, little-endian, for a
+// note that lies at `at` from the TIFF header: an IFD of SHORT, LONG and
+// ASCII entries whose out-of-line values follow its next-IFD pointer, the
+// last of them (the owner name) ending 28 bytes past the note's stated
+// length; a sub-IFD (tag 0x4100, a LONG pointer) with a value of its own;
+// and a preview named by PreviewImageInfo (tag 0x00B6: its length and
+// start), right behind the values, or at previewAt from the TIFF header
+// when that is given (its bytes are then the caller's to place).
+struct CanonNote {
+  std::string note;   // the stated bytes
+  std::string after;  // what follows them: the values past the end, the preview
+  std::string preview;
+  uint32_t previewStart = 0;
+};
+CanonNote BuildCanonNote(uint32_t at, uint32_t previewAt = 0);

@@ -210,14 +210,15 @@ TEST_F(ExifNote, ANoteNearOrFarComesBackWithEveryEntry) {
           EXPECT_EQ(entries.at(0x0009).size(), 13u);
         }
         // The note and its entry, a few bytes to keep it at an even
-        // offset, and nothing more; a note whose offsets hold only at its
-        // old place may go back there when that lies at most 4 KB behind
-        // the new data.
+        // offset, and nothing more; a note near the start of its source
+        // goes back to its old place, whatever its kind, so every offset
+        // it holds holds as it did: the gap the other data leave before it
+        // is never larger than that place.
         const int64_t grown = static_cast<int64_t>(ReadFileBytes(saved).size()) - without;
-        const bool mayGoBack = kind.offsets == Offsets::kNone && place.at == 0;
+        const bool keepsPlace = place.at == 0;
         EXPECT_GE(grown, static_cast<int64_t>(note->count) + 12);
-        EXPECT_LE(grown, static_cast<int64_t>(note->count) + 12 + 8 + (mayGoBack ? 4096 : 0));
-        if (mayGoBack && target == kExifFileJpeg) {
+        EXPECT_LE(grown, static_cast<int64_t>(note->count) + 12 + 8 + (keepsPlace ? at : 0));
+        if (keepsPlace) {
           EXPECT_EQ(note->valueOffset, static_cast<int32_t>(at));
         }
       }
@@ -241,5 +242,64 @@ TEST_F(ExifNote, DataTooLargeForTheSegmentFailTheRewrite) {
                                kExifFileJpeg),
             0);
   EXPECT_EQ(ReadFileBytes(path), SavedJpeg());
+}
+// A note of offsets from the TIFF header whose IFD points at a next IFD
+// (with a value of its own), its last value ending past its stated length,
+// 200 KB into a TIFF file: saved as JPEG and as TIFF it moves, and both IFDs
+// find their values through the moved pointers.
+TEST_F(ExifNote, AMovedNoteMovesItsNextIfdPointerAndValuesPastItsEnd) {
+  auto note = [](uint32_t at, size_t* stated) {
+    std::string n;
+    auto u16 = [&n](uint32_t v) { n += static_cast<char>(v & 0xFF), n += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const uint32_t second = at + 2 + 2 * 12 + 4, values = second + 2 + 12 + 4;
+    u16(2);
+    u16(0x0001), u16(2), u32(12), u32(values);       // "first value"
+    u16(0x0002), u16(2), u32(28), u32(values + 12);  // the last value, past the end
+    u32(second);
+    u16(1);
+    u16(0x0001), u16(2), u32(11), u32(values + 40);  // the next IFD's value
+    u32(0);
+    n += std::string("first value\0", 12) + std::string("last value, past the end....\0", 28) +
+         std::string("second ifd\0", 11);
+    *stated = n.size() - 11 - 24;
+    return n;
+  };
+  const uint32_t at = 200 << 10;
+  size_t stated = 0;
+  const std::string bytes = note(at, &stated);
+  TiffField field = Raw(0x927C, 7, bytes.substr(0, stated));
+  field.valueOffset = at;
+  TiffIfd ifd0{{Text(0x010F, "Canon"), Pointer(0x8769, 1)}};
+  TiffIfd exif{{Num(0x829A, 5, {1, 125}), field}};
+  uint32_t end = 0;
+  BuildTiff(true, {ifd0, exif}, 42, "", &end);
+  const std::vector<uint8_t> source = BuildTiff(true, {ifd0, exif}, 42, std::string(at - end, '\0') + bytes);
+  for (int target : {kExifFileJpeg, kExifFileTiff}) {
+    SCOPED_TRACE(target == kExifFileJpeg ? "saved as JPEG" : "saved as TIFF");
+    const std::string saved = Insert(source, target, target == kExifFileJpeg ? "next.jpg" : "next.tif");
+    c_Exif back;
+    ASSERT_EQ(back.Open(saved.c_str()), 0);
+    const c_IfdEntry* moved = back.exif.Find("MakerNote");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved->valueOffset, static_cast<int32_t>(at));
+    c_IfdFile file;
+    ASSERT_TRUE(file.OpenRead(saved.c_str()));
+    c_MakerNoteIfd first, second;
+    for (c_MakerNoteIfd* ifd : {&first, &second}) {
+      ifd->SetFile(&file);
+      ifd->SetBase(target == kExifFileJpeg ? 12 : 0);
+    }
+    first.ReadIfd(static_cast<uint32_t>(moved->valueOffset));
+    ASSERT_NE(first.FindTag(0x0001), nullptr);
+    ASSERT_NE(first.FindTag(0x0002), nullptr);
+    EXPECT_EQ(first.FindTag(0x0001)->valueText, "first value");
+    EXPECT_EQ(first.FindTag(0x0002)->valueText, "last value, past the end....");
+    uint32_t next = 0;
+    for (int k = 0; k < 4; ++k) next |= static_cast<uint32_t>(moved->values[2 + 24 + k] & 0xFF) << (8 * k);
+    second.ReadIfd(next);
+    ASSERT_NE(second.FindTag(0x0001), nullptr);
+    EXPECT_EQ(second.FindTag(0x0001)->valueText, "second ifd");
+  }
 }
 }  // namespace

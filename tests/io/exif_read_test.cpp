@@ -102,13 +102,40 @@ TEST_F(ExifRead, BadSubIfdPointersFail) {
   } cases[] = {
       {"Exif pointer 0", {{Text(0x010F, "Cam"), Num(0x8769, 4, {0})}}, kExifCannotOpen},
       {"GPS pointer 0", {{Text(0x010F, "Cam"), Num(0x8825, 4, {0})}}, kExifBadGpsIfd},
-      {"next IFD before the file", {{Num(0x8769, 4, {0x7FFFFFF0})}, -1, 0x80000000}, kExifBadNextIfd},
       {"no pointers at all", {{Text(0x010F, "Cam")}}, 0},
   };
   for (const Case& c : cases) {
     c_Exif exif;
     EXPECT_EQ(OpenBytes(&exif, BuildTiff(true, {c.ifd0}), "p.tif"), c.result) << c.what;
     EXPECT_EQ(exif.exif.Count(), 0) << c.what;
+  }
+}
+
+// A damaged thumbnail directory is left out, and IFD0 and the Exif IFD
+// are read whole: a rewrite makes the thumbnail anew.
+TEST_F(ExifRead, ADamagedIfd1IsLeftOutAndTheRestRead) {
+  const struct {
+    const char* what;
+    int64_t next;  // -1: a count of 0xFFFF entries at the end of the file
+  } cases[] = {{"next IFD before the file", 0x80000000},
+               {"next IFD past its end", 0x7FFFFF00},
+               {"entries past its end", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto build = [&](int64_t next, uint32_t* end) {
+      TiffIfd ifd0{{Text(0x010F, "Cam"), Text(0x0110, "Model 7"), Pointer(0x8769, 1)}, -1, next};
+      TiffIfd exif{{Num(0x829A, 5, {1, 125}), Text(0x9003, "2024:05:06 07:08:09")}};
+      return BuildJpeg(BuildTiff(true, {ifd0, exif}, 42, "\xFF\xFF\x01\x00", end));
+    };
+    uint32_t end = 0;
+    build(0, &end);
+    const int64_t next = c.next == -1 ? end : c.next;
+    c_Exif exif;
+    ASSERT_EQ(OpenBytes(&exif, build(next, &end)), 0);
+    EXPECT_EQ(exif.ifd0.Count(), 3);
+    EXPECT_EQ(exif.exif.Count(), 2);
+    EXPECT_EQ(exif.ifd1.Count(), 0);
+    EXPECT_EQ(exif.GetThumbnail(nullptr, 0, nullptr), 0);
   }
 }
 
