@@ -142,14 +142,14 @@ bool ReinsertExif(const char* path, const char* folder, CanvData* canvas, const 
 
 // The texts and colour-space chunks that the canvas kept of the PNG file it
 // came from, and its Exif block (with a new thumbnail of the saved area and
-// the area's size) as an eXIf chunk, written into a saved PNG file. False
-// when the Exif data cannot be made or the rewrite failed: the save has
-// failed.
-bool InsertPngChunks(const char* path, CanvData* canvas, const SavedArea& area) {
+// the area's size) as an eXIf chunk, written into a saved PNG file of the
+// folder. False when the Exif data cannot be made or the rewrite failed:
+// the save has failed.
+bool InsertPngChunks(const char* path, const char* folder, CanvData* canvas, const SavedArea& area) {
   std::vector<uint8_t> exif;
   if (canvas->exifBlock && canvas->exifSize > 0) {
     int32_t size = 0;
-    uint8_t* jpeg = ExifThumbJpeg(canvas, area, &size);
+    uint8_t* jpeg = ExifThumbJpeg(canvas, area, folder, &size);
     const int made =
         ExifPngData(canvas->exifBlock, canvas->exifSize, jpeg, jpeg ? size : 0, area.width, area.height, &exif);
     if (jpeg) PlatGlobalFree(jpeg);
@@ -354,7 +354,7 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     // The profile and the packet go in after the Exif data, whose rewrite
     // of a TIFF file builds its IFD0 anew.
     const PhotoMetaKind metaKind = PhotoMetaKindOfPath(path);
-    const bool pngDone = !exifDone || metaKind != kPhotoMetaPng || InsertPngChunks(temp, canvas, area);
+    const bool pngDone = !exifDone || metaKind != kPhotoMetaPng || InsertPngChunks(temp, folder, canvas, area);
     const bool metaDone = !pngDone || metaKind == kPhotoMetaNone ||
                           PhotoMetaInsertIntoFile(temp, metaKind, canvas->profileBlock, canvas->profileSize,
                                                   canvas->xmpBlock, canvas->xmpSize) != 0;
