@@ -127,6 +127,10 @@ class c_Exif : public c_ExifBase {
   bool ThumbInsideSource() const;
   // The JPEG rewrite's memory image up to the end of the APP1 segment.
   bool BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLength);
+  // BuildApp1 tried in the order that keeps the most: the note at its old
+  // place, then moved, then without the thumbnail, then without the data
+  // the note's pairs name apart from it. False when none fits one segment.
+  bool BuildSegment(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLength);
   // The sub-IFDs of a rewrite: which ones are written (with or without the
   // Interoperability IFD) and where they went.
   struct SubIfds {

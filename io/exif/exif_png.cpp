@@ -11,7 +11,10 @@ int c_Exif::OpenBytes(const uint8_t* data, size_t size) {
   ShareFile(&m_file, 0, 1);
   const int result = Parse();
   const c_IfdEntry* noteEntry = exif.Find("MakerNote");
-  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) makerNoteOrigin = noteEntry->valueOffset;
+  if (noteEntry && IfdTypeSize(noteEntry->type, noteEntry->count) > 4) {
+    makerNoteOrigin = noteEntry->valueOffset;
+    ReadNoteTail(*noteEntry);
+  }
   // A thumbnail's position counts in no file.
   thumbPos = 0;
   thumbLength = 0;
@@ -26,11 +29,7 @@ bool c_Exif::PngExifData(int width, int height, const uint8_t* thumb, int32_t th
   // Made as a JPEG file's segment is (exif_write.cpp), with the same tries;
   // the TIFF structure follows the segment's 12 bytes of head.
   c_IfdFile memory;
-  m_noteMayGoBack = true;
-  bool built = BuildApp1(&memory, width, height, thumb, thumbLength);
-  m_noteMayGoBack = false;
-  if (!built) built = BuildApp1(&memory, width, height, thumb, thumbLength);
-  if (!built && thumb && thumbLength > 0) built = BuildApp1(&memory, width, height, nullptr, 0);
+  const bool built = BuildSegment(&memory, width, height, thumb, thumbLength);
   ShareFile(nullptr, 0, 1);
   const std::vector<uint8_t>& bytes = memory.Memory();
   if (!built || bytes.size() <= 12) return false;

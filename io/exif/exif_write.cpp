@@ -397,6 +397,22 @@ void c_Exif::PatchPointers(const SubIfds& plan) {
   if (ifd0.SetLong("GPSInfoIFDPointer", static_cast<uint32_t>(plan.gpsAt)) == 0) ifd0.RewriteEntry("GPSInfoIFDPointer");
 }
 
+bool c_Exif::BuildSegment(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLen) {
+  // Too large for one segment with the maker note at its old place: with
+  // the note right after the other data; still too large: without the
+  // thumbnail, then without the data the note's pairs name apart from it
+  // (the pairs then name nothing).
+  m_noteMayKeepPlace = true;
+  bool built = BuildApp1(out, width, height, thumb, thumbLen);
+  m_noteMayKeepPlace = false;
+  if (!built) built = BuildApp1(out, width, height, thumb, thumbLen);
+  if (!built && thumb && thumbLen > 0) built = BuildApp1(out, width, height, nullptr, 0);
+  m_noteDataToo = false;
+  if (!built && !makerNoteData.empty()) built = BuildApp1(out, width, height, nullptr, 0);
+  m_noteMayKeepPlace = m_noteDataToo = true;
+  return built;
+}
+
 bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thumb, int32_t thumbLen) {
   out->StartMemory();
   ShareFile(out, 0, 1);
@@ -474,21 +490,9 @@ int c_Exif::WriteJpeg(const char* path, int width, int height, const uint8_t* th
     return kExifBadNextIfd;
   }
   c_IfdFile out;
-  // Too large for one segment with the maker note at its old place: with
-  // the note right after the other data; still too large: without the
-  // thumbnail, then without the data the note's pairs name apart from it;
-  // still too large: the file stays as it was and the rewrite fails, since
+  // Still too large: the file stays as it was and the rewrite fails, since
   // every entry is the user's.
-  m_noteMayKeepPlace = true;
-  bool built = BuildApp1(&out, width, height, thumb, thumbLen);
-  m_noteMayKeepPlace = false;
-  if (!built) built = BuildApp1(&out, width, height, thumb, thumbLen);
-  if (!built && thumb && thumbLen > 0) built = BuildApp1(&out, width, height, nullptr, 0);
-  // Still too large: without the data the note's pairs name apart from it
-  // (the pairs then name nothing).
-  m_noteDataToo = false;
-  if (!built && !makerNoteData.empty()) built = BuildApp1(&out, width, height, nullptr, 0);
-  m_noteMayKeepPlace = m_noteDataToo = true;
+  const bool built = BuildSegment(&out, width, height, thumb, thumbLen);
   ShareFile(nullptr, 0, 1);
   if (!built) {
     PlatFileClose(saved);
