@@ -65,6 +65,10 @@ struct CanvData {
   uint8_t* profileBlock;
   int32_t xmpSize;
   uint8_t* xmpBlock;
+  // Photoshop's image resources with the IPTC record (keywords, caption,
+  // credits) of the opened photo, kept and written back the same way.
+  int32_t resourceSize;
+  uint8_t* resourceBlock;
 };
 
 // The plane record of a plane index (which the caller has checked).

@@ -277,6 +277,9 @@ void CanvOnDestroy(HWND window) {
   ExifBlobFree(canvas->xmpBlock);
   canvas->profileBlock = canvas->xmpBlock = nullptr;
   canvas->profileSize = canvas->xmpSize = 0;
+  ExifBlobFree(canvas->resourceBlock);
+  canvas->resourceBlock = nullptr;
+  canvas->resourceSize = 0;
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
   // Nothing that ran while the planes were freed may have left the outline
   // on this record.

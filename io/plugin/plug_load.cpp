@@ -14,6 +14,7 @@
 #include "core/vms/vms.h"
 #include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_res.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_load.h"
@@ -171,6 +172,18 @@ void TakePhotoMeta(CanvData* canvas, const char* path) {
   canvas->xmpSize = xmp ? xmpSize : 0;
 }
 
+// Photoshop's image resources with the IPTC record of a JPEG or TIFF file,
+// kept the same way.
+void TakePhotoResources(CanvData* canvas, const char* path) {
+  if (PhotoMetaKindOfPath(path) == kPhotoMetaNone) return;
+  uint8_t* block = nullptr;
+  int32_t size = 0;
+  PhotoResReadFromFile(path, &block, &size);
+  ExifBlobFree(canvas->resourceBlock);
+  canvas->resourceBlock = block;
+  canvas->resourceSize = block ? size : 0;
+}
+
 int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileExecFn exec, PlugRecords& records,
                  InfoArrays& info, int* mask) {
   PlugImageReport report = info.Report();
@@ -221,6 +234,7 @@ int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileEx
     PlatFileDelete(exifSide);
   }
   TakePhotoMeta(canvas, path);
+  TakePhotoResources(canvas, path);
   TakeLayerAttrs(canvas, count, records.layers, family);
   canvas->rememberedPlane = records.Entry(0)->rememberedPlane;
   canvas->resolution = ResolutionOrDefault(records.image->dpiX);

@@ -18,6 +18,7 @@
 #include "core/port/status_msg.h"
 #include "core/vms/vms.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_res.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
@@ -324,7 +325,16 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     const bool metaDone = !exifDone || metaKind == kPhotoMetaNone ||
                           PhotoMetaInsertIntoFile(temp, metaKind, canvas->profileBlock, canvas->profileSize,
                                                   canvas->xmpBlock, canvas->xmpSize) != 0;
-    result = exifDone && metaDone && PlatFileReplace(temp, path) ? 1 : 0;
+    // Photoshop's resources and the IPTC record last, beside what went in.
+    int resourcesLeftOut = 0;
+    const bool resourcesDone = !metaDone || metaKind == kPhotoMetaNone ||
+                               PhotoResInsertIntoFile(temp, metaKind, canvas->resourceBlock, canvas->resourceSize,
+                                                      &resourcesLeftOut) != 0;
+    result = exifDone && metaDone && resourcesDone && PlatFileReplace(temp, path) ? 1 : 0;
+    // The picture is saved; what the file could not take is named.
+    if (result && resourcesLeftOut) PlugHostMessage(DocText(IDS_SAVE_NO_RESOURCES), PlugAppTitle());
+    if (result && kind == 1 && PhotoResLayerDataIn(canvas->exifBlock, canvas->exifSize))
+      PlugHostMessage(DocText(IDS_SAVE_NO_LAYER_DATA), PlugAppTitle());
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

@@ -18,5 +18,6 @@ BuiltCanvas::~BuiltCanvas() {
   PlatGlobalFree(m_canvas->exifBlock);
   PlatGlobalFree(m_canvas->profileBlock);
   PlatGlobalFree(m_canvas->xmpBlock);
+  PlatGlobalFree(m_canvas->resourceBlock);
   PlatGlobalFree(m_canvas);
 }
