@@ -68,7 +68,7 @@ bool InsertTiff(const char* path, const std::vector<uint8_t>& block) {
   std::vector<MetaTiffTag> tags;
   std::vector<uint8_t> iptc = PhotoResData(block, kResIptcId);
   iptc.resize(PhotoIptcCheckedSize(iptc.data(), iptc.size()));
-  std::vector<uint8_t> rest = holdsIptc ? block : PhotoResWithout(block, kResIptcId);
+  std::vector<uint8_t> rest = PhotoResWithout(block, kResIptcId);
   if (!holdsIptc && !iptc.empty()) {
     // The tag holds whole LONGs: the record is padded with zeros, and a
     // digest of the record that was current stays current for those bytes.

@@ -4,7 +4,10 @@
 // TIFF file, which must then parse again; the input is also taken as a block
 // itself. The colour profile and XMP packet are read from it as from a
 // JPEG, TIFF and PNG file, and what was found is written into a small saved
-// file of each kind, which must give it back exactly. Any of it may be
+// file of each kind, which must give it back exactly (a packet too large
+// for a JPEG segment whole, in the extended form). Photoshop's resources
+// and IPTC record are read from it as from a JPEG and a TIFF file, and
+// written into a small saved file of each kind. Any of it may be
 // refused; no step may read or write outside its memory, loop without end
 // or allocate without bound.
 #include <cstddef>
@@ -19,6 +22,7 @@
 #include "io/exif/exif_model.h"
 #include "io/exif/exif_rows.h"
 #include "io/exif/photo_meta.h"
+#include "io/exif/photo_res.h"
 
 namespace {
 std::string PathOf(const char* name) {
@@ -92,7 +96,34 @@ void PhotoMetaOf(const uint8_t* data, size_t size) {
         if (back.profile != meta.profile) std::abort();
         const bool fits = to.kind != kPhotoMetaJpeg || meta.xmp.size() <= kJpegXmpMax;
         if (fits && back.xmp != meta.xmp) std::abort();
+        if (!meta.xmp.empty() && !PhotoXmpValid(back.xmp.data(), back.xmp.size())) std::abort();
       }
+      PlatFileDelete(path.c_str());
+    }
+  }
+}
+// The resources of the input read as a JPEG and a TIFF file, and each
+// block found written into a small saved file of each kind: a JPEG gives
+// it back exactly, a TIFF each resource but the record's digest.
+void PhotoResOf(const uint8_t* data, size_t size) {
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 1, 2, 0xFF, 0xD9};
+  static const uint8_t kTiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x0F, 1, 2, 0, 2, 0, 0, 0, 'A', 0, 0, 0, 0, 0, 0, 0};
+  struct Saved {
+    PhotoMetaKind kind;
+    const char* name;
+    const uint8_t* bytes;
+    size_t size;
+  } saved[] = {{kPhotoMetaJpeg, "res.jpg", kJpeg, sizeof(kJpeg)}, {kPhotoMetaTiff, "res.tif", kTiff, sizeof(kTiff)}};
+  for (const Saved& from : saved) {
+    const std::vector<uint8_t> block = PhotoResFromBytes(data, size, from.kind);
+    if (block.empty()) continue;
+    for (const Saved& to : saved) {
+      const std::string path = PathOf(to.name);
+      if (!WriteAll(path, to.bytes, to.size)) continue;
+      int leftOut = 0;
+      if (PhotoResInsertIntoFile(path.c_str(), to.kind, block.data(), static_cast<int32_t>(block.size()), &leftOut) &&
+          to.kind == kPhotoMetaJpeg && PhotoResFromFile(path.c_str(), to.kind) != block)
+        std::abort();
       PlatFileDelete(path.c_str());
     }
   }
@@ -127,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BlobOf(raw);
   ExifPanelRows(data, size);
   PhotoMetaOf(data, size);
+  PhotoResOf(data, size);
   PlatFileDelete(path.c_str());
   return 0;
 }

@@ -172,6 +172,14 @@ TEST_F(PhotoResTool, ATiffsRecordAndResourcesGoIntoAJpegAndItsLayerDataIsNamedAs
     ASSERT_EQ(Output("exiftool -s3 -Photoshop:XResolution " + Quoted(source)), "300\n");
     ASSERT_NE(Output("exiftool -s3 -ImageSourceData " + Quoted(source)), "");
 
+    // Into a TIFF file, each once.
+    ASSERT_EQ(Save(source, "again.tif"), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Differ(want, Lines(host.File("again.tif"), kIptcTags)), "");
+    EXPECT_NE(Output("exiftool -s3 -ImageSourceData " + Quoted(host.File("again.tif"))), "");
+    // (From a big-endian file the Exif rewrite still turns the record as LONGs.)
+    if (little) EXPECT_EQ(Concerning(host.File("again.tif")), "");
+
     ASSERT_EQ(Save(source, "flat.jpg"), 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{DocText(IDS_SAVE_NO_LAYER_DATA)});
     const std::string jpeg = host.File("flat.jpg");
