@@ -152,6 +152,19 @@ TEST(PhotoResWrite, SavedJpegAndTiffFilesHoldTheBlockOnce) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(text.find("Photoshop 3.0", second + 1), std::string::npos);
   EXPECT_EQ(second - text.find("Photoshop 3.0"), 14 + kJpegResChunk + 4);
+  // A TIFF file whose own tag holds a record keeps it, and the resources
+  // written beside it do not hold the block's record.
+  const std::string own = IptcRecord({{"own"}, "kept", "", ""});
+  const std::string tiff = folder.File("e.tif");
+  ASSERT_TRUE(WriteFileBytes(tiff, TiffWithResources(true, own, "", 0)));
+  int kept = 0;
+  ASSERT_EQ(PhotoResInsertIntoFile(tiff.c_str(), kPhotoMetaTiff, reinterpret_cast<const uint8_t*>(block.data()),
+                                   static_cast<int32_t>(block.size()), &kept),
+            1);
+  const Bytes8 both = PhotoResFromFile(tiff.c_str(), kPhotoMetaTiff);
+  EXPECT_EQ(Str(PhotoResData(both, kResIptcId)), Padded(own));
+  EXPECT_EQ(Str(PhotoResData(both, 0x03ED)), Str(PhotoResData(Of(block), 0x03ED)));
+  EXPECT_EQ(Str(both).find(iptc), std::string::npos);
   // A PNG cannot hold the block: nothing is written and the caller is told.
   const std::string png = folder.File("d.png");
   ASSERT_TRUE(WriteFileBytes(png, {1, 2, 3}));
