@@ -64,11 +64,27 @@ void PutResource(std::vector<uint8_t>* block, uint32_t id, const std::vector<uin
 
 // ---- JPEG -------------------------------------------------------------------
 
+std::vector<uint8_t> ReadTiff(const MetaSource& source);
+
+// The bytes of a part of another source, as a source of their own.
+class PartSource : public MetaSource {
+ public:
+  PartSource(const MetaSource& source, uint64_t from, uint64_t length) : m_source(source), m_from(from), m_length(length) {}
+  uint64_t Length() const override { return m_length; }
+  bool Read(uint64_t at, void* out, uint32_t bytes) const override {
+    return at <= m_length && bytes <= m_length - at && m_source.Read(m_from + at, out, bytes);
+  }
+
+ private:
+  const MetaSource& m_source;
+  uint64_t m_from, m_length;
+};
+
 std::vector<uint8_t> ReadJpeg(const MetaSource& source) {
   uint8_t head[2];
   if (!source.Read(0, head, 2) || head[0] != 0xFF || head[1] != 0xD8) return {};
   std::vector<uint8_t> block;
-  uint64_t p = 2;
+  uint64_t p = 2, exifAt = 0, exifBytes = 0;
   for (;;) {
     uint8_t marker[4];
     if (!source.Read(p, marker, 2) || marker[0] != 0xFF) break;
@@ -95,9 +111,19 @@ std::vector<uint8_t> ReadJpeg(const MetaSource& source) {
       if (piece.size() != part) break;
       block.insert(block.end(), piece.begin(), piece.end());
     }
+    uint8_t exif[6];
+    if (m == 0xE1 && exifAt == 0 && bytes > 6 && source.Read(p + 4, exif, 6) && std::memcmp(exif, "Exif\0\0", 6) == 0) {
+      exifAt = p + 10;
+      exifBytes = bytes - 6;
+    }
     p += 2 + length;
   }
-  return Checked(std::move(block));
+  block = Checked(std::move(block));
+  // Some writers put the record or the resources into IFD0 of the Exif
+  // segment, as a TIFF file holds them; they are taken from there only when
+  // no APP13 segment holds any.
+  if (block.empty() && exifAt) block = ReadTiff(PartSource(source, exifAt, exifBytes));
+  return block;
 }
 
 // ---- TIFF -------------------------------------------------------------------

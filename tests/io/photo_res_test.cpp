@@ -104,6 +104,12 @@ TEST(PhotoResRead, ATiffsRecordBecomesItsResourceOnce) {
     // The record alone.
     EXPECT_EQ(Str(PhotoResData(FromTiff(TiffWithResources(little, iptc, "", 0)), kResIptcId)), Padded(iptc));
   }
+  // A JPEG whose Exif segment holds the record in IFD0, as a TIFF file
+  // would: taken from there when no APP13 segment holds resources.
+  const Bytes8 inExif = BuildJpeg(TiffWithResources(false, iptc, "", 0), {Jfif()});
+  EXPECT_EQ(Str(PhotoResData(FromJpeg(inExif), kResIptcId)), Padded(iptc));
+  const std::string app13 = PhotoshopResource(0x0404, "", IptcRecord({{"app13"}, "", "", ""}));
+  EXPECT_EQ(Str(FromJpeg(JpegWith(inExif, App13Segments(app13, {})))), app13);
   // A record that a writer turned as LONGs into a little-endian file.
   std::string turned = Padded(iptc);
   for (size_t k = 0; k < turned.size(); k += 4) std::swap(turned[k], turned[k + 3]), std::swap(turned[k + 1], turned[k + 2]);
