@@ -69,7 +69,8 @@ std::vector<uint8_t> ReadTiff(const MetaSource& source);
 // The bytes of a part of another source, as a source of their own.
 class PartSource : public MetaSource {
  public:
-  PartSource(const MetaSource& source, uint64_t from, uint64_t length) : m_source(source), m_from(from), m_length(length) {}
+  PartSource(const MetaSource& source, uint64_t from, uint64_t length)
+      : m_source(source), m_from(from), m_length(length) {}
   uint64_t Length() const override { return m_length; }
   bool Read(uint64_t at, void* out, uint32_t bytes) const override {
     return at <= m_length && bytes <= m_length - at && m_source.Read(m_from + at, out, bytes);
@@ -165,7 +166,8 @@ std::vector<uint8_t> ReadTiff(const MetaSource& source) {
     iptc.resize(PhotoIptcCheckedSize(iptc.data(), iptc.size()));
   }
   // The record goes in as a resource unless the resources hold one.
-  if (!iptc.empty() && PhotoResData(resources, kResIptcId).empty() && resources.size() + iptc.size() + 13 <= kPhotoResMax)
+  if (!iptc.empty() && PhotoResData(resources, kResIptcId).empty() &&
+      resources.size() + iptc.size() + 13 <= kPhotoResMax)
     PutResource(&resources, kResIptcId, iptc);
   return resources;
 }
@@ -230,7 +232,8 @@ std::vector<uint8_t> PhotoResWithout(const std::vector<uint8_t>& block, uint32_t
   return out;
 }
 
-std::vector<uint8_t> PhotoResReplaced(const std::vector<uint8_t>& block, uint32_t id, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> PhotoResReplaced(const std::vector<uint8_t>& block, uint32_t id,
+                                      const std::vector<uint8_t>& data) {
   size_t at = 0;
   uint32_t got;
   size_t dataAt, dataSize, next;

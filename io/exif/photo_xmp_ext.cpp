@@ -10,7 +10,7 @@
 
 namespace {
 
-const char kXmpName[] = "http://ns.adobe.com/xap/1.0/";       // with its NUL: 29 bytes
+const char kXmpName[] = "http://ns.adobe.com/xap/1.0/";        // with its NUL: 29 bytes
 const char kExtName[] = "http://ns.adobe.com/xmp/extension/";  // with its NUL: 35 bytes
 constexpr size_t kExtHead = sizeof(kExtName) + 32 + 4 + 4;
 // The most bytes of the extended part in one segment.
@@ -24,7 +24,8 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || 
 // before an attribute or the '<' of an element, to its end) and the GUID
 // it gives; false when it has none, or no GUID of 32 hexadecimal digits.
 bool FindGuidProperty(const std::string& packet, size_t* from, size_t* to, std::string* guid) {
-  for (size_t at = Find(packet, ":HasExtendedXMP"); at != std::string::npos; at = Find(packet, ":HasExtendedXMP", at + 1)) {
+  for (size_t at = Find(packet, ":HasExtendedXMP"); at != std::string::npos;
+       at = Find(packet, ":HasExtendedXMP", at + 1)) {
     size_t start = at;
     while (start > 0 && packet[start - 1] != '<' && packet[start - 1] != '/' &&
            !std::isspace(static_cast<unsigned char>(packet[start - 1])))
@@ -135,8 +136,9 @@ std::vector<uint8_t> XmpJoinExtended(std::vector<uint8_t> main, const MetaSource
   if (pieces.empty() || !FindGuidProperty(packet, &from, &to, &guid)) return main;
   std::vector<XmpExtPiece> mine;
   for (const XmpExtPiece& piece : pieces)
-    if (std::equal(guid.begin(), guid.end(), piece.guid,
-                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); }))
+    if (std::equal(guid.begin(), guid.end(), piece.guid, [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        }))
       mine.push_back(piece);
   if (mine.empty() || mine[0].full == 0 || mine[0].full > kPhotoXmpMax) return main;
   std::sort(mine.begin(), mine.end(), [](const XmpExtPiece& a, const XmpExtPiece& b) { return a.offset < b.offset; });
@@ -186,7 +188,9 @@ std::vector<uint8_t> XmpJpegSegments(const uint8_t* xmp, size_t size) {
                            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
                            "  <rdf:Description rdf:about=\"\"\n"
                            "    xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\"\n"
-                           "   xmpNote:HasExtendedXMP=\"" + guid + "\"/>\n"
+                           "   xmpNote:HasExtendedXMP=\"" +
+                           guid +
+                           "\"/>\n"
                            " </rdf:RDF>\n"
                            "</x:xmpmeta>\n"
                            "<?xpacket end=\"w\"?>";

@@ -1,10 +1,10 @@
 // The MD5 digest against the test suite of RFC 1321, and across the block
 // and padding edges against digests that md5sum gave.
+#include "core/base/md5.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "core/base/md5.h"
 
 namespace {
 
@@ -38,12 +38,9 @@ TEST(Md5, HoldsAcrossTheBlockEdges) {
     size_t count;
     const char* hex;
   } cases[] = {
-      {55, "EF1772B6DFF9A122358552954AD0DF65"},
-      {56, "3B0C8AC703F828B04C6C197006D17218"},
-      {63, "B06521F39153D618550606BE297466D5"},
-      {64, "014842D480B571495A4A0363793F7367"},
-      {65, "C743A45E0D2E6A95CB859ADAE0248435"},
-      {1000000, "7707D6AE4E027C70EEA2A935C2296F21"},
+      {55, "EF1772B6DFF9A122358552954AD0DF65"}, {56, "3B0C8AC703F828B04C6C197006D17218"},
+      {63, "B06521F39153D618550606BE297466D5"}, {64, "014842D480B571495A4A0363793F7367"},
+      {65, "C743A45E0D2E6A95CB859ADAE0248435"}, {1000000, "7707D6AE4E027C70EEA2A935C2296F21"},
   };
   for (const auto& c : cases) EXPECT_EQ(HexOf(std::string(c.count, 'a')), c.hex) << c.count << " bytes";
 }

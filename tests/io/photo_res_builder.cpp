@@ -15,7 +15,8 @@ std::string DataSet(int record, int number, const std::string& value) {
 
 IptcFacts RealisticIptc() {
   IptcFacts facts;
-  facts.keywords = {"harbour", "dusk", "boats", "reflections", "long exposure", "Yokohama", "travel", "\xE5\xA4\x95\xE6\x9A\xAE\xE3\x82\x8C"};
+  facts.keywords = {"harbour",       "dusk",     "boats",  "reflections",
+                    "long exposure", "Yokohama", "travel", "\xE5\xA4\x95\xE6\x9A\xAE\xE3\x82\x8C"};
   facts.caption =
       "Fishing boats tied up in the old harbour at dusk, the last light on the water and the lamps of the pier "
       "coming on one after another. Taken from the sea wall on a still evening in late autumn, with a long exposure "
@@ -87,10 +88,11 @@ std::vector<uint8_t> TiffWithResources(bool little, const std::string& iptc, con
   std::string pixels;
   for (int i = 0; i < width * height; ++i) pixels += std::string{static_cast<char>(40 + 6 * i), '\x80', '\x30'};
   TiffIfd ifd;
-  ifd.fields = {Num(0x0100, 3, {width}),    Num(0x0101, 3, {height}), Num(0x0102, 3, {8, 8, 8}),
-                Num(0x0103, 3, {1}),        Num(0x0106, 3, {2}),      Num(0x0111, 4, {0}),
-                Num(0x0115, 3, {3}),        Num(0x0116, 3, {height}), Num(0x0117, 4, {static_cast<uint32_t>(pixels.size())}),
-                Num(0x011A, 5, {300, 1}),   Num(0x011B, 5, {300, 1}), Num(0x0128, 3, {2})};
+  ifd.fields = {
+      Num(0x0100, 3, {width}),  Num(0x0101, 3, {height}), Num(0x0102, 3, {8, 8, 8}),
+      Num(0x0103, 3, {1}),      Num(0x0106, 3, {2}),      Num(0x0111, 4, {0}),
+      Num(0x0115, 3, {3}),      Num(0x0116, 3, {height}), Num(0x0117, 4, {static_cast<uint32_t>(pixels.size())}),
+      Num(0x011A, 5, {300, 1}), Num(0x011B, 5, {300, 1}), Num(0x0128, 3, {2})};
   if (!iptc.empty()) {
     // Photoshop's way: the bytes as they are, declared as LONGs (padded).
     std::string padded = iptc;

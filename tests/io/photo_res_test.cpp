@@ -2,12 +2,13 @@
 // from a JPEG's APP13 segments (wherever a writer split them) and a TIFF's
 // tags (the record as LONGs, turned or not), what it leaves out of damaged
 // blocks, and what the rewrites add to saved JPEG and TIFF files, read back.
+#include "io/exif/photo_res.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "io/exif/photo_res.h"
 #include "tests/io/exif_builder.h"
 #include "tests/io/photo_meta_builder.h"
 #include "tests/io/photo_res_builder.h"
@@ -58,7 +59,8 @@ TEST(PhotoResRead, DamagedBlocksKeepTheirWholeResources) {
       {"a name that runs past the end", first + "8BIM\x04\x04\x7F" + std::string(20, 'n'), first},
       {"a first resource that is damaged", "8BIM\x03", ""},
       {"trailing junk", first + second + "junk", first + second},
-      {"the last resource's padding left out", first + PhotoshopResource(0x0404, "", "\x1C\x02\x19\x00\x01z").substr(0, 19),
+      {"the last resource's padding left out",
+       first + PhotoshopResource(0x0404, "", "\x1C\x02\x19\x00\x01z").substr(0, 19),
        first + PhotoshopResource(0x0404, "", "\x1C\x02\x19\x00\x01z").substr(0, 19)},
   };
   for (const Case& c : cases) {
@@ -112,7 +114,8 @@ TEST(PhotoResRead, ATiffsRecordBecomesItsResourceOnce) {
   EXPECT_EQ(Str(FromJpeg(JpegWith(inExif, App13Segments(app13, {})))), app13);
   // A record that a writer turned as LONGs into a little-endian file.
   std::string turned = Padded(iptc);
-  for (size_t k = 0; k < turned.size(); k += 4) std::swap(turned[k], turned[k + 3]), std::swap(turned[k + 1], turned[k + 2]);
+  for (size_t k = 0; k < turned.size(); k += 4)
+    std::swap(turned[k], turned[k + 3]), std::swap(turned[k + 1], turned[k + 2]);
   EXPECT_EQ(Str(PhotoResData(FromTiff(TiffWithResources(true, turned, "", 0)), kResIptcId)), Padded(iptc));
 }
 

@@ -9,10 +9,9 @@
 // extended form (and from a PNG saved after that JPEG was opened again).
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -127,7 +126,8 @@ TEST_F(PhotoResTool, IptcAndResourcesOfAJpegTravelToJpegAndTiffOnce) {
   const std::string block = PhotoshopBlock(facts, 70000);
   ASSERT_GT(block.size(), 65519u);  // more than one segment holds
   const std::string source = host.File("edited.jpg");
-  ASSERT_TRUE(WriteFileBytes(source, JpegWith(ReadFileBytes(PluginFixture("photo.jpg")), App13Segments(block, {40000}))));
+  ASSERT_TRUE(
+      WriteFileBytes(source, JpegWith(ReadFileBytes(PluginFixture("photo.jpg")), App13Segments(block, {40000}))));
   const std::multiset<std::string> want = Lines(source, kIptcTags);
   // exiftool reads the fixture as a real photo: the record's facts, each once.
   ASSERT_EQ(Count(want, "By-line", "Mika Tanabe"), 1u) << Listed(want);
@@ -218,7 +218,9 @@ TEST_F(PhotoResTool, AnXmpPacketOf70KBFromPngOrTiffKeepsEveryPropertyInAJpeg) {
     std::multiset<std::string> got = Lines(jpeg, "-XMP:all");
     size_t named = 0;
     for (auto line = got.begin(); line != got.end();)
-      line = line->rfind("[XMP-xmpNote]", 0) == 0 && line->find(" HasExtendedXMP ") != std::string::npos ? (++named, got.erase(line)) : std::next(line);
+      line = line->rfind("[XMP-xmpNote]", 0) == 0 && line->find(" HasExtendedXMP ") != std::string::npos
+                 ? (++named, got.erase(line))
+                 : std::next(line);
     EXPECT_EQ(named, 1u);
     EXPECT_EQ(Differ(want, got), "");
     EXPECT_EQ(Concerning(jpeg), "");

@@ -3,6 +3,8 @@
 // segments with the GUID, the full length and their offsets), read back
 // whole wherever the pieces lie, and damaged pieces that leave the main
 // packet alone.
+#include "io/exif/photo_xmp_ext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 
 #include "core/base/md5.h"
 #include "io/exif/photo_meta.h"
-#include "io/exif/photo_xmp_ext.h"
 #include "tests/io/photo_meta_builder.h"
 #include "tests/io/photo_res_builder.h"
 
@@ -41,7 +42,8 @@ uint32_t Big32(const Bytes8& s, size_t at) {
   return static_cast<uint32_t>(s[at]) << 24 | s[at + 1] << 16 | s[at + 2] << 8 | s[at + 3];
 }
 // Where an extension segment's GUID, full length, offset and piece begin.
-constexpr size_t kGuidAt = 4 + sizeof(kExtName), kFullAt = kGuidAt + 32, kOffsetAt = kFullAt + 4, kPieceAt = kOffsetAt + 4;
+constexpr size_t kGuidAt = 4 + sizeof(kExtName), kFullAt = kGuidAt + 32, kOffsetAt = kFullAt + 4,
+                 kPieceAt = kOffsetAt + 4;
 
 std::string ReadBack(const Segments& segments) {
   const Bytes8 jpeg = JpegWith(kJpeg, segments);
@@ -109,17 +111,20 @@ TEST(XmpExtended, DamagedExtensionPiecesLeaveTheMainPacket) {
       {"a piece of another GUID", [](Segments* s) { (*s)[2][kGuidAt] ^= 1; }},
       {"a byte of a piece changed", [](Segments* s) { (*s)[1][kPieceAt + 100] ^= 0x20; }},
       {"a full length that disagrees", [](Segments* s) { (*s)[2][kFullAt + 3] ^= 4; }},
-      {"a full length beyond the pieces", [](Segments* s) {
+      {"a full length beyond the pieces",
+       [](Segments* s) {
          for (size_t i = 1; i < s->size(); ++i) (*s)[i][kFullAt + 1] ^= 1;
        }},
       {"a piece given twice", [](Segments* s) { s->push_back((*s)[1]); }},
       {"an offset moved", [](Segments* s) { (*s)[2][kOffsetAt + 3] ^= 2; }},
-      {"a piece that runs past the full length", [](Segments* s) {
+      {"a piece that runs past the full length",
+       [](Segments* s) {
          Bytes8& last = s->back();
          const uint32_t offset = Big32(last, kFullAt) - 10;
          for (int k = 0; k < 4; ++k) last[kOffsetAt + k] = static_cast<uint8_t>(offset >> (24 - 8 * k));
        }},
-      {"a main packet naming another GUID", [](Segments* s) {
+      {"a main packet naming another GUID",
+       [](Segments* s) {
          const size_t at = Str((*s)[0]).find("HasExtendedXMP=\"") + 16;
          (*s)[0][at] = (*s)[0][at] == 'A' ? 'B' : 'A';
        }},
@@ -152,8 +157,8 @@ TEST(XmpExtended, APacketThatFitsStaysOneSegmentAndAStaleGuidGoes) {
   // GUID is not carried into what is written.
   std::string stale = LargeXmpPacket(100000);
   const size_t at = stale.find("xmp:Rating");
-  stale.insert(at, "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmpNote:HasExtendedXMP=\"" + std::string(32, 'C') +
-                       "\" ");
+  stale.insert(
+      at, "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmpNote:HasExtendedXMP=\"" + std::string(32, 'C') + "\" ");
   const Segments written = Split(XmpJpegSegments(reinterpret_cast<const uint8_t*>(stale.data()), stale.size()));
   ASSERT_GE(written.size(), 2u);
   for (const Bytes8& s : written) EXPECT_EQ(Str(s).find(std::string(32, 'C')), std::string::npos);
