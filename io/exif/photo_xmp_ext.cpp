@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/md5.h"
 #include "io/exif/photo_meta.h"
@@ -36,8 +38,10 @@ bool FindGuidProperty(const std::string& packet, size_t* from, size_t* to, std::
     while (p < packet.size() && std::isspace(static_cast<unsigned char>(packet[p]))) ++p;
     size_t value = 0, end = 0;
     if (element) {
-      if (p >= packet.size() || packet[p] != '>') continue;
-      value = p + 1;
+      // The start tag may declare the namespace; an empty element gives none.
+      const size_t tagEnd = packet.find('>', p);
+      if (tagEnd == std::string::npos || packet[tagEnd - 1] == '/') continue;
+      value = tagEnd + 1;
       const size_t close = Find(packet, "</", value);
       const size_t closeEnd = close == std::string::npos ? close : packet.find('>', close);
       if (closeEnd == std::string::npos) continue;
@@ -82,6 +86,66 @@ bool RdfInside(const std::string& packet, size_t* from, size_t* to) {
   *from = openEnd + 1;
   *to = close;
   return true;
+}
+
+// Where the start tag of an element lies ("<name" up to its '>'); false
+// when the packet has none.
+bool StartTag(const std::string& packet, const char* name, size_t* from, size_t* to) {
+  const std::string open = std::string("<") + name;
+  for (size_t at = packet.find(open); at != std::string::npos; at = packet.find(open, at + 1)) {
+    const char after = at + open.size() < packet.size() ? packet[at + open.size()] : 0;
+    if (after != '>' && after != '/' && !std::isspace(static_cast<unsigned char>(after))) continue;
+    const size_t end = packet.find('>', at);
+    if (end == std::string::npos) return false;
+    *from = at;
+    *to = end;
+    return true;
+  }
+  return false;
+}
+
+// The attributes (name="value" or name='value') of a start tag.
+std::vector<std::pair<std::string, std::string>> Attributes(const std::string& tag) {
+  std::vector<std::pair<std::string, std::string>> list;
+  size_t p = tag.find_first_of(" \t\r\n");
+  while (p != std::string::npos && p < tag.size()) {
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    const size_t equals = tag.find('=', p);
+    if (equals == std::string::npos) break;
+    size_t quote = equals + 1;
+    while (quote < tag.size() && std::isspace(static_cast<unsigned char>(tag[quote]))) ++quote;
+    if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) break;
+    const size_t close = tag.find(tag[quote], quote + 1);
+    if (close == std::string::npos) break;
+    std::string name = tag.substr(p, equals - p);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    list.push_back({name, tag.substr(p, close + 1 - p)});
+    p = close + 1;
+  }
+  return list;
+}
+
+// The start tag of the element in joined gets the attributes of the same
+// tag of the part that it lacks: the namespaces that the part's
+// descriptions use, and the toolkit's name.
+void TakeAttributes(std::string* joined, const std::string& part, const char* name) {
+  size_t from = 0, to = 0, partFrom = 0, partTo = 0;
+  if (!StartTag(*joined, name, &from, &to) || !StartTag(part, name, &partFrom, &partTo)) return;
+  const auto have = Attributes(joined->substr(from, to - from));
+  std::string added;
+  for (const auto& attribute : Attributes(part.substr(partFrom, partTo - partFrom)))
+    if (std::none_of(have.begin(), have.end(), [&](const auto& a) { return a.first == attribute.first; }))
+      added += " " + attribute.second;
+  const size_t at = to > from && (*joined)[to - 1] == '/' ? to - 1 : to;
+  joined->insert(at, added);
+}
+
+// The start tag of the element in the packet, or the default when it has
+// none (or an empty element).
+std::string OpenTagOr(const std::string& packet, const char* name, const char* otherwise) {
+  size_t from = 0, to = 0;
+  if (!StartTag(packet, name, &from, &to) || packet[to - 1] == '/') return otherwise;
+  return packet.substr(from, to + 1 - from);
 }
 
 void PutBig32(std::vector<uint8_t>* out, uint32_t value) { MetaPut32(out, value, false); }
@@ -163,6 +227,8 @@ std::vector<uint8_t> XmpJoinExtended(std::vector<uint8_t> main, const MetaSource
   std::string joined = WithoutGuidProperty(packet);
   if (!RdfInside(part, &partFrom, &partTo) || !RdfInside(joined, &mainFrom, &mainTo)) return main;
   joined.insert(mainTo, part, partFrom, partTo - partFrom);
+  TakeAttributes(&joined, part, "rdf:RDF");
+  TakeAttributes(&joined, part, "x:xmpmeta");
   if (joined.size() > kPhotoXmpMax) return main;
   return std::vector<uint8_t>(joined.begin(), joined.end());
 }
@@ -183,9 +249,14 @@ std::vector<uint8_t> XmpJpegSegments(const uint8_t* xmp, size_t size) {
   }
   char guid[33];
   Md5Hex(part.data(), part.size(), guid);
-  const std::string main = std::string("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n") +
-                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+  // The main packet opens as the packet does (its toolkit, the namespaces
+  // declared there) and holds only the GUID.
+  const std::string meta = OpenTagOr(part, "x:xmpmeta", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">");
+  const std::string rdf =
+      OpenTagOr(part, "rdf:RDF", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">");
+  const std::string main = std::string("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n") + meta +
+                           "\n " + rdf +
+                           "\n"
                            "  <rdf:Description rdf:about=\"\"\n"
                            "    xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\"\n"
                            "   xmpNote:HasExtendedXMP=\"" +

@@ -202,14 +202,21 @@ TEST_F(PhotoResTool, AnXmpPacketOf70KBFromPngOrTiffKeepsEveryPropertyInAJpeg) {
   ASSERT_GT(packet.size(), 65504u);
   const std::string xmpPath = host.File("large.xmp");
   ASSERT_TRUE(WriteAll(xmpPath, packet));
-  for (const char* from : {"png", "tif"}) {
+  // Into a JPEG exiftool writes the packet's properties in the extended
+  // form itself, those of its choice in the extended part.
+  for (const char* from : {"png", "tif", "jpg"}) {
     SCOPED_TRACE(from);
     const std::string source = host.File(std::string("source.") + from);
     ASSERT_EQ(std::system(("convert -size 64x48 gradient:orange-navy " + Quoted(source)).c_str()), 0);
-    ASSERT_EQ(std::system(("exiftool -q -q -overwrite_original '-XMP<=" + xmpPath + "' " + Quoted(source)).c_str()), 0);
-    const std::multiset<std::string> want = Lines(source, "-XMP:all");
+    const std::string write = std::string(from) == "jpg" ? "-m -tagsfromfile " + Quoted(xmpPath) + " -XMP:all"
+                                                          : "'-XMP<=" + xmpPath + "'";
+    ASSERT_EQ(std::system(("exiftool -q -q -overwrite_original " + write + " " + Quoted(source)).c_str()), 0);
+    std::multiset<std::string> want = Lines(source, "-XMP:all");
     ASSERT_GE(want.size(), 5u) << Listed(want);
     ASSERT_NE(Output("exiftool -s3 -DocumentAncestors " + Quoted(source)).find("xmp.did:"), std::string::npos);
+    // (exiftool names the extended part of the JPEG it wrote.)
+    for (auto line = want.begin(); line != want.end();)
+      line = line->find(" HasExtendedXMP ") != std::string::npos ? want.erase(line) : std::next(line);
 
     ASSERT_EQ(Save(source, "large.jpg"), 1);
     EXPECT_TRUE(Messages().empty());

@@ -98,6 +98,58 @@ TEST(XmpExtended, APacketLargerThanASegmentIsWrittenInTheStandardForm) {
   }
 }
 
+// Another writer's split: the main packet keeps some properties and names
+// the GUID in an element, the extended part declares its namespaces on
+// rdf:RDF and names its toolkit; what is read back declares them all.
+TEST(XmpExtended, AnotherWritersSplitIsJoinedWithItsNamespaces) {
+  std::string subjects;
+  for (int i = 0; subjects.size() < 90000; ++i) subjects += "<rdf:li>subject " + std::to_string(i) + "</rdf:li>";
+  const std::string part =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/' x:xmptk='Other Toolkit 1.0'><rdf:RDF "
+      "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+      "<rdf:Description rdf:about=''><dc:subject><rdf:Bag>" +
+      subjects + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>";
+  char guid[33];
+  Md5Hex(part.data(), part.size(), guid);
+  const std::string main =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Rating='2'>"
+      "<xmpNote:HasExtendedXMP xmlns:xmpNote='http://ns.adobe.com/xmp/note/'>" +
+      std::string(guid) + "</xmpNote:HasExtendedXMP></rdf:Description></rdf:RDF></x:xmpmeta>";
+  Segments segments = {XmpSegment(main)};
+  for (size_t at = 0; at < part.size(); at += 60000) {
+    const std::string piece = part.substr(at, 60000);
+    std::string payload = std::string(kExtName, sizeof(kExtName)) + guid;
+    for (uint32_t v : {static_cast<uint32_t>(part.size()), static_cast<uint32_t>(at)})
+      for (int k = 3; k >= 0; --k) payload += static_cast<char>(v >> (8 * k));
+    payload += piece;
+    Bytes8 segment = {0xFF, 0xE1, static_cast<uint8_t>((payload.size() + 2) >> 8),
+                      static_cast<uint8_t>(payload.size() + 2)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    segments.push_back(segment);
+  }
+  // Read back, and written and read back again, the packet declares what
+  // both parts declared and holds what both held.
+  const std::string back = ReadBack(segments);
+  const Segments rewritten = Split(XmpJpegSegments(reinterpret_cast<const uint8_t*>(back.data()), back.size()));
+  const std::string again = ReadBack(rewritten);
+  // The main packet written opens as the packet does, for readers that
+  // know no extended part.
+  EXPECT_NE(Str(rewritten[0]).find("<x:xmpmeta xmlns:x='adobe:ns:meta/' x:xmptk='Other Toolkit 1.0'>"),
+            std::string::npos);
+  for (const std::string* packet : {&back, &again}) {
+    EXPECT_NE(packet->find("xmp:Rating='2'"), std::string::npos);
+    EXPECT_NE(packet->find("subject 1000<"), std::string::npos);
+    EXPECT_EQ(packet->find("HasExtendedXMP"), std::string::npos);
+    const size_t rdf = packet->find("<rdf:RDF");
+    EXPECT_NE(packet->substr(rdf, packet->find('>', rdf) - rdf).find("xmlns:dc='http://purl.org/dc/elements/1.1/'"),
+              std::string::npos);
+    const size_t meta = packet->find("<x:xmpmeta");
+    EXPECT_NE(packet->substr(meta, packet->find('>', meta) - meta).find("x:xmptk='Other Toolkit 1.0'"),
+              std::string::npos);
+  }
+}
+
 TEST(XmpExtended, DamagedExtensionPiecesLeaveTheMainPacket) {
   const std::string packet = LargeXmpPacket(150000);
   const Segments good = Split(XmpJpegSegments(reinterpret_cast<const uint8_t*>(packet.data()), packet.size()));
