@@ -157,6 +157,27 @@ TEST_F(PhotoResTool, IptcAndResourcesOfAJpegTravelToJpegAndTiffOnce) {
   EXPECT_EQ(Messages(), std::vector<std::string>{DocText(IDS_SAVE_NO_RESOURCES)});
 }
 
+// A record that exiftool wrote itself (with its digest) into a JPEG.
+TEST_F(PhotoResTool, ARecordThatExiftoolWroteTravelsToJpegAndTiff) {
+  const std::string source = host.File("tagged.jpg");
+  ASSERT_EQ(std::system(("convert -size 64x48 gradient:orange-navy " + Quoted(source)).c_str()), 0);
+  const std::string tags =
+      "-Keywords=harbour -Keywords=dusk -Keywords='long exposure' -By-line='Mika Tanabe' -Credit='Tanabe Photo Office' "
+      "'-Caption-Abstract=Fishing boats in the old harbour at dusk' -CopyrightNotice='(c) 2024 Mika Tanabe' "
+      "-City=Yokohama -Photoshop:XResolution=300 -Photoshop:YResolution=300";
+  ASSERT_EQ(std::system(("exiftool -q -q -overwrite_original " + tags + " " + Quoted(source)).c_str()), 0);
+  const std::multiset<std::string> want = Lines(source, kIptcTags);
+  ASSERT_EQ(Count(want, "Keywords", "harbour, dusk, long exposure"), 1u) << Listed(want);
+  for (const char* name : {"tagged-again.jpg", "tagged-again.tif"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Save(source, name), 1);
+    EXPECT_TRUE(Messages().empty());
+    const std::string saved = host.File(name);
+    EXPECT_EQ(Differ(WithoutDigest(want), WithoutDigest(Lines(saved, kIptcTags))), "");
+    EXPECT_EQ(Concerning(saved), "");
+  }
+}
+
 // Photoshop's TIFF files: the record as LONGs, the resources and layer data
 // of 70 KB each, in both byte orders.
 TEST_F(PhotoResTool, ATiffsRecordAndResourcesGoIntoAJpegAndItsLayerDataIsNamedAsLeftOut) {
