@@ -70,6 +70,10 @@ struct CanvData {
   // block and written back when it is saved again as PNG.
   int32_t pngChunksSize;
   uint8_t* pngChunks;
+  // Photoshop's image resources with the IPTC record (keywords, caption,
+  // credits) of the opened photo, kept and written back the same way.
+  int32_t resourceSize;
+  uint8_t* resourceBlock;
 };
 
 // The plane record of a plane index (which the caller has checked).

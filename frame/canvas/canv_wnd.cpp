@@ -286,6 +286,9 @@ void CanvOnDestroy(HWND window) {
   ExifBlobFree(canvas->pngChunks);
   canvas->pngChunks = nullptr;
   canvas->pngChunksSize = 0;
+  ExifBlobFree(canvas->resourceBlock);
+  canvas->resourceBlock = nullptr;
+  canvas->resourceSize = 0;
   if (g_SelMgr.draftCanvas == canvas) g_SelMgr.draftCanvas = nullptr;
   // Nothing that ran while the planes were freed may have left the outline
   // on this record.

@@ -158,6 +158,12 @@ const uint32_t kJpegDropTags[] = {0x00FE, 0x00FF, 0x0102, 0x0103, 0x0106, 0x0107
                                   0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
                                   0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0212, 0x02BC, 0x8773};
 
+// The tags of a TIFF file's IFD0 that a JPEG never holds in its Exif
+// segment: the IPTC record and the image resources, which it holds in APP13
+// segments of their own (written with the canvas's resources after this
+// rewrite), and Photoshop's layer data, which only a TIFF file holds.
+const uint32_t kJpegOutsideExifTags[] = {0x83BB, 0x8649, 0x935C};
+
 void DropTags(c_Ifd& ifd, const uint32_t* tags, size_t count) {
   for (size_t i = 0; i < count; ++i)
     while (const c_IfdEntry* entry = ifd.FindTag(tags[i])) ifd.Remove(std::string(entry->name));
@@ -422,6 +428,7 @@ bool c_Exif::BuildApp1(c_IfdFile* out, int width, int height, const uint8_t* thu
   StartTiff();
   if (ifd0.Count()) {
     DropTags(ifd0, kJpegDropTags, sizeof(kJpegDropTags) / sizeof(kJpegDropTags[0]));
+    DropTags(ifd0, kJpegOutsideExifTags, sizeof(kJpegOutsideExifTags) / sizeof(kJpegOutsideExifTags[0]));
     SetSize(ifd0, "ImageWidth", width);
     SetSize(ifd0, "ImageLength", height);
     MarkUpright(ifd0);

@@ -6,7 +6,9 @@
 // saved picture must name the space its pixels are in: the ICC profile of
 // the file it came from. Both are kept as the file held them, byte for byte:
 //   JPEG: the APP2 "ICC_PROFILE" segments, reassembled by their sequence
-//         numbers, and the APP1 segment "http://ns.adobe.com/xap/1.0/";
+//         numbers, and the APP1 segment "http://ns.adobe.com/xap/1.0/"
+//         with, for a packet larger than one segment, its extended part
+//         (photo_xmp_ext.h);
 //   TIFF: the tags 34675 (InterColorProfile) and 700 (XMP) of IFD0;
 //   PNG:  the iCCP chunk (inflated) and the iTXt chunk "XML:com.adobe.xmp".
 // Both are untrusted: a profile or packet that is malformed, truncated,
@@ -30,7 +32,8 @@ constexpr uint32_t kPhotoProfileMax = 4u << 20;
 constexpr uint32_t kPhotoXmpMax = 4u << 20;
 // The most profile bytes one JPEG APP2 segment holds (65,535 less the
 // length field and the 14 bytes of name and sequence numbers), and the most
-// packet bytes of the one APP1 XMP segment.
+// packet bytes of the main APP1 XMP segment (a larger packet goes in the
+// extended form).
 constexpr uint32_t kJpegProfileChunk = 65519;
 constexpr uint32_t kJpegXmpMax = 65504;
 
@@ -70,8 +73,8 @@ void PhotoMetaReadFromFile(const char* path, uint8_t** profile, int32_t* profile
 // After a save of a canvas that has a profile or a packet to a file of the
 // kind (the saved file's own path may have another extension): rewrites the
 // saved file so that it holds them too, each only where the file does not
-// hold one already (a packet too large for a JPEG's APP1 segment is left
-// out). The rewritten file takes the saved file's place only when it has
+// hold one already (a packet too large for a JPEG's APP1 segment is
+// written in the extended form). The rewritten file takes the saved file's place only when it has
 // been written whole. 1 when done (also when there is nothing to add), 0
 // when the rewrite failed and the saved file stays as the writer left it.
 int PhotoMetaInsertIntoFile(const char* path, PhotoMetaKind kind, const uint8_t* profile, int32_t profileSize,

@@ -3,6 +3,28 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+
+MetaFileSource::MetaFileSource(const char* path) : m_file(PlatFileOpenRead(path)) {
+  m_length = m_file == kPlatNoFile ? 0 : PlatFileGetLength(m_file);
+}
+
+MetaFileSource::~MetaFileSource() {
+  if (m_file != kPlatNoFile) PlatFileClose(m_file);
+}
+
+bool MetaFileSource::Open() const { return m_file != kPlatNoFile; }
+
+bool MetaFileSource::Read(uint64_t at, void* out, uint32_t bytes) const {
+  if (at > m_length || bytes > m_length - at) return false;
+  return bytes == 0 || PlatFileReadAt(m_file, at, out, bytes) == bytes;
+}
+
+bool MetaMemorySource::Read(uint64_t at, void* out, uint32_t bytes) const {
+  if (at > m_size || bytes > m_size - at) return false;
+  if (bytes) std::memcpy(out, m_data + at, bytes);
+  return true;
+}
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/plat/plat.h"
 #include "io/exif/photo_meta.h"
 
 // Random access to the bytes of a file or of memory.
@@ -18,6 +19,34 @@ class MetaSource {
   virtual bool Read(uint64_t at, void* out, uint32_t bytes) const = 0;
 };
 PhotoMeta MetaRead(const MetaSource& source, PhotoMetaKind kind);
+
+// The bytes of a file, open while the object lives (Open() false when it
+// cannot be opened: it then has no bytes), and bytes held in memory.
+class MetaFileSource : public MetaSource {
+ public:
+  explicit MetaFileSource(const char* path);
+  ~MetaFileSource() override;
+  MetaFileSource(const MetaFileSource&) = delete;
+  MetaFileSource& operator=(const MetaFileSource&) = delete;
+  bool Open() const;
+  uint64_t Length() const override { return m_length; }
+  bool Read(uint64_t at, void* out, uint32_t bytes) const override;
+
+ private:
+  PlatFile m_file;
+  uint64_t m_length = 0;
+};
+
+class MetaMemorySource : public MetaSource {
+ public:
+  MetaMemorySource(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
+  uint64_t Length() const override { return m_size; }
+  bool Read(uint64_t at, void* out, uint32_t bytes) const override;
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+};
 
 constexpr uint32_t kTiffProfileTag = 34675;
 constexpr uint32_t kTiffXmpTag = 700;
@@ -36,8 +65,14 @@ bool MetaInflate(const uint8_t* data, size_t size, size_t most, std::vector<uint
 // The bytes as a zlib stream; false when zlib fails.
 bool MetaDeflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out);
 
-// Rewrites a saved file with the added bytes at offset at (at most its
-// length), as the profile and packet are written in (photo_meta_write.cpp):
-// the new file takes the saved one's place once written whole. False when
-// the rewrite failed and the saved file stays as it was.
-bool MetaInsertIntoFile(const char* path, uint64_t at, std::vector<uint8_t> added);
+// Rewrites of a saved file that take its place only once written whole;
+// false when the rewrite failed and the file stays as it was. The bytes
+// added at an offset; IFD0 of a TIFF file written anew at its end with the
+// tags (of a type, their values' bytes) added, in place of any of the same
+// tag. The bytes of a LONG tag are a byte string padded to whole values.
+bool MetaInsertBytes(const char* path, uint64_t at, std::vector<uint8_t> added);
+struct MetaTiffTag {
+  uint32_t tag, type;
+  std::vector<uint8_t> bytes;
+};
+bool MetaInsertTiffTags(const char* path, const std::vector<MetaTiffTag>& tags);

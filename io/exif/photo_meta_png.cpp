@@ -309,5 +309,5 @@ int PhotoPngInsertIntoFile(const char* path, const uint8_t* chunks, int32_t chun
       return 0;
     at = 8 + 12 + static_cast<uint64_t>(MetaGet32(head + 8, false));
   }
-  return MetaInsertIntoFile(path, at, std::move(added)) ? 1 : 0;
+  return MetaInsertBytes(path, at, std::move(added)) ? 1 : 0;
 }

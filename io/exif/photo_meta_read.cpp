@@ -9,47 +9,13 @@
 #include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
 #include "io/exif/photo_meta_bytes.h"
+#include "io/exif/photo_xmp_ext.h"
 
 namespace {
 
 const char kIccName[] = "ICC_PROFILE";         // with its NUL: 12 bytes
 const char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // with its NUL: 29 bytes
 const char kPngXmpKeyword[] = "XML:com.adobe.xmp";
-
-class FileSource : public MetaSource {
- public:
-  explicit FileSource(const char* path) : m_file(PlatFileOpenRead(path)) {
-    m_length = m_file == kPlatNoFile ? 0 : PlatFileGetLength(m_file);
-  }
-  ~FileSource() override {
-    if (m_file != kPlatNoFile) PlatFileClose(m_file);
-  }
-  bool Open() const { return m_file != kPlatNoFile; }
-  uint64_t Length() const override { return m_length; }
-  bool Read(uint64_t at, void* out, uint32_t bytes) const override {
-    if (at > m_length || bytes > m_length - at) return false;
-    return bytes == 0 || PlatFileReadAt(m_file, at, out, bytes) == bytes;
-  }
-
- private:
-  PlatFile m_file;
-  uint64_t m_length = 0;
-};
-
-class MemorySource : public MetaSource {
- public:
-  MemorySource(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
-  uint64_t Length() const override { return m_size; }
-  bool Read(uint64_t at, void* out, uint32_t bytes) const override {
-    if (at > m_size || bytes > m_size - at) return false;
-    if (bytes) std::memcpy(out, m_data + at, bytes);
-    return true;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-};
 
 // The bytes at..at+bytes, or empty when they are not all there.
 std::vector<uint8_t> ReadBytes(const MetaSource& source, uint64_t at, uint32_t bytes) {
@@ -104,7 +70,8 @@ void ReadJpeg(const MetaSource& source, PhotoMeta* meta) {
   uint8_t head[2];
   if (!source.Read(0, head, 2) || head[0] != 0xFF || head[1] != 0xD8) return;
   std::vector<IccChunk> chunks;
-  uint64_t chunkBytes = 0;
+  std::vector<XmpExtPiece> xmpPieces;
+  uint64_t chunkBytes = 0, xmpPieceBytes = 0;
   bool refused = false;
   uint64_t p = 2;
   for (;;) {
@@ -139,9 +106,15 @@ void ReadJpeg(const MetaSource& source, PhotoMeta* meta) {
       if (source.Read(payload, name, sizeof(name)) && std::memcmp(name, kXmpName, sizeof(name)) == 0)
         KeepXmp(ReadBytes(source, payload + sizeof(name), bytes - static_cast<uint32_t>(sizeof(name))), meta);
     }
+    XmpExtPiece piece;
+    if (m == 0xE1 && XmpExtPieceOf(source, payload, bytes, &piece) && xmpPieceBytes + piece.bytes <= kPhotoXmpMax) {
+      xmpPieceBytes += piece.bytes;
+      xmpPieces.push_back(piece);
+    }
     p += 2 + length;
   }
   if (!refused) KeepProfile(JoinIccChunks(source, chunks), meta);
+  if (!meta->xmp.empty()) meta->xmp = XmpJoinExtended(std::move(meta->xmp), source, xmpPieces);
 }
 
 // ---- TIFF -------------------------------------------------------------------
@@ -279,12 +252,12 @@ PhotoMeta MetaRead(const MetaSource& source, PhotoMetaKind kind) {
 }
 
 PhotoMeta PhotoMetaFromBytes(const uint8_t* data, size_t size, PhotoMetaKind kind) {
-  return MetaRead(MemorySource(data, size), kind);
+  return MetaRead(MetaMemorySource(data, size), kind);
 }
 
 PhotoMeta PhotoMetaFromFile(const char* path, PhotoMetaKind kind) {
   if (!path) return {};
-  FileSource source(path);
+  MetaFileSource source(path);
   if (!source.Open()) return {};
   return MetaRead(source, kind);
 }

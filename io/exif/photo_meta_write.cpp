@@ -12,6 +12,7 @@
 #include "core/plat/plat.h"
 #include "io/exif/photo_meta.h"
 #include "io/exif/photo_meta_bytes.h"
+#include "io/exif/photo_xmp_ext.h"
 
 namespace {
 
@@ -126,15 +127,6 @@ void Append(std::vector<uint8_t>* out, const void* data, size_t size) {
 
 // ---- JPEG ---------------------------------------------------------------------
 
-std::vector<uint8_t> JpegXmpSegment(const std::vector<uint8_t>& xmp) {
-  static const char kName[] = "http://ns.adobe.com/xap/1.0/";
-  std::vector<uint8_t> out = {0xFF, 0xE1};
-  MetaPut16(&out, static_cast<uint32_t>(2 + sizeof(kName) + xmp.size()), false);
-  Append(&out, kName, sizeof(kName));
-  Append(&out, xmp.data(), xmp.size());
-  return out;
-}
-
 bool InsertJpeg(const char* path, const std::vector<uint8_t>& profile, const std::vector<uint8_t>& xmp) {
   uint64_t p = 0, length = 0;
   {
@@ -156,16 +148,27 @@ bool InsertJpeg(const char* path, const std::vector<uint8_t>& profile, const std
     }
   }
   std::vector<uint8_t> added = PhotoJpegProfileSegments(profile.data(), profile.size());
-  if (!xmp.empty() && xmp.size() <= kJpegXmpMax) {
-    const std::vector<uint8_t> segment = JpegXmpSegment(xmp);
-    Append(&added, segment.data(), segment.size());
-  }
+  const std::vector<uint8_t> segments = XmpJpegSegments(xmp.data(), xmp.size());
+  Append(&added, segments.data(), segments.size());
   return InsertInto(path, length, p, std::move(added));
 }
 
 // ---- TIFF ---------------------------------------------------------------------
 
-bool InsertTiff(const char* path, const std::vector<uint8_t>& profile, const std::vector<uint8_t>& xmp) {
+}  // namespace
+
+bool MetaInsertBytes(const char* path, uint64_t at, std::vector<uint8_t> added) {
+  uint64_t length = 0;
+  {
+    SavedFile file(path);
+    if (!file.Open()) return false;
+    length = file.Length();
+  }
+  if (at > length) return false;
+  return InsertInto(path, length, at, std::move(added));
+}
+
+bool MetaInsertTiffTags(const char* path, const std::vector<MetaTiffTag>& tags) {
   SavedFile file(path);
   uint8_t head[8];
   if (!file.Open() || !file.Read(0, head, 8)) return false;
@@ -189,12 +192,13 @@ bool InsertTiff(const char* path, const std::vector<uint8_t>& profile, const std
   std::vector<Added> added;
   auto value = [&](uint32_t tag, uint32_t type, const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return;
-    added.push_back({tag, type, static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(length + tail.size())});
+    // A LONG tag's bytes are whole values (a byte string written as LONGs).
+    const uint32_t count = static_cast<uint32_t>(type == 4 ? (bytes.size() + 3) / 4 : bytes.size());
+    added.push_back({tag, type, count, static_cast<uint32_t>(length + tail.size())});
     Append(&tail, bytes.data(), bytes.size());
-    if (tail.size() & 1) tail.push_back(0);
+    while (tail.size() & (type == 4 ? 3 : 1)) tail.push_back(0);
   };
-  value(kTiffProfileTag, 7, profile);
-  value(kTiffXmpTag, 1, xmp);
+  for (const MetaTiffTag& tag : tags) value(tag.tag, tag.type, tag.bytes);
   if (added.empty()) return true;
   const uint64_t newIfd = length + tail.size();
   if (newIfd + 2 + 12 * (count + added.size()) + 4 > 0xFFFFFFFFu) return false;
@@ -234,6 +238,15 @@ bool InsertTiff(const char* path, const std::vector<uint8_t>& profile, const std
   pieces.push_back(Range(8, length - 8));
   pieces.push_back(Own(std::move(tail)));
   return Rewrite(path, pieces);
+}
+
+namespace {
+
+bool InsertTiff(const char* path, const std::vector<uint8_t>& profile, const std::vector<uint8_t>& xmp) {
+  std::vector<MetaTiffTag> tags;
+  if (!profile.empty()) tags.push_back({kTiffProfileTag, 7, profile});
+  if (!xmp.empty()) tags.push_back({kTiffXmpTag, 1, xmp});
+  return MetaInsertTiffTags(path, tags);
 }
 
 // ---- PNG ----------------------------------------------------------------------
@@ -321,14 +334,4 @@ int PhotoMetaInsertIntoFile(const char* path, PhotoMetaKind kind, const uint8_t*
     case kPhotoMetaPng: return InsertPng(path, p, x) ? 1 : 0;
     default: return 1;
   }
-}
-
-bool MetaInsertIntoFile(const char* path, uint64_t at, std::vector<uint8_t> added) {
-  uint64_t length = 0;
-  {
-    SavedFile file(path);
-    if (!file.Open()) return false;
-    length = file.Length();
-  }
-  return at <= length && InsertInto(path, length, at, std::move(added));
 }

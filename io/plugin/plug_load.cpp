@@ -15,6 +15,7 @@
 #include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
 #include "io/exif/photo_meta_png.h"
+#include "io/exif/photo_res.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_load.h"
@@ -184,6 +185,18 @@ void TakePngChunks(CanvData* canvas, const char* path) {
   canvas->pngChunksSize = chunks ? size : 0;
 }
 
+// Photoshop's image resources with the IPTC record of a JPEG or TIFF file,
+// kept the same way.
+void TakePhotoResources(CanvData* canvas, const char* path) {
+  if (PhotoMetaKindOfPath(path) == kPhotoMetaNone) return;
+  uint8_t* block = nullptr;
+  int32_t size = 0;
+  PhotoResReadFromFile(path, &block, &size);
+  ExifBlobFree(canvas->resourceBlock);
+  canvas->resourceBlock = block;
+  canvas->resourceSize = block ? size : 0;
+}
+
 int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileExecFn exec, PlugRecords& records,
                  InfoArrays& info, int* mask) {
   PlugImageReport report = info.Report();
@@ -235,6 +248,7 @@ int LoadDocument(CanvData* canvas, const char* path, const char* dll, ReadFileEx
   }
   TakePhotoMeta(canvas, path);
   TakePngChunks(canvas, path);
+  TakePhotoResources(canvas, path);
   TakeLayerAttrs(canvas, count, records.layers, family);
   canvas->rememberedPlane = records.Entry(0)->rememberedPlane;
   canvas->resolution = ResolutionOrDefault(records.image->dpiX);

@@ -21,6 +21,7 @@
 #include "io/exif/exif.h"
 #include "io/exif/photo_meta.h"
 #include "io/exif/photo_meta_png.h"
+#include "io/exif/photo_res.h"
 #include "io/plugin/plug_exif.h"
 #include "io/plugin/plug_host.h"
 #include "io/plugin/plug_module.h"
@@ -358,7 +359,16 @@ int PlugSaveFile(CanvData* canvas, int x0, int y0, int x1, int y1, const char* p
     const bool metaDone = !pngDone || metaKind == kPhotoMetaNone ||
                           PhotoMetaInsertIntoFile(temp, metaKind, canvas->profileBlock, canvas->profileSize,
                                                   canvas->xmpBlock, canvas->xmpSize) != 0;
-    result = exifDone && pngDone && metaDone && PlatFileReplace(temp, path) ? 1 : 0;
+    // Photoshop's resources and the IPTC record last, beside what went in.
+    int resourcesLeftOut = 0;
+    const bool resourcesDone = !metaDone || metaKind == kPhotoMetaNone ||
+                               PhotoResInsertIntoFile(temp, metaKind, canvas->resourceBlock, canvas->resourceSize,
+                                                      &resourcesLeftOut) != 0;
+    result = exifDone && pngDone && metaDone && resourcesDone && PlatFileReplace(temp, path) ? 1 : 0;
+    // The picture is saved; what the file could not take is named.
+    if (result && resourcesLeftOut) PlugHostMessage(DocText(IDS_SAVE_NO_RESOURCES), PlugAppTitle());
+    if (result && kind == 1 && PhotoResLayerDataIn(canvas->exifBlock, canvas->exifSize))
+      PlugHostMessage(DocText(IDS_SAVE_NO_LAYER_DATA), PlugAppTitle());
   }
   if (!result) PlatFileDelete(temp);
   if (sides) {

@@ -19,5 +19,6 @@ BuiltCanvas::~BuiltCanvas() {
   PlatGlobalFree(m_canvas->profileBlock);
   PlatGlobalFree(m_canvas->xmpBlock);
   PlatGlobalFree(m_canvas->pngChunks);
+  PlatGlobalFree(m_canvas->resourceBlock);
   PlatGlobalFree(m_canvas);
 }

@@ -4,9 +4,12 @@
 // TIFF file, which must then parse again; the input is also taken as a block
 // itself. The colour profile and XMP packet are read from it as from a
 // JPEG, TIFF and PNG file, and what was found is written into a small saved
-// file of each kind, which must give it back exactly. Its PNG texts and
+// file of each kind, which must give it back exactly (a packet too large
+// for a JPEG segment whole, in the extended form). Its PNG texts and
 // colour-space chunks and its PNG Exif structure are read too, the structure
-// parsed and made into an eXIf chunk's again, which must parse. Any of it may be
+// parsed and made into an eXIf chunk's again, which must parse. Photoshop's
+// resources and IPTC record are read from it as from a JPEG and a TIFF file,
+// and written into a small saved file of each kind. Any of it may be
 // refused; no step may read or write outside its memory, loop without end
 // or allocate without bound.
 #include <cstddef>
@@ -22,6 +25,7 @@
 #include "io/exif/exif_rows.h"
 #include "io/exif/photo_meta.h"
 #include "io/exif/photo_meta_png.h"
+#include "io/exif/photo_res.h"
 
 namespace {
 std::string PathOf(const char* name) {
@@ -95,11 +99,13 @@ void PhotoMetaOf(const uint8_t* data, size_t size) {
         if (back.profile != meta.profile) std::abort();
         const bool fits = to.kind != kPhotoMetaJpeg || meta.xmp.size() <= kJpegXmpMax;
         if (fits && back.xmp != meta.xmp) std::abort();
+        if (!meta.xmp.empty() && !PhotoXmpValid(back.xmp.data(), back.xmp.size())) std::abort();
       }
       PlatFileDelete(path.c_str());
     }
   }
 }
+
 // The input read as a PNG file: the chunks it keeps, and its Exif
 // structure, whose eXIf chunk made anew must parse again.
 void PngMetaOf(const uint8_t* data, size_t size) {
@@ -111,6 +117,33 @@ void PngMetaOf(const uint8_t* data, size_t size) {
   if (!exif.PngExifData(7, 5, nullptr, 0, &again)) return;
   c_Exif back;
   if (back.OpenBytes(again.data(), again.size()) != kExifOk) std::abort();
+}
+
+// The resources of the input read as a JPEG and a TIFF file, and each
+// block found written into a small saved file of each kind: a JPEG gives
+// it back exactly, a TIFF each resource but the record's digest.
+void PhotoResOf(const uint8_t* data, size_t size) {
+  static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 1, 2, 0xFF, 0xD9};
+  static const uint8_t kTiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x0F, 1, 2, 0, 2, 0, 0, 0, 'A', 0, 0, 0, 0, 0, 0, 0};
+  struct Saved {
+    PhotoMetaKind kind;
+    const char* name;
+    const uint8_t* bytes;
+    size_t size;
+  } saved[] = {{kPhotoMetaJpeg, "res.jpg", kJpeg, sizeof(kJpeg)}, {kPhotoMetaTiff, "res.tif", kTiff, sizeof(kTiff)}};
+  for (const Saved& from : saved) {
+    const std::vector<uint8_t> block = PhotoResFromBytes(data, size, from.kind);
+    if (block.empty()) continue;
+    for (const Saved& to : saved) {
+      const std::string path = PathOf(to.name);
+      if (!WriteAll(path, to.bytes, to.size)) continue;
+      int leftOut = 0;
+      if (PhotoResInsertIntoFile(path.c_str(), to.kind, block.data(), static_cast<int32_t>(block.size()), &leftOut) &&
+          to.kind == kPhotoMetaJpeg && PhotoResFromFile(path.c_str(), to.kind) != block)
+        std::abort();
+      PlatFileDelete(path.c_str());
+    }
+  }
 }
 }  // namespace
 
@@ -143,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExifPanelRows(data, size);
   PhotoMetaOf(data, size);
   PngMetaOf(data, size);
+  PhotoResOf(data, size);
   PlatFileDelete(path.c_str());
   return 0;
 }

@@ -4,13 +4,16 @@
 // IFD1, as strips and in a maker note, user comments in every code, and
 // the damaged shapes the reader must survive; and JPEG, TIFF and PNG files
 // with colour profiles and XMP packets, whole and split, in order and not,
-// and damaged.
+// and damaged; a packet in the extended form, and Photoshop's resources
+// with an IPTC record in APP13 segments and in TIFF tags.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "io/exif/photo_xmp_ext.h"
 #include "tests/io/exif_builder.h"
 #include "tests/io/photo_meta_builder.h"
+#include "tests/io/photo_res_builder.h"
 
 namespace {
 std::string Le(std::initializer_list<uint32_t> values, int bytes) {
@@ -110,6 +113,19 @@ int main(int argc, char** argv) {
     raw += kDigits[b & 15];
   }
   seed("exif-text.png", PngWith(png, {PngChunkOf("tEXt", std::vector<uint8_t>(raw.begin(), raw.end()))}));
+  // A packet larger than a segment, in the extended form.
+  const std::string large = LargeXmpPacket(70000);
+  const std::vector<uint8_t> extended = XmpJpegSegments(reinterpret_cast<const uint8_t*>(large.data()), large.size());
+  std::vector<uint8_t> withExtended = jpeg;
+  withExtended.insert(withExtended.begin() + 2, extended.begin(), extended.end());
+  seed("xmp-extended.jpg", withExtended);
+  // Photoshop's resources with a record, split over two APP13 segments, and
+  // in TIFF tags with layer data.
+  const IptcFacts facts = RealisticIptc();
+  const std::string block = PhotoshopBlock(facts, 2000);
+  seed("resources.jpg", JpegWith(jpeg, App13Segments(block, {block.size() / 2})));
+  seed("resources.tif", TiffWithResources(true, IptcRecord(facts), ResolutionInfo(72), 64));
+  seed("resources-mm.tif", TiffWithResources(false, IptcRecord(facts), block, 0));
   if (failed) std::fprintf(stderr, "exif_seeds: %d files not written\n", failed);
   return failed ? 1 : 0;
 }
