@@ -33,6 +33,7 @@
 #include "frame/main/frame_command.h"
 #include "frame/main/frame_drop.h"
 #include "frame/main/frame_place.h"
+#include "frame/main/owned_above.h"
 #include "frame/main/settings_save.h"
 #include "frame/panels/brush_panel.h"
 #include "frame/settings/file_hist_menu.h"
@@ -124,6 +125,9 @@ void OnTimer(HWND frame) {
     FrameSetTimer(frame, 1);
   }
   CommandGateRelease();
+  // Wine may lay the frame over its panels a moment after a dialog has
+  // gone, telling no window of it.
+  if (!CommandGateBusy()) FrameOwnedAbove(frame);
   ToolBar3SyncFeather();
   PenSizePageSync();
   CanvTrackBrushOutline();
@@ -388,6 +392,15 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCACTIVATE:
       if (g_AppState.appActive) wParam = 1;
       break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) FrameOwnedAboveSoon(window);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) FrameOwnedAboveSoon(window);
+      break;
+    case kFrameOwnedAboveMsg:
+      FrameOwnedAbove(window);
+      return 0;
     case WM_KEYDOWN:
       return 0;
     case WM_COMMAND:

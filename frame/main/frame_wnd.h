@@ -18,6 +18,10 @@ enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOpt
 // the loop runs; and the hand-over block of a second start (WM_COPYDATA
 // with this tag).
 constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
+// The check that the frame's shown owned windows lie above it
+// (frame/main/owned_above.h), posted when the frame was activated or moved
+// in the order of the windows.
+constexpr UINT kFrameOwnedAboveMsg = WM_APP + 2;
 constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
 
 // With the test log on (frame/controls/test_hook.h) this message makes a new white
