@@ -61,6 +61,22 @@ void TestHookDump(WPARAM what) {
     HeapCensusLog();
     return;
   }
+  if (what == 5) {
+    // The canvases' entries of the menu bar's window list, as it shows them.
+    HMENU bar = GetMenu(g_hFrameWnd);
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      HMENU sub = GetSubMenu(bar, i);
+      for (int k = 0; sub && k < GetMenuItemCount(sub); ++k) {
+        const UINT id = GetMenuItemID(sub, k);
+        if (id < CMD_WINDOW_CANVAS_FIRST || id >= CMD_WINDOW_CANVAS_FIRST + 10) continue;
+        char text[512] = "";
+        GetMenuStringA(sub, static_cast<UINT>(k), text, sizeof(text), MF_BYPOSITION);
+        TestHookLog("window list %s", text);
+      }
+    }
+    TestHookLog("window list end");
+    return;
+  }
   if (what == 3 && canvas && PlaneIndexValid(canvas->curPlane)) {
     // The layers instead of a picture: their count and where the current
     // one lies.

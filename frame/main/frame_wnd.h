@@ -34,7 +34,9 @@ constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 // plane, 1 its alpha plane, 2 the selection mask), logged as "dump <n>
 // written", "dump <n> none" (no such image) or "dump <n> failed"; wParam 3
 // logs "layer <current> of <count> at <x>,<y> size <width>,<height>", wParam
-// 4 the heaps' blocks in use (frame/controls/heap_census.h); and the
+// 4 the heaps' blocks in use (frame/controls/heap_census.h), wParam 5 the
+// canvases' entries of the menu bar's window list, each as "window list
+// <text>", then "window list end"; and the
 // paint tools' random sequence started again from the seed in wParam.
 constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
 constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;
