@@ -1,15 +1,16 @@
 // The frame's owned windows (the floating panels, the Exif and trimming
 // panels) kept above the frame. Windows keeps an owned window above its
-// owner, but Wine 8 lays the frame over its shown panels a moment after a
-// modal dialog that the frame owns has been destroyed, once its loop and
-// the command that ran it have ended, and tells no window of it (no
-// WM_WINDOWPOSCHANGED reaches the frame or a panel). On a display without a
-// window manager the program's windows are unmanaged, so the X stacking
-// follows: the panels stay hidden behind a maximised frame, and clicks on
-// their place reach the frame, until they are closed and opened again. The
-// check runs when the frame is activated or moved in the order of the
-// windows, and on each tick of the frame's timer, which finds Wine's silent
-// change.
+// owner, but on a display without a window manager, where the program's
+// windows are unmanaged and Wine 8 stacks their X windows itself, the frame
+// comes above its shown panels a moment after a modal dialog that it owns
+// has been destroyed: the X server exposes the frame where the panels lie,
+// and Wine then lays the frame over them in its own order of the windows
+// as well, once the dialog's loop and the command that ran it have ended
+// and without a message to any window (no WM_WINDOWPOSCHANGED). The panels
+// stay hidden behind a maximised frame until they are closed and opened
+// again. The check runs when the frame is activated or moved in the order
+// of the windows, and on each tick of the frame's timer, which finds Wine's
+// silent change.
 #pragma once
 
 #include <windows.h>
