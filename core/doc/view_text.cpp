@@ -75,7 +75,12 @@ void CanvSetTitle(CanvData* canvas) {
   char title[2 * kTextMax + kCanvPathMax];
   CanvTitleText(canvas, title, sizeof(title));
 #ifdef _WIN32
-  if (canvas->hCanvas) SetWindowTextA(canvas->hCanvas, title);
+  if (!canvas->hCanvas) return;
+  SetWindowTextA(canvas->hCanvas, title);
+  // Wine's MDI client builds the window list of the ウィンドウ menu from the
+  // canvases' captions only when it is refreshed, not when a caption
+  // changes: after Save As the entry kept the old name.
+  if (HWND client = GetParent(canvas->hCanvas)) SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
 #endif
 }
 

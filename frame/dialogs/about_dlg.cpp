@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char kRelease[] = "Rel.4";
+constexpr UINT kAboutFrontMsg = WM_APP + 1;  // the backing window makes the picture
 
 // The program file's last-write time in local time; zeros when unknown.
 SYSTEMTIME ProgramWritten() {
@@ -64,9 +65,16 @@ INT_PTR CALLBACK AboutBackProc(HWND window, UINT message, WPARAM wParam, LPARAM)
     case WM_INITDIALOG: {
       const POINT p = SplashPicturePos(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
       MoveWindow(window, p.x + kSplashShadow, p.y + kSplashShadow, kSplashWidth, kSplashHeight, TRUE);
-      CreateDialogParamA(GetModuleHandleA(nullptr), IDD_ABOUT, window, AboutFrontProc, 0);
+      // The picture is made once the backing window shows: made before,
+      // it lay below the backing window on a display where Wine stacks the
+      // program's windows itself (no window manager), and only the shadow
+      // showed.
+      PostMessageA(window, kAboutFrontMsg, 0, 0);
       return TRUE;
     }
+    case kAboutFrontMsg:
+      CreateDialogParamA(GetModuleHandleA(nullptr), IDD_ABOUT, window, AboutFrontProc, 0);
+      return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);

@@ -33,6 +33,7 @@
 #include "frame/main/frame_command.h"
 #include "frame/main/frame_drop.h"
 #include "frame/main/frame_place.h"
+#include "frame/main/owned_above.h"
 #include "frame/main/settings_save.h"
 #include "frame/panels/brush_panel.h"
 #include "frame/settings/file_hist_menu.h"
@@ -58,6 +59,22 @@ void TestHookDump(WPARAM what) {
   const int n = static_cast<int>(what);
   if (what == 4) {
     HeapCensusLog();
+    return;
+  }
+  if (what == 5) {
+    // The canvases' entries of the menu bar's window list, as it shows them.
+    HMENU bar = GetMenu(g_hFrameWnd);
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+      HMENU sub = GetSubMenu(bar, i);
+      for (int k = 0; sub && k < GetMenuItemCount(sub); ++k) {
+        const UINT id = GetMenuItemID(sub, k);
+        if (id < CMD_WINDOW_CANVAS_FIRST || id >= CMD_WINDOW_CANVAS_FIRST + 10) continue;
+        char text[512] = "";
+        GetMenuStringA(sub, static_cast<UINT>(k), text, sizeof(text), MF_BYPOSITION);
+        TestHookLog("window list %s", text);
+      }
+    }
+    TestHookLog("window list end");
     return;
   }
   if (what == 3 && canvas && PlaneIndexValid(canvas->curPlane)) {
@@ -124,6 +141,9 @@ void OnTimer(HWND frame) {
     FrameSetTimer(frame, 1);
   }
   CommandGateRelease();
+  // Wine may lay the frame over its panels a moment after a dialog has
+  // gone, telling no window of it.
+  if (!CommandGateBusy()) FrameOwnedAbove(frame);
   ToolBar3SyncFeather();
   PenSizePageSync();
   CanvTrackBrushOutline();
@@ -388,6 +408,15 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCACTIVATE:
       if (g_AppState.appActive) wParam = 1;
       break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) FrameOwnedAboveSoon(window);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) FrameOwnedAboveSoon(window);
+      break;
+    case kFrameOwnedAboveMsg:
+      FrameOwnedAbove(window);
+      return 0;
     case WM_KEYDOWN:
       return 0;
     case WM_COMMAND:

@@ -18,6 +18,10 @@ enum { kMdiClientId = 1, kStatusBarId = 2, kToolBarId = 3, kPaletteId = 10, kOpt
 // the loop runs; and the hand-over block of a second start (WM_COPYDATA
 // with this tag).
 constexpr UINT kFrameOpenArgsMsg = WM_APP + 1;
+// The check that the frame's shown owned windows lie above it
+// (frame/main/owned_above.h), posted when the frame was activated or moved
+// in the order of the windows.
+constexpr UINT kFrameOwnedAboveMsg = WM_APP + 2;
 constexpr ULONG_PTR kDropCopyDataTag = 0x4C4D5644;  // "DVML"
 
 // With the test log on (frame/controls/test_hook.h) this message makes a new white
@@ -30,7 +34,9 @@ constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 // plane, 1 its alpha plane, 2 the selection mask), logged as "dump <n>
 // written", "dump <n> none" (no such image) or "dump <n> failed"; wParam 3
 // logs "layer <current> of <count> at <x>,<y> size <width>,<height>", wParam
-// 4 the heaps' blocks in use (frame/controls/heap_census.h); and the
+// 4 the heaps' blocks in use (frame/controls/heap_census.h), wParam 5 the
+// canvases' entries of the menu bar's window list, each as "window list
+// <text>", then "window list end"; and the
 // paint tools' random sequence started again from the seed in wParam.
 constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
 constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/dib/packed_dib.h"
+#include "frame/main/frame_wnd.h"
 #include "program_files.h"
 #include "program_run.h"
 #include "res/ids.h"
@@ -241,6 +242,46 @@ TEST_F(AppFiles, SaveAsEachFormatOpensAgainAsItWas) {
     if (c.lossless) EXPECT_EQ(line, "opened 64x48 layers 1 dpi 300 sum " + sum);
     SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
   }
+}
+
+// The texts of the frame's window list, as the ウィンドウ menu shows them:
+// the program's test log tells them (menus are read only inside their own
+// process under Wine).
+std::vector<std::string> WindowListTexts(ProgramRun* run) {
+  const size_t before = run->Log().size();
+  PostMessageA(run->Frame(), kTestHookDumpMsg, 5, 0);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 200; ++i) {
+    const std::vector<std::string> log = run->Log();
+    for (size_t k = before; k < log.size(); ++k) {
+      if (log[k] == "window list end") return texts;
+      if (log[k].rfind("window list ", 0) == 0) texts.push_back(log[k].substr(12));
+    }
+    texts.clear();
+    Sleep(50);
+  }
+  texts.push_back("(no end of the window list in the log)");
+  return texts;
+}
+
+// After Save As under a new name the canvas's entry in the ウィンドウ menu
+// shows the new name, as its caption does; it used to keep the old one.
+TEST_F(AppFiles, TheWindowMenuShowsTheNameASaveAsGave) {
+  EnsureFrame();
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
+  SaveOpenedAs("[*.png]", "renamed-by-save.png");
+  if (HasFatalFailure()) return;
+  const std::string saved = s_folder->File("renamed-by-save.png");
+  for (int i = 0; i < 200 && GetFileAttributesA(saved.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+  ASSERT_NE(GetFileAttributesA(saved.c_str()), INVALID_FILE_ATTRIBUTES) << saved;
+  // Waited for until the caption has the new name.
+  for (int i = 0; i < 200 && TextOf(Canvas()).find("renamed-by-save.png") == std::string::npos; ++i) Sleep(50);
+  ASSERT_NE(TextOf(Canvas()).find("renamed-by-save.png"), std::string::npos) << TextOf(Canvas());
+  const std::vector<std::string> texts = WindowListTexts(s_run);
+  ASSERT_EQ(texts.size(), 1u) << "the window list of one canvas";
+  EXPECT_NE(texts[0].find("renamed-by-save.png"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[0].find("dpi300.png"), std::string::npos) << texts[0];
+  SendMessageA(s_run->Frame(), WM_COMMAND, CMD_WINDOW_CLOSE_ALL, 0);
 }
 
 // Saving over a file that may not be written: the program says so, and

@@ -481,4 +481,124 @@ TEST_F(PanelsScreenTest, ATextureClickedOnTheTexturePageBecomesTheBrushsPattern)
   EXPECT_TRUE(m_run->Close());
 }
 
+// The program's top-level X windows from the highest down, as the X server
+// stacks them (xwininfo lists the root's children top first): what a user
+// sees and where a click lands, whatever Wine's own order of the windows
+// says. Wine names each window's X window in its property
+// __wine_x11_whole_window.
+std::vector<unsigned long> XStacking() {
+  const std::string out = "/tmp/lumivo_xstack_" + std::to_string(GetCurrentProcessId()) + ".txt";
+  std::string line =
+      "/bin/sh -c \"xwininfo -root -children >" + out + ".part 2>&1; mv " + out + ".part " + out + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  std::vector<unsigned long> ids;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return ids;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  // (A Unix program's handle does not say when it ends: the file's rename does.)
+  const std::string path = "Z:" + out;
+  for (int i = 0; i < 400 && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(25);
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  DeleteFileA(path.c_str());
+  const std::string text(bytes.begin(), bytes.end());
+  for (size_t at = text.find("\n     0x"); at != std::string::npos; at = text.find("\n     0x", at + 1))
+    ids.push_back(std::strtoul(text.c_str() + at + 6, nullptr, 16));
+  return ids;
+}
+
+unsigned long XWindowOf(HWND window) {
+  return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")));
+}
+
+// Where the window lies in the X stacking, 0 the highest; -1 when it is
+// not there.
+int XPlace(const std::vector<unsigned long>& stacking, HWND window) {
+  const auto it = std::find(stacking.begin(), stacking.end(), XWindowOf(window));
+  return it == stacking.end() ? -1 : static_cast<int>(it - stacking.begin());
+}
+
+// The colour panel's page that the tab shows: the picker with its field,
+// the texture page with its grid.
+HWND PageOfTab(HWND colourPanel, int tab) {
+  for (HWND page = GetWindow(colourPanel, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT)) {
+    if (tab == IDC_PANEL_TAB_PICKER && GetDlgItem(page, IDC_PICK_FIELD)) return page;
+    if (tab == IDC_PANEL_TAB_TEXTURE && FindWindowExA(page, nullptr, "TexSelBaseClass", nullptr)) return page;
+  }
+  return nullptr;
+}
+
+// A maximised frame and both panels open: after each modal dialog the
+// panels lie above the frame on the screen, and a click on a panel reaches
+// it (the colour panel's tab turns the page). Wine used to leave the frame
+// over them once the dialog had gone.
+TEST_F(PanelsScreenTest, PanelsStayAboveTheMaximisedFrameAfterEachDialog) {
+  PostMessageA(Frame(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  for (WPARAM key : {VK_F2, VK_F3}) PostMessageA(Frame(), WM_KEYDOWN, key, 0);
+  ASSERT_NE(FindPanel(m_run->FramePid(), "ペン"), nullptr);
+  Settle();
+  ASSERT_TRUE(IsZoomed(Frame()));
+  HWND colour = FindPanel(m_run->FramePid(), ""), brush = FindPanel(m_run->FramePid(), "ペン");
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(XWindowOf(Frame()), 0u) << "no X window: the display is not Wine's X11 one";
+
+  struct Dialog {
+    const char* what;
+    int command;
+    const char* caption;
+    int close;  // the command that ends it, sent to the dialog or its inner panel
+  };
+  const Dialog dialogs[] = {
+      {"新規作成 OK", CMD_FILE_NEW, "新規作成", IDOK},
+      {"色調補正 閉じる", CMD_CRCT_BRIGHTNESS, "色調補正", IDC_CRCT_CLOSE},
+      {"新規作成 Cancel", CMD_FILE_NEW, "新規作成", IDCANCEL},
+  };
+  int tab = IDC_PANEL_TAB_TEXTURE;
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    PostMessageA(Frame(), WM_COMMAND, static_cast<WPARAM>(d.command), 0);
+    HWND dialog = FindProcessWindow(m_run->FramePid(), "#32770", d.caption);
+    ASSERT_NE(dialog, nullptr);
+    Settle();
+    HWND inner = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+    PostMessageA(inner && GetDlgItem(inner, d.close) ? inner : dialog, WM_COMMAND, static_cast<WPARAM>(d.close), 0);
+    ASSERT_TRUE(Gone(dialog));
+    Settle();
+
+    // On the screen: both panels above the frame (waited for: the program
+    // puts them back in its own time).
+    std::vector<unsigned long> stacking;
+    auto above = [&] {
+      stacking = XStacking();
+      const int frame = XPlace(stacking, Frame());
+      return frame >= 0 && XPlace(stacking, colour) >= 0 && XPlace(stacking, colour) < frame &&
+             XPlace(stacking, brush) >= 0 && XPlace(stacking, brush) < frame;
+    };
+    bool ok = above();
+    for (int i = 0; i < 20 && !ok; ++i) {
+      Sleep(100);
+      ok = above();
+    }
+    EXPECT_TRUE(ok) << "X stacking places: frame " << XPlace(stacking, Frame()) << ", colour panel "
+                    << XPlace(stacking, colour) << ", brush panel " << XPlace(stacking, brush);
+
+    // A real click on the colour panel's other tab turns its page.
+    HWND button = GetDlgItem(colour, tab);
+    ASSERT_NE(button, nullptr);
+    RECT r;
+    GetWindowRect(button, &r);
+    const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(middle), button) << "the tab is not what lies at its place";
+    QuickClickMiddle(button);
+    HWND page = PageOfTab(colour, tab);
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 100 && !IsWindowVisible(page); ++i) Sleep(30);
+    EXPECT_TRUE(IsWindowVisible(page)) << "the click on the tab did not reach the panel";
+    Park();
+    tab = tab == IDC_PANEL_TAB_TEXTURE ? IDC_PANEL_TAB_PICKER : IDC_PANEL_TAB_TEXTURE;
+  }
+  EXPECT_TRUE(m_run->Close());
+}
+
 }  // namespace
