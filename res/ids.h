@@ -246,6 +246,7 @@
 #define IDS_FOLDER_TOO_LONG 1311        // "プログラムのフォルダのパスが長すぎるため、起動できません。"
 #define IDS_LIST_FULL 1312              // "これ以上追加できません。"
 #define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
+#define IDS_HAND_OVER_FAILED 1314       // "起動しているLumivoにファイルを渡せませんでした。…"
 #define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
 #define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
 #define IDS_NOT_YET 1321                // "この機能はまだ使用できません。"
