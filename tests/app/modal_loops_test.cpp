@@ -647,7 +647,10 @@ LRESULT CALLBACK RefusingFrameProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 TEST_F(ModalLoops, ASecondStartWhoseFilesAreNotTakenSaysSo) {
-  ASSERT_EQ(WaitExit(s_run->Process(), 1), 0) << "the program of the cases before still runs";
+  // The exit of the case before has ended the program; should it still run
+  // (that case failed, or runs alone), it is ended here.
+  if (WaitExit(s_run->Process(), 1) < 0) TerminateProcess(s_run->Process(), 1);
+  ASSERT_GE(WaitExit(s_run->Process()), 0);
   HANDLE mutex = CreateMutexA(nullptr, TRUE, "Local\\Lumivo.Frame.Instance");
   ASSERT_NE(mutex, nullptr);
   ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
