@@ -248,6 +248,7 @@
 #define IDS_NO_PRINTER 1313             // "プリンタドライバがインストールされていません。"
 #define IDS_SAVE_NO_RESOURCES 1340      // "IPTC情報とPhotoshopの画像リソースは…含めずに保存しました。"
 #define IDS_SAVE_NO_LAYER_DATA 1341     // "Photoshopのレイヤー情報は…含めずに保存しました。"
+#define IDS_HAND_OVER_FAILED 1314       // "起動しているLumivoにファイルを渡せませんでした。…"
 #define IDS_NO_ICM_DIALOG 1390          // the system has no colour-matching set-up dialog
 #define IDS_NAME_SKIPPED 1320           // "ファイル名として開けないため飛ばしました：%s"
 #define IDS_NOT_YET 1321                // "この機能はまだ使用できません。"

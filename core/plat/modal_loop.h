@@ -16,6 +16,23 @@ int ModalLoopDepth();
 // Called on the thread each time its last modal loop has ended.
 void ModalLoopOnEnd(void (*handler)());
 
+// The loops that the system runs inside DefWindowProc count in the same
+// depth while the thread watches its windows (the frame's command gate
+// does, from the frame's creation to its end): the menu bar's and the
+// system menu's, from WM_ENTERMENULOOP to WM_EXITMENULOOP, and the move and
+// size loop, from WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE, of any window of the
+// thread. A window destroyed inside its loop never gets the end: its loop
+// stays counted (the system's loop may still run, as the move loop does
+// until the button is let go) until the main loop waits again.
+void ModalLoopWatchWindows(int on);
+// The main loop waits for its next message: no loop can be up now, and
+// whatever a window's loop still counted (its end was never sent) ends.
+void ModalLoopMainIdle();
+// Dispatches a message of the main loop. A press on a scroll bar (a
+// window's own or a scroll-bar control) counts as a modal loop for the time
+// of its dispatch: the scroll bar's tracking loop runs inside it.
+LRESULT ModalLoopDispatch(const MSG* msg);
+
 // One modal loop for the time it lives: a loop that a call below does not
 // cover (another system dialog) is held by one of these around it.
 class ModalLoop {

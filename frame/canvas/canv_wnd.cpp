@@ -329,11 +329,11 @@ LRESULT CALLBACK CanvClassProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_CLOSE:
       // A close that arrives inside a loop (another canvas's save prompt, a
-      // dialog working on this canvas) waits for its end; when too many
-      // wait already it is refused, never run under the loop.
+      // dialog working on this canvas) waits for its end, never runs under
+      // the loop; asked again meanwhile, it is the same close.
       if (CommandGateInLoop()) {
-        TestHookLog(CommandGateHold(window, message, wParam, lParam) ? "canvas close waits"
-                                                                     : "canvas close refused: too many wait");
+        CommandGateHold(window, message, wParam, lParam, kGateKeepOnce);
+        TestHookLog("canvas close waits");
         return 0;
       }
       if (!CanvOnClose(window)) return 0;

@@ -1,5 +1,8 @@
 #include "frame/controls/command_gate.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "core/plat/modal_loop.h"
 
 namespace {
@@ -15,16 +18,20 @@ thread_local bool t_idle = false;    // the main loop waits for a message
 thread_local bool t_handOver = false;
 
 // What came inside a loop and waits for the gate to open, in the order it
-// came.
+// came. The list has no bound: what the user asked for is never dropped.
 struct Held {
   HWND window;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  bool once;  // kept once: the same message again merges into this one
 };
-constexpr int kHeldMax = 64;
-thread_local Held t_held[kHeldMax];
-thread_local int t_heldCount = 0;
+thread_local std::vector<Held>* t_held = nullptr;
+
+std::vector<Held>& HeldList() {
+  if (!t_held) t_held = new std::vector<Held>();
+  return *t_held;
+}
 
 // Dialogs, message boxes, menus, scroll bars and the move and size loops
 // pass every message they take through the message filter.
@@ -34,32 +41,42 @@ LRESULT CALLBACK LoopFilter(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // Once no command runs and no modal loop is up, what waited is posted
-// again, in order; what comes of it inside a new loop waits again.
+// again, in order; what comes of it inside a new loop waits again. What
+// the thread's queue cannot take now (it is full) stays first in the list
+// for the next opening (the frame's timer tries again).
 void Open() {
-  if (CommandGateBusy() || t_heldCount == 0) return;
-  const int count = t_heldCount;
-  Held held[kHeldMax];
-  for (int i = 0; i < count; ++i) held[i] = t_held[i];
-  t_heldCount = 0;
-  for (int i = 0; i < count; ++i)
-    if (IsWindow(held[i].window)) PostMessageA(held[i].window, held[i].message, held[i].wParam, held[i].lParam);
+  if (CommandGateBusy() || !t_held || t_held->empty()) return;
+  std::vector<Held> held;
+  held.swap(*t_held);
+  size_t i = 0;
+  for (; i < held.size(); ++i) {
+    const Held& h = held[i];
+    if (IsWindow(h.window) && !PostMessageA(h.window, h.message, h.wParam, h.lParam)) break;
+  }
+  if (i < held.size()) t_held->insert(t_held->begin(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
 }
 
 }  // namespace
 
 void CommandGateInstall() {
   if (!t_hook) t_hook = SetWindowsHookExA(WH_MSGFILTER, LoopFilter, nullptr, GetCurrentThreadId());
+  ModalLoopWatchWindows(1);
   ModalLoopOnEnd(Open);
 }
 
 void CommandGateRemove() {
   if (t_hook) UnhookWindowsHookEx(t_hook);
   t_hook = nullptr;
+  ModalLoopWatchWindows(0);
   ModalLoopOnEnd(nullptr);
-  t_heldCount = 0;
+  delete t_held;
+  t_held = nullptr;
 }
 
-void CommandGateIdle(int waiting) { t_idle = waiting != 0; }
+void CommandGateIdle(int waiting) {
+  t_idle = waiting != 0;
+  if (t_idle) ModalLoopMainIdle();
+}
 
 int CommandGateBusy() { return t_running > 0 || ModalLoopDepth() > 0 ? 1 : 0; }
 
@@ -67,11 +84,16 @@ int CommandGateInLoop() {
   return ModalLoopDepth() > t_depthMark || (t_running > 0 && t_taken != t_mark) ? 1 : 0;
 }
 
-bool CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (t_heldCount == kHeldMax) return false;
-  t_held[t_heldCount++] = Held{window, message, wParam, lParam};
-  return true;
+void CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam, CommandGateKeep keep) {
+  std::vector<Held>& held = HeldList();
+  const bool once = keep == kGateKeepOnce;
+  if (once)
+    for (const Held& h : held)
+      if (h.once && h.window == window && h.message == message && h.wParam == wParam && h.lParam == lParam) return;
+  held.push_back(Held{window, message, wParam, lParam, once});
 }
+
+int CommandGateWaiting() { return t_held ? static_cast<int>(t_held->size()) : 0; }
 
 void CommandGateRelease() { Open(); }
 

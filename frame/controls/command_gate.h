@@ -24,7 +24,9 @@
 #include <windows.h>
 
 // Watches the modal loops of the calling thread (the user-interface
-// thread); once at the frame's creation, removed at its end.
+// thread), the system's menu and move loops among them
+// (ModalLoopWatchWindows); once at the frame's creation, removed at its
+// end.
 void CommandGateInstall();
 void CommandGateRemove();
 // The main message loop says when it waits for the next message (1) and
@@ -39,12 +41,20 @@ int CommandGateBusy();
 // running command's own code and in the main loop.
 int CommandGateInLoop();
 
-// Keeps the message to be posted again, with the commands that wait, once
-// no command runs and no modal loop is up; false when too many wait: the
-// caller then drops the message, which must not run inside the loop either.
-// Floating panels' clicks, dropped files and closes that arrive inside a
-// loop wait this way.
-bool CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// How a message that waits is kept.
+enum CommandGateKeep {
+  kGateKeepEach,  // every one (a command, a click: each is one more request)
+  kGateKeepOnce,  // once: the same message for the same window asked again
+                  // while it waits (a close, the exit, a panel's close) is
+                  // the same request, kept where it first came
+};
+// Keeps the message to be posted again, with the others that wait, once no
+// command runs and no modal loop is up. Nothing is refused: the list grows
+// as long as messages come. Floating panels' clicks, dropped files, closes
+// and the exit that arrive inside a loop wait this way.
+void CommandGateHold(HWND window, UINT message, WPARAM wParam, LPARAM lParam, CommandGateKeep keep = kGateKeepEach);
+// The messages that wait now.
+int CommandGateWaiting();
 // Posts what waits when the gate is open (the frame's timer, as a
 // safety net; the end of the last loop or command does it at once).
 void CommandGateRelease();

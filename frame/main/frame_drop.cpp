@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -19,10 +20,9 @@
 
 namespace {
 
-// Drop lists posted to the frame and not taken yet.
-constexpr int kQueuedMax = 16;
-HGLOBAL g_queued[kQueuedMax];
-int g_queuedCount = 0;
+// Drop lists posted to the frame and not taken yet, in the order they
+// came; a list waits here however many others do.
+std::vector<HGLOBAL> g_queued;
 
 // The names of a drop list's bytes, wide names in the code page; false for
 // a list that is not well formed.
@@ -112,26 +112,27 @@ class c_FrameDropTarget final : public IDropTarget {
 }  // namespace
 
 int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT point) {
-  if (names.empty() || g_queuedCount == kQueuedMax) return 0;
+  if (names.empty()) return 0;
   HGLOBAL block = DropListNew(point, FALSE);
   for (const std::string& name : names) block = DropListAdd(block, name.c_str());
   if (!block) return 0;
-  g_queued[g_queuedCount++] = block;
+  g_queued.push_back(block);
   if (PostMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) return 1;
-  --g_queuedCount;
+  g_queued.pop_back();
   GlobalFree(block);
   return 0;
 }
 
 int FrameTakeQueuedDrop(HDROP drop) {
-  for (int i = 0; i < g_queuedCount; ++i) {
+  for (size_t i = 0; i < g_queued.size(); ++i) {
     if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
-    --g_queuedCount;
-    g_queued[i] = g_queued[g_queuedCount];
+    g_queued.erase(g_queued.begin() + static_cast<std::ptrdiff_t>(i));
     return 1;
   }
   return 0;
 }
+
+int FrameQueuedDrops() { return static_cast<int>(g_queued.size()); }
 
 void FrameRepostWaitingDrops(HWND) { CommandGateRelease(); }
 
@@ -180,15 +181,10 @@ int FrameOnDropFiles(HDROP drop, LPARAM) {
   // A list that comes while a command runs or inside any modal loop waits
   // for their end, with the commands that wait.
   if (CommandGateBusy()) {
-    for (int i = 0; i < g_queuedCount; ++i) {
-      if (g_queued[i] != static_cast<HGLOBAL>(drop)) continue;
-      if (CommandGateHold(g_hFrameWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
-        TestHookLog("drop waits");
-        return 0;
-      }
-      FrameTakeQueuedDrop(drop);  // too many wait: this one is let go
-      DragFinish(drop);
-      TestHookLog("drop refused: too many wait");
+    for (HGLOBAL queued : g_queued) {
+      if (queued != static_cast<HGLOBAL>(drop)) continue;
+      CommandGateHold(g_hFrameWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+      TestHookLog("drop waits");
       return 0;
     }
   }

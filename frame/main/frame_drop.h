@@ -17,11 +17,14 @@
 #include <vector>
 
 // Posts the names to the frame as one drop list (WM_DROPFILES) with the
-// point; 0 when the list cannot be made or posted, or too many wait.
+// point; 0 when the list cannot be made or posted. However many lists wait
+// already, a new one is taken.
 int FrameQueueDrop(HWND frame, const std::vector<std::string>& names, POINT point);
 // 1 when the block is one that FrameQueueDrop posted and the frame has not
 // taken yet; taking it ends its wait.
 int FrameTakeQueuedDrop(HDROP drop);
+// The lists posted and not taken yet.
+int FrameQueuedDrops();
 // A list that reaches the frame while a command runs or a modal loop is up
 // is not opened there: it waits with the commands that wait (the command
 // gate), which are posted again when the last loop or command ends; this

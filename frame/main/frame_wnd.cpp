@@ -227,7 +227,8 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     // One that came inside another's loop (or any modal loop) runs once
     // the loops have ended; one whose lParam points into its sender cannot
     // wait for that.
-    if (run.Waits() && id != CMD_FILE_OPEN_PATH && CommandGateHold(frame, WM_COMMAND, wParam, lParam)) {
+    if (run.Waits() && id != CMD_FILE_OPEN_PATH) {
+      CommandGateHold(frame, WM_COMMAND, wParam, lParam);
       TestHookLog("command %d waits", id);
       return 0;
     }
@@ -386,9 +387,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_CLOSE:
       // Asked inside a loop (a dialog's, a menu's), the exit waits for its
-      // end, or is refused when too many wait already.
+      // end; asked again meanwhile, it is the same exit.
       if (CommandGateInLoop()) {
-        TestHookLog(CommandGateHold(window, message, wParam, lParam) ? "exit waits" : "exit refused: too many wait");
+        CommandGateHold(window, message, wParam, lParam, kGateKeepOnce);
+        TestHookLog("exit waits");
         return 0;
       }
       if (!OnExit(window)) return 0;
@@ -441,7 +443,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return FrameOnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case kFrameOpenArgsMsg:
       if (CommandGateBusy()) {
-        if (!CommandGateHold(window, message, wParam, lParam)) TestHookLog("start files refused: too many wait");
+        CommandGateHold(window, message, wParam, lParam, kGateKeepOnce);
         return 0;
       }
       OpenStartFiles(window);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/model/app_state.h"
+#include "core/plat/modal_loop.h"
 #include "core/vms/vms.h"
 #include "frame/bars/screen_tip.h"
 #include "frame/controls/command_gate.h"
@@ -171,7 +172,7 @@ int RunLoop(HWND frame, HACCEL accel) {
     if (accel && g_hFrameWnd && TranslateAcceleratorA(g_hFrameWnd, accel, &msg)) continue;
     if (g_TwainSession.sourceOpen && TwainProcessEvent(&msg, g_hFrameWnd)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    ModalLoopDispatch(&msg);  // a scroll bar's tracking loop counts as a modal loop
   }
   return static_cast<int>(msg.wParam);
 }
@@ -193,8 +194,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   if (!SingleInstanceClaim()) {
     if (__argc <= 1) {
       ShowMsgBox(nullptr, LoadStr(IDS_ALREADY_RUNNING), kAppTitle, kMsgOk);
-    } else if (HWND running = SingleInstanceFindFrame(10000)) {
-      SingleInstanceHandOver(running, __argc - 1, __argv + 1);
+      return 0;
+    }
+    // The files go to the running program. When it does not take them (its
+    // window never comes, it does not answer, or it refuses the list), the
+    // user is told, rather than this start ending as if they had opened.
+    HWND running = SingleInstanceFindFrame(10000);
+    if (!running || !SingleInstanceHandOver(running, __argc - 1, __argv + 1)) {
+      TestHookLog("hand-over failed");
+      ShowMsgBox(nullptr, LoadStr(IDS_HAND_OVER_FAILED), kAppTitle, kMsgOk);
     }
     return 0;
   }

@@ -18,7 +18,6 @@
 #include "core/win/gdi_draw.h"
 #include "frame/controls/canv_windows.h"
 #include "frame/controls/command_gate.h"
-#include "frame/controls/test_hook.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/draw_items.h"
 #include "frame/controls/frame_windows.h"
@@ -490,7 +489,7 @@ INT_PTR CALLBACK IconPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM l
       // A click that sends a command waits while a command runs or a modal
       // loop is up, and is taken again after them.
       if (LOWORD(wParam) < p->count && p->buttons[LOWORD(wParam)].command && CommandGateBusy()) {
-        if (!CommandGateHold(panel, message, wParam, lParam)) TestHookLog("panel icon refused: too many wait");
+        CommandGateHold(panel, message, wParam, lParam);
         return TRUE;
       }
       OnIconClick(panel, p, LOWORD(wParam));

@@ -4,7 +4,6 @@
 #include "core/model/app_state.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/command_gate.h"
-#include "frame/controls/test_hook.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
 #include "frame/controls/pal_dock.h"
@@ -129,9 +128,9 @@ bool PanelCommonMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) return false;
       // The panel's close is a command of the frame's: inside a loop it
-      // waits, or is refused when too many wait already.
+      // waits (once, however often it is asked meanwhile).
       if (CommandGateBusy()) {
-        if (!CommandGateHold(panel, message, wParam, lParam)) TestHookLog("panel close refused: too many wait");
+        CommandGateHold(panel, message, wParam, lParam, kGateKeepOnce);
         break;
       }
       if (g_hFrameWnd) SendMessageA(g_hFrameWnd, WM_COMMAND, static_cast<WPARAM>(toggleCommand), 0);

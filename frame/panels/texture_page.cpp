@@ -5,7 +5,6 @@
 #include "core/vms/vms.h"
 #include "core/win/gdi_draw.h"
 #include "frame/controls/command_gate.h"
-#include "frame/controls/test_hook.h"
 #include "frame/controls/cur_color.h"
 #include "frame/controls/dlg_util.h"
 #include "frame/controls/frame_windows.h"
@@ -166,7 +165,7 @@ LRESULT CALLBACK TexPalPokProc(HWND cell, UINT message, WPARAM wParam, LPARAM lP
       // The pick may ask its dialog and sends the brush command: while a
       // command runs or a modal loop is up it waits for their end.
       if (CommandGateBusy()) {
-        if (!CommandGateHold(cell, message, wParam, lParam)) TestHookLog("texture pick refused: too many wait");
+        CommandGateHold(cell, message, wParam, lParam);
         return 0;
       }
       TexCellSelect(cell);

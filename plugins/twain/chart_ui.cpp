@@ -29,16 +29,31 @@ void Show(HWND window, const ChartSettings& s) {
   SendDlgItemMessageA(window, IDC_CHART_TYPE, CB_SETCURSEL, static_cast<WPARAM>(s.type), 0);
 }
 
+// A number out of its range is said in the window's own line, with a beep,
+// and its field is chosen for the next entry: a message box would be a
+// modal loop of its own inside the program's thread, while no command of
+// the program runs (the window is modeless), so that the program's own
+// commands would run inside it.
+void SayWrong(HWND window, int field) {
+  SetDlgItemTextA(window, IDC_CHART_HINT, "幅と高さは 1～10000、解像度は 1～4800 の数で入力してください。");
+  MessageBeep(MB_ICONINFORMATION);
+  HWND edit = GetDlgItem(window, field);
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
 void Scan(HWND window) {
   ChartSettings s = {};
   const LRESULT type = SendDlgItemMessageA(window, IDC_CHART_TYPE, CB_GETCURSEL, 0, 0);
   s.type = type < 0 ? kChartRgb : static_cast<int>(type);
-  if (!ReadNumber(window, IDC_CHART_WIDTH, &s.width) || !ReadNumber(window, IDC_CHART_HEIGHT, &s.height) ||
-      !ReadNumber(window, IDC_CHART_RESOLUTION, &s.resolution) || !ChartSettingsValid(s)) {
-    MessageBoxA(window, "幅と高さは 1～10000、解像度は 1～4800 の数で入力してください。", "Lumivo Colour Chart",
-                MB_OK | MB_ICONINFORMATION);
+  const bool width = ReadNumber(window, IDC_CHART_WIDTH, &s.width) && s.width >= 1 && s.width <= kChartMaxSide;
+  const bool height = ReadNumber(window, IDC_CHART_HEIGHT, &s.height) && s.height >= 1 && s.height <= kChartMaxSide;
+  const bool resolution = ReadNumber(window, IDC_CHART_RESOLUTION, &s.resolution);
+  if (!width || !height || !resolution || !ChartSettingsValid(s)) {
+    SayWrong(window, !width ? IDC_CHART_WIDTH : !height ? IDC_CHART_HEIGHT : IDC_CHART_RESOLUTION);
     return;
   }
+  SetDlgItemTextA(window, IDC_CHART_HINT, "幅と高さは 1～10000、解像度は 1～4800 です。");
   g_shown = s;
   if (g_events.scan) g_events.scan(s);
 }

@@ -109,6 +109,7 @@ TW_UINT16 ManagerEntry(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEM
       return TWRC_SUCCESS;
     case MSG_USERSELECT: {
       HINSTANCE module = ChartModule();
+      // modal loop: inside the host's command (the File menu's source choice, or the capture dialog's button)
       const INT_PTR chosen = DialogBoxParamA(module, IDD_SELECT, g_manager.parent, SelectProc, 0);
       if (chosen != 1) return TWRC_CANCEL;
       Identity(id);

@@ -8,6 +8,7 @@
 #define IDC_CHART_HEIGHT 1002
 #define IDC_CHART_RESOLUTION 1003
 #define IDC_CHART_TYPE 1004
+#define IDC_CHART_HINT 1005  // the ranges; what was wrong with the last entry
 
 // The manager's source choice.
 #define IDD_SELECT "CHART_SELECT"

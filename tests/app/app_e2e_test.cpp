@@ -254,7 +254,9 @@ TEST_F(AppRun, CameraInputShowsItsDialog) {
   EXPECT_GE(SendMessageA(sources, LB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageA(sources, LB_GETTEXTLEN, 0, 0), 5);  // "TWAIN"
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+  // The dialog is gone once its command has ended after the Cancel, which a
+  // loaded machine (the test entries run side by side) takes seconds for.
+  for (int i = 0; i < 500 && IsWindow(dialog); ++i) Sleep(20);
   EXPECT_FALSE(IsWindow(dialog));
 }
 

@@ -7,10 +7,12 @@
 // a command, closes the colour panel (whose close is the frame's panel
 // command) and starts the program a second time with a file: none of them
 // runs while the loop is up, each runs after it in the order it came, and
-// the program lives on and answers; once the waiting list is full, what
-// comes next is refused rather than run inside the loop. The cases run in order on one program,
-// on a display and in a Wine prefix of their own (the real clicks and keys
-// need the screen).
+// the program lives on and answers. The loops that the system runs inside
+// DefWindowProc count too: the frame's menu bar's and a canvas's drag by its
+// caption. However many wait, nothing is dropped: the last case fills the
+// list, and its close, exit and file still run after the loop. The cases
+// run in order on one program, on a display and in a Wine prefix of their
+// own (the real clicks and keys need the screen).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -235,7 +237,10 @@ class ModalLoops : public ::testing::Test {
   }
   // One entry point: opens its loop (the loop's window), the case sends
   // inside it, closes the loop, and checks what came after.
-  static void Through(const char* name, const std::function<HWND()>& open, const std::function<void(HWND)>& close) {
+  // A loop whose window stays (a window's drag) says with loopStays that
+  // its close waits for the loop's end itself.
+  static void Through(const char* name, const std::function<HWND()>& open, const std::function<void(HWND)>& close,
+                      bool loopStays = false) {
     Sent sent;
     sent.panel = OpenColourPanel();
     ASSERT_NE(sent.panel, nullptr);
@@ -244,8 +249,19 @@ class ModalLoops : public ::testing::Test {
     SendInside(&sent, name);
     EXPECT_TRUE(IsWindow(loop));
     close(loop);
-    WaitGone(loop);
+    if (!loopStays) WaitGone(loop);
     ExpectRanAfter(sent);
+  }
+  // The program's thread is in the system's loop that the flag names
+  // (GUI_INMENUMODE, GUI_INMOVESIZE), or no longer is; false on timeout.
+  static bool WaitThreadFlag(DWORD flag, bool set, int timeoutMs = 5000) {
+    const DWORD thread = GetWindowThreadProcessId(Frame(), nullptr);
+    for (int waited = 0; waited < timeoutMs; waited += 25, Sleep(25)) {
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof(info);
+      if (GetGUIThreadInfo(thread, &info) && ((info.flags & flag) != 0) == set) return true;
+    }
+    return false;
   }
 
   static TestFolder* s_folder;
@@ -480,12 +496,75 @@ TEST_F(ModalLoops, TheExitsQuestion) {
   EXPECT_NE(Canvas(), nullptr);
 }
 
-// Once as many messages wait as the gate keeps, what comes next inside the
-// loop is refused, never let through: the canvas's close, the exit and the
-// colour panel's close run neither inside the loop nor after it, the
-// commands that waited all run after it, and the program answers.
-TEST_F(ModalLoops, WhatCannotWaitAnyMoreIsRefusedNotRunInsideTheLoop) {
-  constexpr int kWaitingMost = 64;
+// The frame's menu bar, opened with F10 and its first menu dropped with
+// the down key, closed with Escape twice: the loop is the system's, inside
+// DefWindowProc, and no command runs while it is up.
+TEST_F(ModalLoops, TheFramesMenuBar) {
+  Through(
+      "menubar.bmp",
+      [] {
+        SetForegroundWindow(Frame());
+        Sleep(200);
+        Key(VK_F10, false);
+        Key(VK_F10, true);
+        if (!WaitThreadFlag(GUI_INMENUMODE, true)) return HWND{};
+        Key(VK_DOWN, false);
+        Key(VK_DOWN, true);
+        return FindMenu(Pid());
+      },
+      [](HWND) {
+        Key(VK_ESCAPE, false);
+        Key(VK_ESCAPE, true);
+        Sleep(200);
+        Key(VK_ESCAPE, false);
+        Key(VK_ESCAPE, true);
+        EXPECT_TRUE(WaitThreadFlag(GUI_INMENUMODE, false)) << "the menu bar's loop did not end";
+      });
+}
+
+// A canvas dragged by its caption: the move loop, inside DefWindowProc,
+// from the press until the release.
+TEST_F(ModalLoops, ACanvasDraggedByItsCaption) {
+  Through(
+      "drag.bmp",
+      [] {
+        HWND canvas = ChangedCanvas();
+        if (!canvas) return HWND{};
+        SetForegroundWindow(Frame());
+        RECT r;
+        GetWindowRect(canvas, &r);
+        const int x = (r.left + r.right) / 2;
+        const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        SetCursorPos(x, y);
+        Sleep(100);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &in, sizeof(in));
+        Sleep(150);
+        SetCursorPos(x + 8, y + 6);
+        if (!WaitThreadFlag(GUI_INMOVESIZE, true)) return HWND{};
+        return canvas;
+      },
+      [](HWND) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof(in));
+        EXPECT_TRUE(WaitThreadFlag(GUI_INMOVESIZE, false)) << "the move loop did not end";
+      },
+      true);
+}
+
+// However many messages wait, what comes next inside the loop waits too:
+// after many commands, a second start's file, the canvas's close, the
+// colour panel's close and the exit (asked twice, which is one exit) run
+// neither inside the loop nor are they lost: after it the commands run, the
+// file opens (its open fails without readers, which a message box says),
+// the canvas's save prompt comes (No: it closes), the panel closes, and the
+// program ends. The case runs last: the program is gone after it.
+TEST_F(ModalLoops, ALongWaitingListKeepsTheCloseTheExitAndTheFileForAfterTheLoop) {
+  constexpr int kWaitingMany = 100;  // more than the gate once had room for
   HWND panel = OpenColourPanel();
   ASSERT_NE(panel, nullptr);
   HWND canvas = ChangedCanvas();
@@ -502,35 +581,106 @@ TEST_F(ModalLoops, WhatCannotWaitAnyMoreIsRefusedNotRunInsideTheLoop) {
         std::count_if(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(), begins));
   };
   const std::string waits = "command " + std::to_string(kPosted) + " waits";
-  for (int i = 0; i < kWaitingMost; ++i) PostMessageA(Frame(), WM_COMMAND, kPosted, 0);
-  for (int i = 0; i < 400 && countFrom(waits) < kWaitingMost; ++i) Sleep(25);
-  ASSERT_EQ(countFrom(waits), kWaitingMost);
+  for (int i = 0; i < kWaitingMany; ++i) PostMessageA(Frame(), WM_COMMAND, kPosted, 0);
+  for (int i = 0; i < 400 && countFrom(waits) < kWaitingMany; ++i) Sleep(25);
+  ASSERT_EQ(countFrom(waits), kWaitingMany);
 
+  const std::string path = s_folder->File("full.bmp");
+  HANDLE second = s_run->Start({"full.bmp"});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(WaitExit(second), 0) << "the second start did not hand its file over";
+  CloseHandle(second);
+  for (int i = 0; i < 400 && countFrom("drop waits") < 1; ++i) Sleep(25);
+  EXPECT_EQ(countFrom("drop waits"), 1);
   PostMessageA(canvas, WM_CLOSE, 0, 0);
-  PostMessageA(Frame(), WM_CLOSE, 0, 0);
   PostMessageA(panel, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_TRUE(s_run->WaitLog("canvas close refused: too many wait"));
-  EXPECT_TRUE(s_run->WaitLog("exit refused: too many wait"));
-  EXPECT_TRUE(s_run->WaitLog("panel close refused: too many wait"));
-  const HWND prompt = FindProcessWindowWhere(
-      Pid(), "#32770",
-      [](HWND w) { return IsWindowVisible(w) && BoxLine(w) == "画像に変更があります。保存しますか？"; }, 1000);
-  EXPECT_EQ(prompt, nullptr) << "a close ran inside the loop";
-  if (prompt) Answer(prompt, IDCANCEL);
+  PostMessageA(Frame(), WM_CLOSE, 0, 0);
+  PostMessageA(Frame(), WM_CLOSE, 0, 0);
+  for (int i = 0; i < 400 && countFrom("exit waits") < 2; ++i) Sleep(25);
+  EXPECT_EQ(countFrom("exit waits"), 2);
+  EXPECT_EQ(countFrom("canvas close waits"), 1);
+  const auto prompt = [](int timeoutMs) {
+    return FindProcessWindowWhere(
+        Pid(), "#32770",
+        [](HWND w) { return IsWindowVisible(w) && BoxLine(w) == "画像に変更があります。保存しますか？"; }, timeoutMs);
+  };
+  HWND early = prompt(1000);
+  EXPECT_EQ(early, nullptr) << "a close ran inside the loop";
+  if (early) Answer(early, IDCANCEL);
+  EXPECT_EQ(countFrom("drop " + path), 0) << "the file opened inside the loop";
   EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_TRUE(IsWindow(panel)) << "the panel closed inside the loop";
 
   PressCancel(dialog);
   WaitGone(dialog);
   const std::string ran = "command " + std::to_string(kPosted) + " frame ";
-  for (int i = 0; i < 400 && countFrom(ran) < kWaitingMost; ++i) Sleep(25);
-  EXPECT_EQ(countFrom(ran), kWaitingMost) << "the commands that waited did not all run after the loop";
-  Sleep(500);
-  EXPECT_TRUE(IsWindow(canvas)) << "the refused close ran after the loop";
-  EXPECT_TRUE(IsWindow(panel)) << "the refused panel close ran after the loop";
-  EXPECT_EQ(At("command " + std::to_string(CMD_VIEW_COLOR_PANEL) + " frame", from), -1);
-  DWORD_PTR result = 0;
-  EXPECT_NE(SendMessageTimeoutA(Frame(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result), 0)
-      << "the program no longer answers";
+  for (int i = 0; i < 400 && countFrom(ran) < kWaitingMany; ++i) Sleep(25);
+  EXPECT_EQ(countFrom(ran), kWaitingMany) << "the commands that waited did not all run after the loop";
+  EXPECT_TRUE(s_run->WaitLog("open " + path)) << "the file did not open after the loop";
+  HWND box = FindProcessWindowWhere(Pid(), "#32770", [](HWND w) {
+    return IsWindowVisible(w) && BoxLine(w) == "ファイルを開けません。";
+  });
+  ASSERT_NE(box, nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  WaitGone(box);
+  HWND asked = prompt(10000);
+  ASSERT_NE(asked, nullptr) << "the canvas's close did not run after the loop";
+  Answer(asked, IDNO);
+  WaitGone(canvas);
+  EXPECT_FALSE(IsWindow(canvas)) << "the canvas did not close after the loop";
+  // The exit came last and ends the program, once.
+  EXPECT_EQ(WaitExit(s_run->Process()), 0) << "the exit did not run after the loop";
+  EXPECT_FALSE(IsWindow(panel));
+  const int panelAt = At("command " + std::to_string(CMD_VIEW_COLOR_PANEL) + " frame", from);
+  EXPECT_GE(panelAt, 0) << "the panel's close did not run after the loop";
+  EXPECT_LT(At("open " + path, from), panelAt);
+}
+
+// A second start whose running program does not take its files says so
+// and ends; it never ends as if they had opened. The running program here
+// is a stand-in of the test's own (the case runs after the exit above has
+// ended the real one): it holds the instance's mutex and has the frame's
+// class, and refuses the list.
+LRESULT CALLBACK RefusingFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return 0;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(ModalLoops, ASecondStartWhoseFilesAreNotTakenSaysSo) {
+  // The exit of the case before has ended the program; should it still run
+  // (that case failed, or runs alone), it is ended here.
+  if (WaitExit(s_run->Process(), 1) < 0) TerminateProcess(s_run->Process(), 1);
+  ASSERT_GE(WaitExit(s_run->Process()), 0);
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, "Local\\Lumivo.Frame.Instance");
+  ASSERT_NE(mutex, nullptr);
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  WNDCLASSA c = {};
+  c.lpfnWndProc = RefusingFrameProc;
+  c.hInstance = GetModuleHandleA(nullptr);
+  c.lpszClassName = "kel_";
+  RegisterClassA(&c);
+  HWND standIn = CreateWindowExA(0, "kel_", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, c.hInstance, nullptr);
+  ASSERT_NE(standIn, nullptr);
+  HANDLE second = s_run->Start({"refused.bmp"});
+  ASSERT_NE(second, nullptr);
+  // The stand-in serves the second start's send while the case looks for
+  // its message box.
+  HWND box = nullptr;
+  for (int waited = 0; !box && waited < 20000 && WaitForSingleObject(second, 0) == WAIT_TIMEOUT; waited += 50) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    box = FindProcessWindowWhere(GetProcessId(second), "#32770", [](HWND w) {
+      return IsWindowVisible(w) && BoxLine(w) == "起動しているLumivoにファイルを渡せませんでした。";
+    }, 0);
+  }
+  EXPECT_NE(box, nullptr) << "the second start ended without a word";
+  if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitExit(second), 0);
+  CloseHandle(second);
+  DestroyWindow(standIn);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }
 
 }  // namespace

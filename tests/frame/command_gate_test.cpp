@@ -67,12 +67,24 @@ void RunDialog() {
   DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &dialog.head, g_frame, DialogProc, 0);
 }
 
+// The test frame's close: recorded as kClosed when it runs; inside a loop
+// it waits, kept once, as the program's closes and exit are.
+constexpr int kClosed = 100;
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    if (CommandGateInLoop()) CommandGateHold(window, message, wParam, lParam, kGateKeepOnce);
+    else g_ran.push_back(kClosed);
+    return 0;
+  }
   if (message != WM_COMMAND) return DefWindowProcA(window, message, wParam, lParam);
   const int id = LOWORD(wParam);
   const CommandGateRun run(false);
   if (!run.Runs()) {
-    if (g_hold && run.Waits() && CommandGateHold(window, message, wParam, lParam)) return 0;
+    if (g_hold && run.Waits()) {
+      CommandGateHold(window, message, wParam, lParam);
+      return 0;
+    }
     g_refused.push_back(id);
     return 0;
   }
@@ -166,6 +178,141 @@ TEST_F(CommandGateTest, InsideALoopThatNoCommandEnteredCommandsWaitForItsEnd) {
   Pump();
   EXPECT_TRUE(g_ran.empty());
   EXPECT_EQ(g_refused, (std::vector<int>{kPosted, kFromPanel}));
+}
+
+// However many wait, what comes next inside the loop waits too and runs
+// after it in the order it came: a command asked many times runs as many
+// times, a close asked many times runs once, in the place it was first
+// asked.
+TEST_F(CommandGateTest, TheWaitingListTakesEverythingAndMergesARepeatedClose) {
+  g_hold = true;
+  constexpr int kMany = 300;  // past any fixed room the gate once had
+  std::vector<int> want;
+  {
+    const ModalLoop loop;
+    for (int i = 0; i < kMany; ++i) {
+      const WORD id = static_cast<WORD>(i % 2 ? kPosted : kAfter);
+      want.push_back(id);
+      PostMessageA(g_frame, WM_COMMAND, id, 0);
+      if (i == kMany / 2) {
+        PostMessageA(g_frame, WM_CLOSE, 0, 0);
+        want.push_back(kClosed);
+      }
+    }
+    PostMessageA(g_frame, WM_CLOSE, 0, 0);  // the same close again
+    PostMessageA(g_frame, WM_COMMAND, kLate, 0);
+    want.push_back(kLate);
+    Pump();  // inside the loop: everything waits
+    EXPECT_TRUE(g_ran.empty());
+    EXPECT_EQ(CommandGateWaiting(), kMany + 2);
+  }
+  Pump();
+  EXPECT_EQ(g_ran, want);
+  EXPECT_TRUE(g_refused.empty());
+  EXPECT_EQ(CommandGateWaiting(), 0);
+}
+
+// A window with a menu bar whose menu loop (the system's, inside
+// DefWindowProc) the case enters by its system command; inside the loop,
+// WM_APP posts the frame a command and ends the loop, with Escape or by
+// destroying the window.
+int g_depthInside = -1;
+bool g_destroyInside = false;
+
+LRESULT CALLBACK MenuOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    g_depthInside = ModalLoopDepth();
+    PostMessageA(g_frame, WM_COMMAND, kPosted, 0);
+    if (g_destroyInside) DestroyWindow(window);
+    else PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);  // the bar itself, after its menu
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MenuOwner() {
+  RegisterTestClass("CommandGateTestMenuOwner", MenuOwnerProc);
+  HMENU bar = CreateMenu();
+  HMENU popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 1, "Item");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&Menu");
+  return CreateWindowExA(0, "CommandGateTestMenuOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr,
+                         bar, GetModuleHandleA(nullptr), nullptr);
+}
+
+// The system's menu loop counts as a modal loop: a command that comes
+// inside it waits for its end and runs after it. The end comes also when
+// the window is destroyed inside its loop (its WM_EXITMENULOOP goes
+// nowhere): at the latest once the main loop waits again, so that the gate
+// does not stay shut.
+TEST_F(CommandGateTest, InsideTheSystemsMenuLoopCommandsWaitForItsEnd) {
+  g_hold = true;
+  for (bool destroy : {false, true}) {
+    g_ran.clear();
+    g_depthInside = -1;
+    g_destroyInside = destroy;
+    HWND owner = MenuOwner();
+    ASSERT_NE(owner, nullptr);
+    PostMessageA(owner, WM_APP, 0, 0);
+    SendMessageA(owner, WM_SYSCOMMAND, SC_KEYMENU, 0);  // the loop, until WM_APP ends it
+    EXPECT_EQ(g_depthInside, 1) << "destroyed " << destroy;
+    EXPECT_TRUE(g_ran.empty()) << "the command ran inside the loop; destroyed " << destroy;
+    if (destroy) {
+      Pump();
+      EXPECT_TRUE(g_ran.empty()) << "the command ran before the main loop waited";
+      CommandGateIdle(1);  // what the main loop says before it waits
+      CommandGateIdle(0);
+    } else {
+      DestroyWindow(owner);
+    }
+    EXPECT_EQ(ModalLoopDepth(), 0) << "destroyed " << destroy;
+    Pump();
+    EXPECT_EQ(g_ran, std::vector<int>{kPosted}) << "destroyed " << destroy;
+  }
+}
+
+// A window with a vertical scroll bar: WM_APP, taken inside the bar's
+// tracking loop, posts the frame a command and lets the button go.
+LRESULT CALLBACK ScrolledProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    g_depthInside = ModalLoopDepth();
+    PostMessageA(g_frame, WM_COMMAND, kPosted, 0);
+    PostMessageA(window, WM_LBUTTONUP, 0, 0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A press on a window's scroll bar, dispatched by the main loop, runs the
+// bar's tracking loop inside DefWindowProc: it counts as a modal loop, and
+// a command that comes inside it runs after it.
+TEST_F(CommandGateTest, InsideAScrollBarsTrackingCommandsWaitForItsEnd) {
+  g_hold = true;
+  g_depthInside = -1;
+  RegisterTestClass("CommandGateTestScrolled", ScrolledProc);
+  HWND scrolled = CreateWindowExA(0, "CommandGateTestScrolled", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 200,
+                                  200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(scrolled, nullptr);
+  SetScrollRange(scrolled, SB_VERT, 0, 100, TRUE);
+  RECT r;
+  GetWindowRect(scrolled, &r);
+  // The bar's lower page area, below its thumb.
+  const POINT at = {r.right - GetSystemMetrics(SM_CXVSCROLL) / 2, r.bottom - 2 * GetSystemMetrics(SM_CYVSCROLL)};
+  PostMessageA(scrolled, WM_APP, 0, 0);
+  MSG press = {};
+  press.hwnd = scrolled;
+  press.message = WM_NCLBUTTONDOWN;
+  press.wParam = HTVSCROLL;
+  press.lParam = MAKELPARAM(at.x, at.y);
+  press.pt = at;
+  ModalLoopDispatch(&press);
+  EXPECT_EQ(g_depthInside, 1);
+  EXPECT_TRUE(g_ran.empty()) << "the command ran inside the tracking loop";
+  EXPECT_EQ(ModalLoopDepth(), 0);
+  Pump();
+  EXPECT_EQ(g_ran, std::vector<int>{kPosted});
+  DestroyWindow(scrolled);
 }
 
 // Another thread's command waits in the send until the thread serves it:

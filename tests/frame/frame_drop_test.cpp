@@ -256,4 +256,27 @@ TEST_F(FrameDrop, AListThatComesWhileACommandRunsWaitsForItsEnd) {
   EXPECT_EQ(g_opened, std::vector<std::string>{"C:\\later.jpg"});
 }
 
+// However many lists come while a command runs (second starts, drags from
+// the shell), each is taken and waits: none is refused for want of room,
+// and all open after the command, in the order they came.
+TEST_F(FrameDrop, EveryListThatComesWhileACommandRunsOpensAfterItInOrder) {
+  constexpr int kLists = 100;  // more than any fixed room the frame or the gate once had
+  std::vector<std::string> want;
+  {
+    const CommandGateRun running(false);
+    ASSERT_TRUE(running.Runs());
+    for (int i = 0; i < kLists; ++i) {
+      want.push_back("C:\\many" + std::to_string(i) + ".jpg");
+      ASSERT_EQ(FrameQueueDrop(g_hFrameWnd, {want.back()}, POINT{0, 0}), 1) << "list " << i << " refused";
+      if (i % 10 == 0) Pump();  // some reach the frame and wait in the gate, others wait in the queue
+    }
+    Pump();
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ(FrameQueuedDrops(), kLists);
+  }
+  Pump();
+  EXPECT_EQ(g_opened, want);
+  EXPECT_EQ(FrameQueuedDrops(), 0);
+}
+
 }  // namespace

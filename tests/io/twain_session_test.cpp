@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/dib/bmp_format.h"
 #include "io/scan/scan.h"
 #include "plugins/twain/chart.h"
+#include "plugins/twain/twain_res.h"
 #include "tests/rig/test_window.h"
 
 namespace {
@@ -137,6 +140,62 @@ TEST_F(TwainSessionTest, ASourceThatFailsMidTransferIsClosedOnItsRequest) {
   // at once, and the source's late close request finds nothing open.
   EXPECT_EQ(g_TwainSession.sourceOpen, 0);
   EXPECT_EQ(g_TwainSession.managerOpen, 0);
+}
+
+// What the watcher of the chart window's case saw: any dialog of the
+// thread besides the window itself, each closed.
+struct Watch {
+  HWND chart = nullptr;
+  std::atomic<bool> done{false};
+  std::atomic<int> boxes{0};
+};
+
+BOOL CALLBACK CloseOtherDialog(HWND window, LPARAM param) {
+  auto* watch = reinterpret_cast<Watch*>(param);
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (window != watch->chart && IsWindowVisible(window) && std::strcmp(name, "#32770") == 0) {
+    ++watch->boxes;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+  }
+  return TRUE;
+}
+
+// The chart source's window says a number out of range in its own line:
+// a message box there would be a modal loop of the source's own inside the
+// program's thread while no command of the program runs (the window is
+// modeless), which nothing of the program counts. A watcher closes any
+// dialog that comes besides the window, so that the case ends either way.
+TEST_F(TwainSessionTest, TheChartWindowSaysAWrongNumberInItsOwnLine) {
+  SetEnvironmentVariableA("LUMIVO_TWAIN_TEST", "width=40,height=30");
+  ASSERT_EQ(TwainAcquire(frame_, 1, 1, g_TwainSession.sourceNames[0]), 1);
+  HWND chart = FindWindowA("#32770", "Lumivo Colour Chart");
+  ASSERT_NE(chart, nullptr);
+  for (const int field : {IDC_CHART_WIDTH, IDC_CHART_HEIGHT, IDC_CHART_RESOLUTION}) {
+    SCOPED_TRACE(field);
+    SetDlgItemTextA(chart, IDC_CHART_WIDTH, "40");
+    SetDlgItemTextA(chart, IDC_CHART_HEIGHT, "30");
+    SetDlgItemTextA(chart, IDC_CHART_RESOLUTION, "300");
+    SetDlgItemTextA(chart, field, field == IDC_CHART_RESOLUTION ? "4801" : "10001");
+    Watch watch;
+    watch.chart = chart;
+    const DWORD thread = GetCurrentThreadId();
+    std::thread watcher([&watch, thread] {
+      while (!watch.done) {
+        EnumThreadWindows(thread, CloseOtherDialog, reinterpret_cast<LPARAM>(&watch));
+        Sleep(20);
+      }
+    });
+    SendMessageA(chart, WM_COMMAND, IDOK, 0);  // the scan button
+    watch.done = true;
+    watcher.join();
+    EXPECT_EQ(watch.boxes, 0) << "a message box came";
+    char hint[256] = "";
+    GetDlgItemTextA(chart, IDC_CHART_HINT, hint, sizeof(hint));
+    EXPECT_STREQ(hint, "幅と高さは 1～10000、解像度は 1～4800 の数で入力してください。");
+    Pump(frame_, 1);
+    EXPECT_TRUE(g_images.empty()) << "a scan started with the wrong number";
+  }
 }
 
 }  // namespace
