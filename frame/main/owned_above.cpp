@@ -23,7 +23,8 @@ int FrameOwnedAbove(HWND frame) {
   // inside a loop or a running command the check waits until both have
   // ended.
   if (CommandGateBusy()) {
-    g_asked = CommandGateHold(frame, kFrameOwnedAboveMsg, 0, 0);
+    CommandGateHold(frame, kFrameOwnedAboveMsg, 0, 0, kGateKeepOnce);
+    g_asked = true;
     return 0;
   }
   g_asked = false;
