@@ -22,6 +22,12 @@ mkdir -p "$scratch/bin"
 cat >"$scratch/bin/wine" <<'STUB'
 #!/usr/bin/env bash
 echo "$*" >>"$WINE_LOG"
+# As the first Wine command of a new prefix does, it may leave a program
+# running (the Wine server) that holds its output open.
+if [ -n "${WINE_LINGER_PIDS:-}" ]; then
+  sleep 120 &
+  echo $! >>"$WINE_LINGER_PIDS"
+fi
 if [ "${1:-}" = reg ] && [ -n "${WINE_FAIL_VALUE:-}" ]; then
   for a in "$@"; do
     if [ "$a" = "$WINE_FAIL_VALUE" ]; then echo "reg: Access denied" >&2; exit 1; fi
@@ -61,6 +67,18 @@ fi
 : >"$WINE_LOG"
 fonts "$prefix" 2>/dev/null
 [ -f "$prefix/$stamp" ] && [ -s "$WINE_LOG" ] && fail "a font step marked done ran again"
+
+# A wine command that leaves a program running which holds its output: the
+# steps end all the same, as they did before they read that output.
+prefix="$scratch/linger"
+rm -rf "$prefix"
+export WINE_LINGER_PIDS="$scratch/linger.pids"
+if ! timeout 30 bash -c 'export LUMIVO_WINEPREFIX="$1"; source "$2/scripts/wine-env"; mkdir -p "$WINEPREFIX"
+  lumivo_wine_fonts; lumivo_wine_window_manager' _ "$prefix" "$root" 2>/dev/null; then
+  fail "the prefix steps waited for a program that a wine command left running"
+fi
+kill $(cat "$WINE_LINGER_PIDS") 2>/dev/null
+unset WINE_LINGER_PIDS
 
 # A test program run through wine-run: the program's windows are left
 # unmanaged on a display without a window manager, in a new prefix as well
