@@ -23,8 +23,13 @@ uint16_t U16(const std::vector<char>& b, size_t at) {
 }
 
 std::string Demangled(const std::string& name) {
-  // Symbols of 32-bit Windows carry a leading underscore.
-  const std::string bare = name.size() > 1 && name[0] == '_' && name[1] == '_' ? name.substr(1) : name;
+  // Symbols of 32-bit Windows carry a leading underscore, and a function
+  // of the stdcall convention its argument bytes ("@16").
+  std::string bare = name.size() > 1 && name[0] == '_' && name[1] == '_' ? name.substr(1) : name;
+  const size_t at = bare.rfind('@');
+  if (at != std::string::npos && at + 1 < bare.size() &&
+      bare.find_first_not_of("0123456789", at + 1) == std::string::npos)
+    bare.erase(at);
   int status = 0;
   char* plain = abi::__cxa_demangle(bare.c_str(), nullptr, nullptr, &status);
   if (status != 0 || !plain) return name;

@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include "exception_watch.h"
 #include "program_watch.h"
 #include "res/ids.h"
 
@@ -83,9 +84,18 @@ bool ProgramRun::AddPluginFolder(const std::string& sub) {
   return ok;
 }
 
-HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
-  std::string line = "\"" + m_exe + "\"";
+namespace {
+
+std::string CommandLine(const std::string& exe, const std::vector<std::string>& args) {
+  std::string line = "\"" + exe + "\"";
   for (const std::string& a : args) line += " \"" + a + "\"";
+  return line;
+}
+
+}  // namespace
+
+HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
+  std::string line = CommandLine(m_exe, args);
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -97,8 +107,15 @@ HANDLE ProgramRun::Start(const std::vector<std::string>& args) {
   return process.hProcess;
 }
 
+void ProgramRun::WatchExceptions() { m_watch.reset(new ExceptionWatch); }
+
 bool ProgramRun::StartFrame() {
-  m_process = Start();
+  if (m_watch) {
+    m_process = m_watch->Start(m_exe, CommandLine(m_exe, {}), m_folder);
+    if (m_process) WatchProgramProcess(m_process);
+  } else {
+    m_process = Start();
+  }
   if (!m_process) return false;
   m_pid = GetProcessId(m_process);
   m_frame = FindProcessWindow(m_pid, "kel_", "Lumivo", 30000);
@@ -113,6 +130,16 @@ bool ProgramRun::Close() {
   m_process = nullptr;
   m_frame = nullptr;
   return ended;
+}
+
+std::vector<std::string> ProgramRun::Faults() const {
+  return m_watch ? m_watch->Faults() : std::vector<std::string>();
+}
+
+std::string ProgramRun::FaultsText() const {
+  std::string out;
+  for (const std::string& fault : Faults()) out += "\n" + fault;
+  return out;
 }
 
 std::vector<std::string> ProgramRun::Log() const {

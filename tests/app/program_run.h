@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ExceptionWatch;
 
 class ProgramRun {
  public:
@@ -27,6 +30,9 @@ class ProgramRun {
   // Starts the program with the arguments (each quoted); the process handle,
   // null when it cannot start. The caller waits for and closes it.
   HANDLE Start(const std::vector<std::string>& args = {});
+  // Has StartFrame start the first instance under an exception watch
+  // (exception_watch.h): the faults that Wine would swallow are then seen.
+  void WatchExceptions();
   // Starts the first instance and waits for its frame; false on timeout.
   bool StartFrame();
   HWND Frame() const { return m_frame; }
@@ -36,6 +42,12 @@ class ProgramRun {
 
   // Ends the first instance through its close command; false on timeout.
   bool Close();
+
+  // The faults the watch has seen in the first instance, each with its
+  // stack; none without a watch.
+  std::vector<std::string> Faults() const;
+  // The faults, each on lines of its own, for a failure's message.
+  std::string FaultsText() const;
 
   // The lines of the test log so far.
   std::vector<std::string> Log() const;
@@ -49,6 +61,7 @@ class ProgramRun {
   HANDLE m_process = nullptr;
   HWND m_frame = nullptr;
   DWORD m_pid = 0;
+  std::unique_ptr<ExceptionWatch> m_watch;
 };
 
 // Exit code of the process once it has ended; -1 on timeout.

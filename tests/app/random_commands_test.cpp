@@ -7,8 +7,12 @@
 // then. However they fall (one arriving while another's dialog, preview,
 // save prompt, menu or loop still runs), the program lives on and answers,
 // and the commands that waited inside a loop run after it: at least half
-// of those posted have run. Each seed is an entry of its own, on a display
-// and in a Wine prefix of its own.
+// of those posted have run. A click is given only where it lands on the
+// window it means; a step whose click would fall on another window is
+// skipped. The program runs under an exception watch: a fault in its code
+// that Wine swallows (inside a window procedure that Wine called back) ends
+// the run with the fault's stack. Each seed is an entry of its own, on a
+// display and in a Wine prefix of its own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,6 +38,12 @@ constexpr int kEscapeEvery = 10;
 
 class RandomCommands : public testing::TestWithParam<uint32_t> {};
 
+// A step whose click would have landed on another window than it means.
+void Skipped(int step, const char* what, const std::string& covered, int* count) {
+  ++*count;
+  std::printf("step %d: %s is not given: %s lies there\n", step, what, covered.c_str());
+}
+
 TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
   const std::vector<int> commands = MenuCommands();
   ASSERT_GT(commands.size(), 50u) << "the menus were not found";
@@ -41,6 +51,7 @@ TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
   TestFolder folder;
   ProgramRun run(folder.Path());
   run.AddShippedSettings();
+  run.WatchExceptions();
   ASSERT_TRUE(run.StartFrame());
   const HWND frame = run.Frame();
   const DWORD pid = run.FramePid();
@@ -50,19 +61,22 @@ TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
 
   Dice dice(GetParam());
   std::vector<int> posted;
-  int closeBoxes = 0, ctrlF4s = 0, rightClicks = 0, panelClicks = 0;
+  int closeBoxes = 0, ctrlF4s = 0, rightClicks = 0, panelClicks = 0, skipped = 0;
+  auto faulted = [&] { return !run.Faults().empty(); };
   NewCanvas(frame, pid);
-  for (int i = 1; i <= kSteps && alive(); ++i) {
+  for (int i = 1; i <= kSteps && alive() && !faulted(); ++i) {
     if (i % kNewCanvasEvery == 0) NewCanvas(frame, pid);
     const uint32_t kind = dice.Below(100);
+    std::string covered;
     if (kind < 8) {
-      ClickCloseBox(frame);
+      if (ClickCloseBox(frame, &covered) == Click::kCovered) Skipped(i, "the close box", covered, &skipped);
       ++closeBoxes;
     } else if (kind < 14) {
       PressCtrlF4();
       ++ctrlF4s;
     } else if (kind < 22) {
-      RightClickWithTool(frame, dice);
+      if (RightClickWithTool(frame, dice, &covered) == Click::kCovered)
+        Skipped(i, "the right click", covered, &skipped);
       ++rightClicks;
     } else if (kind < 30) {
       ClickPanel(pid, dice);
@@ -77,6 +91,9 @@ TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
     CloseMenus(pid);
     if (i % kEscapeEvery == 0) PressEscape();
   }
+  // The fault is told first: the program may have ended of it.
+  ASSERT_FALSE(faulted()) << "a fault in the program after " << posted.size() << " commands; the last:"
+                          << LastIds(posted) << run.FaultsText() << Described(run);
   ASSERT_TRUE(alive()) << "the program ended after " << posted.size() << " commands; the last:" << LastIds(posted);
 
   // Once the last dialogs and menus are closed the program answers, and a
@@ -105,10 +122,11 @@ TEST_P(RandomCommands, ThousandStepsLeaveTheProgramAnswering) {
     return line.size() > 6 && line.compare(line.size() - 6, 6, " waits") == 0;
   });
   std::printf("random_seed=%u steps=%d posted=%zu ran=%d waited=%d close_boxes=%d ctrl_f4=%d right_clicks=%d "
-              "panel_clicks=%d\n",
+              "panel_clicks=%d clicks_skipped=%d\n",
               GetParam(), kSteps, posted.size(), ran, static_cast<int>(waited), closeBoxes, ctrlF4s, rightClicks,
-              panelClicks);
+              panelClicks, skipped);
   EXPECT_GE(ran, static_cast<int>(posted.size()) / 2) << "of " << posted.size() << " posted commands" << Described(run);
+  EXPECT_TRUE(run.Faults().empty()) << "a fault in the program at the end" << run.FaultsText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomCommands, testing::Values(1u, 2u, 3u));

@@ -16,13 +16,27 @@ void Button(DWORD flag) {
   SendInput(1, &in, sizeof(in));
 }
 
-// A click of the button at the screen point, with a hand's short hold.
-void ClickAt(int x, int y, bool right) {
-  SetCursorPos(x, y);
+// A click of the button at the screen point, with a hand's short hold,
+// given only where it lands on the window (and, with a hit code, on that
+// part of it): a user clicks what shows, never what lies under another
+// window. False when it is not given, with what lay there in covered.
+bool ClickOn(HWND window, POINT p, bool right, std::string* covered, LRESULT hit = 0) {
+  SetCursorPos(p.x, p.y);
   Sleep(30);
+  if (!PointOn(window, p)) {
+    if (covered) *covered = WindowAt(p);
+    return false;
+  }
+  DWORD_PTR part = 0;
+  if (hit && (!SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), SMTO_ABORTIFHUNG, 2000, &part) ||
+              static_cast<LRESULT>(part) != hit)) {
+    if (covered) *covered = "part " + std::to_string(static_cast<long>(part)) + " of " + WindowAt(p);
+    return false;
+  }
   Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   Sleep(60);
   Button(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  return true;
 }
 
 HWND ActiveCanvas(HWND frame, BOOL* maximized) {
@@ -114,15 +128,10 @@ void PressCancel(HWND dialog) {
 
 int CancelDialogs(DWORD pid) {
   // A dialog's button posted while a menu is up would end the dialog from
-  // inside the menu's loop. A click that fell on a file dialog's list opens
-  // the list's context menu, and Wine's shell view then goes on using its
-  // freed browser when the menu returns, which damages the heap. The
-  // program first takes the input it was given, so that a menu a click of
-  // the last step opens has shown.
-  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
-    WaitForInputIdle(process, 2000);
-    CloseHandle(process);
-  }
+  // inside the menu's loop. (Under Wine no call waits for another
+  // process's input to be taken: WaitForInputIdle returns at once once the
+  // program has been idle a first time. The clicks land only on the window
+  // they mean, so that none opens a menu over a dialog's list.)
   if (MenuOpen(pid)) return 0;
   int cancelled = 0;
   for (HWND window : ProcessWindows(pid)) {
@@ -175,19 +184,30 @@ std::string LastIds(const std::vector<int>& posted) {
   return out;
 }
 
-void ClickCloseBox(HWND frame) {
+bool PointOn(HWND window, POINT p) { return window && WindowFromPoint(p) == window; }
+
+std::string WindowAt(POINT p) {
+  HWND window = WindowFromPoint(p);
+  if (!window) return "no window";
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (!root || root == window) return ClassOf(window) + " \"" + TextOf(window) + "\"";
+  return ClassOf(window) + " of " + ClassOf(root) + " \"" + TextOf(root) + "\"";
+}
+
+Click ClickCloseBox(HWND frame, std::string* covered) {
   BOOL maximized = FALSE;
   HWND canvas = ActiveCanvas(frame, &maximized);
-  if (!canvas) return;
+  if (!canvas) return Click::kNoCanvas;
   if (maximized) {
     HWND client = GetParent(canvas);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(canvas), 0, SMTO_ABORTIFHUNG, 2000, &result);
   }
   RECT r;
-  if (!GetWindowRect(canvas, &r)) return;
-  ClickAt(r.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXSIZE) / 2 - 1,
-          r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2, false);
+  if (!GetWindowRect(canvas, &r)) return Click::kNoCanvas;
+  const POINT box = {r.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXSIZE) / 2 - 1,
+                     r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+  return ClickOn(canvas, box, false, covered, HTCLOSE) ? Click::kGiven : Click::kCovered;
 }
 
 void PressCtrlF4() {
@@ -197,7 +217,7 @@ void PressCtrlF4() {
   Key(VK_CONTROL, true);
 }
 
-void RightClickWithTool(HWND frame, Dice& dice) {
+Click RightClickWithTool(HWND frame, Dice& dice, std::string* covered) {
   // The selection tools with a menu for their area or their draft, and the
   // layer tool with the layer's menu.
   const int tools[] = {CMD_TOOL_RECT, CMD_TOOL_POLYGON, CMD_TOOL_POLYLINE, CMD_TOOL_LAYER};
@@ -207,26 +227,38 @@ void RightClickWithTool(HWND frame, Dice& dice) {
   HWND scroll = canvas ? FindWindowExA(canvas, nullptr, "CanvWndClass", nullptr) : nullptr;
   HWND display = scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
   RECT r;
-  if (!display || !GetWindowRect(display, &r) || r.right - r.left < 8 || r.bottom - r.top < 8) return;
+  if (!display || !GetWindowRect(display, &r) || r.right - r.left < 8 || r.bottom - r.top < 8) return Click::kNoCanvas;
   PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(tool), 0);
   Sleep(60);
-  auto x = [&] { return dice.Between(r.left + 2, r.right - 3); };
-  auto y = [&] { return dice.Between(r.top + 2, r.bottom - 3); };
-  if (tool == CMD_TOOL_RECT) {  // the area, dragged
-    SetCursorPos(x(), y());
+  // Each point inside the display as it lies then: the canvas's view may
+  // move as the tool changes and the scroll bars come or go.
+  auto point = [&] {
+    GetWindowRect(display, &r);
+    return POINT{dice.Between(r.left + 2, std::max(r.left + 2, r.right - 3)),
+                 dice.Between(r.top + 2, std::max(r.top + 2, r.bottom - 3))};
+  };
+  if (tool == CMD_TOOL_RECT) {  // the area, dragged; the display holds the mouse once pressed
+    const POINT from = point();
+    SetCursorPos(from.x, from.y);
+    Sleep(30);
+    if (!PointOn(display, from)) {
+      if (covered) *covered = WindowAt(from);
+      return Click::kCovered;
+    }
     Button(MOUSEEVENTF_LEFTDOWN);
     Sleep(80);
-    SetCursorPos(x(), y());
+    const POINT to = point();
+    SetCursorPos(to.x, to.y);
     Sleep(80);
     Button(MOUSEEVENTF_LEFTUP);
   } else {  // a few points of the draft, or the layer framed
     for (int i = dice.Between(1, 3); i > 0; --i) {
-      ClickAt(x(), y(), false);
+      if (!ClickOn(display, point(), false, covered)) return Click::kCovered;
       Sleep(60);
     }
   }
   Sleep(60);
-  ClickAt(x(), y(), true);
+  return ClickOn(display, point(), true, covered) ? Click::kGiven : Click::kCovered;
 }
 
 void ClickPanel(DWORD pid, Dice& dice) {

@@ -55,15 +55,25 @@ class Dice {
   uint32_t m_state;
 };
 
+// Whether a click at the screen point lands on the window: the system
+// finds that very window there, no other window covering it.
+bool PointOn(HWND window, POINT p);
+// What lies at the screen point: its window's class, and the top-level
+// window's class and caption.
+std::string WindowAt(POINT p);
 // The user's hands on the running program, each a way into a modal loop
 // that no menu command opens: a click on the active canvas's close box (a
 // maximized canvas is restored first), Ctrl+F4, a right click on the canvas
 // with a tool whose right click has a menu (after the clicks or the drag
 // that give it something to show it for), a click on a floating panel that
-// sends the frame a command (its close, a texture cell).
-void ClickCloseBox(HWND frame);
+// sends the frame a command (its close, a texture cell). A click is given
+// only where it lands on the window it means (the close box on the canvas's
+// caption); a step whose click would land elsewhere is left there, with
+// what lay there in covered.
+enum class Click { kGiven, kNoCanvas, kCovered };
+Click ClickCloseBox(HWND frame, std::string* covered = nullptr);
 void PressCtrlF4();
-void RightClickWithTool(HWND frame, Dice& dice);
+Click RightClickWithTool(HWND frame, Dice& dice, std::string* covered = nullptr);
 void ClickPanel(DWORD pid, Dice& dice);
 // Whether a popup menu of the process is up.
 bool MenuOpen(DWORD pid);

@@ -9,8 +9,10 @@
 // for ten seconds, how many saved files opened again as the canvas was and
 // how many saves were lost (wrote nothing, or did not open so again),
 // and how much each sample grew after the first five minutes (after the
-// first half, rounded up, of a run shorter than eight). It fails when the program
-// ends, hangs, loses a file or piles objects up.
+// first half, rounded up, of a run shorter than eight). The program runs
+// under an exception watch, and the mouse is pressed only where the display
+// shows. It fails when the program ends, hangs, meets a fault in its code
+// (one that Wine swallows too), loses a file or piles objects up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -449,6 +451,7 @@ class Soak {
 
   int commands() const { return m_steps; }
   int hangs() const { return m_hangs; }
+  int skipped() const { return m_skipped; }
   int savedReopened() const { return m_savedReopened; }
   // How many of each type opened again as they were, as " (jpg 2, png 1)".
   std::string ReopenedTypes() const {
@@ -580,9 +583,15 @@ class Soak {
     };
     const bool right = m_dice.Below(6) == 0;
     const WORD held = m_dice.Below(5) == 0 ? (m_dice.Below(2) ? VK_SHIFT : VK_CONTROL) : 0;
+    // The mouse is pressed only where it lands on the display, no other
+    // window covering it (once pressed, the display holds it).
     POINT p = point();
     SetCursorPos(p.x, p.y);
     Sleep(30);
+    if (!PointOn(display, p)) {
+      Skipped(p);
+      return;
+    }
     if (held) Key(held, false);
     Button(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     const int moves = m_dice.Between(1, 12);
@@ -597,6 +606,10 @@ class Soak {
     // A double click now and then; the path tools take points click by
     // click until the right button ends the path, as a user ends it.
     if (m_dice.Below(3) == 0) {
+      if (!PointOn(display, p)) {
+        Skipped(p);
+        return;
+      }
       Button(MOUSEEVENTF_LEFTDOWN);
       Button(MOUSEEVENTF_LEFTUP);
       Button(MOUSEEVENTF_LEFTDOWN);
@@ -606,10 +619,21 @@ class Soak {
       // Held as long as a hand holds it: the path polls the button, and a
       // press shorter than a redraw of the path goes unseen.
       Sleep(25);
+      if (!PointOn(display, p)) {
+        Skipped(p);
+        return;
+      }
       Button(MOUSEEVENTF_RIGHTDOWN);
       Sleep(200);
       Button(MOUSEEVENTF_RIGHTUP);
     }
+  }
+
+  // A stroke left where its press would land on another window.
+  void Skipped(POINT p) {
+    ++m_skipped;
+    std::printf("soak: a stroke is not given: %s lies there\n", WindowAt(p).c_str());
+    std::fflush(stdout);
   }
 
   // A few keys of the program's own: undo, redo, copy, paste, cut, select
@@ -977,6 +1001,7 @@ class Soak {
   std::map<HWND, int> m_answers;  // how often each dialog was answered
   std::map<std::string, int> m_reopenedTypes;
   int m_steps = 0, m_hangs = 0, m_savedReopened = 0, m_lost = 0, m_saves = 0;
+  int m_skipped = 0;  // strokes left where their press would fall on another window
 };
 
 TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
@@ -986,6 +1011,7 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   ASSERT_TRUE(AddPlugins(folder.Path()));
   ProgramRun run(folder.Path());
   run.AddShippedSettings();
+  run.WatchExceptions();
   ASSERT_TRUE(run.StartFrame());
   SetWindowPos(run.Frame(), HWND_TOP, 0, 0, 1200, 950, SWP_SHOWWINDOW);
   const char* seedText = std::getenv("LUMIVO_SOAK_SEED");
@@ -1007,7 +1033,8 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   const DWORD start = GetTickCount();
   int minute = 0;
   bool alive = true;
-  while (alive && minute < minutes) {
+  // A fault in the program ends the run: what follows it proves nothing.
+  while (alive && minute < minutes && run.Faults().empty()) {
     alive = soak.Step();
     if (GetTickCount() - start < static_cast<DWORD>(minute + 1) * 60000) continue;
     ++minute;
@@ -1034,6 +1061,8 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   std::printf("soak_commands=%d\nsoak_alive=%d\nsoak_hangs=%d\nsoak_saved_reopened=%d%s\nsoak_lost=%d\n",
               soak.commands(), alive ? 1 : 0, soak.hangs(), soak.savedReopened(), soak.ReopenedTypes().c_str(),
               soak.lost());
+  std::printf("soak_faults=%u\nsoak_strokes_skipped=%d\n", static_cast<unsigned>(run.Faults().size()),
+              soak.skipped());
   std::printf("soak_private_mb_growth_pct=%.1f\n", Growth(base.privateMb, last.privateMb));
   const double baseOutside = base.privateMb - base.cacheMb, lastOutside = last.privateMb - last.cacheMb;
   std::printf("soak_private_mb_outside_cache_growth_pct=%.1f (%.1f MB -> %.1f MB)\n", Growth(baseOutside, lastOutside),
@@ -1054,6 +1083,8 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
               last.fileDialogKeys);
   std::fflush(stdout);
 
+  EXPECT_TRUE(run.Faults().empty()) << "a fault in the program; the last commands:" << LastIds(soak.posted())
+                                    << run.FaultsText();
   EXPECT_TRUE(alive) << Described(run);
   EXPECT_EQ(soak.hangs(), 0);
   EXPECT_EQ(soak.lost(), 0);
