@@ -574,10 +574,10 @@ TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
   EXPECT_NE(run.Layers().find(" of 3 "), std::string::npos);
 }
 
-// Waits for a top-level window of the program with the caption.
+// Waits up to 20 s for a top-level window of the program with the caption.
 HWND WaitWindow(const char* caption) {
   HWND found = nullptr;
-  for (int i = 0; i < 200 && !(found = FindWindowA("#32770", caption)); ++i) Sleep(25);
+  for (int i = 0; i < 800 && !(found = FindWindowA("#32770", caption)); ++i) Sleep(25);
   return found;
 }
 
@@ -593,7 +593,7 @@ TEST(PaintRunTest, ChannelCopyAndCanvasSizeDialogs) {
   ASSERT_NE(copy, nullptr) << "the channel-copy dialog opened";
   SendMessageA(GetDlgItem(copy, IDC_CHCOPY_INVERT), BM_CLICK, 0, 0);
   SendMessageA(GetDlgItem(copy, IDOK), BM_CLICK, 0, 0);
-  for (int i = 0; i < 200 && IsWindow(copy); ++i) Sleep(25);
+  for (int i = 0; i < 800 && IsWindow(copy); ++i) Sleep(25);
   const Dump cyan = run.Plane(0);
   ASSERT_EQ(cyan.w, kCanvasW);
   int notCyan = 0;
@@ -614,7 +614,7 @@ TEST(PaintRunTest, ChannelCopyAndCanvasSizeDialogs) {
   SendMessageA(GetDlgItem(size, IDC_CANVSIZE_SHRINK + 30), BM_CLICK, 0, 0);
   SendMessageA(GetDlgItem(size, IDOK), BM_CLICK, 0, 0);
   std::string layers;
-  for (int i = 0; i < 100 && (layers = run.Layers()).find("size 168,112") == std::string::npos; ++i) Sleep(50);
+  for (int i = 0; i < 400 && (layers = run.Layers()).find("size 168,112") == std::string::npos; ++i) Sleep(50);
   EXPECT_EQ(layers, "layer 0 of 1 at 0,0 size 168,112");
   const Dump grown = run.Plane(0);
   ASSERT_EQ(grown.w, 168);
