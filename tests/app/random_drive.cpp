@@ -231,11 +231,20 @@ Click RightClickWithTool(HWND frame, Dice& dice, std::string* covered) {
   PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(tool), 0);
   Sleep(60);
   // Each point inside the display as it lies then: the canvas's view may
-  // move as the tool changes and the scroll bars come or go.
+  // move as the tool changes and the scroll bars come or go. Part of the
+  // display may lie outside the frame's client area or the screen, so a
+  // few points are drawn until one falls on the display itself: a draft
+  // once begun must get its closing click, or the tool's loop waits for it
+  // and the program answers nothing else.
   auto point = [&] {
-    GetWindowRect(display, &r);
-    return POINT{dice.Between(r.left + 2, std::max(r.left + 2, r.right - 3)),
-                 dice.Between(r.top + 2, std::max(r.top + 2, r.bottom - 3))};
+    POINT p = {};
+    for (int tries = 0; tries < 20; ++tries) {
+      GetWindowRect(display, &r);
+      p = POINT{dice.Between(r.left + 2, std::max(r.left + 2, r.right - 3)),
+                dice.Between(r.top + 2, std::max(r.top + 2, r.bottom - 3))};
+      if (PointOn(display, p)) break;
+    }
+    return p;
   };
   if (tool == CMD_TOOL_RECT) {  // the area, dragged; the display holds the mouse once pressed
     const POINT from = point();
