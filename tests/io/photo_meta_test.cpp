@@ -33,34 +33,6 @@ Bytes8 Part(const Bytes8& bytes, size_t from, size_t n) {
 Bytes8 Of(const std::string& text) { return Bytes8(text.begin(), text.end()); }
 std::string Str(const Bytes8& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The code points of UTF-8 text in UTF-16 or UTF-32 units of either order,
-// with a byte-order mark ahead or not.
-Bytes8 Wide(const std::string& utf8, int width, bool big, bool mark) {
-  std::vector<uint32_t> points;
-  if (mark) points.push_back(0xFEFF);
-  for (size_t i = 0; i < utf8.size();) {
-    const uint8_t c = static_cast<uint8_t>(utf8[i]);
-    const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    uint32_t p = more == 0 ? c : c & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) p = (p << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-    points.push_back(p);
-    i += more + 1;
-  }
-  std::vector<uint32_t> units;
-  for (uint32_t p : points) {
-    if (width == 2 && p >= 0x10000) {
-      units.push_back(0xD800 + ((p - 0x10000) >> 10));
-      units.push_back(0xDC00 + ((p - 0x10000) & 0x3FF));
-    } else {
-      units.push_back(p);
-    }
-  }
-  Bytes8 out;
-  for (uint32_t u : units)
-    for (int k = 0; k < width; ++k) out.push_back(static_cast<uint8_t>(u >> (8 * (big ? width - 1 - k : k))));
-  return out;
-}
-
 class PhotoMetaRead : public ::testing::Test {
  protected:
   const Bytes8 profile = BuildIccProfile("Wide Gamut Display", 150000);
@@ -167,10 +139,10 @@ TEST_F(PhotoMetaRead, WidePacketsAreKeptInUtf8) {
                         {"UTF-32BE", 4, true, false},
                         {"UTF-32LE marked", 4, false, true}};
   for (const Case& c : cases) {
-    const Bytes8 jpeg = JpegWith(kJpeg, {XmpSegment(Str(Wide(utf8, c.width, c.big, c.mark)))});
+    const Bytes8 jpeg = JpegWith(kJpeg, {XmpSegment(Str(WideText(utf8, c.width, c.big, c.mark)))});
     EXPECT_EQ(Str(PhotoMetaFromBytes(jpeg.data(), jpeg.size(), kPhotoMetaJpeg).xmp), utf8) << c.name;
   }
-  Bytes8 broken = Wide(utf8, 2, true, false);
+  Bytes8 broken = WideText(utf8, 2, true, false);
   const Bytes8 lone = {0xD8, 0x3C, 0x00, '!'};  // a high surrogate before '!', ten characters from the end
   broken.insert(broken.end() - 2 * 10, lone.begin(), lone.end());
   std::string want = utf8;
