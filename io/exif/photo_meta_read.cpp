@@ -31,8 +31,72 @@ void KeepProfile(std::vector<uint8_t> bytes, PhotoMeta* meta) {
   meta->profile = std::move(bytes);
 }
 
+void AppendUtf8(uint32_t c, std::vector<uint8_t>* out) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out->push_back(static_cast<uint8_t>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+  }
+}
+
+// A packet may be written in UTF-16 or UTF-32 of either byte order (known
+// by its first character, '<' or a byte-order mark); the program keeps and
+// writes packets in UTF-8, which every target holds, so such a packet is
+// turned into UTF-8 (a broken surrogate becomes U+FFFD). A UTF-8 packet
+// comes back as it was.
+std::vector<uint8_t> XmpAsUtf8(std::vector<uint8_t> bytes) {
+  const size_t n = bytes.size();
+  if (n < 4) return bytes;
+  const uint8_t* b = bytes.data();
+  const uint32_t head = MetaGet32(b, false), half = head >> 16;
+  int width = 0;
+  bool big = false;
+  if (head == 0x0000FEFF || head == 0x0000003C)
+    width = 4, big = true;
+  else if (head == 0xFFFE0000 || head == 0x3C000000)
+    width = 4;
+  else if (half == 0xFEFF || half == 0x003C)
+    width = 2, big = true;
+  else if (half == 0xFFFE || half == 0x3C00)
+    width = 2;
+  if (width == 0) return bytes;
+  auto unit = [&](size_t at) {
+    uint32_t v = 0;
+    for (int k = 0; k < width; ++k) v |= static_cast<uint32_t>(b[at + k]) << (8 * (big ? width - 1 - k : k));
+    return v;
+  };
+  std::vector<uint8_t> out;
+  out.reserve(n);
+  for (size_t at = 0; at + width <= n; at += width) {
+    uint32_t c = unit(at);
+    if (at == 0 && c == 0xFEFF) continue;  // a leading mark tells only the order
+    if (width == 2 && c >= 0xD800 && c <= 0xDBFF && at + 2 * width <= n) {
+      const uint32_t low = unit(at + width);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        at += width;
+      }
+    }
+    AppendUtf8(c, &out);
+  }
+  return out;
+}
+
 void KeepXmp(std::vector<uint8_t> bytes, PhotoMeta* meta) {
-  if (meta->xmp.empty() && PhotoXmpValid(bytes.data(), bytes.size())) meta->xmp = std::move(bytes);
+  if (!meta->xmp.empty()) return;
+  bytes = XmpAsUtf8(std::move(bytes));
+  if (PhotoXmpValid(bytes.data(), bytes.size())) meta->xmp = std::move(bytes);
 }
 
 // ---- JPEG -------------------------------------------------------------------

@@ -143,6 +143,32 @@ std::vector<uint8_t> XmpSegment(const std::string& packet) {
   return out;
 }
 
+std::vector<uint8_t> WideText(const std::string& utf8, int width, bool big, bool mark) {
+  std::vector<uint32_t> points;
+  if (mark) points.push_back(0xFEFF);
+  for (size_t i = 0; i < utf8.size();) {
+    const uint8_t c = static_cast<uint8_t>(utf8[i]);
+    const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t p = more == 0 ? c : c & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) p = (p << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    points.push_back(p);
+    i += more + 1;
+  }
+  std::vector<uint32_t> units;
+  for (uint32_t p : points) {
+    if (width == 2 && p >= 0x10000) {
+      units.push_back(0xD800 + ((p - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((p - 0x10000) & 0x3FF));
+    } else {
+      units.push_back(p);
+    }
+  }
+  std::vector<uint8_t> out;
+  for (uint32_t u : units)
+    for (int k = 0; k < width; ++k) out.push_back(static_cast<uint8_t>(u >> (8 * (big ? width - 1 - k : k))));
+  return out;
+}
+
 std::vector<uint8_t> JpegWith(const std::vector<uint8_t>& jpeg, const std::vector<std::vector<uint8_t>>& segments) {
   std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
   for (const auto& segment : segments) out.insert(out.end(), segment.begin(), segment.end());

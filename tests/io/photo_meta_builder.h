@@ -15,6 +15,10 @@ std::vector<uint8_t> BuildIccProfile(const std::string& description, size_t minS
 // An XMP packet with its xpacket wrapper.
 std::string BuildXmpPacket(int rating, const std::string& title);
 
+// UTF-8 text in UTF-16 (width 2) or UTF-32 (width 4) units of either byte
+// order, with a byte-order mark ahead or not.
+std::vector<uint8_t> WideText(const std::string& utf8, int width, bool bigEndian, bool mark);
+
 // One APP2 ICC_PROFILE segment holding the bytes, with the given sequence
 // number and count (the declared length may be made to claim more).
 std::vector<uint8_t> IccSegment(int sequence, int count, const std::vector<uint8_t>& bytes, int extraLength = 0);

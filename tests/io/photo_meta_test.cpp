@@ -123,6 +123,34 @@ TEST_F(PhotoMetaRead, MalformedPacketsAreLeftOutAndTheProfileStays) {
   }
 }
 
+// A packet in UTF-16 or UTF-32 (as XMP allows, and as some writers store it
+// in JPEG, the byte-order mark inside the xpacket head or ahead of the
+// packet) is kept in UTF-8 with its text whole: a character past the BMP
+// included, and a broken surrogate turned into U+FFFD.
+TEST_F(PhotoMetaRead, WidePacketsAreKeptInUtf8) {
+  const std::string utf8 = BuildXmpPacket(2, "\xE6\xB8\xAF at dusk \xF0\x9F\x8C\x85");
+  struct Case {
+    const char* name;
+    int width;
+    bool big, mark;
+  };
+  const Case cases[] = {{"UTF-16BE", 2, true, false},
+                        {"UTF-16LE marked", 2, false, true},
+                        {"UTF-32BE", 4, true, false},
+                        {"UTF-32LE marked", 4, false, true}};
+  for (const Case& c : cases) {
+    const Bytes8 jpeg = JpegWith(kJpeg, {XmpSegment(Str(WideText(utf8, c.width, c.big, c.mark)))});
+    EXPECT_EQ(Str(PhotoMetaFromBytes(jpeg.data(), jpeg.size(), kPhotoMetaJpeg).xmp), utf8) << c.name;
+  }
+  Bytes8 broken = WideText(utf8, 2, true, false);
+  const Bytes8 lone = {0xD8, 0x3C, 0x00, '!'};  // a high surrogate before '!', ten characters from the end
+  broken.insert(broken.end() - 2 * 10, lone.begin(), lone.end());
+  std::string want = utf8;
+  want.insert(want.size() - 10, "\xEF\xBF\xBD!");
+  const Bytes8 jpeg = JpegWith(kJpeg, {XmpSegment(Str(broken))});
+  EXPECT_EQ(Str(PhotoMetaFromBytes(jpeg.data(), jpeg.size(), kPhotoMetaJpeg).xmp), want);
+}
+
 TEST_F(PhotoMetaRead, TiffTagsOfEitherByteOrder) {
   for (bool little : {true, false}) {
     const Bytes8 tiff = BuildTiff(little, {TiffIfd{{Text(0x010F, "Cam"), Raw(700, 1, xmp), Raw(34675, 7, Str(profile))}}});

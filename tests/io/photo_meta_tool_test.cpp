@@ -7,6 +7,7 @@
 // metadata entry through a JPEG save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -155,6 +156,33 @@ TEST_F(PhotoMetaTool, APhotoWithExifProfileAndPacketKeepsEveryEntryThroughAJpegS
   EXPECT_GT(kept.size(), 30u);
   EXPECT_EQ(Missing(kept, after), "");
   std::printf("photo_meta_entries_before=%zu\nphoto_meta_entries_after=%zu\n", before.size(), after.size());
+}
+
+// A JPEG whose packet is UTF-16 (big-endian, the mark inside the xpacket
+// head, as some writers store it), which exiftool reads: each saved file
+// holds the packet in UTF-8 with every XMP entry exiftool read from the
+// source, the title's non-ASCII characters included.
+TEST_F(PhotoMetaTool, AUtf16PacketKeepsEveryEntryInEveryFormat) {
+  const std::string plain = host.File("plain.jpg");
+  ASSERT_EQ(std::system(("convert -size 64x48 gradient:orange-navy " + Quoted(plain)).c_str()), 0);
+  const std::string packet = BuildXmpPacket(3, "\xE6\xB8\xAF at dusk \xE2\x80\x94 \xC3\xA9t\xC3\xA9");
+  const std::vector<uint8_t> wide = WideText(packet, 2, true, false);
+  const std::string source = host.File("wide.jpg");
+  const std::vector<uint8_t> segment = XmpSegment(std::string(wide.begin(), wide.end()));
+  ASSERT_TRUE(WriteFileBytes(source, JpegWith(ReadFileBytes(plain), {segment})));
+  const std::set<std::string> want = Lines(source, "-XMP:all");
+  const std::string title = ": \xE6\xB8\xAF at dusk \xE2\x80\x94 \xC3\xA9t\xC3\xA9";
+  size_t titles = 0;
+  for (const std::string& line : want)
+    if (line.rfind("[XMP-dc]", 0) == 0 && line.find(" Title ") != std::string::npos &&
+        line.compare(line.size() - std::min(line.size(), title.size()), title.size(), title) == 0)
+      ++titles;
+  ASSERT_EQ(titles, 1u) << "exiftool reads no UTF-16 packet from the source";
+  for (const char* ext : {"jpg", "tif", "png"}) {
+    const std::string saved = SavedAs(source, std::string("saved.") + ext);
+    EXPECT_EQ(Missing(want, Lines(saved, "-XMP:all")), "") << ext;
+    EXPECT_EQ(Concerning(Output("exiftool -validate -warning -a " + Quoted(saved) + " 2>&1")), "") << ext;
+  }
 }
 
 }  // namespace
