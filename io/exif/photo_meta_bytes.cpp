@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-MetaFileSource::MetaFileSource(const char* path) : m_file(PlatFileOpenRead(path)) {
+MetaFileSource::MetaFileSource(const char* path) : m_file(path ? PlatFileOpenRead(path) : kPlatNoFile) {
   m_length = m_file == kPlatNoFile ? 0 : PlatFileGetLength(m_file);
 }
 
@@ -34,6 +34,19 @@ uint32_t MetaGet16(const uint8_t* p, bool little) {
 
 uint32_t MetaGet32(const uint8_t* p, bool little) {
   return little ? MetaGet16(p, true) | MetaGet16(p + 2, true) << 16 : MetaGet16(p, false) << 16 | MetaGet16(p + 2, false);
+}
+
+bool MetaReadTiffIfd0(const MetaSource& file, MetaTiffIfd0* out) {
+  uint8_t head[8];
+  if (!file.Read(0, head, 8)) return false;
+  out->little = head[0] == 'I' && head[1] == 'I';
+  if ((!out->little && !(head[0] == 'M' && head[1] == 'M')) || MetaGet16(head + 2, out->little) != 42) return false;
+  out->at = MetaGet32(head + 4, out->little);
+  uint8_t countBytes[2];
+  if (!file.Read(out->at, countBytes, 2)) return false;
+  out->count = MetaGet16(countBytes, out->little);
+  out->entries.resize(12 * static_cast<size_t>(out->count) + 4);
+  return file.Read(out->at + 2, out->entries.data(), static_cast<uint32_t>(out->entries.size()));
 }
 
 void MetaPut16(std::vector<uint8_t>* out, uint32_t value, bool little) {

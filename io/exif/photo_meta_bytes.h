@@ -20,8 +20,20 @@ class MetaSource {
 };
 PhotoMeta MetaRead(const MetaSource& source, PhotoMetaKind kind);
 
+// IFD0 of a TIFF file: its byte order, where it lies, and its entries (12
+// bytes each) followed by the next IFD's offset. False when the file is no
+// TIFF file or IFD0 is not there whole.
+struct MetaTiffIfd0 {
+  bool little = true;
+  uint64_t at = 0;
+  uint32_t count = 0;
+  std::vector<uint8_t> entries;
+};
+bool MetaReadTiffIfd0(const MetaSource& file, MetaTiffIfd0* out);
+
 // The bytes of a file, open while the object lives (Open() false when it
-// cannot be opened: it then has no bytes), and bytes held in memory.
+// cannot be opened or there is no path: it then has no bytes), and bytes
+// held in memory.
 class MetaFileSource : public MetaSource {
  public:
   explicit MetaFileSource(const char* path);

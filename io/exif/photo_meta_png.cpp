@@ -14,41 +14,6 @@
 
 namespace {
 
-class PngFile : public MetaSource {
- public:
-  explicit PngFile(const char* path) : m_file(path ? PlatFileOpenRead(path) : kPlatNoFile) {
-    m_length = m_file == kPlatNoFile ? 0 : PlatFileGetLength(m_file);
-  }
-  ~PngFile() override {
-    if (m_file != kPlatNoFile) PlatFileClose(m_file);
-  }
-  bool Open() const { return m_file != kPlatNoFile; }
-  uint64_t Length() const override { return m_length; }
-  bool Read(uint64_t at, void* out, uint32_t bytes) const override {
-    if (at > m_length || bytes > m_length - at) return false;
-    return bytes == 0 || PlatFileReadAt(m_file, at, out, bytes) == bytes;
-  }
-
- private:
-  PlatFile m_file;
-  uint64_t m_length = 0;
-};
-
-class PngBytes : public MetaSource {
- public:
-  PngBytes(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
-  uint64_t Length() const override { return m_size; }
-  bool Read(uint64_t at, void* out, uint32_t bytes) const override {
-    if (at > m_size || bytes > m_size - at) return false;
-    if (bytes) std::memcpy(out, m_data + at, bytes);
-    return true;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-};
-
 bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 // One whole chunk: length, type, data and CRC.
@@ -262,17 +227,17 @@ bool BlockWhole(const uint8_t* block, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> PhotoPngChunksFromBytes(const uint8_t* data, size_t size) { return ChunksOf(PngBytes(data, size)); }
+std::vector<uint8_t> PhotoPngChunksFromBytes(const uint8_t* data, size_t size) { return ChunksOf(MetaMemorySource(data, size)); }
 
 std::vector<uint8_t> PhotoPngChunksFromFile(const char* path) {
-  PngFile file(path);
+  const MetaFileSource file(path);
   return file.Open() ? ChunksOf(file) : std::vector<uint8_t>();
 }
 
-std::vector<uint8_t> PhotoPngExifFromBytes(const uint8_t* data, size_t size) { return ExifOf(PngBytes(data, size)); }
+std::vector<uint8_t> PhotoPngExifFromBytes(const uint8_t* data, size_t size) { return ExifOf(MetaMemorySource(data, size)); }
 
 std::vector<uint8_t> PhotoPngExifFromFile(const char* path) {
-  PngFile file(path);
+  const MetaFileSource file(path);
   return file.Open() ? ExifOf(file) : std::vector<uint8_t>();
 }
 
@@ -302,7 +267,7 @@ int PhotoPngInsertIntoFile(const char* path, const uint8_t* chunks, int32_t chun
   if (added.empty()) return 1;
   uint64_t at = 0;
   {
-    PngFile file(path);
+    const MetaFileSource file(path);
     uint8_t head[16];
     if (!file.Open() || !file.Read(0, head, 16) || std::memcmp(head, kPngSignature, 8) != 0 ||
         std::memcmp(head + 12, "IHDR", 4) != 0)

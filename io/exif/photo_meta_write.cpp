@@ -169,19 +169,16 @@ bool MetaInsertBytes(const char* path, uint64_t at, std::vector<uint8_t> added) 
 }
 
 bool MetaInsertTiffTags(const char* path, const std::vector<MetaTiffTag>& tags) {
-  SavedFile file(path);
-  uint8_t head[8];
-  if (!file.Open() || !file.Read(0, head, 8)) return false;
-  const bool little = head[0] == 'I' && head[1] == 'I';
-  if ((!little && !(head[0] == 'M' && head[1] == 'M')) || MetaGet16(head + 2, little) != 42) return false;
-  const uint64_t ifd = MetaGet32(head + 4, little);
-  uint8_t countBytes[2];
-  if (!file.Read(ifd, countBytes, 2)) return false;
-  const uint32_t count = MetaGet16(countBytes, little);
-  std::vector<uint8_t> entries(12 * count + 4);
-  if (!file.Read(ifd + 2, entries.data(), static_cast<uint32_t>(entries.size()))) return false;
-  const uint64_t length = file.Length();
-  file.Close();
+  MetaTiffIfd0 ifd0;
+  uint64_t length = 0;
+  {
+    const MetaFileSource file(path);
+    if (!MetaReadTiffIfd0(file, &ifd0)) return false;
+    length = file.Length();
+  }
+  const bool little = ifd0.little;
+  const uint32_t count = ifd0.count;
+  const std::vector<uint8_t>& entries = ifd0.entries;
 
   // The new values and IFD go after the file's end, each at an even offset.
   std::vector<uint8_t> tail;

@@ -41,18 +41,10 @@ bool InsertJpeg(const char* path, const std::vector<uint8_t>& block) {
 bool TiffHolds(const char* path, bool* iptc, bool* resources) {
   *iptc = *resources = false;
   const MetaFileSource file(path);
-  uint8_t head[8];
-  if (!file.Open() || !file.Read(0, head, 8)) return false;
-  const bool little = head[0] == 'I' && head[1] == 'I';
-  if ((!little && !(head[0] == 'M' && head[1] == 'M')) || MetaGet16(head + 2, little) != 42) return false;
-  const uint64_t ifd = MetaGet32(head + 4, little);
-  uint8_t countBytes[2];
-  if (!file.Read(ifd, countBytes, 2)) return false;
-  const uint32_t count = MetaGet16(countBytes, little);
-  std::vector<uint8_t> entries(12 * count);
-  if (!file.Read(ifd + 2, entries.data(), static_cast<uint32_t>(entries.size()))) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t tag = MetaGet16(entries.data() + 12 * i, little);
+  MetaTiffIfd0 ifd0;
+  if (!MetaReadTiffIfd0(file, &ifd0)) return false;
+  for (uint32_t i = 0; i < ifd0.count; ++i) {
+    const uint32_t tag = MetaGet16(ifd0.entries.data() + 12 * i, ifd0.little);
     *iptc = *iptc || tag == kTiffIptcTag;
     *resources = *resources || tag == kTiffResourcesTag;
   }
