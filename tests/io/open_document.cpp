@@ -19,3 +19,10 @@ std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path) {
   env.loadFile = PlugLoadFile;
   return std::make_unique<BuiltCanvas>(g_NewCanvReq, env);
 }
+
+int SaveOpenedAs(const std::string& source, const std::string& path) {
+  auto doc = OpenDocument(source);
+  if (!doc || !doc->ok()) return -1;
+  int saved = 0;
+  return PlugSaveFile(doc->get(), -1, -1, -1, -1, path.c_str(), 0, &saved);
+}

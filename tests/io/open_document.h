@@ -10,3 +10,7 @@
 
 // Null when the reader refuses the report; ok() false when the build failed.
 std::unique_ptr<BuiltCanvas> OpenDocument(const std::string& path);
+
+// The file opened as above and saved whole under the path through
+// PlugSaveFile: its result, or -1 when the file did not open.
+int SaveOpenedAs(const std::string& source, const std::string& path);

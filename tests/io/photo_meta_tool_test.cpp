@@ -89,13 +89,11 @@ class PhotoMetaTool : public ::testing::Test {
     return path;
   }
   std::string SavedAs(const std::string& source, const std::string& name) {
-    auto doc = OpenDocument(source);
-    EXPECT_TRUE(doc && doc->ok()) << source;
-    if (!doc || !doc->ok()) return "";
     const std::string path = host.File(name);
-    int saved = 0;
-    EXPECT_EQ(PlugSaveFile(doc->get(), -1, -1, -1, -1, path.c_str(), 0, &saved), 1) << name;
-    return path;
+    const int result = SaveOpenedAs(source, path);
+    EXPECT_NE(result, -1) << source << " does not open";
+    EXPECT_EQ(result, 1) << name;
+    return result == -1 ? "" : path;
   }
 
   HostFolder host;

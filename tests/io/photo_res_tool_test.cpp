@@ -103,11 +103,9 @@ class PhotoResTool : public ::testing::Test {
   }
   // Opens the source and saves it under the name; the save's result.
   int Save(const std::string& source, const std::string& name) {
-    auto doc = OpenDocument(source);
-    EXPECT_TRUE(doc && doc->ok()) << source;
-    if (!doc || !doc->ok()) return -1;
-    int saved = 0;
-    return PlugSaveFile(doc->get(), -1, -1, -1, -1, host.File(name).c_str(), 0, &saved);
+    const int result = SaveOpenedAs(source, host.File(name));
+    EXPECT_NE(result, -1) << source << " does not open";
+    return result;
   }
   std::vector<std::string> Messages() {
     std::vector<std::string> texts;
