@@ -1,10 +1,13 @@
 // Paged-image throughput: row sweeps far beyond the page cache (the write
-// sweep until its last tiles are on disk), in-place inverts of a picture the
+// sweep until its last tiles are on disk, beside a plain write of the same
+// bytes, with the swap file in the temporary folder and, where the system
+// has one, in a memory-backed folder), in-place inverts of a picture the
 // cache holds and of one it cannot hold, the memory-copy bound, and one save
 // with its undo.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/bench_util.h"
@@ -32,12 +35,20 @@ void FillRow(std::vector<uint32_t>& row, int y) {
   for (size_t x = 0; x < row.size(); ++x) row[x] = hashes[x] ^ static_cast<uint32_t>(y);
 }
 
+// A memory-backed folder (a RAM disk that a user may choose for the swap
+// file): /dev/shm, under Wine through the drive that maps the root.
+#ifdef _WIN32
+const char kMemoryFolder[] = "Z:\\dev\\shm\\";
+#else
+const char kMemoryFolder[] = "/dev/shm/";
+#endif
+
 // A plain write of the same bytes as the write sweep to one new file in the
 // swap file's folder, in the swap file's pieces of one tile each: the speed
-// at which this machine writes a file, which bounds the write sweep.
-double FileWriteMbps(double bytes) {
-  char folder[kPlatMaxPath], path[kPlatMaxPath];
-  if (!PlatTempFolder(folder, sizeof(folder))) return 0;
+// at which this machine writes a file, which bounds the write sweep. 0 when
+// no file can be made there.
+double FileWriteMbps(double bytes, const char* folder) {
+  char path[kPlatMaxPath];
   const PlatFile file = PlatFileCreateTemp(folder, "bw", path);
   if (file == kPlatNoFile) return 0;
   std::vector<uint8_t> piece(c_VmsTile::kBytes);
@@ -67,31 +78,66 @@ double InvertSeconds(c_Vms* image) {
   return invert.Seconds();
 }
 
-void Sweeps() {
-  c_Vms* image = g_Vms.VmsCreate(kHuge, kHuge, 32, 0, 1);
+// The plain write of the sweep's bytes to a file in the folder, then the
+// write sweep of a new huge image of the manager, whose swap file lies in
+// that folder; the figures' names begin with the prefix. The image, or null
+// when it could not be made.
+c_Vms* WriteSweep(c_VmsMgr& mgr, const char* folder, const char* prefix) {
+  const std::string name(prefix);
+  c_Vms* image = mgr.VmsCreate(kHuge, kHuge, 32, 0, 1);
   if (!image) {
-    std::fprintf(stderr, "cannot create the %d x %d image\n", kHuge, kHuge);
-    return;
+    std::fprintf(stderr, "cannot create the %d x %d image in %s\n", kHuge, kHuge, folder);
+    return nullptr;
   }
   std::vector<uint32_t> row(kHuge);
   const double bytes = double(kHuge) * kHuge * 4;
   // First, as the write sweep starts: with no other writes still on their
   // way to the disk (the file is deleted unwritten).
-  const double fileMbps = FileWriteMbps(bytes);
-  Report("file_write_mbps", fileMbps);
+  const double fileMbps = FileWriteMbps(bytes, folder);
+  Report((name + "file_write_mbps").c_str(), fileMbps);
 
   // The sweep's last tiles are still in the cache when it ends: writing
-  // them out belongs to the sweep, so that the read below starts clean.
+  // them out belongs to the sweep, so that a read after it starts clean.
   Stopwatch write;
   for (int y = 0; y < kHuge; ++y) {
     FillRow(row, y);
-    g_Vms.VmsWriteRow(image, y, 0, kHuge - 1, row.data());
+    mgr.VmsWriteRow(image, y, 0, kHuge - 1, row.data());
   }
+  Stopwatch flush;
   image->store->Flush();
+  const double flushSeconds = flush.Seconds();
   const double sweepMbps = bytes / kMB / write.Seconds();
-  Report("sweep_write_mbps", sweepMbps);
+  // The part of the sweep that its own thread spent writing the tiles
+  // still in the cache at its end.
+  Report((name + "sweep_write_flush_ms").c_str(), flushSeconds * 1000);
+  Report((name + "sweep_write_mbps").c_str(), sweepMbps);
   // The write sweep's share of the plain write's speed.
-  if (fileMbps > 0) Report("sweep_write_vs_file", sweepMbps / fileMbps);
+  if (fileMbps > 0) Report((name + "sweep_write_vs_file").c_str(), sweepMbps / fileMbps);
+  return image;
+}
+
+// The write sweep with the swap file in the memory-backed folder, on a
+// manager of its own that is gone before the program's manager starts, so
+// that only one page cache is reserved at a time.
+void MemorySweep() {
+  char path[kPlatMaxPath];
+  const PlatFile probe = PlatFileCreateTemp(kMemoryFolder, "bw", path);
+  if (probe == kPlatNoFile) return;  // no such folder
+  PlatFileClose(probe);
+  VmsConfig config;
+  config.swap.folder = kMemoryFolder;
+  c_VmsMgr mgr(config);
+  c_Vms* image = WriteSweep(mgr, kMemoryFolder, "shm_");
+  mgr.VmsFree(&image);
+}
+
+void Sweeps() {
+  char folder[kPlatMaxPath];
+  if (!PlatTempFolder(folder, sizeof(folder))) return;
+  c_Vms* image = WriteSweep(g_Vms, folder, "");
+  if (!image) return;
+  std::vector<uint32_t> row(kHuge);
+  const double bytes = double(kHuge) * kHuge * 4;
 
   uint64_t sum = 0;
   Stopwatch read;
@@ -151,6 +197,7 @@ void Invert() {
 }  // namespace
 
 int main() {
+  MemorySweep();
   Sweeps();
   Invert();
   Report("peak_working_set_mb", PeakWorkingSetMb());

@@ -71,9 +71,31 @@ int c_VmsCache::EarliestTakeable(const Chain& chain, bool own) {
   return -1;
 }
 
-int c_VmsCache::VmsCacheVictim(c_VmsStore* owner) {
+int c_VmsCache::EarliestClean(const Chain& chain, int most) {
+  for (int i = chain.oldest; i >= 0 && most-- > 0; i = m_slots[i].ownNewer) {
+    const Slot& s = m_slots[i];
+    if (s.unusable) continue;
+    if (s.tile->IsPinned()) {
+      m_sawPinned = true;
+      continue;
+    }
+    if (!s.tile->IsDirty()) return i;
+  }
+  return -1;
+}
+
+int c_VmsCache::VmsCacheVictim(c_VmsStore* owner, bool sweep) {
   const int n = static_cast<int>(m_slotCount);
   int choice = -1;
+  if (sweep && owner && Overflows(*owner)) {
+    const auto own = m_own.find(owner);
+    const int rows = owner->TilesAcross();
+    if (own != m_own.end() && own->second.count >= kSweepRows * rows) choice = EarliestClean(own->second, 2 * rows);
+    if (choice >= 0) {
+      m_previousVictim = choice;
+      return choice;
+    }
+  }
   // The first free slot is taken at once.
   while (m_firstFree < n && m_slots[m_firstFree].tile) ++m_firstFree;
   for (int i = m_firstFree; i < n; ++i)
@@ -141,7 +163,7 @@ void c_VmsCache::FreeSlot(int slot) {
   if (slot < m_firstFree) m_firstFree = slot;
 }
 
-uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile, bool wait) {
+uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile, bool wait, bool sweep) {
   c_VmsStore* owner = tile->Owner();
   const auto start = std::chrono::steady_clock::now();
   std::vector<int> marked;
@@ -151,7 +173,7 @@ uint8_t* c_VmsCache::VmsCacheAcquire(c_VmsTile* tile, bool wait) {
       PlatLockHold hold(m_lock);
       for (;;) {
         m_sawPinned = false;
-        const int i = VmsCacheVictim(owner);
+        const int i = VmsCacheVictim(owner, sweep);
         if (i < 0 && m_sawPinned) contention = true;
         if (i < 0) break;
         Slot& s = m_slots[i];
@@ -208,6 +230,8 @@ int c_VmsCache::VmsCacheEvictTile(c_VmsTile* tile) {
   tile->Owner()->Lock().Unlock();
   return 0;
 }
+
+bool c_VmsCache::Overflows(const c_VmsStore& store) const { return store.TileCount() + 1 >= m_slotCount; }
 
 int c_VmsCache::RunLimit() const { return static_cast<int>(m_slotCount / 16); }
 

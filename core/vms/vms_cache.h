@@ -32,13 +32,18 @@ class c_VmsCache {
   // While the only candidates are in use on other threads, the call waits
   // for them up to a limit; a caller that must not wait (a read ahead,
   // which only saves a later load) gets null at once.
-  uint8_t* VmsCacheAcquire(c_VmsTile* tile, bool wait = true);
+  // A load of a sweep through an image that the cache cannot hold whole
+  // (sweep true) takes the image's own earliest clean slot before a free
+  // one once the image holds kSweepRows rows of tiles: the sweep keeps
+  // reusing a few rows of slots that are warm in memory, instead of
+  // touching the whole cache once for tiles that it gives up anyway.
+  uint8_t* VmsCacheAcquire(c_VmsTile* tile, bool wait = true, bool sweep = false);
   // Frees the slot the tile holds, if any.
   void VmsCacheRelease(c_VmsTile* tile);
   // The slot to give a tile of the owner store, 1 .. count - 1; -1 when none
   // can be taken. Tiles pinned by a load in progress are passed over. Runs
   // under the cache lock.
-  int VmsCacheVictim(c_VmsStore* owner);
+  int VmsCacheVictim(c_VmsStore* owner, bool sweep = false);
   // Lends slot 0 to the tile until VmsCacheReturnScratch; a second borrower
   // waits until it is given back.
   uint8_t* VmsCacheBorrowScratch(c_VmsTile* tile);
@@ -47,6 +52,9 @@ class c_VmsCache {
   int VmsCacheEvictTile(c_VmsTile* tile);
   // Releases the slot memory and the slot table.
   void VmsCacheFree();
+
+  // Whether the store has more tiles than the cache has slots for them.
+  bool Overflows(const c_VmsStore& store) const;
 
   // The most tiles one load may hold pinned at once: a small share of the
   // slots, so that loads on other threads always find a victim.
@@ -59,6 +67,10 @@ class c_VmsCache {
   int SlotOf(const c_VmsTile* tile);
 
   static constexpr uint32_t kMinSlots = 3;  // the scratch slot and two tiles
+  // Rows of tiles a sweep holds before it reuses its own slots: the one it
+  // is in, those read ahead of it or still to be written behind it, and a
+  // few more.
+  static constexpr int kSweepRows = 8;
 
   // Lets a test make the address space short: the probe sees the bytes of
   // each reservation VmsCacheInit tries and returns false to refuse it.
@@ -83,6 +95,9 @@ class c_VmsCache {
   // The first slot of a chain that a victim search may choose, walking
   // from the earliest: neither excluded nor pinned; -1 when none.
   int EarliestTakeable(const Chain& chain, bool own);
+  // The first slot of a store's chain, among its first `most`, whose tile
+  // is takeable and clean, so that it leaves without a write; -1 when none.
+  int EarliestClean(const Chain& chain, int most);
   void Take(int slot, c_VmsTile* tile);
   void FreeSlot(int slot);
 

@@ -9,6 +9,7 @@ c_VmsIoThread::~c_VmsIoThread() {
     m_queue.clear();
   }
   m_wake.notify_all();
+  m_done.notify_all();
   for (std::thread& t : m_threads)
     if (t.joinable()) t.join();
 }
@@ -42,9 +43,24 @@ bool c_VmsIoThread::Works(const c_VmsStore* store) const {
   return false;
 }
 
+int c_VmsIoThread::Behind(const c_VmsStore* store) const {
+  int rows = 0;
+  for (int k = 0; k < kThreads; ++k)
+    if (m_current[k] == store && m_currentKind[k] == Kind::kWriteBehind) ++rows;
+  for (const Request& r : m_queue)
+    if (r.store == store && r.kind == Kind::kWriteBehind) ++rows;
+  return rows;
+}
+
+void c_VmsIoThread::AwaitBehind(const c_VmsStore* store, int most) {
+  std::unique_lock<std::mutex> hold(m_mutex);
+  m_done.wait(hold, [&] { return m_stop || Behind(store) <= most; });
+}
+
 void c_VmsIoThread::Forget(c_VmsStore* store) {
   std::unique_lock<std::mutex> hold(m_mutex);
   for (auto it = m_queue.begin(); it != m_queue.end();) it = it->store == store ? m_queue.erase(it) : it + 1;
+  m_done.notify_all();  // a sweep waiting for the dropped rows goes on
   m_done.wait(hold, [&] { return !Works(store); });
 }
 
@@ -61,6 +77,7 @@ void c_VmsIoThread::Run(int index) {
     const Request r = m_queue.front();
     m_queue.pop_front();
     m_current[index] = r.store;
+    m_currentKind[index] = r.kind;
     hold.unlock();
     if (r.kind == Kind::kWriteBehind)
       r.store->WriteBehindRow(r.tileRow);

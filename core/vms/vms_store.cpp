@@ -178,10 +178,14 @@ void c_VmsStore::ReadAheadRow(int tileRow, int firstTile, int lastTile) {
     // reading the rows above waits for the lock once.
     c_VmsStoreHold hold(m_lock);
     if (tileRow < 0 || tileRow >= m_tilesY) return;
+    // A sweep of whole rows reuses its own slots; one down a few columns of
+    // tiles (a turn reads the picture by columns) may come back to its
+    // earlier tiles, and keeps them.
+    const bool whole = firstTile <= 0 && lastTile >= m_tilesX - 1;
     for (int tx = std::max(firstTile, 0); tx <= std::min(lastTile, m_tilesX - 1) && onTheWay.size() < most; ++tx) {
       c_VmsTile* t = Tile(tx, tileRow);
       if (t->IsPagedOut()) {
-        if (!t->BeginReadAhead()) break;  // no slot to be had: the sweep loads the rest itself
+        if (!t->BeginReadAhead(whole)) break;  // no slot to be had: the sweep loads the rest itself
         onTheWay.push_back(t);
       }
     }
@@ -285,18 +289,38 @@ int c_VmsStore::LoadRect(int x0, int y0, int x1, int y1) {
 }
 
 int c_VmsStore::WriteRow(const void* buffer, int y, int x, int count) {
-  c_VmsStoreHold hold(m_lock);
-  ClearRedo();
-  const int written = ForPieces(const_cast<void*>(buffer), y, x, count,
-                                [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
-                                  return tile->WriteBytes(p, row, byte, length);
-                                });
-  // A sweep down the image that enters the next row of tiles is done with
-  // the row before: its tiles are written behind it.
-  const int tileRow = y / kTileCells;
-  if (m_writeBehind && written && tileRow == m_lastWriteRow + 1 && m_lastWriteRow >= 0)
-    m_io->Post(m_self, c_VmsIoThread::Kind::kWriteBehind, m_lastWriteRow, 0, m_tilesX - 1);
-  if (written) m_lastWriteRow = tileRow;
+  int written = 0;
+  bool left = false, sweep = false;
+  {
+    c_VmsStoreHold hold(m_lock);
+    ClearRedo();
+    written = ForPieces(const_cast<void*>(buffer), y, x, count,
+                        [](c_VmsTile* tile, uint8_t* p, int row, int byte, int length) {
+                          return tile->WriteBytes(p, row, byte, length);
+                        });
+    // A sweep down the image that enters the next row of tiles is done with
+    // the row before: its tiles are written behind it.
+    const int tileRow = y / kTileCells;
+    if (m_writeBehind && written && tileRow == m_lastWriteRow + 1 && m_lastWriteRow >= 0)
+      left = m_io->Post(m_self, c_VmsIoThread::Kind::kWriteBehind, m_lastWriteRow, 0, m_tilesX - 1);
+    // Rows a tile wide or more (or whole, when the image is narrower) that
+    // go down the image are a sweep; writes down a column (a turn writes the
+    // picture by columns) enter a row of tiles at every 250th pixel and
+    // leave one dirty tile in each, and are none.
+    const bool wide = count >= std::min(c_VmsTile::kRowBytes / UnitBytes(), RowUnits());
+    if (written) {
+      m_wideSweep = wide && (tileRow == m_lastWriteRow || tileRow == m_lastWriteRow + 1);
+      m_lastWriteRow = tileRow;
+    }
+    sweep = m_wideSweep && m_cache->Overflows(*this);
+  }
+  // A wide sweep through an image that the cache cannot hold keeps only a
+  // few rows of tiles ahead of the swap-file threads: it fills the next row
+  // while they write the ones before, and the tiles it left are clean by
+  // the time the cache wants their slots, so that neither the cache nor a
+  // flush writes them on this thread. An image that the cache holds keeps
+  // its dirty tiles there meanwhile, and its sweep does not wait.
+  if (left && sweep && !m_lock.HeldHere()) m_io->AwaitBehind(m_self, kRowsBehind);
   return written;
 }
 
@@ -307,6 +331,14 @@ void c_VmsStore::WriteBehindRow(int tileRow) {
   {
     c_VmsStoreHold hold(m_lock);
     if (tileRow < 0 || tileRow >= m_tilesY) return;
+    // The file grows once for the row's new blocks, which then lie one
+    // after another in it.
+    uint32_t fresh = 0;
+    for (int tx = 0; tx < m_tilesX; ++tx) {
+      const c_VmsTile* t = Tile(tx, tileRow);
+      if (t->IsResident() && t->IsDirty() && t->WantsBlock()) ++fresh;
+    }
+    if (fresh > 1) m_swap->MakeRoom(fresh, c_VmsTile::kBytes);
     for (int tx = 0; tx < m_tilesX; ++tx)
       if (Tile(tx, tileRow)->BeginWriteBehind()) behind.push_back(Tile(tx, tileRow));
   }
@@ -362,12 +394,21 @@ int c_VmsStore::FlushAll() {
   return 1;
 }
 
+void c_VmsStore::FinishBehind() {
+  // The rows written behind are finished by the swap-file threads, without
+  // this thread holding the lock that they take to claim each row, and
+  // without a second writer beside them.
+  if (m_writeBehind && !m_lock.HeldHere()) m_io->AwaitBehind(m_self, 0);
+}
+
 int c_VmsStore::Flush() {
+  FinishBehind();
   c_VmsStoreHold hold(m_lock);
   return FlushAll();
 }
 
 int c_VmsStore::Save() {
+  FinishBehind();
   c_VmsStoreHold hold(m_lock);
   if (!m_saveEnabled.load()) {
     PlatDebugWrite("SaveDisable\n");
@@ -386,6 +427,7 @@ int c_VmsStore::Save() {
 }
 
 int c_VmsStore::StepAll(bool undo) {
+  FinishBehind();
   c_VmsStoreHold hold(m_lock);
   PlatDebugWrite(undo ? "Undo-\n" : "Redo-\n");
   if (m_tiles.empty() || m_tiles[0]->HasNoLevels(undo ? 0 : 1)) return -1;

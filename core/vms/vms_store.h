@@ -78,7 +78,8 @@ class c_VmsStore {
   int CanStep(int kind);  // kind 0 undo, 1 redo
   int SetUndoDepth(int depth);
   // Writes every dirty resident tile to the swap file (the tiles stay
-  // resident); 0 when a write failed.
+  // resident); 0 when a write failed. The rows a sweep left to be written
+  // behind it are finished by the swap-file threads first.
   int Flush();
   void ClearRedo();
   void EnableSave() { m_saveEnabled.store(true); }
@@ -131,6 +132,9 @@ class c_VmsStore {
   // tile is the right neighbour of the tile loaded last, and which was.
   bool SweepsTo(const c_VmsTile* tile) const;
   void Loaded(const c_VmsTile* tile);
+  // Whether the row writes are a sweep of wide rows down the image, under
+  // the exclusive lock.
+  bool WideSweep() const { return m_wideSweep; }
 
  private:
   int Build(int cellBits, int widthCells, int widthPixels, int height, uint32_t fill);
@@ -152,6 +156,9 @@ class c_VmsStore {
   // lies in the swap file only; shares the lock.
   bool HasPagedOut(int tileRow, int firstTile, int lastTile);
   int FlushAll();
+  // Waits, without the lock, until the swap-file threads have written the
+  // rows left to them; before the store writes every dirty tile itself.
+  void FinishBehind();
   int StepAll(bool undo);
   void MakeTile(c_VmsTile*& slot, int tx, int ty);
 
@@ -172,6 +179,13 @@ class c_VmsStore {
   c_VmsIoThread* m_io = nullptr;
   bool m_writeBehind = false, m_readAhead = false;
   int m_lastWriteRow = -1;            // row of tiles of the last row write
+  // The last row write was wide and in the row of tiles of the one before
+  // or the next: a sweep down the image, which reuses its own slots
+  // (c_VmsCache::VmsCacheAcquire) and waits for the rows it left.
+  bool m_wideSweep = false;
+  // Rows of tiles a wide sweep may leave waiting to be written, or being
+  // written, while it fills the next: one for each swap-file thread.
+  static constexpr int kRowsBehind = 2;
   static constexpr int kRowsAhead = 2;  // as many as the swap-file threads read at once
   std::vector<c_VmsTile*> m_ahead;    // tiles LoadRect holds pinned, under the lock
 };

@@ -72,3 +72,12 @@ int c_VmsStoreLock::LockShared() {
 }
 
 void c_VmsStoreLock::UnlockShared(int ticket) { m_readers[ticket].count.fetch_sub(1); }
+
+bool c_VmsStoreLock::HeldHere() {
+  // Another thread's hold makes the try fail; this thread's own succeeds
+  // again, and its depth tells.
+  if (!m_owner.TryEnter()) return false;
+  const bool mine = m_depth > 0;
+  m_owner.Leave();
+  return mine;
+}

@@ -27,6 +27,9 @@ class c_VmsStoreLock {
   // the caller works under its own hold.
   int LockShared();
   void UnlockShared(int ticket);
+  // Whether this thread holds the lock exclusively: one that does must not
+  // wait for another thread that takes it.
+  bool HeldHere();
 
  private:
   // Readers count themselves in one of these by thread, each on a cache line

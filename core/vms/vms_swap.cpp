@@ -34,6 +34,7 @@ constexpr uint32_t kGrowthGranule = 65536;
 // An old (non-NT) system cannot let the file grow beyond this.
 constexpr uint64_t kOldSystemFileLimit = 0x7FB00000u;
 constexpr uint64_t kStatusUnit = 262144;  // disk status counts 256 KB units
+constexpr uint32_t kPageBytes = 4096;     // of the system's file cache
 }  // namespace
 
 c_VmsSwap::c_VmsSwap() : c_VmsSwap(VmsSwapConfig()) {}
@@ -111,6 +112,21 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
   return count;
 }
 
+bool c_VmsSwap::MakeRoom(uint32_t count, uint32_t size) {
+  PlatLockHold hold(m_lock);
+  if (m_file == kPlatNoFile) return false;
+  const uint64_t rounded = (static_cast<uint64_t>(size) + m_allocUnit - 1) / m_allocUnit * m_allocUnit;
+  uint64_t fresh = count;
+  for (uint32_t g : m_freeList) {
+    if (fresh == 0) break;
+    if (m_capacity[g] >= rounded) --fresh;
+  }
+  const uint64_t newEnd = m_endOfData + fresh * rounded;
+  if (fresh == 0 || newEnd < m_fileSize) return true;
+  const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
+  return Grow(steps * m_growthStep) != 0;
+}
+
 bool c_VmsSwap::Fails(bool write, uint32_t block) { return m_faultHook && m_faultHook(write, block); }
 
 void c_VmsSwap::Record(bool write, bool failed) {
@@ -119,9 +135,9 @@ void c_VmsSwap::Record(bool write, bool failed) {
   if (failed) m_worstStatus = std::max(m_worstStatus, 2);
 }
 
-uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write, bool changing) {
+uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write, bool changing, uint32_t room) {
   uint64_t offset = 0;
-  uint32_t want = 0;
+  uint32_t want = 0, span = 0;
   {
     PlatLockHold hold(m_lock);
     if (block == 0 || block > m_offsets.size() || m_onFreeList[block - 1]) return 0;
@@ -131,27 +147,29 @@ uint32_t c_VmsSwap::Transfer(uint32_t block, void* buffer, bool write, bool chan
     }
     offset = m_offsets[block - 1];
     want = m_requested[block - 1];
+    const uint32_t capacity = m_capacity[block - 1];
+    span = write && room >= capacity && capacity - want < kPageBytes ? capacity : want;
   }
   // Positional transfers need no shared file position, so they run outside
   // the lock, several at once. The block itself cannot change meanwhile: it
   // belongs to a tile whose store the caller holds, or that is kept as it is
   // while it is written behind or read ahead.
   if (changing) IgnoreReadsBegin();
-  const uint32_t moved = write ? PlatFileWriteAt(m_file, offset, buffer, want) : PlatFileReadAt(m_file, offset, buffer, want);
+  const uint32_t moved = write ? PlatFileWriteAt(m_file, offset, buffer, span) : PlatFileReadAt(m_file, offset, buffer, span);
   if (changing) IgnoreReadsEnd();
   PlatLockHold hold(m_lock);
   // A transfer that succeeds again means the failure has passed for its
   // kind: a write says nothing about whether the other blocks can be read.
-  Record(write, moved != want);
-  return moved;
+  Record(write, moved != span);
+  return std::min(moved, want);
 }
 
 uint32_t c_VmsSwap::Read(uint32_t block, void* buffer) { return Transfer(block, buffer, false); }
 
 uint32_t c_VmsSwap::Write(uint32_t block, const void* buffer) { return Transfer(block, const_cast<void*>(buffer), true); }
 
-uint32_t c_VmsSwap::WriteChanging(uint32_t block, const void* buffer) {
-  return Transfer(block, const_cast<void*>(buffer), true, true);
+uint32_t c_VmsSwap::WriteChanging(uint32_t block, const void* buffer, uint32_t room) {
+  return Transfer(block, const_cast<void*>(buffer), true, true, room);
 }
 
 bool c_VmsSwap::Follows(uint32_t a, uint32_t b) {

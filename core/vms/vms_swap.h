@@ -35,6 +35,11 @@ class c_VmsSwap {
   // A block of at least size bytes, numbered from 1; 0 when the file cannot
   // hold one more.
   uint32_t Alloc(uint32_t size, uint64_t* offset = nullptr);
+  // Grows the file at once, in whole growth steps, so that the next count
+  // blocks of size bytes fit without growing it block by block; the blocks
+  // given back count first. Only a help: false when the file cannot grow,
+  // and Alloc then refuses as it would have.
+  bool MakeRoom(uint32_t count, uint32_t size);
   // Move the block's requested size; the number of bytes moved. A transfer
   // that falls short raises the disk status to at least 2: a failed write
   // until a later write succeeds, a failed read until a later read does.
@@ -46,7 +51,13 @@ class c_VmsSwap {
   // tile written behind, whose change count tells that it must be written
   // again): a race detector is told to pass over the file write's read of
   // it, and of nothing else.
-  uint32_t WriteChanging(uint32_t block, const void* buffer);
+  // When the buffer holds `room` bytes and the block's room in the file fits
+  // in them and ends less than a page after the content, the write covers
+  // the whole room (what lies there carries nothing), so that blocks that
+  // follow one another reach the file as one unbroken stream instead of
+  // pieces with a gap in a page behind each; the result still counts the
+  // content's bytes.
+  uint32_t WriteChanging(uint32_t block, const void* buffer, uint32_t room = 0);
   void FreeBlock(uint32_t block);
 
   // Runs of blocks that lie one after another in the file move in one
@@ -94,7 +105,7 @@ class c_VmsSwap {
   bool Fails(bool write, uint32_t block);
   // The outcome of a transfer, under the lock.
   void Record(bool write, bool failed);
-  uint32_t Transfer(uint32_t block, void* buffer, bool write, bool changing = false);
+  uint32_t Transfer(uint32_t block, void* buffer, bool write, bool changing = false, uint32_t room = 0);
   // Follows, under the lock.
   bool Adjacent(uint32_t a, uint32_t b) const;
   // Under the lock: the file range a run covers, false unless every block is

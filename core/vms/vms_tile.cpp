@@ -132,7 +132,7 @@ void c_VmsTile::BecomeFillOnly() {
 int c_VmsTile::LoadForWrite() {
   Settle();
   if (m_resident) return m_buffer ? 1 : 0;
-  uint8_t* buffer = m_cache->VmsCacheAcquire(this);
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this, true, m_owner && m_owner->WideSweep());
   if (!buffer) return 0;
   m_buffer = buffer;
   m_resident = true;
@@ -211,7 +211,7 @@ int c_VmsTile::LoadRun() {
   return 1;
 }
 
-bool c_VmsTile::BeginReadAhead() {
+bool c_VmsTile::BeginReadAhead(bool sweep) {
   if (!IsPagedOut()) return false;
   // Pinned while its slot is taken, so that the search cannot choose the
   // tile itself; on its way, it stays pinned by its arrival alone. The
@@ -219,7 +219,7 @@ bool c_VmsTile::BeginReadAhead() {
   // use on another thread could be a wait for a thread that waits for
   // this lock: a read ahead that finds no slot at once takes none.
   m_pinned.store(true);
-  uint8_t* buffer = m_cache->VmsCacheAcquire(this, false);
+  uint8_t* buffer = m_cache->VmsCacheAcquire(this, false, sweep);
   if (buffer) {
     m_buffer = buffer;
     m_resident = true;
@@ -369,7 +369,9 @@ int c_VmsTile::WriteBehind() {
   c_VmsSwap* const swap = m_swap;
   const uint32_t block = m_block;
   const uint8_t* const buffer = m_buffer;
-  return swap->WriteChanging(block, buffer) == kBytes ? 1 : 0;
+  // The slot holds more bytes than the content: the write may run on over
+  // the room between this block and the next.
+  return swap->WriteChanging(block, buffer, m_cache->SlotSize()) == kBytes ? 1 : 0;
 }
 
 void c_VmsTile::EndWriteBehind(bool written) {

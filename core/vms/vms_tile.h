@@ -96,8 +96,9 @@ class c_VmsTile {
   // tells the tile whether its content arrived. Until then reads that share
   // the lock pass the tile by, and whatever else would use its buffer waits;
   // a content that did not arrive is dropped by the next user, who loads the
-  // tile again.
-  bool BeginReadAhead();
+  // tile again. A read ahead of whole rows of tiles (sweep) takes its slot
+  // as a sweep does (c_VmsCache::VmsCacheAcquire).
+  bool BeginReadAhead(bool sweep = false);
   int ReadAhead();
   void EndReadAhead(bool read);
 
@@ -132,6 +133,9 @@ class c_VmsTile {
   // The content lies in the swap file only: a load would have to read it.
   bool IsPagedOut() const { return m_hasData && !m_resident; }
   bool IsDirty() const { return m_change.load() != m_cleanAt.load(); }
+  // A write of the content takes a new block: the tile has none, or a level
+  // names its own.
+  bool WantsBlock() const { return m_block == 0 || LevelsName(m_block); }
   uint32_t Block() const { return m_block; }
   uint32_t Fill() const { return m_fill; }
   // Every block the tile names: its current one and those of its levels.

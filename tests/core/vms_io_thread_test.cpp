@@ -1,6 +1,7 @@
 // The swap-file thread beside a row sweep: the rows of tiles a writing sweep
 // has left are written behind it, a tile whose write fails or that changes
-// while it is written stays dirty; the row after the one a reading sweep
+// while it is written stays dirty, the sweep waits for the rows it left and
+// reuses a few rows of slots in an image the cache cannot hold; the row after the one a reading sweep
 // enters is read ahead, a tile whose content does not arrive is loaded again,
 // a tile written while its content is on its way keeps the write and a read
 // ahead that finds no slot at once gives up; and the pixels and levels are
@@ -8,12 +9,14 @@
 // hold one while it waits for the other.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -134,6 +137,148 @@ TEST(WriteBehind, ATileChangedWhileItIsWrittenStaysDirty) {
   ASSERT_EQ(mgr.VmsReadRow(image, 17, 5, 5, &back), 1);
   EXPECT_EQ(back, pixel);
   mgr.VmsFree(&image);
+}
+
+// The swap-file threads write slowly here, far slower than the sweep fills
+// its rows: the sweep waits for them instead of running ahead, so that the
+// page cache never has to write one of its tiles on its own thread, and its
+// flush is left with the row it ended in.
+TEST(WriteBehind, ASweepWaitsForTheRowsItLeftAndWritesOnlyItsLastRowItself) {
+  constexpr int kAcross = 4, kDown = 30;
+  c_VmsMgr mgr(Config(60, true));  // half the image's tiles
+  const std::thread::id self = std::this_thread::get_id();
+  std::atomic<int> ownWrites{0};
+  mgr.Swap().SetFaultHook([&](bool write, uint32_t) {
+    if (!write) return false;
+    if (std::this_thread::get_id() == self)
+      ++ownWrites;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
+  });
+  c_Vms* image = mgr.VmsCreate(kAcross * kSide, kDown * kSide, 32, 0, 1);
+  std::vector<uint32_t> row(image->width);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) row[x] = (x * 2654435761u) ^ (y * 40503u);
+    ASSERT_EQ(mgr.VmsWriteRow(image, y, 0, image->width - 1, row.data()), 1) << y;
+    // Of the rows of tiles the sweep has left, two at most are still on
+    // their way to the file (either thread may finish its row first).
+    int behind = 0;
+    for (int ty = 0; ty < y / kSide; ++ty) {
+      const std::vector<c_VmsTile*> tiles = TileRow(image, ty);
+      behind += std::any_of(tiles.begin(), tiles.end(), [](c_VmsTile* t) { return t->IsDirty(); });
+    }
+    ASSERT_LE(behind, 2) << "rows of tiles left dirty behind row " << y;
+  }
+  EXPECT_EQ(ownWrites.load(), 0) << "tiles written on the sweep's thread before its flush";
+  ASSERT_EQ(image->store->Flush(), 1);
+  EXPECT_LE(ownWrites.load(), kAcross) << "the flush wrote more than the last row";
+  mgr.Swap().SetFaultHook(nullptr);
+  c_VmsMgr plain(Config(200, false));
+  c_Vms* expected = plain.VmsCreate(image->width, image->height, 32, 0, 1);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) row[x] = (x * 2654435761u) ^ (y * 40503u);
+    ASSERT_EQ(plain.VmsWriteRow(expected, y, 0, image->width - 1, row.data()), 1);
+  }
+  EXPECT_EQ(ReadAll(mgr, image), ReadAll(plain, expected));
+  EXPECT_TRUE(SwapBlocksMatch(mgr.Swap(), {image->store}));
+  plain.VmsFree(&expected);
+  mgr.VmsFree(&image);
+}
+
+// An image that the cache holds keeps its dirty tiles there while the disk
+// is slow: its sweep does not wait for the rows it left.
+TEST(WriteBehind, ASweepThroughAnImageTheCacheHoldsDoesNotWaitForTheDisk) {
+  c_VmsMgr mgr(Config(100, true));
+  c_Vms* image = mgr.VmsCreate(4 * kSide, 20 * kSide, 32, 0, 1);
+  // Written once, so that every tile has its block: the swap-file threads
+  // claim a row again without the file, and then wait in it below.
+  Sweep(mgr, image, 0, image->height - 1, 11);
+  ASSERT_EQ(image->store->Flush(), 1);
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false, swept = false;
+  const std::thread::id self = std::this_thread::get_id();
+  // The swap-file threads' writes wait until the sweep has ended.
+  mgr.Swap().SetFaultHook([&](bool write, uint32_t) {
+    if (!write || std::this_thread::get_id() == self) return false;
+    std::unique_lock<std::mutex> hold(m);
+    cv.wait(hold, [&] { return release; });
+    return false;
+  });
+  std::thread sweep([&] {
+    Sweep(mgr, image, 0, image->height - 1, 12);
+    std::lock_guard<std::mutex> hold(m);
+    swept = true;
+    cv.notify_all();
+  });
+  {
+    std::unique_lock<std::mutex> hold(m);
+    EXPECT_TRUE(cv.wait_for(hold, std::chrono::seconds(20), [&] { return swept; }))
+        << "the sweep waited for writes that cannot end";
+    release = true;
+  }
+  cv.notify_all();
+  sweep.join();
+  ASSERT_EQ(image->store->Flush(), 1);
+  mgr.Swap().SetFaultHook(nullptr);
+  for (size_t k = 0; k < image->store->TileCount(); ++k) mgr.Cache().VmsCacheEvictTile(image->store->TileAt(k));
+  c_VmsMgr plain(Config(100, false));
+  c_Vms* expected = plain.VmsCreate(image->width, image->height, 32, 0, 1);
+  Sweep(plain, expected, 0, image->height - 1, 12);
+  EXPECT_EQ(ReadAll(mgr, image), ReadAll(plain, expected));
+  plain.VmsFree(&expected);
+  mgr.VmsFree(&image);
+}
+
+// The slots that the image's tiles held at some time during a sweep.
+struct SlotsSeen {
+  void Look(c_VmsMgr& mgr, c_Vms* image) {
+    for (size_t k = 0; k < image->store->TileCount(); ++k) {
+      const int slot = mgr.Cache().SlotOf(image->store->TileAt(k));
+      if (slot > 0) seen.insert(slot);
+    }
+  }
+  std::set<int> seen;
+};
+
+// A sweep through an image that the cache cannot hold keeps reusing a few
+// rows of its own slots rather than touching every slot once; an image that
+// the cache holds keeps all its tiles.
+TEST(WriteBehind, ASweepBeyondTheCacheReusesAFewRowsOfSlots) {
+  constexpr int kAcross = 4;
+  struct Case {
+    int down;
+    size_t mostSlots;  // slots the image's tiles may have used
+  };
+  // 8 rows of tiles held before the sweep reuses its own, and two more
+  // rows while the oldest of them wait to be written.
+  for (Case c : {Case{40, 10 * kAcross}, Case{20, 20 * kAcross}}) {
+    c_VmsMgr mgr(Config(100, true));
+    c_Vms* image = mgr.VmsCreate(kAcross * kSide, c.down * kSide, 32, 0, 1);
+    SlotsSeen slots;
+    std::vector<uint32_t> row(image->width);
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) row[x] = (x * 2654435761u) ^ (y * 40503u);
+      ASSERT_EQ(mgr.VmsWriteRow(image, y, 0, image->width - 1, row.data()), 1) << y;
+      if (y % kSide == kSide - 1) slots.Look(mgr, image);
+    }
+    ASSERT_EQ(image->store->Flush(), 1);
+    EXPECT_LE(slots.seen.size(), c.mostSlots) << c.down << " rows of tiles";
+    if (c.down * kAcross < 100) {
+      for (size_t k = 0; k < image->store->TileCount(); ++k)
+        EXPECT_TRUE(image->store->TileAt(k)->IsResident()) << "an image the cache holds keeps its tile " << k;
+    }
+    // And the reused slots held each tile's pixels to the file.
+    std::vector<uint8_t> pixels = ReadAll(mgr, image);
+    for (int y = 0; y < image->height; y += 97)
+      for (int x = 0; x < image->width; x += 89) {
+        uint32_t p = 0;
+        std::memcpy(&p, &pixels[(static_cast<size_t>(y) * image->width + x) * 4], 4);
+        ASSERT_EQ(p, (x * 2654435761u) ^ (y * 40503u)) << x << "," << y;
+      }
+    mgr.VmsFree(&image);
+  }
 }
 
 namespace {

@@ -105,6 +105,30 @@ TEST_F(SwapTest, ReadsBackWhatWasWrittenAtTheBlocksOffset) {
   EXPECT_EQ(swap->Write(ba, a.data()), 0u);
 }
 
+// A write from a buffer larger than the content (a page-cache slot) may run
+// on over the room behind the content, and only over that room: the block
+// after it keeps its bytes, whatever the allocation unit leaves between.
+TEST_F(SwapTest, AWriteOverABlocksRoomLeavesTheNextBlockWhole) {
+  struct Case {
+    uint32_t unit;
+    uint32_t room;  // bytes of the buffer written from
+  };
+  for (Case c : {Case{512, 262144}, Case{512, 250000}, Case{16384, 262144}, Case{4096, 253952}}) {
+    auto swap = Make(c.unit);
+    std::vector<uint8_t> slot(c.room, 0x77), next(kTileBytes, 0x22), back(kTileBytes);
+    std::memset(slot.data(), 0x11, kTileBytes);
+    const uint32_t first = swap->Alloc(kTileBytes), second = swap->Alloc(kTileBytes);
+    ASSERT_TRUE(swap->Follows(first, second));
+    ASSERT_EQ(swap->Write(second, next.data()), kTileBytes);
+    EXPECT_EQ(swap->WriteChanging(first, slot.data(), c.room), kTileBytes) << "the content's bytes are counted";
+    EXPECT_EQ(swap->Read(second, back.data()), kTileBytes);
+    EXPECT_EQ(back, next) << "unit " << c.unit << ", room " << c.room;
+    EXPECT_EQ(swap->Read(first, back.data()), kTileBytes);
+    EXPECT_EQ(back, std::vector<uint8_t>(kTileBytes, 0x11));
+    EXPECT_EQ(swap->GetDiskStatus(), 0) << "the write counts as whole";
+  }
+}
+
 TEST_F(SwapTest, DiskStatusFollowsFreeUnitsOf256K) {
   uint64_t freeBytes = 0;
   auto swap = Make(512, &freeBytes);
