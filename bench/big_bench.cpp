@@ -74,6 +74,8 @@
 #include "tools/select/sel_mask.h"
 #include "tools/select/sel_wand.h"
 #include "tools/select/tool_frame_host.h"
+#include "tools/text/sticker_block.h"
+#include "tools/text/sticker_run.h"
 #include "tools/text/text.h"
 
 namespace {
@@ -737,6 +739,12 @@ int main(int argc, char** argv) {
                     Value(canvas->planes[layers][kPlaneAlpha].image, w / 2, h / 2) > 0;
     canvas->curPlane = 0;
     TextSetFree();
+    // The passes' files, which the program deletes when it ends.
+    for (int pass : {kStickerPassText, kStickerPassFrame, kStickerPassBacking}) {
+      char path[MAX_PATH];
+      StickerPassPath(pass, path, sizeof(path));
+      DeleteFileA(path);
+    }
     return ok;
   });
 
