@@ -574,11 +574,17 @@ TEST(PaintRunTest, CopyFloatingPasteLayerDragAndCut) {
   EXPECT_NE(run.Layers().find(" of 3 "), std::string::npos);
 }
 
-// Waits up to 20 s for a top-level window of the program with the caption.
+// Waits up to 20 s for a shown dialog of the program with the caption: a
+// dialog is shown once its initialisation has set its controls, which would
+// otherwise undo a click given before it.
 HWND WaitWindow(const char* caption) {
   HWND found = nullptr;
-  for (int i = 0; i < 800 && !(found = FindWindowA("#32770", caption)); ++i) Sleep(25);
-  return found;
+  for (int i = 0; i < 800; ++i) {
+    found = FindWindowA("#32770", caption);
+    if (found && IsWindowVisible(found)) return found;
+    Sleep(25);
+  }
+  return nullptr;
 }
 
 TEST(PaintRunTest, ChannelCopyAndCanvasSizeDialogs) {

@@ -76,11 +76,14 @@ TEST(RandomDriveScreenTest, ClicksFallOnlyOnTheWindowTheyMean) {
   ASSERT_NE(dialog, nullptr);
   RECT r;
   ASSERT_TRUE(GetWindowRect(canvas, &r));
-  SetWindowPos(dialog, HWND_TOP, r.left - 20, r.top - 20, r.right - r.left + 40, r.bottom - r.top + 40,
-               SWP_SHOWWINDOW);
+  // The dialog may still place itself after it shows: it is placed again
+  // until it stays over the canvas.
   ASSERT_TRUE(WaitUntil([&] {
     RECT now;
-    return GetWindowRect(dialog, &now) && now.left <= r.left && now.bottom >= r.bottom;
+    if (GetWindowRect(dialog, &now) && now.left <= r.left && now.bottom >= r.bottom) return true;
+    SetWindowPos(dialog, HWND_TOP, r.left - 20, r.top - 20, r.right - r.left + 40, r.bottom - r.top + 40,
+                 SWP_SHOWWINDOW);
+    return false;
   }));
   Dice dice(1);
   for (int i = 0; i < 4; ++i) {
