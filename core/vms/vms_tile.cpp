@@ -188,7 +188,8 @@ int c_VmsTile::LoadRun() {
   for (c_VmsTile* t = this; t && n < most; t = t->RightNeighbour()) {
     if (t != this && (!t->IsPagedOut() || !m_swap->Follows(blocks[n - 1], t->m_block))) break;
     t->m_pinned.store(true);
-    uint8_t* buffer = m_cache->VmsCacheAcquire(t);
+    // A run is a sweep along the row: it takes its slots as a sweep does.
+    uint8_t* buffer = m_cache->VmsCacheAcquire(t, true, true);
     if (!buffer) {
       t->m_pinned.store(false);
       break;
