@@ -77,7 +77,7 @@ bool c_VmsSwap::Open(uint32_t growthStep) {
 uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
   PlatLockHold hold(m_lock);
   if (m_file == kPlatNoFile) return 0;
-  const uint64_t rounded = (static_cast<uint64_t>(size) + m_allocUnit - 1) / m_allocUnit * m_allocUnit;
+  const uint64_t rounded = Rounded(size);
   PlatDebugWrite("Alloc -- ");
 
   // First fit among the blocks given back, in the order they were given back.
@@ -94,8 +94,7 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
 
   const uint64_t newEnd = m_endOfData + rounded;
   if (newEnd >= m_fileSize) {
-    const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
-    if (!Grow(steps * m_growthStep) || m_fileSize < newEnd) {
+    if (!GrowToHold(newEnd) || m_fileSize < newEnd) {
       m_writeFailing = true;
       m_worstStatus = std::max(m_worstStatus, 2);
       return 0;
@@ -115,7 +114,7 @@ uint32_t c_VmsSwap::Alloc(uint32_t size, uint64_t* offset) {
 bool c_VmsSwap::MakeRoom(uint32_t count, uint32_t size) {
   PlatLockHold hold(m_lock);
   if (m_file == kPlatNoFile) return false;
-  const uint64_t rounded = (static_cast<uint64_t>(size) + m_allocUnit - 1) / m_allocUnit * m_allocUnit;
+  const uint64_t rounded = Rounded(size);
   uint64_t fresh = count;
   for (uint32_t g : m_freeList) {
     if (fresh == 0) break;
@@ -123,8 +122,16 @@ bool c_VmsSwap::MakeRoom(uint32_t count, uint32_t size) {
   }
   const uint64_t newEnd = m_endOfData + fresh * rounded;
   if (fresh == 0 || newEnd < m_fileSize) return true;
-  const uint64_t steps = (newEnd + m_growthStep - 1) / m_growthStep;
-  return Grow(steps * m_growthStep) != 0;
+  return GrowToHold(newEnd) != 0;
+}
+
+uint64_t c_VmsSwap::Rounded(uint32_t size) const {
+  return (static_cast<uint64_t>(size) + m_allocUnit - 1) / m_allocUnit * m_allocUnit;
+}
+
+int c_VmsSwap::GrowToHold(uint64_t end) {
+  const uint64_t steps = (end + m_growthStep - 1) / m_growthStep;
+  return Grow(steps * m_growthStep);
 }
 
 bool c_VmsSwap::Fails(bool write, uint32_t block) { return m_faultHook && m_faultHook(write, block); }

@@ -112,6 +112,10 @@ class c_VmsSwap {
   // handed out and follows the one before.
   bool RunRange(const uint32_t* blocks, int count, bool write, uint64_t* first, uint64_t* bytes);
   int CurrentStatus();  // under the lock
+  // A block's room in the file for size bytes: whole allocation units.
+  uint64_t Rounded(uint32_t size) const;
+  // Grows the file in whole growth steps to hold at least end bytes.
+  int GrowToHold(uint64_t end);
 
   char m_rootPath[kPlatMaxPath] = {};
   uint32_t m_growthStep = 0;
