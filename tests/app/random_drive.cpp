@@ -186,6 +186,28 @@ std::string LastIds(const std::vector<int>& posted) {
 
 bool PointOn(HWND window, POINT p) { return window && WindowFromPoint(p) == window; }
 
+namespace {
+
+// The part of a child window that shows on the screen: its rectangle cut to
+// the client area of each window it lies in, and to the screen. A large
+// picture's display reaches far past what its canvas shows.
+RECT ShownPart(HWND window) {
+  RECT shown = {};
+  if (!GetWindowRect(window, &shown)) return RECT{};
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  IntersectRect(&shown, &shown, &screen);
+  const HWND desktop = GetDesktopWindow();
+  for (HWND outer = GetAncestor(window, GA_PARENT); outer && outer != desktop; outer = GetAncestor(outer, GA_PARENT)) {
+    RECT client;
+    if (!GetClientRect(outer, &client)) return RECT{};
+    MapWindowPoints(outer, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    IntersectRect(&shown, &shown, &client);
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string WindowAt(POINT p) {
   HWND window = WindowFromPoint(p);
   if (!window) return "no window";
@@ -226,22 +248,23 @@ Click RightClickWithTool(HWND frame, Dice& dice, std::string* covered) {
   HWND canvas = ActiveCanvas(frame, &maximized);
   HWND scroll = canvas ? FindWindowExA(canvas, nullptr, "CanvWndClass", nullptr) : nullptr;
   HWND display = scroll ? FindWindowExA(scroll, nullptr, "CanvWndDispClass", nullptr) : nullptr;
-  RECT r;
-  if (!display || !GetWindowRect(display, &r) || r.right - r.left < 8 || r.bottom - r.top < 8) return Click::kNoCanvas;
+  const RECT r = display ? ShownPart(display) : RECT{};
+  if (r.right - r.left < 8 || r.bottom - r.top < 8) return Click::kNoCanvas;
   PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(tool), 0);
   Sleep(60);
-  // Each point inside the display as it lies then: the canvas's view may
-  // move as the tool changes and the scroll bars come or go. Part of the
-  // display may lie outside the frame's client area or the screen, so a
-  // few points are drawn until one falls on the display itself: a draft
-  // once begun must get its closing click, or the tool's loop waits for it
-  // and the program answers nothing else.
+  // Each point inside the part of the display that shows then: the
+  // canvas's view may move as the tool changes and the scroll bars come or
+  // go, and most of a large picture's display lies outside the canvas or
+  // the screen. A panel may still cover part of it, so a few points are
+  // drawn until one falls on the display itself: a draft once begun must
+  // get its closing click, or the tool's loop waits for it and the program
+  // answers nothing else.
   auto point = [&] {
     POINT p = {};
     for (int tries = 0; tries < 20; ++tries) {
-      GetWindowRect(display, &r);
-      p = POINT{dice.Between(r.left + 2, std::max(r.left + 2, r.right - 3)),
-                dice.Between(r.top + 2, std::max(r.top + 2, r.bottom - 3))};
+      const RECT shown = ShownPart(display);
+      p = POINT{dice.Between(shown.left + 2, std::max(shown.left + 2, shown.right - 3)),
+                dice.Between(shown.top + 2, std::max(shown.top + 2, shown.bottom - 3))};
       if (PointOn(display, p)) break;
     }
     return p;

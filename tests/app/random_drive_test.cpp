@@ -69,6 +69,15 @@ TEST(RandomDriveScreenTest, ClicksFallOnlyOnTheWindowTheyMean) {
   PostMessageA(made, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return CanvasOf(frame) != nullptr; }));
   const HWND canvas = CanvasOf(frame);
+  // A canvas fits its window to its picture by a command that it posts to
+  // itself while it is made, before it takes its picture's title: the file
+  // dialog's command, posted once the title shows, comes after the fit, and
+  // the canvas then lies where it stays.
+  ASSERT_TRUE(WaitUntil([&] {
+    char title[256] = "";
+    GetWindowTextA(canvas, title, sizeof(title));
+    return title[0] != '\0' && std::strcmp(title, "test") != 0;
+  }));
 
   // File > Open, its dialog stretched over the whole canvas.
   PostMessageA(frame, WM_COMMAND, CMD_FILE_OPEN, 0);
@@ -76,14 +85,11 @@ TEST(RandomDriveScreenTest, ClicksFallOnlyOnTheWindowTheyMean) {
   ASSERT_NE(dialog, nullptr);
   RECT r;
   ASSERT_TRUE(GetWindowRect(canvas, &r));
-  // The dialog may still place itself after it shows: it is placed again
-  // until it stays over the canvas.
+  SetWindowPos(dialog, HWND_TOP, r.left - 20, r.top - 20, r.right - r.left + 40, r.bottom - r.top + 40,
+               SWP_SHOWWINDOW);
   ASSERT_TRUE(WaitUntil([&] {
     RECT now;
-    if (GetWindowRect(dialog, &now) && now.left <= r.left && now.bottom >= r.bottom) return true;
-    SetWindowPos(dialog, HWND_TOP, r.left - 20, r.top - 20, r.right - r.left + 40, r.bottom - r.top + 40,
-                 SWP_SHOWWINDOW);
-    return false;
+    return GetWindowRect(dialog, &now) && now.left <= r.left && now.bottom >= r.bottom;
   }));
   Dice dice(1);
   for (int i = 0; i < 4; ++i) {
