@@ -102,6 +102,10 @@ int g_tick = 0;
 int g_startDepth = 0;
 bool g_testScreenChanged = false;  // the test hook's display change
 bool g_testLowDisk = false;        // the test hook's short swap drive
+// The test hook's settle request: its timer lies beyond the ids that the
+// frame's own timer takes (FrameSetTimer).
+constexpr UINT_PTR kSettleTimerId = 30001;
+unsigned g_settleNumber = 0;
 
 HWND MakeChild(HWND frame, const char* className, int id, DWORD extraStyle) {
   return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | extraStyle, 0, 0, 0, 0, frame,
@@ -424,6 +428,11 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
       return OnCommand(window, wParam, lParam);
     case WM_TIMER:
+      if (wParam == kSettleTimerId) {
+        KillTimer(window, kSettleTimerId);
+        TestHookLog("settled %u", g_settleNumber);
+        return 0;
+      }
       OnTimer(window);
       break;
     case WM_INITMENU:
@@ -477,6 +486,12 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case kTestHookDisplayMsg:
       if (TestHookOn()) g_testScreenChanged = wParam != 0;
+      return 0;
+    case kTestHookSettleMsg:
+      if (TestHookOn()) {
+        g_settleNumber = static_cast<unsigned>(wParam);
+        SetTimer(window, kSettleTimerId, 0, nullptr);
+      }
       return 0;
     case kTestHookLowDiskMsg:
       if (TestHookOn()) {

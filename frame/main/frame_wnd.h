@@ -46,6 +46,11 @@ constexpr UINT kTestHookSeedMsg = WM_APP + 0x102;
 // the message box that these show.
 constexpr UINT kTestHookDisplayMsg = WM_APP + 0x103;
 constexpr UINT kTestHookLowDiskMsg = WM_APP + 0x104;
+// Also with the test log on: "settled <wParam>" logged once the frame's
+// queue has handed out everything that came before the request, the input
+// among it (a timer's message comes only when nothing else waits), so that
+// a test knows its clicks and keys were taken before it opens a dialog.
+constexpr UINT kTestHookSettleMsg = WM_APP + 0x105;
 
 // The tablet driver's information-change message.
 constexpr UINT kTabletInfoChangeMsg = 0x7FF6;

@@ -64,5 +64,5 @@ void ChooseAndSave(HWND dialog, const char* type, const char* name) {
 
 HWND FindFileDialog(DWORD pid, int timeoutMs) {
   return FindProcessWindowWhere(
-      pid, "#32770", [](HWND w) { return GetDlgItem(w, cmb1) != nullptr; }, timeoutMs);
+      pid, "#32770", [](HWND w) { return GetDlgItem(w, cmb1) != nullptr && IsWindowVisible(w); }, timeoutMs);
 }

@@ -19,5 +19,7 @@ std::vector<std::string> ComboTexts(HWND combo);
 // Chooses the file type whose entry ends with the pattern and types the name
 // in a Save As dialog of the running program, then presses OK.
 void ChooseAndSave(HWND dialog, const char* type, const char* name);
-// A file dialog of the process (a dialog with the file-type box).
+// A shown file dialog of the process (a dialog with the file-type box). The
+// dialog exists before its initialisation has filled its boxes, which would
+// undo a name or a type given to it before it shows.
 HWND FindFileDialog(DWORD pid, int timeoutMs = 15000);

@@ -42,6 +42,7 @@ namespace {
 
 constexpr UINT kTestHookCanvasMsg = WM_APP + 0x100;
 constexpr UINT kTestHookDumpMsg = WM_APP + 0x101;
+constexpr UINT kTestHookSettleMsg = WM_APP + 0x105;
 constexpr DWORD kAnswerMs = 10000;
 constexpr DWORD kPaceMs = 120;
 constexpr int kMostCanvases = 6;
@@ -706,34 +707,81 @@ class Soak {
       OpenPicture();
       return;
     }
+    // The clicks and keys of earlier steps wait behind their commands; taken
+    // by the file dialog, they would pick another file in its list or press
+    // its buttons. A user's hands rest before a save.
+    if (!Settled()) {
+      std::printf("soak: a save is not made: the program has not taken its input within 10 s\n");
+      std::fflush(stdout);
+      return;
+    }
+    // A modal dialog still up (one that an earlier step has answered but
+    // not yet closed among them) or an open menu would hold the command
+    // back, and a file dialog of its could be taken for this one's: they
+    // are closed first, as a user closes them before a save.
+    for (int i = 0; i < 10 && (!IsWindowEnabled(m_frame) || CloseMenus(m_pid)); ++i) {
+      DeclineDialogs();
+      Sleep(150);
+    }
+    if (!IsWindowEnabled(m_frame)) return;
     const size_t logged = m_run.Log().size();
     Post(CMD_FILE_SAVE_AS);
-    HWND dialog = FindFileDialog(m_pid, 3000);
+    // Only once the command has reached the canvas is the file dialog that
+    // shows its own: a command held before it would have run first.
+    if (!LoggedSince(logged, "command " + std::to_string(CMD_FILE_SAVE_AS) + " canvas", 5000)) {
+      std::printf("soak: a save is not made: Save As has not reached the canvas within 5 s\n");
+      std::fflush(stdout);
+      return;
+    }
+    HWND dialog = FindFileDialog(m_pid, 5000);
     if (!dialog || !SaveDialog(dialog)) return;
     const char* type = kTypes[m_dice.Below(sizeof(kTypes) / sizeof(kTypes[0]))];
     const std::string ext = std::string(type).substr(3, std::strlen(type) - 4);
     const std::string name = "s" + std::to_string(++m_saves) + "." + ext;
     const std::string path = m_scratch + "\\" + name;
     ChooseAndSave(dialog, type, path.c_str());
-    // The writer's own options are taken as they stand.
+    // The writer's own options are taken as they stand. The file dialog has
+    // its name and OK already: answered again while it still works on that
+    // OK, it would take another name before it reads this one.
     std::string said;
     for (int i = 0; i < 150 && !Written(path); ++i) {
       Sleep(100);
       Note(&said);
-      AnswerDialogs(true);
+      AnswerDialogs(true, dialog);
     }
     for (int i = 0; i < 20; ++i) {
       Note(&said);
-      if (!AnswerDialogs(true)) break;
+      if (!AnswerDialogs(true, dialog)) break;
       Sleep(100);
     }
     const std::string saving = LineAfter(logged, "saving ", "", name);
     if (!Written(path))
-      Lost(path, "was not written", saving, said);
+      Lost(path, "was not written", saving, said, logged);
     else if (saving.empty())
-      Lost(path, "was written without the program's saving line", saving, said);
+      Lost(path, "was written without the program's saving line", saving, said, logged);
     else
       Reopen(path, name, ext, saving);
+  }
+
+  // Whether the program has taken every click and key given to it so far
+  // (within 10 s).
+  bool Settled() {
+    const size_t from = m_run.Log().size();
+    const unsigned number = ++m_settles;
+    PostMessageA(m_frame, kTestHookSettleMsg, number, 0);
+    return LoggedSince(from, "settled " + std::to_string(number), 10000);
+  }
+
+  // Whether the program logs that line, from index from of its log on,
+  // within the time.
+  bool LoggedSince(size_t from, const std::string& line, int timeoutMs) const {
+    for (int waited = 0;; waited += 50) {
+      const std::vector<std::string> log = m_run.Log();
+      for (size_t i = from; i < log.size(); ++i)
+        if (log[i] == line) return true;
+      if (waited >= timeoutMs) return false;
+      Sleep(50);
+    }
   }
 
   static bool Written(const std::string& path) {
@@ -786,9 +834,21 @@ class Soak {
     if (said->find(now) == std::string::npos) *said += now;
   }
 
-  void Lost(const std::string& path, const char* how, const std::string& saving, const std::string& said) {
+  // A file counted as lost, with the last commands posted and what the
+  // program logged since the save or open began (from: the log's size
+  // then), after the dozen lines before it; the display's paints left out.
+  void Lost(const std::string& path, const char* how, const std::string& saving, const std::string& said,
+            size_t from) {
     ++m_lost;
-    std::printf("soak: %s %s; the program logged \"%s\";%s\n", path.c_str(), how, saving.c_str(), said.c_str());
+    std::printf("soak: %s %s; the program logged \"%s\";%s\nsoak: the last commands:%s; the log:\n", path.c_str(),
+                how, saving.c_str(), said.c_str(), LastIds(m_posted).c_str());
+    const std::vector<std::string> log = m_run.Log();
+    int shown = 0;
+    for (size_t i = from > 12 ? from - 12 : 0; i < log.size() && shown < 300; ++i) {
+      if (log[i].rfind("display painted ", 0) == 0) continue;  // many, and the same
+      std::printf("%s %s\n", i < from ? "   " : "  >", log[i].c_str());
+      ++shown;
+    }
     std::fflush(stdout);
   }
 
@@ -842,12 +902,12 @@ class Soak {
       CloseHandle(second);
     }
     if (opened.empty()) {
-      Lost(path, "was saved but does not open again", saving, said);
+      Lost(path, "was saved but does not open again", saving, said, logged);
       return;
     }
     const std::string differs = Differs(saving, opened, ext);
     if (!differs.empty()) {
-      Lost(path, ("opens again as " + differs + " (\"" + opened + "\")").c_str(), saving, said);
+      Lost(path, ("opens again as " + differs + " (\"" + opened + "\")").c_str(), saving, said, logged);
       return;
     }
     ++m_savedReopened;
@@ -860,14 +920,14 @@ class Soak {
   // of the pictures (an open) or a scratch file (a save), a message box a
   // random button of its own, any other dialog random values in its number
   // boxes and OK or Cancel. With ok set every answer is the one that goes
-  // on. How many there were.
-  int AnswerDialogs(bool ok) {
+  // on. The dialog leave, when given, is left as it is. How many there were.
+  int AnswerDialogs(bool ok, HWND leave = nullptr) {
     // Under an open menu (a click may have opened a dialog list's context
     // menu) the menu is closed first, as a user would close it.
     if (CloseMenus(m_pid)) return 1;
     int answered = 0;
     for (HWND window : ProcessWindows(m_pid)) {
-      if (!Waiting(window)) continue;
+      if (window == leave || !Waiting(window)) continue;
       if (++m_answers[window] > kMostAnswers) {
         std::printf("soak: the dialog \"%s\" stays up through every answer (a panel); left alone\n",
                     TextOf(window).c_str());
@@ -1001,6 +1061,7 @@ class Soak {
   std::map<HWND, int> m_answers;  // how often each dialog was answered
   std::map<std::string, int> m_reopenedTypes;
   int m_steps = 0, m_hangs = 0, m_savedReopened = 0, m_lost = 0, m_saves = 0;
+  unsigned m_settles = 0;
   int m_skipped = 0;  // strokes left where their press would fall on another window
 };
 
@@ -1088,6 +1149,8 @@ TEST(Soak, TheProgramLivesThroughItsTimeWithoutHangLossOrGrowth) {
   EXPECT_TRUE(alive) << Described(run);
   EXPECT_EQ(soak.hangs(), 0);
   EXPECT_EQ(soak.lost(), 0);
+  // A run whose saves were all passed over proves nothing of them.
+  EXPECT_GT(soak.savedReopened(), 0) << "no file was saved and opened again";
   // Objects that pile up are a leak: each sample may be a tenth above the
   // base, or a few objects, for a worker that runs while it is taken holds
   // a thread, its events and a bitmap or two.
