@@ -153,10 +153,11 @@ std::vector<std::string> ProgramRun::Log() const {
   return lines;
 }
 
-bool ProgramRun::WaitLog(const std::string& wanted, int timeoutMs) const {
+bool ProgramRun::WaitLog(const std::string& wanted, int timeoutMs, size_t from) const {
   return WaitFor(timeoutMs, [&] {
-    for (const std::string& line : Log())
-      if (line == wanted) return true;
+    const std::vector<std::string> log = Log();
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i] == wanted) return true;
     return false;
   });
 }

@@ -51,8 +51,9 @@ class ProgramRun {
 
   // The lines of the test log so far.
   std::vector<std::string> Log() const;
-  // Waits until the log holds the line; false on timeout.
-  bool WaitLog(const std::string& line, int timeoutMs = 10000) const;
+  // Waits until the log holds the line, from its line number from on;
+  // false on timeout.
+  bool WaitLog(const std::string& line, int timeoutMs = 10000, size_t from = 0) const;
 
   const std::string& Folder() const { return m_folder; }
 

@@ -710,11 +710,7 @@ class Soak {
     // The clicks and keys of earlier steps wait behind their commands; taken
     // by the file dialog, they would pick another file in its list or press
     // its buttons. A user's hands rest before a save.
-    if (!Settled()) {
-      std::printf("soak: a save is not made: the program has not taken its input within 10 s\n");
-      std::fflush(stdout);
-      return;
-    }
+    if (!Settled()) return NotSaved("the program has not taken its input within 10 s");
     // A modal dialog still up (one that an earlier step has answered but
     // not yet closed among them) or an open menu would hold the command
     // back, and a file dialog of its could be taken for this one's: they
@@ -723,18 +719,15 @@ class Soak {
       DeclineDialogs();
       Sleep(150);
     }
-    if (!IsWindowEnabled(m_frame)) return;
+    if (!IsWindowEnabled(m_frame)) return NotSaved("a modal dialog stays up");
     const size_t logged = m_run.Log().size();
     Post(CMD_FILE_SAVE_AS);
     // Only once the command has reached the canvas is the file dialog that
     // shows its own: a command held before it would have run first.
-    if (!LoggedSince(logged, "command " + std::to_string(CMD_FILE_SAVE_AS) + " canvas", 5000)) {
-      std::printf("soak: a save is not made: Save As has not reached the canvas within 5 s\n");
-      std::fflush(stdout);
-      return;
-    }
+    if (!m_run.WaitLog("command " + std::to_string(CMD_FILE_SAVE_AS) + " canvas", 5000, logged))
+      return NotSaved("Save As has not reached the canvas within 5 s");
     HWND dialog = FindFileDialog(m_pid, 5000);
-    if (!dialog || !SaveDialog(dialog)) return;
+    if (!dialog || !SaveDialog(dialog)) return NotSaved("no Save As dialog shows");
     const char* type = kTypes[m_dice.Below(sizeof(kTypes) / sizeof(kTypes[0]))];
     const std::string ext = std::string(type).substr(3, std::strlen(type) - 4);
     const std::string name = "s" + std::to_string(++m_saves) + "." + ext;
@@ -763,25 +756,19 @@ class Soak {
       Reopen(path, name, ext, saving);
   }
 
+  // A save passed over, and why: never in silence.
+  static void NotSaved(const char* why) {
+    std::printf("soak: a save is not made: %s\n", why);
+    std::fflush(stdout);
+  }
+
   // Whether the program has taken every click and key given to it so far
   // (within 10 s).
   bool Settled() {
     const size_t from = m_run.Log().size();
     const unsigned number = ++m_settles;
     PostMessageA(m_frame, kTestHookSettleMsg, number, 0);
-    return LoggedSince(from, "settled " + std::to_string(number), 10000);
-  }
-
-  // Whether the program logs that line, from index from of its log on,
-  // within the time.
-  bool LoggedSince(size_t from, const std::string& line, int timeoutMs) const {
-    for (int waited = 0;; waited += 50) {
-      const std::vector<std::string> log = m_run.Log();
-      for (size_t i = from; i < log.size(); ++i)
-        if (log[i] == line) return true;
-      if (waited >= timeoutMs) return false;
-      Sleep(50);
-    }
+    return m_run.WaitLog("settled " + std::to_string(number), 10000, from);
   }
 
   static bool Written(const std::string& path) {
